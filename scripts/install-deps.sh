@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quorvane X needs to build, run and test.
+# Usage: scripts/install-deps.sh [--tools]
+#   --tools  also installs what a developer uses to look at the program by hand
+#            (Xvfb, ImageMagick, xdotool, poppler-utils, python3-ephem).
+# Runs apt-get update only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # Qt 6: Core, Gui, Widgets, Network, PrintSupport, Test, Multimedia
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  # fonts the windows are laid out for
+  fonts-liberation2 fonts-dejavu-core
+  # benchmarks (not run by CTest)
+  libbenchmark-dev
+  # tests: a socket client from another process
+  socat
+)
+
+TOOLS=(
+  xvfb x11-utils imagemagick xdotool poppler-utils python3-ephem
+)
+
+want=("${PACKAGES[@]}")
+if [[ "${1:-}" == "--tools" ]]; then
+  want+=("${TOOLS[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then
+  SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
