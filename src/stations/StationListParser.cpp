@@ -1,0 +1,157 @@
+#include "StationListParser.h"
+
+#include "LocatorCore.h"
+#include "Utf8Text.h"
+
+namespace qx::stations {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 8;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view trimTrailingBlanks(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view upperAscii)
+{
+    if (text.size() != upperAscii.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - ('a' - 'A'));
+        }
+        if (c != upperAscii[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isSkipped(std::string_view line)
+{
+    if (line.substr(0, 2) == "//") {
+        return true;
+    }
+    return line.size() >= 6 && equalsIgnoringAsciiCase(line.substr(0, 6), "ZZZZZZ");
+}
+
+// Number of lines: every line end counts once (CR LF as one), and text after
+// the last line end is a line too.
+int countLines(std::string_view bytes)
+{
+    long long lines = 0;
+    std::size_t i = 0;
+    std::size_t lineStart = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            ++lines;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            lineStart = i + 1;
+        }
+        ++i;
+    }
+    if (lineStart < bytes.size()) {
+        ++lines;
+    }
+    // The caller caps the file size far below this; keep the index an int.
+    constexpr long long kMaxLines = 0x7FFFFFFE;
+    return static_cast<int>(lines < kMaxLines ? lines : kMaxLines);
+}
+
+}  // namespace
+
+bool parseStationLine(std::string_view line, StationRecord& record)
+{
+    if (isSkipped(line)) {
+        return false;
+    }
+    std::string converted;
+    if (!qx::utf8::isValid(line)) {
+        converted = qx::utf8::fromLatin1(line);
+        line = converted;
+    }
+
+    std::string_view fields[kFieldCount];
+    std::size_t start = 0;
+    for (std::size_t f = 0; f < kFieldCount && start <= line.size(); ++f) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields[f] = line.substr(start);
+            break;
+        }
+        fields[f] = line.substr(start, comma - start);
+        start = comma + 1;
+    }
+
+    record.callsign = std::string(trimTrailingBlanks(fields[0]));
+    const std::string_view locator = trimTrailingBlanks(fields[1]);
+    if (!locator.empty()) {
+        // A pole or a locator of a bad length lands at 0, 0.
+        const LocatorUtil::LocatorPosition position = LocatorUtil::locatorPosition(locator);
+        record.latitudeDeg = position.latitudeDeg;
+        record.longitudeDeg = position.longitudeDeg;
+    }
+    if (equalsIgnoringAsciiCase(fields[2], "EME")) {
+        record.eme = true;
+    }
+    record.state = std::string(fields[3]);
+    record.firstName = std::string(fields[4]);
+    record.email = std::string(fields[5]);
+    record.info = std::string(fields[6]);
+    record.update = std::string(fields[7]);
+    return true;
+}
+
+StationListParser::StationListParser(std::string_view bytes)
+    : bytes_(bytes), upperBound_(countLines(bytes) + 1)
+{
+    table_.resize(static_cast<std::size_t>(upperBound_) + 1);
+}
+
+bool StationListParser::parseNext()
+{
+    if (atEnd()) {
+        return false;
+    }
+    const int index = nextLine_++;
+    const std::size_t end = bytes_.find_first_of("\r\n", position_);
+    std::string_view line;
+    if (end == std::string_view::npos) {
+        line = bytes_.substr(position_);
+        position_ = bytes_.size();
+    } else {
+        line = bytes_.substr(position_, end - position_);
+        position_ = end + 1;
+        if (bytes_[end] == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') {
+            ++position_;
+        }
+    }
+    return parseStationLine(line, table_[static_cast<std::size_t>(index)]);
+}
+
+StationTable parseStationList(std::string_view bytes)
+{
+    StationListParser parser(bytes);
+    while (!parser.atEnd()) {
+        parser.parseNext();
+    }
+    return parser.takeTable();
+}
+
+}  // namespace qx::stations

@@ -1,0 +1,67 @@
+#pragma once
+// Reader of the station list VIZA3.TXT: one station per line, fields
+// separated by commas (call sign, Maidenhead locator, EME mark, state,
+// first name, e-mail, information, last update). Standard library only.
+//
+// Line ends may be CR LF, CR or LF, mixed. Line k of the file is station
+// index k; index 0 and the index after the last line are never filled, and
+// neither are the lines skipped: a comment ("//" at the very start) and a
+// line starting with "ZZZZZZ" (any case). A last line without a line end is
+// read like the others. Each line is taken as UTF-8 when it is well-formed
+// UTF-8 and as Latin-1 otherwise; text comes out as UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::stations {
+
+struct StationRecord {
+    std::string callsign;       // trailing white space removed
+    double latitudeDeg = 0.0;   // centre of the locator's square, North positive
+    double longitudeDeg = 0.0;  // West positive
+    bool eme = false;           // third field is "EME" (any case)
+    std::string state;
+    std::string firstName;
+    std::string email;
+    std::string info;
+    std::string update;
+};
+
+// One entry per index 0 .. upper bound; entry i holds line i of the file.
+using StationTable = std::vector<StationRecord>;
+
+// Reads one line (without its line end) into `record`. Returns false, and
+// leaves `record` alone, for a comment or "ZZZZZZ" line.
+bool parseStationLine(std::string_view line, StationRecord& record);
+
+// Walks the file one line at a time, so that a caller can show progress
+// between lines. The bytes must outlive the parser.
+class StationListParser {
+public:
+    explicit StationListParser(std::string_view bytes);
+
+    // Number of lines plus one: the upper bound of the station arrays.
+    int upperBound() const { return upperBound_; }
+    bool atEnd() const { return nextLine_ >= upperBound_; }
+
+    // Reads the next line. Returns true when it was a station line;
+    // `lineNumber()` then tells where it went.
+    bool parseNext();
+    int lineNumber() const { return nextLine_ - 1; }
+
+    const StationTable& table() const { return table_; }
+    StationTable takeTable() { return std::move(table_); }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    int upperBound_ = 1;
+    int nextLine_ = 1;
+    StationTable table_;
+};
+
+// The whole file at once.
+StationTable parseStationList(std::string_view bytes);
+
+}  // namespace qx::stations
