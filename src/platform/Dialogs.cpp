@@ -1,0 +1,161 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace qx {
+
+namespace {
+
+DialogTestDouble* activeDouble = nullptr;
+
+QMessageBox::Icon boxIcon(DialogIcon icon)
+{
+    switch (icon) {
+    case DialogIcon::Caution:
+        return QMessageBox::Warning;
+    case DialogIcon::Stop:
+        return QMessageBox::Critical;
+    case DialogIcon::Question:
+        return QMessageBox::Question;
+    case DialogIcon::Note:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// Every text label of the box shows plain text, the explanation included.
+void makePlainText(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
+}
+
+}  // namespace
+
+void showMessageBox(const QString& text)
+{
+    if (activeDouble != nullptr) {
+        activeDouble->messages_.append(text);
+        return;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+DialogButton showMessageDialog(const MessageDialogSpec& spec)
+{
+    if (activeDouble != nullptr) {
+        activeDouble->dialogs_.append(spec);
+        if (!activeDouble->dialogAnswers_.isEmpty()) {
+            return activeDouble->dialogAnswers_.takeFirst();
+        }
+        return spec.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(spec.title);
+    box.setIcon(boxIcon(spec.icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(spec.message);
+    box.setInformativeText(spec.explanation);
+    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    QPushButton* alternate = nullptr;
+    if (spec.cancelVisible) {
+        cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    if (spec.alternateVisible) {
+        alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+    }
+    box.setDefaultButton(action);
+    makePlainText(box);
+    box.exec();
+    const QAbstractButton* pressed = box.clickedButton();
+    if (pressed != nullptr && pressed == alternate) {
+        return DialogButton::Alternate;
+    }
+    if (pressed == action) {
+        return DialogButton::Action;
+    }
+    return cancel != nullptr ? DialogButton::Cancel : DialogButton::Action;
+}
+
+QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption)
+{
+    if (activeDouble != nullptr) {
+        activeDouble->folderRequests_.append({title, prompt, actionCaption});
+        return activeDouble->folderAnswers_.isEmpty() ? QString() : activeDouble->folderAnswers_.takeFirst();
+    }
+    // Qt's own dialog, so that the prompt can be shown above the buttons.
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (!actionCaption.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    }
+    if (!prompt.isEmpty()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* label = new QLabel(prompt, &dialog);
+            label->setTextFormat(Qt::PlainText);
+            grid->addWidget(label, grid->rowCount(), 0, 1, -1);
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+DialogTestDouble::DialogTestDouble() : previous_(activeDouble)
+{
+    activeDouble = this;
+}
+
+DialogTestDouble::~DialogTestDouble()
+{
+    activeDouble = previous_;
+}
+
+QStringList DialogTestDouble::messages() const
+{
+    return messages_;
+}
+
+QList<MessageDialogSpec> DialogTestDouble::dialogs() const
+{
+    return dialogs_;
+}
+
+QList<FolderRequest> DialogTestDouble::folderRequests() const
+{
+    return folderRequests_;
+}
+
+void DialogTestDouble::queueDialogAnswer(DialogButton button)
+{
+    dialogAnswers_.append(button);
+}
+
+void DialogTestDouble::queueFolderAnswer(const QString& path)
+{
+    folderAnswers_.append(path);
+}
+
+DialogTestDouble* DialogTestDouble::active()
+{
+    return activeDouble;
+}
+
+}  // namespace qx

@@ -1,0 +1,104 @@
+#include "EventLoopHelpers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace qx {
+
+namespace {
+
+int activeWatchers = 0;
+
+bool isCancelKey(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Escape) {
+        return true;
+    }
+    return key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier);
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void yieldToFramework()
+{
+    // With a watcher alive user input must reach its filter; the filter lets
+    // none of it through to the windows.
+    QCoreApplication::processEvents(CancelKeyWatcher::anyActive() ? QEventLoop::AllEvents
+                                                                  : QEventLoop::ExcludeUserInputEvents);
+}
+
+CancelKeyWatcher::CancelKeyWatcher()
+{
+    ++activeWatchers;
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+CancelKeyWatcher::~CancelKeyWatcher()
+{
+    --activeWatchers;
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool CancelKeyWatcher::cancelled() const
+{
+    return cancelled_;
+}
+
+bool CancelKeyWatcher::anyActive()
+{
+    return activeWatchers > 0;
+}
+
+bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        if (isCancelKey(static_cast<QKeyEvent*>(event))) {
+            cancelled_ = true;
+            event->accept();
+            return true;
+        }
+    }
+    // Input the user gave the program while the loop runs is dropped: a
+    // click or key reaching a window now would run a handler inside the loop.
+    if (event->spontaneous() && isUserInput(type)) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qx

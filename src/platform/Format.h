@@ -1,0 +1,37 @@
+#pragma once
+// Numbers as text, the same way in every window: the display masks, the one
+// number reader and the one number-to-text form. Always the C locale: a
+// user's locale never changes what a label or a stored value looks like.
+
+#include <QString>
+
+namespace qx {
+
+// Writes value through a display mask. Mask characters:
+//   '#'   a digit, shown only when significant (a zero integer part shows
+//         nothing unless a '0' asks for it: "#.00" writes 0.5 as ".50")
+//   '0'   a digit always shown ("0#" writes 7 as "07")
+//   '.'   the decimal point; the digits after it fix the rounding
+//   ','   in the integer digits: thousands groups ("###,###": "1,500")
+//   '+'   the sign, always: "+" or "-"
+//   '-'   the sign of a negative value only
+//   '\x'  the character x itself ("#\ \K\m" writes 384400 as "384400 Km")
+//   any other character stands for itself.
+// Rounding is to the nearest shown digit, an exact half away from zero. An
+// integer part longer than its '#'s is shown whole. A value that rounds to
+// zero shows no minus sign. Without '+' or '-' in the mask a negative value
+// gets "-" just before its digits. NaN shows "NaN", infinities "Inf".
+QString formatNumber(double value, const QString& mask);
+
+// Reads the number at the start of text: leading blanks skipped, an optional
+// sign, digits with "." or "," as the decimal separator, an optional
+// exponent ("e-3"); whatever follows is ignored. No number (empty text,
+// "abc", "NaN") gives 0; a number too large for a Double gives +/-Inf.
+double readNumber(const QString& text);
+
+// The default number-to-text form: the shortest text that readNumber reads
+// back as exactly the same Double ("0.1", "28.46", "-0", "1e+20"). NaN gives
+// "NaN" and the infinities "Inf" / "-Inf" (readNumber reads those as 0).
+QString numberToText(double value);
+
+}  // namespace qx

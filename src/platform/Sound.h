@@ -1,0 +1,31 @@
+#pragma once
+// The program's sounds: the alert beep (a generated tone) and sound files
+// from the resources folder. Played with QSoundEffect; where no audio output
+// exists (or on the offscreen platform the tests use) nothing is played and
+// nothing fails. Every call is counted, for tests.
+
+#include <QString>
+
+namespace qx {
+
+class Sound {
+public:
+    // The alert sound. Beeps asked for while one sounds follow one another.
+    static void beep();
+    // Plays the WAV file resourceName (for example "OpenDone") from
+    // Folders::resources(); a missing or unreadable file plays nothing.
+    static void play(const QString& resourceName);
+
+    // Test counters.
+    static int beepCount();
+    static int playCount();
+    static QString lastPlayed();
+    static void resetCounters();
+
+    // Whether sounds really play: off on the offscreen platform and where no
+    // audio output exists. Tests may force it either way.
+    static bool audible();
+    static void setSilentForTesting(bool silent);
+};
+
+}  // namespace qx
