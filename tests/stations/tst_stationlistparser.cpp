@@ -181,6 +181,36 @@ private slots:
         QVERIFY(t[2501].callsign.empty());
     }
 
+    // The list shipped with the program: fictional Q-prefix stations on
+    // every continent, some EME, and the odd lines of a hand-kept list.
+    void shippedListLoads()
+    {
+        QFile file(QStringLiteral(QX_SHIPPED_VIZA3));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const StationTable t = parseStationList(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        int stations = 0;
+        int eme = 0;
+        double southmost = 0.0;
+        double northmost = 0.0;
+        for (const StationRecord& r : t) {
+            if (r.callsign.empty()) {
+                continue;
+            }
+            QVERIFY2(r.callsign[0] == 'Q', r.callsign.c_str());
+            QVERIFY(std::abs(r.latitudeDeg) < 90.0 && std::abs(r.longitudeDeg) <= 180.0);
+            ++stations;
+            eme += r.eme ? 1 : 0;
+            southmost = std::min(southmost, r.latitudeDeg);
+            northmost = std::max(northmost, r.latitudeDeg);
+        }
+        QVERIFY(stations >= 300);
+        QVERIFY(eme >= 50);
+        QVERIFY(southmost < -66.0);  // Antarctica
+        QVERIFY(northmost > 60.0);
+        QCOMPARE(QString::fromStdString(t[t.size() - 2].callsign), QStringLiteral("QX1AB"));
+    }
+
     // Garbage of every kind loads what it can: 100,000 random lines with
     // control characters, NULs, stray commas, bad locators and line ends.
     void malformedInputNeverFails()
