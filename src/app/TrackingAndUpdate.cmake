@@ -1,0 +1,17 @@
+# Tracking output (the two local sockets and AZEL.DAT) and the update checker.
+
+# The update feed reader: standard library only.
+add_library(qx_updatefeed STATIC UpdateFeed.cpp UpdateFeed.h)
+target_include_directories(qx_updatefeed PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
+# The socket endpoint, the tracking line and its channels.
+add_library(qx_tracking STATIC
+  MyIPCSocket.cpp MyIPCSocket.h
+  TrackingOutput.cpp TrackingOutput.h)
+target_include_directories(qx_tracking PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qx_tracking PUBLIC Qt6::Core Qt6::Network qx_platform)
+
+# The update window's HTTP client.
+add_library(qx_updateclient STATIC UpdateHttpClient.cpp UpdateHttpClient.h)
+target_include_directories(qx_updateclient PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qx_updateclient PUBLIC Qt6::Core Qt6::Network PRIVATE qx_updatefeed)

@@ -1,0 +1,76 @@
+#pragma once
+// The update window's HTTP client: one transfer at a time, either a page into
+// memory or a file into a folder, with progress, completion and error events
+// delivered by the event loop.
+//
+// Only HTTPS addresses are fetched; plain http:// only on the loopback
+// interface and only when allowed (the test override of the update address).
+// A transfer error gives its network error code; an HTTP status that is not
+// 2xx is an error with that status as its code. A transfer that moves no data
+// for the transfer timeout fails. A download is written to a hidden temporary
+// file in the target folder and renamed to its final name only when complete;
+// the final name never replaces an existing file (" (1)", " (2)", ... are
+// added). Close() or an error removes the temporary file.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTemporaryFile;
+
+class UpdateHttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultTransferTimeoutMs = 30000;
+    // The code of the error for an address that is not allowed.
+    static constexpr int kAddressRefusedCode = 301;
+
+    explicit UpdateHttpClient(QObject* parent = nullptr);
+    ~UpdateHttpClient() override;
+
+    void setAllowLoopbackHttp(bool allow);
+    void setTransferTimeout(int milliseconds);
+
+    // Whether the address may be fetched under the current rule.
+    bool addressAllowed(const QUrl& url) const;
+
+    // Starts fetching the address into memory (pageReceived when done).
+    void Get(const QUrl& url);
+    // Starts fetching the address into a new file in the folder, named by
+    // the sanitised last part of the address (downloadComplete when done).
+    void GetToFolder(const QUrl& url, const QString& folder);
+    // Abandons a transfer under way; a partial download is removed.
+    void Close();
+
+    bool busy() const;
+
+signals:
+    void pageReceived(const QUrl& url, int httpStatus, const QByteArray& content);
+    void receiveProgress(qint64 bytesReceived, qint64 totalBytes);
+    void downloadComplete(const QUrl& url, int httpStatus, const QString& filePath);
+    void error(int code);
+
+private:
+    QNetworkReply* start(const QUrl& url);
+    void finished(QNetworkReply* reply);
+    void fail(int code);
+    void discardDownload();
+    QString keepDownload();
+
+    QNetworkAccessManager* manager_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<QTemporaryFile> download_;
+    QString downloadFolder_;
+    QString downloadName_;
+    quint64 transfer_ = 0;  // counts Close() calls
+    bool allowLoopbackHttp_ = false;
+    int transferTimeoutMs_ = kDefaultTransferTimeoutMs;
+};
