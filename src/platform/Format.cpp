@@ -149,7 +149,8 @@ QString formatNumber(double value, const QString& mask)
     const ParsedMask m = parseMask(mask);
     QString number;
     bool negative = false;
-    if (std::isnan(value)) {
+    const bool signless = std::isnan(value);  // NaN gets no sign at all
+    if (signless) {
         number = QStringLiteral("NaN");
     } else if (std::isinf(value)) {
         number = QStringLiteral("Inf");
@@ -167,7 +168,9 @@ QString formatNumber(double value, const QString& mask)
             text += part.literal;
             break;
         case MaskPart::Kind::PlusSign:
-            text += negative ? u'-' : u'+';
+            if (!signless) {
+                text += negative ? u'-' : u'+';
+            }
             break;
         case MaskPart::Kind::MinusSign:
             if (negative) {

@@ -20,7 +20,8 @@ namespace qx {
 // Rounding is to the nearest shown digit, an exact half away from zero. An
 // integer part longer than its '#'s is shown whole. A value that rounds to
 // zero shows no minus sign. Without '+' or '-' in the mask a negative value
-// gets "-" just before its digits. NaN shows "NaN", infinities "Inf".
+// gets "-" just before its digits. NaN shows "NaN" without any sign, the
+// infinities "Inf" with their sign.
 QString formatNumber(double value, const QString& mask);
 
 // Reads the number at the start of text: leading blanks skipped, an optional
