@@ -1,0 +1,51 @@
+#pragma once
+// Angle constants and the fixed obliquity shared by the position engine's
+// sources. Not part of the engine's interface.
+
+#include "PhysicalConstants.h"
+
+namespace ObjectPosition::detail {
+
+constexpr double kPi = qx::constants::kPi;          // 3.141592653589793
+constexpr double kHalfPi = kPi / 2.0;               // 1.5707963267948966
+constexpr double kTwoPi = 2.0 * kPi;                // 6.283185307179586
+constexpr double kRadPerDeg = kTwoPi / 360.0;       // degrees -> radians
+constexpr double kDegPerRad = 360.0 / kTwoPi;       // radians -> degrees
+constexpr double kArcsecPerTurn = 1296000.0;
+
+// Fixed obliquity of the ecliptic of the low-precision series, about
+// 23.442 degrees, for every date (van Flandern & Pulkkinen 1979).
+constexpr double kSinObliquity = 0.397821;
+constexpr double kCosObliquity = 0.917463;
+
+// Days from the engine's day count N to J2000.0: t = (N - 53997.5) + f.
+constexpr double kDayCountAtJ2000 = 53997.5;
+
+// Days from J2000.0 at 0h UT of day count N, and at day fraction f.
+inline double daysAt0h(double dayCount) { return dayCount - kDayCountAtJ2000; }
+
+// Geocentric ecliptic longitude and latitude of the Moon (radians; the
+// longitude is not reduced to one turn) and its right ascension (0 to below
+// 2 pi) and declination, radians, at t days from J2000.0.
+struct MoonPlace {
+    double longitude;
+    double latitude;
+    double rightAscension;
+    double declination;
+};
+MoonPlace moonPlace(double t);
+
+// Sine of an elevation or declination kept within -1..1: rounding can put a
+// sum of products a hair above 1 in the zenith, whose square root would be a
+// NaN. Values already in range pass unchanged.
+inline double clampUnit(double s) { return s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s); }
+
+// atan of s / sqrt(1 - s^2), the angle whose sine is s, as the engine forms it.
+double angleFromSine(double s);
+
+// Azimuth direction of (y, x) by BombProofATN; when both components are
+// exactly 0 (a body in the zenith, or seen from a pole) the direction is
+// undefined and North (0) is taken instead of a NaN.
+double directionOrNorth(double y, double x);
+
+}  // namespace ObjectPosition::detail

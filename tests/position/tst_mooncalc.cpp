@@ -1,0 +1,231 @@
+// The Moon record: lunar series, hour angles, the place seen from the home
+// station, azimuth and elevation at both stations, age and the one-date
+// perigee cache.
+#include <QtTest>
+
+#include <cmath>
+
+#include "EngineConstants.h"
+#include "ObjectPosition.h"
+
+namespace {
+constexpr double kRadPerDeg = 3.141592653589793 / 180.0;
+constexpr double kDegreeTolerance = 0.00006;   // examples shown to 4 decimals
+constexpr double kRadianTolerance = 0.0000006; // examples shown to 6 decimals
+constexpr double kKmTolerance = 0.06;          // examples shown to 0.1 km
+constexpr double kDayTolerance = 1e-9;
+
+// Resets the engine's module state so that each test starts as the program does.
+void resetEngineState()
+{
+    ObjectPosition::gLibCalc = false;
+    ObjectPosition::StoredJD = 0.0;
+    ObjectPosition::StoredDaysSincePerigee = 0;
+}
+}  // namespace
+
+class MoonCalcTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetEngineState(); }
+
+    // Source: worked examples (2000-01-01 12:00 UTC, t = 0; 2010-06-15 06:30 UTC).
+    void lunarSeries_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<double>("lambdaDeg");
+        QTest::addColumn<double>("betaDeg");
+        QTest::addColumn<double>("alphaRad");
+        QTest::addColumn<double>("deltaDeg");
+        QTest::addColumn<double>("rangeKm");
+        const struct {
+            const char* name;
+            int day, month, year, hour, minute;
+            double lambdaDeg, betaDeg, alphaRad, deltaDeg, rangeKm;
+        } cases[] = {
+            {"J2000.0", 1, 1, 2000, 12, 0, 223.3162, 5.1710, 3.882386, -10.9011, 402411.6},
+            {"2010-06-15 06:30", 15, 6, 2010, 6, 30, 121.5487, -1.7676, 2.153375, 18.0930, 366003.1},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.day << c.month << c.year << c.hour << c.minute << c.lambdaDeg
+                                  << c.betaDeg << c.alphaRad << c.deltaDeg << c.rangeKm;
+        }
+    }
+    void lunarSeries()
+    {
+        QFETCH(int, day);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(double, lambdaDeg);
+        QFETCH(double, betaDeg);
+        QFETCH(double, alphaRad);
+        QFETCH(double, deltaDeg);
+        QFETCH(double, rangeKm);
+        const double N = ObjectPosition::JulianDate(day, month, year);
+        const double f = ObjectPosition::DayFraction(hour, minute, 0);
+        const auto place = ObjectPosition::detail::moonPlace(ObjectPosition::detail::daysAt0h(N) + f);
+        QVERIFY(std::fabs(place.longitude / kRadPerDeg - lambdaDeg) < kDegreeTolerance);
+        QVERIFY(std::fabs(place.latitude / kRadPerDeg - betaDeg) < kDegreeTolerance);
+        QVERIFY(std::fabs(place.rightAscension - alphaRad) < kRadianTolerance);
+        QVERIFY(std::fabs(place.declination / kRadPerDeg - deltaDeg) < kDegreeTolerance);
+        QVERIFY(std::fabs(ObjectPosition::MoonRange(N, f) - rangeKm) < kKmTolerance);
+        const auto moon = ObjectPosition::MoonCalc(day, month, year, hour, minute, 0, 0, 0, 0, 0, 144);
+        QCOMPARE(moon.RAradians, place.rightAscension);
+        QCOMPARE(moon.MoonDecDegrees, place.declination * (360.0 / (2.0 * 3.141592653589793)));
+        QCOMPARE(moon.Range, ObjectPosition::MoonRange(N, f));
+    }
+
+    // Source: worked example: the J2000.0 distance is 63.09237 Earth radii.
+    void rangeInEarthRadii()
+    {
+        const double r = ObjectPosition::MoonRange(53997.0, 0.5) / 6378.135;
+        QVERIFY(std::fabs(r - 63.09237) < 0.000006);
+    }
+
+    // Source: worked example: 2000-01-01 12:00:00 UTC, home 40 N 75 W,
+    // DX 52 N 5 E (longitude -5).
+    void workedExampleJ2000()
+    {
+        const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, 40.0, 75.0, 52.0, -5.0, 144);
+        const struct {
+            const char* name;
+            double actual, expected, tolerance;
+        } checks[] = {
+            {"RAradians", m.RAradians, 3.882386, kRadianTolerance},
+            {"MoonDecDegrees", m.MoonDecDegrees, -10.9011, kDegreeTolerance},
+            {"Range", m.Range, 402411.6, kKmTolerance},
+            {"GHA", m.GHA, 58.0163, kDegreeTolerance},
+            {"AzHome", m.AzHome, 159.0335, kDegreeTolerance},
+            {"ElHome", m.ElHome, 35.9897, kDegreeTolerance},
+            {"AzDX", m.AzDX, 241.8855, kDegreeTolerance},
+            {"ELDX", m.ELDX, 6.2981, kDegreeTolerance},
+            {"MoonDecTopocentric", m.MoonDecTopocentric, -11.5973, kDegreeTolerance},
+            {"MoonGHAtopocentric", m.MoonGHAtopocentric, 57.8091, kDegreeTolerance},
+            {"MoonLHAtopocentric", m.MoonLHAtopocentric, 342.8091, kDegreeTolerance},
+            {"MoonAge", m.MoonAge, 23.930111666, kDayTolerance},
+        };
+        for (const auto& c : checks) {
+            QVERIFY2(std::fabs(c.actual - c.expected) < c.tolerance,
+                     qPrintable(QStringLiteral("%1 = %2, expected %3").arg(c.name)
+                                    .arg(c.actual, 0, 'f', 7).arg(c.expected, 0, 'f', 7)));
+        }
+        QVERIFY(m.TotalPol >= -90.0 && m.TotalPol <= 90.0);
+        QCOMPARE(m.TotalPol, std::round(m.TotalPol));
+        QCOMPARE(m.MoonLibrationLongTopo, 0.0);
+        QCOMPARE(m.MoonLibrationLatTopo, 0.0);
+        QCOMPARE(m.DXMoonLibrationLatTopo, 0.0);
+        QCOMPARE(m.DXMoonLibrationLongTopo, 0.0);
+    }
+
+    // Source: worked example: the DX station at the home station sees the same.
+    void dxAtHomeStation()
+    {
+        const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, 40.0, 75.0, 40.0, 75.0, 144);
+        QCOMPARE(m.AzDX, m.AzHome);
+        QCOMPARE(m.ELDX, m.ElHome);
+        QCOMPARE(m.TotalPol, 0.0);
+        QCOMPARE(m.MNRdB, 0.0);
+    }
+
+    // Source: worked example: at longitude 0 the local and Greenwich hour angles agree;
+    // the equator (latitude 0) has a finite topocentric declination.
+    void homeOnGreenwichMeridianAndEquator()
+    {
+        const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, 0.0, 0.0, 0.0, 0.0, 144);
+        QCOMPARE(m.MoonLHAtopocentric, m.MoonGHAtopocentric);
+        QVERIFY(std::isfinite(m.MoonDecTopocentric));
+        // Seen from the equator the Moon, south of it, is pulled a little further south
+        // only through the hour-angle term: the result stays within the parallax (< 1.02 deg).
+        QVERIFY(std::fabs(m.MoonDecTopocentric - m.MoonDecDegrees) < 1.02);
+    }
+
+    // The declination seen from the station is continuous across the equator:
+    // the form without the auxiliary angle gives at latitude 0 the limit of
+    // the values just north and south of it.
+    void topocentricDeclinationContinuousAcrossEquator()
+    {
+        const auto north = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, 1e-9, 20.0, 0, 0, 144);
+        const auto equator = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, 0.0, 20.0, 0, 0, 144);
+        const auto south = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, -1e-9, 20.0, 0, 0, 144);
+        QVERIFY(std::fabs(equator.MoonDecTopocentric - north.MoonDecTopocentric) < 1e-8);
+        QVERIFY(std::fabs(equator.MoonDecTopocentric - south.MoonDecTopocentric) < 1e-8);
+    }
+
+    // Source: worked example (ages of 2000-01-01, -06 and -07).
+    void calcAge_data()
+    {
+        QTest::addColumn<double>("dayCount");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2000-01-01") << 53997.0 << 23.930111666;
+        QTest::newRow("2000-01-06") << 54002.0 << 28.930011964;
+        QTest::newRow("2000-01-07") << 54003.0 << 0.399992023;
+    }
+    void calcAge()
+    {
+        QFETCH(double, dayCount);
+        QFETCH(double, expected);
+        QVERIFY(std::fabs(ObjectPosition::CalcAge(dayCount) - expected) < kDayTolerance);
+    }
+
+    // The search result names a day whose noon distance is a local minimum.
+    void findPerigeeLandsOnAMinimum()
+    {
+        for (double N = 53997.0; N < 53997.0 + 60.0; N += 1.0) {
+            const int days = ObjectPosition::FindPerigee(N);
+            QVERIFY(days >= 0 && days <= 29);
+            if (days == 29) {
+                continue;
+            }
+            const double perigeeDay = N - days;
+            const double r = ObjectPosition::MoonRange(perigeeDay, 0.5);
+            QVERIFY(r < ObjectPosition::MoonRange(perigeeDay - 1.0, 0.5));
+            QVERIFY(r <= ObjectPosition::MoonRange(perigeeDay + 1.0, 0.5) || days == 0);
+            if (days == 0) {
+                QVERIFY(r < ObjectPosition::MoonRange(perigeeDay - 1.0, 0.5));
+            }
+        }
+    }
+
+    // Two calls for one date search once: a planted cache entry for that date is
+    // returned untouched; another date replaces it.
+    void perigeeCacheKeyedByDate()
+    {
+        const auto first = ObjectPosition::MoonCalc(1, 1, 2000, 0, 0, 0, 40, 75, 52, -5, 144);
+        QCOMPARE(ObjectPosition::StoredJD, 53997.0);
+        QCOMPARE(first.DaysSincePerigee, double(ObjectPosition::FindPerigee(53997.0)));
+        ObjectPosition::StoredDaysSincePerigee = 17;  // planted: only a search would replace it
+        const auto later = ObjectPosition::MoonCalc(1, 1, 2000, 23, 59, 59, 40, 75, 52, -5, 144);
+        QCOMPARE(later.DaysSincePerigee, 17.0);
+        QCOMPARE(later.MoonAge, first.MoonAge);
+        const auto nextDay = ObjectPosition::MoonCalc(2, 1, 2000, 0, 0, 0, 40, 75, 52, -5, 144);
+        QCOMPARE(ObjectPosition::StoredJD, 53998.0);
+        QCOMPARE(nextDay.DaysSincePerigee, double(ObjectPosition::FindPerigee(53998.0)));
+        QCOMPARE(ObjectPosition::StoredDaysSincePerigee, ObjectPosition::FindPerigee(53998.0));
+    }
+
+    // Hour angles stay in their ranges through a day, for stations East and West.
+    void hourAngleAndAzimuthRanges()
+    {
+        for (int hour = 0; hour < 24; ++hour) {
+            for (double lon : {-179.5, -5.0, 0.0, 75.0, 179.9}) {
+                const auto m = ObjectPosition::MoonCalc(20, 3, 2024, hour, 7, 0, -33.9, lon, 64.1, -lon, 432);
+                QVERIFY(m.GHA >= 0.0 && m.GHA < 360.0);
+                QVERIFY(m.MoonGHAtopocentric >= 0.0 && m.MoonGHAtopocentric < 360.0);
+                QVERIFY(m.MoonLHAtopocentric >= 0.0 && m.MoonLHAtopocentric <= 360.0);
+                QVERIFY(m.AzHome >= 0.0 && m.AzHome < 360.0);
+                QVERIFY(m.AzDX >= 0.0 && m.AzDX < 360.0);
+                QVERIFY(m.ElHome >= -90.0 && m.ElHome <= 90.0);
+                QVERIFY(m.RAradians >= 0.0 && m.RAradians < 2.0 * 3.141592653589793);
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(MoonCalcTest)
+#include "tst_mooncalc.moc"
