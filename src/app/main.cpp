@@ -1,18 +1,18 @@
 // Quorvane X: EME (Earth-Moon-Earth) planning and tracking.
-#include <QApplication>
-#include <QMainWindow>
+#include "AppClass.h"
+#include "Guard.h"
+#include "Subsystems.h"
 
 #include "QuorvaneVersion.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    qx::QuorvaneApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane X"));
     QApplication::setApplicationVersion(QString::fromLatin1(qx::build::kVersionText));
 
-    QMainWindow menuBarWindow;
-    menuBarWindow.setWindowTitle(QStringLiteral("Quorvane X"));
-    menuBarWindow.resize(480, 30);
-    menuBarWindow.show();
-    return app.exec();
+    registerSubsystems(AppHooks::hooks());
+    AppClass app;
+    app.start();
+    return QApplication::exec();
 }

@@ -1,0 +1,199 @@
+#include "AppClass.h"
+
+#include "AppHooks.h"
+#include "Dialogs.h"
+#include "GlobalsModule.h"
+#include "Guard.h"
+#include "Menu.h"
+#include "MenuBarWindow.h"
+#include "OSVersionGate.h"
+#include "PrefsModule.h"
+#include "SettingsTable.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace G = GlobalsModule;
+
+namespace {
+
+AppClass* theApp = nullptr;
+
+constexpr char kTooOldSystemText[] =
+    "This is the Carbon version of Quorvane, and will only run under OS X. "
+    "Please download the PPC version for use with Classic.";
+
+}  // namespace
+
+AppClass& App()
+{
+    if (theApp == nullptr) {
+        throw qx::NilObjectException("no application object");
+    }
+    return *theApp;
+}
+
+AppClass::AppClass()
+{
+    theApp = this;
+}
+
+AppClass::~AppClass()
+{
+    delete m_menuBarWindow;
+    if (theApp == this) {
+        theApp = nullptr;
+    }
+}
+
+void AppClass::start()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    Menu& menu = Menu::instance();
+    menu.addApplicationCommandHandler(QStringLiteral("FileQuit"), [this] {
+        quit();
+        return true;
+    });
+    menu.setApplicationEnableMenuItemsHandler([this] { Event_EnableMenuItems(); });
+    ApplicationAddMenuHandlers();
+
+    m_menuBarWindow = new MenuBarWindow;
+    connect(m_menuBarWindow, &MenuBarWindow::quitRequested, this, [this] { runHandler([this] { quit(); }); });
+
+    QTimer::singleShot(0, this, [this] {
+        runHandler([this] { Event_Open(); });
+        if (!m_quitting) {
+            m_menuBarWindow->refresh();
+        }
+    });
+}
+
+template <class F>
+void AppClass::runHandler(F&& handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        Event_UnhandledException(std::current_exception());
+    }
+}
+
+bool AppClass::Event_UnhandledException(std::exception_ptr exception)
+{
+    bool isNilObject = false;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const qx::NilObjectException&) {
+        isNilObject = true;
+    } catch (...) {
+    }
+    qx::handleUnhandledException(exception);
+    return isNilObject;
+}
+
+void AppClass::Event_Open()
+{
+    m_automaticBusyCursor = false;
+    try {
+        if (!qx::OSVersionGate::isNewEnough()) {
+            qx::showMessageBox(QString::fromLatin1(kTooOldSystemText));
+            m_quitting = true;
+            QCoreApplication::exit(0);
+            return;
+        }
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        getcallfile();
+        AppHooks::call(AppHooks::hooks().initialiseAstronomy);
+        StartIPCSockets();
+
+        Settings::readStep(Settings::ReadStep::Stations);
+        G::gAlatitude = G::gHomeLatitude;
+        G::gBLatitude = G::gHomeLatitude;
+        G::gAlongitude = G::gHomeLongitude;
+        G::gBLongitude = G::gHomeLongitude;
+        G::gAlocator = G::gHomeLocator;
+        G::gBlocator = G::gHomeLocator;
+        Settings::readStep(Settings::ReadStep::Sequence);
+
+        G::gACallsign = G::gHomeCallsign;
+        G::gBCallsign = G::gHomeCallsign;
+        if (!G::gHomeLocator.isEmpty()) {
+            openAtStart();
+        } else {
+            if (AppHooks::hooks().showPreferencesModal) {
+                AppHooks::hooks().showPreferencesModal(false);
+            }
+            OpenSkedMaker();
+            G::gOpenSkedMaker = true;
+        }
+    } catch (...) {
+        m_automaticBusyCursor = true;
+        throw;
+    }
+    m_automaticBusyCursor = true;
+}
+
+// A normal start: the windows chosen for start-up, then the automatic update check.
+void AppClass::openAtStart()
+{
+    for (const Settings::Setting& row : Settings::kSettings) {
+        if (row.step != Settings::ReadStep::OpenAtStart || !Settings::storedFlag(row)) {
+            continue;
+        }
+        switch (row.window) {
+        case Settings::StartWindow::SkedMaker:
+            OpenSkedMaker();
+            break;
+        case Settings::StartWindow::MoonTracking:
+            OpenMoonTracking();
+            break;
+        case Settings::StartWindow::NoiseSources:
+            OpenNoiseSources();
+            break;
+        case Settings::StartWindow::WorldMap:
+            OpenWorldMap();
+            break;
+        case Settings::StartWindow::CallFinder:
+            OpenCallfinder();
+            break;
+        case Settings::StartWindow::MoonGraph:
+            OpenMoonGraph();
+            break;
+        case Settings::StartWindow::None:
+            break;
+        }
+        *row.flagGlobal = true;
+    }
+    for (const Settings::Setting& row : Settings::kSettings) {
+        if (row.step == Settings::ReadStep::AutoUpdate && Settings::storedFlag(row)
+            && AppHooks::hooks().showUpdateWindowModal) {
+            AppHooks::hooks().showUpdateWindowModal(true);
+        }
+    }
+}
+
+void AppClass::Event_Close()
+{
+    Settings::writeAll();
+}
+
+void AppClass::quit()
+{
+    if (m_quitting) {
+        return;
+    }
+    m_quitting = true;
+    QApplication::closeAllWindows();
+    runHandler([this] { Event_Close(); });
+    QCoreApplication::quit();
+}
+
+void AppClass::getcallfile()
+{
+    AppHooks::call(AppHooks::hooks().getcallfile);
+}
+
+void AppClass::StartIPCSockets()
+{
+    AppHooks::call(AppHooks::hooks().startIPCSockets);
+}

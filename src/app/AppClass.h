@@ -1,0 +1,71 @@
+#pragma once
+// The application object: start-up (Event_Open), shut-down (Event_Close),
+// the exception policy (Event_UnhandledException) and the window openers.
+// It holds no program state of its own: that lives in GlobalsModule and in
+// the preference store. Parts of the program in other libraries (station
+// list, sockets, windows, Preferences and update windows) are reached through
+// AppHooks; see AppHooks.h for how a subsystem wires its own.
+
+#include <QObject>
+
+#include <exception>
+
+class MenuBarWindow;
+
+class AppClass : public QObject {
+    Q_OBJECT
+public:
+    AppClass();
+    ~AppClass() override;
+    AppClass(const AppClass&) = delete;
+    AppClass& operator=(const AppClass&) = delete;
+
+    // The rest of the entry chain once the QApplication exists: the menu bar
+    // and its handlers, the menu-bar window, and Event_Open queued as the
+    // first event of the loop.
+    void start();
+
+    void Event_Open();
+    void Event_Close();
+    // True when the exception is handled (a NilObjectException: logged, the
+    // program runs on). Any other exception ends the program.
+    bool Event_UnhandledException(std::exception_ptr exception);
+
+    // The application's menu enabling (AppMenuCommands.cpp).
+    void Event_EnableMenuItems();
+
+    // Window openers.
+    void OpenSkedMaker();
+    void OpenMoonTracking();
+    void OpenNoiseSources();
+    void OpenWorldMap();
+    void OpenCallfinder();
+    void OpenMoonGraph();
+
+    // Start-up steps provided by other subsystems.
+    void getcallfile();
+    void StartIPCSockets();
+
+    // File > Quit and closing the menu-bar window: the windows close, the
+    // settings are written, the event loop ends.
+    void quit();
+
+    // Qt shows no automatic busy cursor; the switch is kept for start-up's steps.
+    bool automaticBusyCursor() const { return m_automaticBusyCursor; }
+    MenuBarWindow* menuBarWindow() const { return m_menuBarWindow; }
+
+private:
+    // Binds the menu item names to the application's handlers (AppMenuCommands.cpp).
+    void ApplicationAddMenuHandlers();
+    // Runs a step of the framework inside the exception policy.
+    template <class F>
+    void runHandler(F&& handler);
+    void openAtStart();
+
+    bool m_automaticBusyCursor = true;
+    bool m_quitting = false;
+    MenuBarWindow* m_menuBarWindow = nullptr;
+};
+
+// The one application object.
+AppClass& App();

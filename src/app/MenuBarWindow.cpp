@@ -1,0 +1,75 @@
+#include "MenuBarWindow.h"
+
+#include "Menu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+constexpr int kWidthPx = 480;
+}
+
+MenuBarWindow::MenuBarWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MenuBarWindow"));
+    setWindowTitle(QStringLiteral("Quorvane X"));
+    Menu::instance().installOn(this);
+    setFixedSize(kWidthPx, menuBar()->sizeHint().height());
+    qApp->installEventFilter(this);
+}
+
+bool MenuBarWindow::anotherWindowOpen() const
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        if (window == this || !window->isVisible()) {
+            continue;
+        }
+        switch (window->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop:
+        case Qt::SplashScreen:
+            continue;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuBarWindow::refresh()
+{
+    m_refreshPending = false;
+    if (anotherWindowOpen()) {
+        hide();
+    } else if (!isVisible()) {
+        show();
+    }
+}
+
+void MenuBarWindow::scheduleRefresh()
+{
+    if (!m_refreshPending) {
+        m_refreshPending = true;
+        QTimer::singleShot(0, this, &MenuBarWindow::refresh);
+    }
+}
+
+bool MenuBarWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched != this
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        scheduleRefresh();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MenuBarWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit quitRequested();
+}
