@@ -1,0 +1,37 @@
+#pragma once
+// Gives a GUI test its own HOME and XDG folders, set before the application
+// object exists, so nothing reads or writes the user's real ones.
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace qxtest {
+
+class TestEnvironment {
+public:
+    TestEnvironment()
+    {
+        const QString root = dir_.path();
+        for (const char* sub : {"home", "config", "data", "cache", "runtime"}) {
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        }
+        qputenv("HOME", QFile::encodeName(root + "/home"));
+        // The configuration folder is not created here: the program must
+        // create it when it is missing.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config/new"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root + "/config"));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(root + "/data"));
+    }
+
+    QString root() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace qxtest
