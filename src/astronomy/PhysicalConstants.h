@@ -20,6 +20,18 @@ constexpr double kEarthRadiusKm = 6378.135;
 // (IAU 1976 value). Source: Meeus, ch. 47 (sin pi = 6378.14 / distance).
 constexpr double kEarthRadiusParallaxKm = 6378.14;
 
+// Mean distance between the centres of the Earth and the Moon, the constant
+// term of the distance series. Source: Meeus, ch. 47 (Delta = 385000.56 km + sum).
+constexpr double kMoonMeanDistanceKm = 385000.56;
+
+// Inclination of the mean lunar equator to the ecliptic.
+// Source: Meeus, ch. 53 (I = 1.54242 degrees).
+constexpr double kMoonEquatorInclinationDeg = 1.54242;
+
+// Ratio of sidereal to solar time at 0h UT: turns a time of day into sidereal
+// degrees. Source: Meeus, ch. 12.
+constexpr double kSiderealPerSolarDay = 1.00273790935;
+
 // Moon distance at a close perigee: path loss and degradation are given
 // relative to it.
 constexpr double kPerigeeReferenceKm = 356410.0;
