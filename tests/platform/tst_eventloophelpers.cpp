@@ -1,0 +1,150 @@
+// Long loops: yielding once per step and the cancel key.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "EventLoopHelpers.h"
+#include "TestEnvironment.h"
+
+class EventLoopHelpersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void cancelKeys_data();
+    void cancelKeys();
+    void cancelKeyEndsALoopThatYields();
+    void yieldRunsTimersAndPostedEvents();
+    void otherInputIsHeldFromWindowsWhileWatching();
+    void keysReachWindowsAgainAfterTheWatcher();
+
+private:
+    QLineEdit* field_ = nullptr;
+};
+
+void EventLoopHelpersTest::init()
+{
+    field_ = new QLineEdit;
+    field_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(field_));
+    field_->activateWindow();
+    field_->setFocus();
+}
+
+void EventLoopHelpersTest::cleanup()
+{
+    delete field_;
+    field_ = nullptr;
+}
+
+void EventLoopHelpersTest::cancelKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("cancels");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool cancels;
+    } cases[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Esc with Shift", Qt::Key_Escape, Qt::ShiftModifier, true},
+        {"Ctrl and period", Qt::Key_Period, Qt::ControlModifier, true},
+        {"period alone", Qt::Key_Period, Qt::NoModifier, false},
+        {"Alt and period", Qt::Key_Period, Qt::AltModifier, false},
+        {"Ctrl and C", Qt::Key_C, Qt::ControlModifier, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.key) << c.modifiers << c.cancels;
+    }
+}
+
+void EventLoopHelpersTest::cancelKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, cancels);
+    qx::CancelKeyWatcher watcher;
+    QVERIFY(!watcher.cancelled());
+    QTest::keyClick(field_, Qt::Key(key), modifiers);
+    QCOMPARE(watcher.cancelled(), cancels);
+}
+
+void EventLoopHelpersTest::cancelKeyEndsALoopThatYields()
+{
+    constexpr int kSteps = 100000;
+    constexpr int kPressAfterSteps = 5;
+    int steps = 0;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (++ticks == kPressAfterSteps) {
+            QTest::keyClick(field_, Qt::Key_Escape);
+        }
+    });
+    ticker.start(0);
+    {
+        qx::CancelKeyWatcher watcher;
+        QVERIFY(qx::CancelKeyWatcher::anyActive());
+        for (; steps < kSteps; ++steps) {
+            qx::yieldToFramework();
+            if (watcher.cancelled()) {
+                break;
+            }
+        }
+    }
+    QVERIFY(!qx::CancelKeyWatcher::anyActive());
+    QVERIFY2(steps < kSteps, "the loop was not cancelled");
+    QCOMPARE(ticks, kPressAfterSteps);
+}
+
+void EventLoopHelpersTest::yieldRunsTimersAndPostedEvents()
+{
+    bool timerRan = false;
+    bool queuedRan = false;
+    QTimer::singleShot(0, this, [&] { timerRan = true; });
+    QMetaObject::invokeMethod(this, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    qx::yieldToFramework();
+    QVERIFY(timerRan);
+    QVERIFY(queuedRan);
+}
+
+void EventLoopHelpersTest::otherInputIsHeldFromWindowsWhileWatching()
+{
+    QPushButton button("Calculate");
+    int clicks = 0;
+    connect(&button, &QPushButton::clicked, this, [&] { ++clicks; });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    {
+        qx::CancelKeyWatcher watcher;
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::keyClicks(field_, "abc");
+        QCOMPARE(clicks, 0);
+        QCOMPARE(field_->text(), QString());
+        QVERIFY(!watcher.cancelled());
+    }
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void EventLoopHelpersTest::keysReachWindowsAgainAfterTheWatcher()
+{
+    { qx::CancelKeyWatcher watcher; }
+    QTest::keyClicks(field_, "ok");
+    QCOMPARE(field_->text(), QStringLiteral("ok"));
+}
+
+int main(int argc, char** argv)
+{
+    qxtest::TestEnvironment environment;
+    QApplication app(argc, argv);
+    EventLoopHelpersTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_eventloophelpers.moc"
