@@ -103,8 +103,15 @@ Horizontal horizontalPlace(double delta, double H, double R, double phi, double 
     const double sinZ = std::sin(z);
     // In the zenith (sin z = 0) the azimuth correction is undefined; it is left out.
     const double A2 = sinZ != 0.0 ? A1 + rho2 * p * std::sin(u) * std::sin(A1) / sinZ : A1;
-    const double z2 = z + rho2 * p * std::sin(z - u * std::cos(A1));
+    double z2 = z + rho2 * p * std::sin(z - u * std::cos(A1));
     double Az = A2 + kPi;
+    // Within a few thousandths of a degree of the zenith the corrected zenith
+    // distance can come out negative: the Moon then stands just past the
+    // zenith on the opposite azimuth, not at an elevation above 90 degrees.
+    if (z2 < 0.0) {
+        z2 = -z2;
+        Az = Az + kPi;
+    }
     if (!(Az < kTwoPi)) {
         Az = Az - kTwoPi;
     }
