@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "AstroPhysicalMoon.h"
+#include "AstroPhysicalMoonDetails.h"
 #include "EngineConstants.h"
 #include "ObjectPosition.h"
 #include "PhysicalConstants.h"
@@ -155,6 +157,22 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
     moon.Range = R;
     const double t = d0 + f;
 
+    // Libration (ELP-2000/82 place and IAU 1980 nutation of the astronomy
+    // library) at the Julian Day of the instant, UTC as UT; the DX station gets
+    // a computation of its own unless it stands exactly at the home station.
+    const bool libration = gLibCalc;
+    AstroPhysicalMoonDetails homeLibration;
+    AstroPhysicalMoonDetails dxLibration;
+    bool dxComputed = false;
+    if (libration) {
+        const double JD = t + qx::constants::kJ2000JulianDay;
+        homeLibration = AstroPhysicalMoon::CalculateTopocentric(JD, homeLongitude, homeLatitude);
+        if (!(dxLongitude == homeLongitude && dxLatitude == homeLatitude)) {
+            dxLibration = AstroPhysicalMoon::CalculateTopocentric(JD, dxLongitude, dxLatitude);
+            dxComputed = true;
+        }
+    }
+
     const MoonPlace place = moonPlace(t);
     const double alpha = place.rightAscension;
     const double delta = place.declination;
@@ -196,6 +214,14 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
 
     moon.TotalPol = TotalPolFromDifference(polHomeDeg - polDxDeg);
     moon.MNRdB = MNR(moon.TotalPol);
+
+    if (libration) {
+        moon.MoonLibrationLatTopo = homeLibration.b;
+        moon.MoonLibrationLongTopo = homeLibration.l;
+        const AstroPhysicalMoonDetails& seenFromDx = dxComputed ? dxLibration : homeLibration;
+        moon.DXMoonLibrationLatTopo = seenFromDx.b;
+        moon.DXMoonLibrationLongTopo = seenFromDx.l;
+    }
     return moon;
 }
 

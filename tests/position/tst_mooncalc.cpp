@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "AstroDate.h"
+#include "AstroInitialise.h"
+#include "AstroPhysicalMoon.h"
 #include "EngineConstants.h"
 #include "ObjectPosition.h"
 
@@ -27,7 +30,78 @@ void resetEngineState()
 class MoonCalcTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+    }
     void init() { resetEngineState(); }
+    void cleanup() { resetEngineState(); }
+
+    // Libration fields: 0 while the switch is off; with it on, the home pair
+    // and the DX pair come from the astronomy library's topocentric libration
+    // at JD = t + 2451545.0 for each station (longitude first), and a DX
+    // station exactly at home, or differing in one coordinate only, is
+    // handled by exact comparison of both coordinates.
+    void librationFields_data()
+    {
+        QTest::addColumn<double>("dxLatitude");
+        QTest::addColumn<double>("dxLongitude");
+        QTest::addColumn<bool>("dxIsHome");
+        const struct {
+            const char* name;
+            double dxLatitude, dxLongitude;
+            bool dxIsHome;
+        } cases[] = {
+            {"DX at the home station", 40.0, 75.0, true},
+            {"DX differs in latitude only", -33.0, 75.0, false},
+            {"DX differs in longitude only", 40.0, -150.0, false},
+            {"DX far away", 52.0, -5.0, false},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.dxLatitude << c.dxLongitude << c.dxIsHome;
+        }
+    }
+    void librationFields()
+    {
+        QFETCH(double, dxLatitude);
+        QFETCH(double, dxLongitude);
+        QFETCH(bool, dxIsHome);
+        const double homeLatitude = 40.0;
+        const double homeLongitude = 75.0;
+        const auto off = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, homeLatitude, homeLongitude,
+                                                  dxLatitude, dxLongitude, 144);
+        QCOMPARE(off.MoonLibrationLongTopo, 0.0);
+        QCOMPARE(off.MoonLibrationLatTopo, 0.0);
+        QCOMPARE(off.DXMoonLibrationLatTopo, 0.0);
+        QCOMPARE(off.DXMoonLibrationLongTopo, 0.0);
+
+        ObjectPosition::gLibCalc = true;
+        const auto on = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, homeLatitude, homeLongitude,
+                                                 dxLatitude, dxLongitude, 144);
+        const double jd = ObjectPosition::detail::daysAt0h(ObjectPosition::JulianDate(15, 6, 2010))
+                          + ObjectPosition::DayFraction(6, 30, 0) + 2451545.0;
+        const auto home = AstroPhysicalMoon::CalculateTopocentric(jd, homeLongitude, homeLatitude);
+        const auto dx = AstroPhysicalMoon::CalculateTopocentric(jd, dxLongitude, dxLatitude);
+        QCOMPARE(on.MoonLibrationLongTopo, home.l);
+        QCOMPARE(on.MoonLibrationLatTopo, home.b);
+        QCOMPARE(on.DXMoonLibrationLongTopo, dx.l);
+        QCOMPARE(on.DXMoonLibrationLatTopo, dx.b);
+        if (dxIsHome) {
+            QCOMPARE(on.DXMoonLibrationLongTopo, on.MoonLibrationLongTopo);
+            QCOMPARE(on.DXMoonLibrationLatTopo, on.MoonLibrationLatTopo);
+        } else {
+            QVERIFY(on.DXMoonLibrationLongTopo != on.MoonLibrationLongTopo
+                    || on.DXMoonLibrationLatTopo != on.MoonLibrationLatTopo);
+        }
+        // The libration leaves every other field as it was.
+        QCOMPARE(on.AzHome, off.AzHome);
+        QCOMPARE(on.ELDX, off.ELDX);
+        QCOMPARE(on.DGR, off.DGR);
+        // Libration of the Moon stays within its physical bounds (about 8 and 7 degrees
+        // geocentric, plus about 1 degree of topocentric correction).
+        QVERIFY(std::fabs(on.MoonLibrationLongTopo) < 9.5 && std::fabs(on.MoonLibrationLatTopo) < 8.5);
+    }
 
     // Source: worked examples (2000-01-01 12:00 UTC, t = 0; 2010-06-15 06:30 UTC).
     void lunarSeries_data()

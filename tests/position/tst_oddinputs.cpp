@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "AstroDate.h"
+#include "AstroInitialise.h"
 #include "ObjectPosition.h"
 
 namespace {
@@ -43,6 +45,12 @@ bool inRanges(const MoonClass& m)
 class OddInputsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+    }
+    void cleanup() { ObjectPosition::gLibCalc = false; }
     void init()
     {
         ObjectPosition::gLibCalc = false;
@@ -86,10 +94,13 @@ private slots:
         QFETCH(double, dxLon);
         QFETCH(int, band);
         for (int hour = 0; hour < 24; hour += 3) {
+            ObjectPosition::gLibCalc = (hour % 2) == 0;
             const auto m = ObjectPosition::MoonCalc(7, 11, 2031, hour, 0, 0, homeLat, homeLon, dxLat, dxLon, band);
             QVERIFY(finiteMoon(m));
             QVERIFY(inRanges(m));
             QVERIFY(m.SkyTemp >= 0);
+            QVERIFY(std::isfinite(m.MoonLibrationLongTopo) && std::isfinite(m.MoonLibrationLatTopo));
+            QVERIFY(std::isfinite(m.DXMoonLibrationLongTopo) && std::isfinite(m.DXMoonLibrationLatTopo));
         }
     }
 
@@ -145,7 +156,9 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, year);
         QFETCH(int, hour);
+        ObjectPosition::gLibCalc = true;
         const auto m = ObjectPosition::MoonCalc(day, month, year, hour, kMaxInt, kMinInt, 40, 75, 52, -5, 144);
+        ObjectPosition::gLibCalc = false;
         QVERIFY(finiteMoon(m));
         const SunClass sun = ObjectPosition::SunRADEC(year, month, day, hour, kMaxInt, kMinInt);
         QVERIFY(std::isfinite(sun.SunRARadians) && std::isfinite(sun.SunGHAHours));
@@ -170,7 +183,9 @@ private slots:
     {
         QFETCH(double, lat);
         QFETCH(double, lon);
+        ObjectPosition::gLibCalc = true;
         const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, lat, lon, lat, lon, 144);
+        ObjectPosition::gLibCalc = false;
         QVERIFY(std::isfinite(m.RAradians) && std::isfinite(m.Range) && std::isfinite(m.GHA));
         QVERIFY(m.MNRdB >= 0.0 && m.MNRdB <= 25.0);  // table index stays inside the table
         const SunClass sun = ObjectPosition::SunAzEL(lat, lon, 3.0, 0.2);
