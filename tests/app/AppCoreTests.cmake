@@ -1,0 +1,4 @@
+# Tests of the preference store, the global state, the menu bar and start-up.
+set(QX_APPCORE_TEST_INCLUDES ${PROJECT_SOURCE_DIR}/tests/platform)
+qx_add_test(test_prefsstore SOURCES tst_prefsstore.cpp LIBS qx_appcore)
+target_include_directories(test_prefsstore PRIVATE ${QX_APPCORE_TEST_INCLUDES})
