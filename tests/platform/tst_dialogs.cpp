@@ -1,0 +1,254 @@
+// Message boxes, message dialogs and the folder chooser: the real wrappers
+// show plain text and report the button pressed; the test double records
+// and answers without opening anything.
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "Dialogs.h"
+#include "TestEnvironment.h"
+
+Q_DECLARE_METATYPE(qx::DialogButton)
+
+namespace {
+
+// Runs `act` on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start(10);
+}
+
+QPushButton* buttonCaptioned(QWidget* dialog, const QString& caption)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == caption && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool showsPlainLabel(QWidget* dialog, const QString& text)
+{
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return label->textFormat() == Qt::PlainText;
+        }
+    }
+    return false;
+}
+
+// Text that rich text would swallow.
+const QString kMarkup = QStringLiteral("<b>VIZA3.TXT</b> & <i>more</i>");
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void doubleRecordsAndAnswers();
+    void doubleDefaultAnswers();
+    void nestedDoublesRestoreTheOuterOne();
+    void messageBoxShowsPlainText();
+    void messageDialogButtons_data();
+    void messageDialogButtons();
+    void folderChooser_data();
+    void folderChooser();
+};
+
+void DialogsTest::doubleRecordsAndAnswers()
+{
+    qx::DialogTestDouble dialogs;
+    QCOMPARE(qx::DialogTestDouble::active(), &dialogs);
+    qx::showMessageBox("Folder selection cancelled");
+    qx::showMessageBox("Invalid pathname!");
+    QCOMPARE(dialogs.messages(), QStringList({"Folder selection cancelled", "Invalid pathname!"}));
+
+    qx::MessageDialogSpec spec;
+    spec.title = "New version available!";
+    spec.message = "Quorvane X 2.0 is out.";
+    spec.actionCaption = "Download";
+    spec.cancelVisible = true;
+    spec.alternateCaption = "Go to Website";
+    spec.alternateVisible = true;
+    spec.icon = qx::DialogIcon::Question;
+    dialogs.queueDialogAnswer(qx::DialogButton::Alternate);
+    dialogs.queueDialogAnswer(qx::DialogButton::Action);
+    QCOMPARE(qx::showMessageDialog(spec), qx::DialogButton::Alternate);
+    QCOMPARE(qx::showMessageDialog(spec), qx::DialogButton::Action);
+    QCOMPARE(dialogs.dialogs().size(), 2);
+    QCOMPARE(dialogs.dialogs().at(0).title, spec.title);
+    QCOMPARE(dialogs.dialogs().at(0).actionCaption, QStringLiteral("Download"));
+    QCOMPARE(dialogs.dialogs().at(0).icon, qx::DialogIcon::Question);
+
+    dialogs.queueFolderAnswer("/data/stations");
+    QCOMPARE(qx::chooseFolder("Quorvane", "Select folder with viza3.txt file", "Select"),
+             QStringLiteral("/data/stations"));
+    QCOMPARE(dialogs.folderRequests().size(), 1);
+    QCOMPARE(dialogs.folderRequests().at(0).title, QStringLiteral("Quorvane"));
+    QCOMPARE(dialogs.folderRequests().at(0).prompt, QStringLiteral("Select folder with viza3.txt file"));
+    QCOMPARE(dialogs.folderRequests().at(0).actionCaption, QStringLiteral("Select"));
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);  // nothing was opened
+}
+
+void DialogsTest::doubleDefaultAnswers()
+{
+    qx::DialogTestDouble dialogs;
+    qx::MessageDialogSpec withCancel;
+    withCancel.cancelVisible = true;
+    QCOMPARE(qx::showMessageDialog(withCancel), qx::DialogButton::Cancel);
+    QCOMPARE(qx::showMessageDialog(qx::MessageDialogSpec()), qx::DialogButton::Action);
+    QCOMPARE(qx::chooseFolder("Quorvane", "prompt"), QString());
+}
+
+void DialogsTest::nestedDoublesRestoreTheOuterOne()
+{
+    qx::DialogTestDouble outer;
+    {
+        qx::DialogTestDouble inner;
+        qx::showMessageBox("inner");
+        QCOMPARE(inner.messages(), QStringList({"inner"}));
+    }
+    QCOMPARE(qx::DialogTestDouble::active(), &outer);
+    qx::showMessageBox("outer");
+    QCOMPARE(outer.messages(), QStringList({"outer"}));
+}
+
+void DialogsTest::messageBoxShowsPlainText()
+{
+    QVERIFY(qx::DialogTestDouble::active() == nullptr);
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        seen = true;
+        QCOMPARE(box->text(), kMarkup);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QVERIFY(showsPlainLabel(box, kMarkup));
+        QPushButton* ok = buttonCaptioned(box, "OK");
+        QVERIFY(ok != nullptr);
+        ok->click();
+    });
+    qx::showMessageBox(kMarkup);
+    QVERIFY(seen);
+}
+
+void DialogsTest::messageDialogButtons_data()
+{
+    QTest::addColumn<QString>("press");  // a caption, or "Esc"
+    QTest::addColumn<bool>("cancelVisible");
+    QTest::addColumn<qx::DialogButton>("expected");
+    const struct {
+        const char* name;
+        const char* press;
+        bool cancelVisible;
+        qx::DialogButton expected;
+    } cases[] = {
+        {"action", "Download", true, qx::DialogButton::Action},
+        {"cancel", "Cancel", true, qx::DialogButton::Cancel},
+        {"alternate", "Go to Website", true, qx::DialogButton::Alternate},
+        {"Esc with cancel shown", "Esc", true, qx::DialogButton::Cancel},
+        {"action without cancel", "Download", false, qx::DialogButton::Action},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << QString(c.press) << c.cancelVisible << c.expected;
+    }
+}
+
+void DialogsTest::messageDialogButtons()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, cancelVisible);
+    QFETCH(qx::DialogButton, expected);
+    qx::MessageDialogSpec spec;
+    spec.title = "New version available!";
+    spec.message = kMarkup;
+    spec.explanation = "Explanation with <a href=\"x\">a link</a>";
+    spec.actionCaption = "Download";
+    spec.cancelVisible = cancelVisible;
+    spec.alternateCaption = "Go to Website";
+    spec.alternateVisible = true;
+    spec.icon = qx::DialogIcon::Question;
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        seen = true;
+        QCOMPARE(box->windowTitle(), spec.title);
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QVERIFY(showsPlainLabel(box, spec.message));
+        QVERIFY(showsPlainLabel(box, spec.explanation));
+        QCOMPARE(buttonCaptioned(box, "Cancel") != nullptr, cancelVisible);
+        QVERIFY(buttonCaptioned(box, "Go to Website") != nullptr);
+        if (press == "Esc") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            QPushButton* button = buttonCaptioned(box, press);
+            QVERIFY(button != nullptr);
+            button->click();
+        }
+    });
+    QCOMPARE(qx::showMessageDialog(spec), expected);
+    QVERIFY(seen);
+}
+
+void DialogsTest::folderChooser_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("folder chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void DialogsTest::folderChooser()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir folder;
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        seen = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Quorvane"));
+        QVERIFY(showsPlainLabel(dialog, "Select folder with viza3.txt file"));
+        QPushButton* select = buttonCaptioned(dialog, "Select");
+        QVERIFY(select != nullptr);
+        if (accept) {
+            dialog->setDirectory(folder.path());
+            select->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    const QString chosen = qx::chooseFolder("Quorvane", "Select folder with viza3.txt file", "Select");
+    QVERIFY(seen);
+    if (accept) {
+        QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+    } else {
+        QCOMPARE(chosen, QString());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qxtest::TestEnvironment environment;
+    QApplication app(argc, argv);
+    DialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dialogs.moc"
