@@ -1,0 +1,4 @@
+# Tests of the resource items and the About window.
+qx_add_test(test_resources SOURCES tst_resources.cpp LIBS qx_resources Qt6::Widgets)
+target_compile_definitions(test_resources PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_include_directories(test_resources PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)
