@@ -17,6 +17,7 @@ constexpr double kSixDecimalsDeg = 0.0000005 + 1e-12;
 constexpr double kObliquityToleranceDeg = 0.005 / 3600.0;  // 0.005 arcsecond
 constexpr double kFiveDecimalsDeg = 0.000005 + 1e-12;
 constexpr double kCorrectionToleranceDeg = 1e-9;
+constexpr double kBoundToleranceDeg = 1e-9;
 
 struct Geocentric {
     AstroPhysicalMoonDetails details;
@@ -90,6 +91,50 @@ private slots:
         QCOMPARE(ldash, g.details.ldash);
         QCOMPARE(bdash, g.details.bdash);
         QCOMPARE(epsilon, g.epsilon);
+    }
+
+    // Worked examples for the optical libration in longitude: deg(A) -
+    // deg(F) of 190 gives -170, of -170 gives -170, of 180 stays +180 and
+    // of 0 or 360 gives 0. The longitude lambda is chosen (with beta = 0)
+    // so that A - F comes out at the wanted value next to each bound.
+    void opticalLongitudeBounds_data()
+    {
+        QTest::addColumn<double>("aMinusF");
+        QTest::addColumn<double>("expected");
+        const struct {
+            const char* name;
+            double aMinusF;
+            double expected;
+        } cases[] = {
+            {"190 gives -170", 190.0, -170.0},
+            {"-170 stays", -170.0, -170.0},
+            {"just below 180 stays", 180.0 - 1e-6, 180.0 - 1e-6},
+            {"just above 180 turns negative", 180.0 + 1e-6, -180.0 + 1e-6},
+            {"just below 360 gives just below 0", 360.0 - 1e-6, -1e-6},
+            {"just above 360 gives just above 0", 360.0 + 1e-6, 1e-6},
+            {"just above 0 stays", 1e-6, 1e-6},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.aMinusF << c.expected;
+        }
+    }
+    void opticalLongitudeBounds()
+    {
+        QFETCH(double, aMinusF);
+        QFETCH(double, expected);
+        constexpr double kRadPerDeg = 0.017453292519943295;
+        double ldash = 0, bdash = 0, ldash2 = 0, bdash2 = 0, epsilon = 0, omega = 0, deltaU = 0, sigma = 0,
+               I = 0, rho = 0;
+        AstroPhysicalMoon::CalculateOpticalLibration(kExampleJd, 0.0, 0.0, ldash, bdash, ldash2, bdash2, epsilon,
+                                                     omega, deltaU, sigma, I, rho);
+        // With beta = 0, tan A = tan W * cos I and W = lambda - delta-U - Omega.
+        const double A = (aMinusF + AstroMoon::ArgumentOfLatitude(kExampleJd)) * kRadPerDeg;
+        const double W = std::atan2(std::sin(A) / std::cos(I), std::cos(A));
+        const double lambda = (W + deltaU + omega) / kRadPerDeg;
+        AstroPhysicalMoon::CalculateOpticalLibration(kExampleJd, lambda, 0.0, ldash, bdash, ldash2, bdash2, epsilon,
+                                                     omega, deltaU, sigma, I, rho);
+        QVERIFY2(std::abs(ldash - expected) < kBoundToleranceDeg, qPrintable(QString::number(ldash, 'f', 10)));
+        QVERIFY(ldash > -180.0 && ldash <= 180.0);
     }
 
     // Every observer sees the same geocentric ldash, bdash, ldash2 and

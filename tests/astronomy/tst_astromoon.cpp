@@ -8,10 +8,15 @@
 #include "AstroInitialise.h"
 #include "AstroMoon.h"
 #include "AstroNutation.h"
+#include "JulianCenturies.h"
 
 namespace {
 constexpr double kSixDecimalsDeg = 0.0000005 + 1e-12;  // examples give six decimals
 constexpr double kEccentricityTolerance = 0.0000000005 + 1e-15;
+// The examples' six decimals of A1, A2, A3, L' and F move the additive
+// terms by less than 1e-10 degree.
+constexpr double kAdditiveToleranceDeg = 1e-10;
+constexpr double kCenturiesTolerance = 5e-13;  // the examples give T to 12 decimals
 constexpr double kThreeDecimalsKm = 0.0005 + 1e-9;
 constexpr double kExampleJd = 2448724.5;  // 1992 April 12, 0h TD (Meeus example 47.a)
 
@@ -24,27 +29,54 @@ double withoutNutation(double lambdaDeg, double jd)
 class AstroMoonTest : public QObject {
     Q_OBJECT
 private slots:
-    // Before the tables are filled the series add no periodic term: the
-    // distance is the constant 385000.56 km and longitude and latitude carry
-    // the additive terms alone.
+    // Before the tables are filled every array is empty and the series add
+    // no periodic term: the distance is the constant 385000.56 km, and the
+    // longitude and latitude carry the additive terms alone. Worked examples
+    // for the additive terms' arguments: A1 = 109.568478, A2 = 123.783225,
+    // A3 = 229.531639 degrees at JD 2448724.5 (Meeus, Astronomical
+    // Algorithms 2nd ed., example 47.a), and 119.75, 53.09, 313.45 at T = 0.
+    void emptyTablesAddNoTerms_data()
+    {
+        QTest::addColumn<double>("jd");
+        QTest::addColumn<double>("Ldash");
+        QTest::addColumn<double>("F");
+        QTest::addColumn<double>("Mdash");
+        QTest::addColumn<double>("A1");
+        QTest::addColumn<double>("A2");
+        QTest::addColumn<double>("A3");
+        QTest::newRow("Meeus example 47.a") << kExampleJd << 134.290182 << 219.889721 << 5.150833 << 109.568478
+                                            << 123.783225 << 229.531639;
+        QTest::newRow("J2000.0") << 2451545.0 << 218.3164477 << 93.272095 << 134.9633964 << 119.75 << 53.09
+                                 << 313.45;
+    }
     void emptyTablesAddNoTerms()
     {
+        QFETCH(double, jd);
+        QFETCH(double, Ldash);
+        QFETCH(double, F);
+        QFETCH(double, Mdash);
+        QFETCH(double, A1);
+        QFETCH(double, A2);
+        QFETCH(double, A3);
         QVERIFY(AstroMoon::g_MoonCoefficients1.empty());
+        QVERIFY(AstroMoon::g_MoonCoefficients2.empty());
+        QVERIFY(AstroMoon::g_MoonCoefficients3.empty());
         QVERIFY(AstroMoon::g_MoonCoefficients4.empty());
-        QCOMPARE(AstroMoon::RadiusVector(kExampleJd), 385000.56);
-        QCOMPARE(AstroMoon::RadiusVector(2451545.0), 385000.56);
-        const double L = AstroMoon::MeanLongitude(2451545.0);
-        const double F = AstroMoon::ArgumentOfLatitude(2451545.0);
-        const double Mdash = AstroMoon::MeanAnomaly(2451545.0);
-        const double r = 3.14159265358979323846 / 180.0;
-        const double sumL = 3958.0 * std::sin(119.75 * r) + 1962.0 * std::sin((L - F) * r)
-                            + 318.0 * std::sin(53.09 * r);
-        QVERIFY(std::abs(AstroMoon::EclipticLongitude(2451545.0) - (L + sumL / 1e6)) < 1e-9);
-        const double sumB = -2235.0 * std::sin(L * r) + 382.0 * std::sin(313.45 * r)
-                            + 175.0 * std::sin((119.75 - F) * r) + 175.0 * std::sin((119.75 + F) * r)
-                            + 127.0 * std::sin((L - Mdash) * r) - 115.0 * std::sin((L + Mdash) * r);
-        QVERIFY(std::abs(AstroMoon::EclipticLatitude(2451545.0) - sumB / 1e6) < 1e-9);
-        AstroInitialise::initialise();
+        QVERIFY(AstroNutation::G_NutationCoefficients.empty());  // no nutation either
+
+        QCOMPARE(AstroMoon::RadiusVector(jd), 385000.56);
+        const double r = 0.017453292519943295;
+        const double sumL = 3958.0 * std::sin(A1 * r) + 1962.0 * std::sin((Ldash - F) * r) + 318.0 * std::sin(A2 * r);
+        // the mean longitude itself enters as computed (checked to six
+        // decimals by meanElements)
+        const double additive = AstroMoon::EclipticLongitude(jd) - AstroMoon::MeanLongitude(jd);
+        QVERIFY2(std::abs(additive - sumL / 1e6) < kAdditiveToleranceDeg,
+                 qPrintable(QString::number(additive - sumL / 1e6)));
+        const double sumB = -2235.0 * std::sin(Ldash * r) + 382.0 * std::sin(A3 * r)
+                            + 175.0 * std::sin((A1 - F) * r) + 175.0 * std::sin((A1 + F) * r)
+                            + 127.0 * std::sin((Ldash - Mdash) * r) - 115.0 * std::sin((Ldash + Mdash) * r);
+        const double beta = AstroMoon::EclipticLatitude(jd);
+        QVERIFY2(std::abs(beta - sumB / 1e6) < kAdditiveToleranceDeg, qPrintable(QString::number(beta - sumB / 1e6)));
     }
 
     // Worked examples; Meeus, Astronomical Algorithms 2nd ed., example 47.a
@@ -59,10 +91,13 @@ private slots:
         QTest::addColumn<double>("F");
         QTest::addColumn<double>("Omega");
         QTest::addColumn<double>("E");
+        QTest::addColumn<double>("E2");
+        QTest::addColumn<double>("T");
         QTest::newRow("Meeus example 47.a") << kExampleJd << 134.290182 << 113.842304 << 97.643514 << 5.150833
-                                            << 219.889721 << 274.400656 << 1.000194244;
+                                            << 219.889721 << 274.400656 << 1.000194244 << 1.000388526
+                                            << -0.077221081451;
         QTest::newRow("J2000.0") << 2451545.0 << 218.3164477 << 297.8501921 << 357.5291092 << 134.9633964
-                                 << 93.272095 << 125.0445479 << 1.0;
+                                 << 93.272095 << 125.0445479 << 1.0 << 1.0 << 0.0;
     }
     void meanElements()
     {
@@ -74,6 +109,11 @@ private slots:
         QFETCH(double, F);
         QFETCH(double, Omega);
         QFETCH(double, E);
+        QFETCH(double, E2);
+        QFETCH(double, T);
+        QVERIFY(std::abs(qx::astro::centuriesFromJ2000(jd) - T) < kCenturiesTolerance);
+        const double e = AstroEarth::Eccentricity(jd);
+        QVERIFY(std::abs(e * e - E2) < kEccentricityTolerance);
         QVERIFY(std::abs(AstroMoon::MeanLongitude(jd) - Ldash) < kSixDecimalsDeg);
         QVERIFY(std::abs(AstroMoon::MeanElongation(jd) - D) < kSixDecimalsDeg);
         QVERIFY(std::abs(AstroEarth::SunMeanAnomaly(jd) - M) < kSixDecimalsDeg);

@@ -21,7 +21,7 @@ private slots:
     // obliquity reads no table and is the same before and after.
     void emptyTableAddsNothing()
     {
-        AstroNutation::G_NutationCoefficients.clear();
+        QVERIFY(AstroNutation::G_NutationCoefficients.empty());  // as the program starts
         QCOMPARE(AstroNutation::NutationInLongitude(2446895.5), 0.0);
         QCOMPARE(AstroNutation::NutationInObliquity(2446895.5), 0.0);
         const double before = AstroNutation::MeanObliquityOfEcliptic(2446895.5);
@@ -54,6 +54,65 @@ private slots:
         QVERIFY2(std::abs(psi - deltaPsi) < kArcsecTolerance, qPrintable(QString::number(psi, 'f', 6)));
         QVERIFY2(std::abs(eps - deltaEpsilon) < kArcsecTolerance, qPrintable(QString::number(eps, 'f', 6)));
         QVERIFY2(std::abs(eps0 - epsilon0) < kObliquityToleranceDeg, qPrintable(QString::number(eps0, 'f', 9)));
+    }
+
+    // Worked examples for the fundamental arguments, read through a table of
+    // one term per argument whose sine and cosine coefficients are both
+    // 1": delta-psi and delta-epsilon are then the sine and the cosine of
+    // that argument. At T = 0 the constants; at JD 2446895.5 (Meeus,
+    // Astronomical Algorithms 2nd ed., example 22.a) D = 136.9623,
+    // M = 94.9792, M' = 229.2784, F = 143.4079, Omega = 11.2531 degrees.
+    void fundamentalArguments_data()
+    {
+        QTest::addColumn<double>("jd");
+        QTest::addColumn<int>("argument");  // 0 D, 1 M, 2 M', 3 F, 4 Omega
+        QTest::addColumn<double>("expectedDeg");
+        QTest::addColumn<double>("toleranceDeg");
+        const struct {
+            const char* name;
+            double jd;
+            int argument;
+            double expectedDeg;
+            double toleranceDeg;
+        } cases[] = {
+            {"D at J2000.0", 2451545.0, 0, 297.85036, 1e-9},
+            {"M at J2000.0", 2451545.0, 1, 357.52772, 1e-9},
+            {"M' at J2000.0", 2451545.0, 2, 134.96298, 1e-9},
+            {"F at J2000.0", 2451545.0, 3, 93.27191, 1e-9},
+            {"Omega at J2000.0", 2451545.0, 4, 125.04452, 1e-9},
+            {"D, Meeus example 22.a", 2446895.5, 0, 136.9623, 0.00005},
+            {"M, Meeus example 22.a", 2446895.5, 1, 94.9792, 0.00005},
+            {"M', Meeus example 22.a", 2446895.5, 2, 229.2784, 0.00005},
+            {"F, Meeus example 22.a", 2446895.5, 3, 143.4079, 0.00005},
+            {"Omega, Meeus example 22.a", 2446895.5, 4, 11.2531, 0.00005},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.jd << c.argument << c.expectedDeg << c.toleranceDeg;
+        }
+    }
+    void fundamentalArguments()
+    {
+        QFETCH(double, jd);
+        QFETCH(int, argument);
+        QFETCH(double, expectedDeg);
+        QFETCH(double, toleranceDeg);
+        NutationCoefficient probe;
+        probe.D = argument == 0 ? 1 : 0;
+        probe.M = argument == 1 ? 1 : 0;
+        probe.Mprime = argument == 2 ? 1 : 0;
+        probe.F = argument == 3 ? 1 : 0;
+        probe.omega = argument == 4 ? 1 : 0;
+        probe.sincoeff1 = 10000;  // 1 arcsecond
+        probe.coscoeff1 = 10000;
+        AstroNutation::G_NutationCoefficients.assign(1, probe);
+        const double sine = AstroNutation::NutationInLongitude(jd);
+        const double cosine = AstroNutation::NutationInObliquity(jd);
+        AstroInitialise::initialise();
+        double deg = std::atan2(sine, cosine) * 57.29577951308232;
+        if (deg < 0.0) {
+            deg += 360.0;
+        }
+        QVERIFY2(std::abs(deg - expectedDeg) < toleranceDeg, qPrintable(QString::number(deg, 'f', 9)));
     }
 
     // Worked example: at T = 0 the mean obliquity is the constant
