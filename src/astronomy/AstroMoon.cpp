@@ -29,13 +29,13 @@ using qx::astro::centuriesFromJ2000;
 struct SeriesArguments {
     double LdashDeg;  // mean longitude L', degrees as MeanLongitude returns it
     double Ldash;     // L', radians
-    double D;
-    double M;
-    double Mdash;
-    double F;
-    double E;
-    double E2;
-    double T;
+    double D;         // mean elongation, radians
+    double M;         // Sun's mean anomaly, radians
+    double Mdash;     // Moon's mean anomaly M', radians
+    double F;         // argument of latitude, radians
+    double E;         // eccentricity factor
+    double E2;        // its square
+    double T;         // Julian centuries from J2000.0
 };
 
 // Returns the fundamental arguments of the lunar series for the Julian Day JD.
@@ -73,6 +73,7 @@ double withEccentricity(double term, double multiplierM, const SeriesArguments& 
     return term;
 }
 
+// The two periodic functions of the series, as plain functions.
 double sine(double x)
 {
     return std::sin(x);

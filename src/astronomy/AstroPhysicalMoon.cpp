@@ -14,6 +14,8 @@ namespace AstroPhysicalMoon {
 
 namespace {
 
+// The notation of the libration formulas: degrees to radians, radians to
+// degrees, hours to radians.
 double rad(double degrees)
 {
     return AstroCoordinateTransformation::DegreesToradians(degrees);
