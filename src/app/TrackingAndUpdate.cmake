@@ -15,3 +15,7 @@ target_link_libraries(qx_tracking PUBLIC Qt6::Core Qt6::Network qx_platform)
 add_library(qx_updateclient STATIC UpdateHttpClient.cpp UpdateHttpClient.h)
 target_include_directories(qx_updateclient PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qx_updateclient PUBLIC Qt6::Core Qt6::Network PRIVATE qx_updatefeed)
+
+# The tracking output wired to GlobalsModule and the start-up hook.
+target_sources(qx_appcore PRIVATE TrackingHooks.cpp TrackingHooks.h)
+target_link_libraries(qx_appcore PUBLIC qx_tracking)

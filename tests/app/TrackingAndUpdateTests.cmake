@@ -1,2 +1,6 @@
 # Tests of the tracking output and the update checker.
 qx_add_test(test_updatefeed SOURCES tst_updatefeed.cpp LIBS qx_updatefeed)
+qx_add_test(test_trackingsocket SOURCES tst_trackingsocket.cpp SocketTestSupport.h LIBS qx_tracking Qt6::Network)
+qx_add_test(test_trackingoutput SOURCES tst_trackingoutput.cpp SocketTestSupport.h
+            LIBS qx_appcore qx_tracking Qt6::Network)
+target_include_directories(test_trackingoutput PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)

@@ -1,0 +1,73 @@
+#include "TrackingHooks.h"
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "MyIPCSocket.h"
+#include "TrackingOutput.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+MyIPCSocket* makeListeningSocket(const QString& path, QStringList& unavailable)
+{
+    auto* socket = new MyIPCSocket(QCoreApplication::instance());
+    socket->setPath(path);
+    socket->Listen();
+    if (!socket->isListening())
+        unavailable << socket->unavailableReason();
+    return socket;
+}
+
+TrackingOutput& programOutput()
+{
+    static TrackingOutput output([](const std::exception& failure) {
+        GlobalsModule::ExceptionHandler(failure, QStringLiteral("TrackFileWrite"),
+                                        QStringLiteral("ObjectPosition"), QStringLiteral("-"));
+    });
+    return output;
+}
+
+}  // namespace
+
+void TrackingHooks::startIPCSockets(const QString& sock1Path, const QString& sock2Path)
+{
+    QStringList unavailable;
+    GlobalsModule::Sock1 = makeListeningSocket(sock1Path, unavailable);
+    GlobalsModule::Sock2 = makeListeningSocket(sock2Path, unavailable);
+    if (!unavailable.isEmpty()) {
+        qx::showMessageBox(QStringLiteral("Tracking output runs without this socket: %1.")
+                               .arg(unavailable.join(QStringLiteral("; "))));
+    }
+}
+
+void TrackingHooks::stopIPCSocketsForTesting()
+{
+    delete GlobalsModule::Sock1;
+    delete GlobalsModule::Sock2;
+    GlobalsModule::Sock1 = nullptr;
+    GlobalsModule::Sock2 = nullptr;
+}
+
+void TrackingHooks::registerTrackingHooks(AppHooks::Hooks& hooks)
+{
+    hooks.startIPCSockets = [] { startIPCSockets(kSock1Path, kSock2Path); };
+}
+
+void ObjectPosition::TrackFileWrite(const QString& time, const QString& azimuth,
+                                    const QString& elevation, const QString& name)
+{
+    TrackingOutput::Channels channels;
+    channels.sock1 = GlobalsModule::Sock1;
+    channels.sock2 = GlobalsModule::Sock2;
+    channels.azelDat = GlobalsModule::gAZELdat;
+    channels.azelFolder = qx::Folders::program();
+    programOutput().write(channels, time, azimuth, elevation, name);
+}
+
+void ObjectPosition::SendClosingNotice()
+{
+    TrackingOutput::sendClosingNotice(GlobalsModule::Sock1, GlobalsModule::Sock2);
+}

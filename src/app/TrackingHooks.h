@@ -1,0 +1,27 @@
+#pragma once
+// The tracking output wired to the program: Sock1 and Sock2 of GlobalsModule
+// created and listening at start-up. ObjectPosition::TrackFileWrite and
+// SendClosingNotice (TrackingOutput.h) use them.
+
+#include "AppHooks.h"
+
+#include <QString>
+
+namespace TrackingHooks {
+
+// Where trackers connect.
+inline const QString kSock1Path = QStringLiteral("/tmp/QuorvaneSock1");
+inline const QString kSock2Path = QStringLiteral("/tmp/QuorvaneSock2");
+
+// Creates GlobalsModule::Sock1 and Sock2 at the two paths and sets them
+// listening. A path that cannot be ours is reported in one message box and
+// that channel stays off (its socket exists but never connects).
+void startIPCSockets(const QString& sock1Path, const QString& sock2Path);
+
+// Deletes the two sockets (tests).
+void stopIPCSocketsForTesting();
+
+// Fills the start-up step AppClass::StartIPCSockets calls.
+void registerTrackingHooks(AppHooks::Hooks& hooks);
+
+}  // namespace TrackingHooks

@@ -1,0 +1,265 @@
+// The tracking endpoint against real clients on temporary paths.
+#include "MyIPCSocket.h"
+#include "SocketTestSupport.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace sockettest;
+
+namespace {
+
+enum class Occupant { Nothing, StaleSocket, SecondCopy, OtherProgram, RegularFile, SymbolicLink };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Occupant)
+
+class TestTrackingSocket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void clientIsServedOwnerOnly();
+    void secondClientWaitsForRearm();
+    void socatReadsTheStream();
+    void existingPath_data();
+    void existingPath();
+    void clientThatStopsReadingIsDropped();
+    void clientInputIsDiscarded();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
+};
+
+void TestTrackingSocket::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    path_ = dir_->filePath(QStringLiteral("Sock1"));
+}
+
+void TestTrackingSocket::clientIsServedOwnerOnly()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+    QVERIFY(socket.isListening());
+    QVERIFY(isSocketFile(path_));
+    QCOMPARE(modeOf(path_) & 0077, mode_t(0));
+    QVERIFY(!socket.gSendIPCDataNow);
+    QVERIFY(!socket.IsConnected());
+
+    QLocalSocket client;
+    client.connectToServer(path_);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QVERIFY(socket.gSendIPCDataNow);
+    QCOMPARE(socket.LastErrorCode(), 0);
+
+    socket.Write("line one");
+    QCOMPARE(sockettest::readBytes(client, 8), QByteArray("line one"));
+}
+
+void TestTrackingSocket::secondClientWaitsForRearm()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+
+    QLocalSocket first;
+    first.connectToServer(path_);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    socket.gSendIPCDataNow = false;
+
+    QLocalSocket second;
+    second.connectToServer(path_);
+    QVERIFY(second.waitForConnected(kPeerTimeoutMs));
+    socket.Write("A");
+    QCOMPARE(sockettest::readBytes(first, 1), QByteArray("A"));
+
+    // The first client leaves: reported as 102, the second still waits.
+    first.disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QVERIFY(!socket.IsConnected());
+    QVERIFY(!socket.gSendIPCDataNow);
+    socket.Write("B");
+    QTest::qWait(100);
+    QCOMPARE(second.bytesAvailable(), qint64(0));
+
+    // Re-armed: the waiting client is taken from the event loop, not at once.
+    socket.Listen();
+    QCOMPARE(socket.LastErrorCode(), 0);
+    QVERIFY(!socket.IsConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QVERIFY(socket.gSendIPCDataNow);
+    socket.Write("C");
+    QCOMPARE(sockettest::readBytes(second, 1), QByteArray("C"));
+}
+
+void TestTrackingSocket::socatReadsTheStream()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+
+    QProcess tracker;
+    startSocatReader(tracker, path_);
+    QVERIFY2(tracker.waitForStarted(kPeerTimeoutMs), "socat is needed (scripts/install-deps.sh)");
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+
+    socket.Write("21:07:30,123.45,12.34,Moon,*11");
+    socket.Write("21:07:35,123.47,12.36,Moon,*1D");
+    const QByteArray expected = "21:07:30,123.45,12.34,Moon,*1121:07:35,123.47,12.36,Moon,*1D";
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += tracker.readAllStandardOutput()).size() >= expected.size(),
+                             kPeerTimeoutMs);
+    QCOMPARE(received, expected);
+
+    tracker.kill();
+    QVERIFY(tracker.waitForFinished(kPeerTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+}
+
+void TestTrackingSocket::existingPath_data()
+{
+    QTest::addColumn<Occupant>("occupant");
+    QTest::addColumn<bool>("listens");
+
+    struct Case
+    {
+        const char* row;
+        Occupant occupant;
+        bool listens;
+    };
+    static constexpr Case cases[] = {
+        {"free path", Occupant::Nothing, true},
+        {"stale socket of ours is replaced", Occupant::StaleSocket, true},
+        {"second copy on one path", Occupant::SecondCopy, false},
+        {"another program listening", Occupant::OtherProgram, false},
+        {"regular file left alone", Occupant::RegularFile, false},
+        {"symbolic link left alone", Occupant::SymbolicLink, false},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.row) << c.occupant << c.listens;
+}
+
+void TestTrackingSocket::existingPath()
+{
+    QFETCH(Occupant, occupant);
+    QFETCH(bool, listens);
+
+    const QString target = dir_->filePath(QStringLiteral("target"));
+    MyIPCSocket firstCopy;
+    QProcess otherProgram;
+    switch (occupant) {
+    case Occupant::Nothing:
+        break;
+    case Occupant::StaleSocket:
+        QVERIFY(makeStaleSocket(path_));
+        break;
+    case Occupant::SecondCopy:
+        firstCopy.setPath(path_);
+        firstCopy.Listen();
+        QVERIFY(firstCopy.isListening());
+        break;
+    case Occupant::OtherProgram:
+        startSocatListener(otherProgram, path_);
+        QVERIFY(otherProgram.waitForStarted(kPeerTimeoutMs));
+        QTRY_VERIFY_WITH_TIMEOUT(isSocketFile(path_), kPeerTimeoutMs);
+        break;
+    case Occupant::RegularFile: {
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+        break;
+    }
+    case Occupant::SymbolicLink: {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+        file.close();
+        QVERIFY(QFile::link(target, path_));
+        break;
+    }
+    }
+    const mode_t modeBefore = modeOf(path_);
+
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+    QCOMPARE(socket.isListening(), listens);
+    QCOMPARE(socket.unavailableReason().isEmpty(), listens);
+    if (listens) {
+        QVERIFY(isSocketFile(path_));
+        return;
+    }
+
+    // Left alone: the same kind of thing at the path, the file and the link target intact.
+    QCOMPARE(modeOf(path_), modeBefore);
+    if (occupant == Occupant::RegularFile || occupant == Occupant::SymbolicLink) {
+        QFile kept(occupant == Occupant::RegularFile ? path_ : target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    }
+    if (occupant == Occupant::SecondCopy) {
+        // The running copy still serves a client; its probe has come and gone.
+        QTRY_COMPARE_WITH_TIMEOUT(firstCopy.LastErrorCode(), MyIPCSocket::kClientGoneError,
+                                  kPeerTimeoutMs);
+        firstCopy.Listen();
+        QLocalSocket client;
+        client.connectToServer(path_);
+        QTRY_VERIFY_WITH_TIMEOUT(firstCopy.IsConnected(), kPeerTimeoutMs);
+    }
+    if (occupant == Occupant::OtherProgram) {
+        otherProgram.kill();
+        otherProgram.waitForFinished(kPeerTimeoutMs);
+    }
+}
+
+void TestTrackingSocket::clientThatStopsReadingIsDropped()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+    const int fd = connectRaw(path_);
+    QVERIFY(fd >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+
+    // Far more than the kernel buffers and the limit together.
+    constexpr int kMaxLines = 200000;
+    const QByteArray line = "21:07:30,123.45,12.34,Moon,*11";
+    int written = 0;
+    while (socket.IsConnected() && written < kMaxLines) {
+        socket.Write(line);
+        ++written;
+    }
+    ::close(fd);
+    QVERIFY2(written < kMaxLines, "a client that does not read is never dropped");
+    QCOMPARE(socket.LastErrorCode(), MyIPCSocket::kClientGoneError);
+}
+
+void TestTrackingSocket::clientInputIsDiscarded()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+    QLocalSocket client;
+    client.connectToServer(path_);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+
+    client.write(QByteArray(256 * 1024, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(client.bytesToWrite(), qint64(0), kPeerTimeoutMs);
+    socket.Write("still served");
+    QCOMPARE(sockettest::readBytes(client, 12), QByteArray("still served"));
+    QVERIFY(socket.IsConnected());
+}
+
+QTEST_GUILESS_MAIN(TestTrackingSocket)
+#include "tst_trackingsocket.moc"
