@@ -1,7 +1,9 @@
 #include "Subsystems.h"
 
+#include "TrackingHooks.h"
+
 void registerSubsystems(AppHooks::Hooks& hooks)
 {
     // One line per subsystem that provides hooks, e.g. registerStationsHooks(hooks);
-    (void)hooks;
+    TrackingHooks::registerTrackingHooks(hooks);
 }
