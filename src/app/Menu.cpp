@@ -111,7 +111,13 @@ void Menu::buildMenu(int titleRow, int endRow)
         } else {
             action = menu->addAction(QString::fromUtf8(row.caption));
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
-            connect(action, &QAction::triggered, this, [this, name] { runTriggered(name); });
+            // Any item can show a check mark, but only code sets it: choosing
+            // an item must not flip it, so Qt's own toggle is undone.
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, action, name](bool checked) {
+                action->setChecked(!checked);
+                runTriggered(name);
+            });
         }
         action->setObjectName(name);
         switch (row.kind) {

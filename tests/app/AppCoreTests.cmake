@@ -2,3 +2,5 @@
 set(QX_APPCORE_TEST_INCLUDES ${PROJECT_SOURCE_DIR}/tests/platform)
 qx_add_test(test_prefsstore SOURCES tst_prefsstore.cpp LIBS qx_appcore)
 target_include_directories(test_prefsstore PRIVATE ${QX_APPCORE_TEST_INCLUDES})
+qx_add_test(test_menubar SOURCES tst_menubar.cpp LIBS qx_appcore)
+target_include_directories(test_menubar PRIVATE ${QX_APPCORE_TEST_INCLUDES})

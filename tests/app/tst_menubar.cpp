@@ -1,0 +1,326 @@
+// The shared menu bar: one set of named items in every window, the menu
+// update (automatic items, then the front window's and the application's
+// handlers), command order, shortcuts of disabled items, the exception
+// policy for handlers, and the slim menu-bar window.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include "Guard.h"
+#include "Menu.h"
+#include "MenuBarWindow.h"
+#include "TestEnvironment.h"
+
+namespace {
+
+QAction& item(const char* name)
+{
+    return Menu::instance().itemNamed(QString::fromLatin1(name));
+}
+
+bool activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+}  // namespace
+
+class MenuBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Menu::release(); }
+    void cleanup()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            window->hide();
+        }
+        Menu::release();
+    }
+
+    void oneBarWithUniqueNamedItems()
+    {
+        Menu& menu = Menu::instance();
+        QCOMPARE(&Menu::instance(), &menu);
+        QStringList titles;
+        for (QMenu* m : menu.menus()) {
+            titles << m->title();
+        }
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Window", "&Help"}));
+        QSet<QAction*> seen;
+        for (const auto& row : MenuTable::kItems) {
+            QAction* action = menu.item(QString::fromLatin1(row.name));
+            QVERIFY2(action != nullptr, row.name);
+            QCOMPARE(action->objectName(), QString::fromLatin1(row.name));
+            QVERIFY2(!seen.contains(action), row.name);
+            seen.insert(action);
+            if (action->isSeparator()) {
+                QVERIFY2(action->shortcut().isEmpty(), row.name);
+            }
+        }
+        QCOMPARE(menu.item("NoSuchItem"), nullptr);
+        QVERIFY_THROWS_EXCEPTION(qx::NilObjectException, menu.itemNamed("NoSuchItem"));
+    }
+
+    void itemsOfEachMenu_data()
+    {
+        QTest::addColumn<int>("menuIndex");
+        QTest::addColumn<QStringList>("names");
+        // The menu layout: File, Edit, Window, Help, items top to bottom.
+        QTest::newRow("File") << 0
+                              << QStringList{"FilePageSetup", "FilePrint", "UntitledMenu6", "FileQuit"};
+        QTest::newRow("Edit") << 1
+                              << QStringList{"EditUndo", "UntitledMenu4", "EditCut", "EditCopy", "EditPaste",
+                                             "EditClear", "EditSelectAll", "EditQuorvaneXPreferences",
+                                             "UntitledSeparator", "EditPreferences", "EditViza3Location"};
+        QTest::newRow("Window") << 2
+                                << QStringList{"WindowSkedMaker", "WindowMoonTrack", "WindowNoiseSources",
+                                               "WindowWorldMap", "WindowCallFinder", "WindowMoonGraph"};
+        QTest::newRow("Help") << 3
+                              << QStringList{"HelpCheckforupdates", "AppleAbout", "UntitledMenu8",
+                                             "HelpResetViza3", "HelpResetWindowDefaults"};
+    }
+    void itemsOfEachMenu()
+    {
+        QFETCH(int, menuIndex);
+        QFETCH(QStringList, names);
+        QStringList actual;
+        for (QAction* action : Menu::instance().menus().at(menuIndex)->actions()) {
+            actual << action->objectName();
+        }
+        QCOMPARE(actual, names);
+    }
+
+    void captionsShortcutsAndKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<int>("role");
+        // The menu layout; "Cmd" is Ctrl here.
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* shortcut;
+            QAction::MenuRole role;
+        } cases[] = {
+            {"FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole},
+            {"EditQuorvaneXPreferences", "Quorvane X Preferences...", "Ctrl+,", QAction::PreferencesRole},
+            {"EditPreferences", "Pr&eferences...", "Ctrl+E", QAction::NoRole},
+            {"EditViza3Location", "Viza3 File &Location...", "Ctrl+Shift+L", QAction::NoRole},
+            {"WindowMoonTrack", "&Moon Track", "Ctrl+Shift+M", QAction::NoRole},
+            {"WindowSkedMaker", "&Sked Maker", "Ctrl+L", QAction::NoRole},
+            {"AppleAbout", "About Quorvane X...", "", QAction::AboutRole},
+            {"HelpResetWindowDefaults", "Reset Quorvane...", "", QAction::NoRole},
+            {"EditClear", "Clear", "", QAction::NoRole},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString(c.name) << QString(c.caption) << QKeySequence(QString(c.shortcut))
+                                  << int(c.role);
+        }
+    }
+    void captionsShortcutsAndKinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(int, role);
+        QAction& action = Menu::instance().itemNamed(name);
+        QCOMPARE(action.text(), caption);
+        QCOMPARE(action.shortcut(), shortcut);
+        QCOMPARE(int(action.menuRole()), role);
+    }
+
+    void everyWindowShowsTheSameItems()
+    {
+        QMainWindow first;
+        QMainWindow second;
+        Menu::instance().installOn(&first);
+        Menu::instance().installOn(&second);
+        QCOMPARE(first.menuBar()->actions(), second.menuBar()->actions());
+        QCOMPARE(first.menuBar()->actions().size(), 4);
+        // Ticking through one window's bar is seen through the other and the application's.
+        QAction* noiseSources = first.menuBar()->actions().at(2)->menu()->actions().at(2);
+        noiseSources->setChecked(true);
+        QVERIFY(item("WindowNoiseSources").isChecked());
+        QVERIFY(second.menuBar()->actions().at(2)->menu()->actions().at(2)->isChecked());
+        // Choosing an item leaves its check mark to the code that owns it.
+        noiseSources->setEnabled(true);
+        noiseSources->trigger();
+        QVERIFY(item("WindowNoiseSources").isChecked());
+    }
+
+    void menuUpdate()
+    {
+        Menu& menu = Menu::instance();
+        QMainWindow front;
+        QMainWindow other;
+        auto* list = new QLineEdit(&front);
+        front.setCentralWidget(list);
+        menu.installOn(&front);
+        menu.installOn(&other);
+
+        for (const char* name : {"WindowSkedMaker", "FilePageSetup", "HelpResetViza3", "FileQuit"}) {
+            menu.addApplicationCommandHandler(name, [] { return false; });
+        }
+        menu.setApplicationEnableMenuItemsHandler([] { item("WindowSkedMaker").setEnabled(true); });
+        Menu::addCommandHandler(&front, "FilePrint", [] { return true; });
+        Menu::setEnableMenuItemsHandler(&front, [] { item("FilePrint").setEnabled(true); });
+        Menu::addCommandHandler(list, "EditCopy", [] { return true; });
+        Menu::setEnableMenuItemsHandler(list, [] { item("EditCopy").setEnabled(true); });
+        // An EnableMenuItems handler may enable an item nothing can carry out.
+        Menu::setEnableMenuItemsHandler(&other, [] { item("EditUndo").setEnabled(true); });
+
+        QVERIFY(activate(front));
+        list->setFocus();
+        menu.updateMenuItems(&front);
+        QVERIFY(item("WindowSkedMaker").isEnabled());  // application's handler
+        QVERIFY(item("HelpResetViza3").isEnabled());   // automatic
+        QVERIFY(item("FileQuit").isEnabled());         // automatic
+        QVERIFY(!item("FilePageSetup").isEnabled());   // not automatic, nobody enabled it
+        QVERIFY(item("FilePrint").isEnabled());        // front window's handler
+        QVERIFY(item("EditCopy").isEnabled());         // focused control's handler
+        QVERIFY(!item("EditViza3Location").isEnabled());  // automatic, but nothing carries it out
+        QVERIFY(!item("EditUndo").isEnabled());
+
+        menu.updateMenuItems(&other);
+        QVERIFY(!item("FilePrint").isEnabled());
+        QVERIFY(!item("EditCopy").isEnabled());
+        QVERIFY(!item("EditUndo").isEnabled());
+        QVERIFY(item("WindowSkedMaker").isEnabled());
+
+        menu.updateMenuItems(nullptr);
+        QVERIFY(!item("FilePrint").isEnabled());
+        QVERIFY(item("WindowSkedMaker").isEnabled());
+    }
+
+    void menuUpdateRunsBeforeAMenuShows()
+    {
+        Menu& menu = Menu::instance();
+        QMainWindow window;
+        menu.installOn(&window);
+        menu.addApplicationCommandHandler("FilePageSetup", [] { return false; });
+        menu.setApplicationEnableMenuItemsHandler([] { item("FilePageSetup").setEnabled(true); });
+        item("FilePageSetup").setEnabled(false);
+        QVERIFY(activate(window));
+        QMenu* file = menu.menus().at(0);
+        file->popup(window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(item("FilePageSetup").isEnabled());
+        file->hide();
+    }
+
+    void frontWindowHandlersComeFirst_data()
+    {
+        QTest::addColumn<bool>("controlAnswer");
+        QTest::addColumn<bool>("windowAnswer");
+        QTest::addColumn<QStringList>("called");
+        QTest::newRow("control handles") << true << true << QStringList{"control"};
+        QTest::newRow("window handles") << false << true << QStringList{"control", "window"};
+        QTest::newRow("application last") << false << false << QStringList{"control", "window", "application"};
+    }
+    void frontWindowHandlersComeFirst()
+    {
+        QFETCH(bool, controlAnswer);
+        QFETCH(bool, windowAnswer);
+        QFETCH(QStringList, called);
+        Menu& menu = Menu::instance();
+        QMainWindow window;
+        auto* control = new QLineEdit(&window);
+        window.setCentralWidget(control);
+        menu.installOn(&window);
+        QStringList log;
+        Menu::addCommandHandler(control, "EditCopy", [&] { log << "control"; return controlAnswer; });
+        Menu::addCommandHandler(&window, "EditCopy", [&] { log << "window"; return windowAnswer; });
+        menu.addApplicationCommandHandler("EditCopy", [&] { log << "application"; return true; });
+        QVERIFY(activate(window));
+        control->setFocus();
+        QCOMPARE(menu.doCommand("EditCopy", &window), true);
+        QCOMPARE(log, called);
+    }
+
+    void shortcutOfDisabledItemDoesNothing()
+    {
+        Menu& menu = Menu::instance();
+        QMainWindow window;
+        menu.installOn(&window);
+        int opened = 0;
+        bool enable = false;
+        menu.addApplicationCommandHandler("WindowSkedMaker", [&] { ++opened; return false; });
+        menu.setApplicationEnableMenuItemsHandler([&] { item("WindowSkedMaker").setEnabled(enable); });
+        QVERIFY(activate(window));
+
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(opened, 0);
+
+        // Left disabled by the last update, the item is enabled by the update the shortcut runs.
+        enable = true;
+        QVERIFY(!item("WindowSkedMaker").isEnabled());
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(opened, 1);
+
+        enable = false;
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(opened, 1);
+    }
+
+    void nilObjectInAHandlerIsLoggedAndTheProgramRunsOn()
+    {
+        Menu& menu = Menu::instance();
+        QMainWindow window;
+        menu.installOn(&window);
+        int aboutShown = 0;
+        menu.addApplicationCommandHandler("FilePageSetup", [] () -> bool { throw qx::NilObjectException(); });
+        menu.addApplicationCommandHandler("AppleAbout", [&] { ++aboutShown; return true; });
+        Menu::setEnableMenuItemsHandler(&window, [] { throw qx::NilObjectException(); });
+        menu.setApplicationEnableMenuItemsHandler([] {
+            item("FilePageSetup").setEnabled(true);
+            item("AppleAbout").setEnabled(true);
+        });
+        QVERIFY(activate(window));
+
+        QTest::ignoreMessage(QtWarningMsg, qx::kNilObjectTrappedText);
+        menu.updateMenuItems(&window);
+        QVERIFY(item("AppleAbout").isEnabled());  // the application's handler still ran
+
+        QTest::ignoreMessage(QtWarningMsg, qx::kNilObjectTrappedText);
+        item("FilePageSetup").trigger();
+        item("AppleAbout").trigger();
+        QCOMPARE(aboutShown, 1);
+    }
+
+    void menuBarWindowStandsInWhenNoOtherWindowIsOpen()
+    {
+        MenuBarWindow menuBarWindow;
+        QCOMPARE(menuBarWindow.windowTitle(), QString("Quorvane X"));
+        QCOMPARE(menuBarWindow.menuBar()->actions().size(), 4);
+        menuBarWindow.refresh();
+        QVERIFY(menuBarWindow.isVisible());
+
+        QMainWindow document;
+        document.show();
+        QTRY_VERIFY(!menuBarWindow.isVisible());
+        document.close();
+        QTRY_VERIFY(menuBarWindow.isVisible());
+
+        QSignalSpy quit(&menuBarWindow, &MenuBarWindow::quitRequested);
+        menuBarWindow.close();
+        QCOMPARE(quit.count(), 1);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    qxtest::TestEnvironment environment;
+    qx::QuorvaneApplication application(argc, argv);
+    MenuBarTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_menubar.moc"
