@@ -1,6 +1,6 @@
 #include "EventLoopHelpers.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -57,7 +57,7 @@ void yieldToFramework()
                                                                   : QEventLoop::ExcludeUserInputEvents);
 }
 
-CancelKeyWatcher::CancelKeyWatcher()
+CancelKeyWatcher::CancelKeyWatcher() : modalAtStart_(QApplication::activeModalWidget())
 {
     ++activeWatchers;
     if (QCoreApplication::instance() != nullptr) {
@@ -85,6 +85,11 @@ bool CancelKeyWatcher::anyActive()
 
 bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    // A modal dialog opened during the loop answers its own keys and clicks.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != modalAtStart_) {
+        return QObject::eventFilter(watched, event);
+    }
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         if (isCancelKey(static_cast<QKeyEvent*>(event))) {

@@ -3,6 +3,8 @@
 // step, and the cancel key (Esc, or Ctrl+.) checked at every step.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace qx {
 
@@ -13,7 +15,9 @@ namespace qx {
 void yieldToFramework();
 
 // RAII: while alive, an application-wide event filter watches for the cancel
-// key. Typical use:
+// key and holds all other user input back from the windows. A modal dialog
+// that opens while the watcher lives (a message box shown by a timer, say)
+// gets its input as usual. Typical use:
 //     qx::CancelKeyWatcher cancel;
 //     for (...) { qx::yieldToFramework(); if (cancel.cancelled()) break; ... }
 class CancelKeyWatcher : public QObject {
@@ -35,6 +39,7 @@ protected:
 
 private:
     bool cancelled_ = false;
+    QPointer<QWidget> modalAtStart_;
 };
 
 }  // namespace qx

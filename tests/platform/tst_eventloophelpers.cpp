@@ -2,9 +2,11 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "Dialogs.h"
 #include "EventLoopHelpers.h"
 #include "TestEnvironment.h"
 
@@ -19,6 +21,7 @@ private slots:
     void yieldRunsTimersAndPostedEvents();
     void otherInputIsHeldFromWindowsWhileWatching();
     void keysReachWindowsAgainAfterTheWatcher();
+    void messageBoxOpenedDuringTheLoopTakesItsInput();
 
 private:
     QLineEdit* field_ = nullptr;
@@ -137,6 +140,51 @@ void EventLoopHelpersTest::keysReachWindowsAgainAfterTheWatcher()
     { qx::CancelKeyWatcher watcher; }
     QTest::keyClicks(field_, "ok");
     QCOMPARE(field_->text(), QStringLiteral("ok"));
+}
+
+// A timer's message box that opens while a watched loop runs must still be
+// answerable, or the loop would never go on.
+void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
+{
+    constexpr int kGiveUpMs = 3000;
+    qx::CancelKeyWatcher watcher;
+    bool boxAnswered = false;
+    QTimer clicker;
+    connect(&clicker, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        clicker.stop();
+        QTest::keyClicks(box, "x");  // plain keys pass too
+        const auto buttons = box->buttons();
+        QCOMPARE(buttons.size(), 1);
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    });
+    clicker.start(10);
+    // Should the click be held back, the box is closed from here so that the
+    // test fails instead of hanging.
+    bool forcedClosed = false;
+    QTimer::singleShot(kGiveUpMs, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            forcedClosed = true;
+            modal->close();
+        }
+    });
+    QTimer::singleShot(0, this, [&] {
+        qx::showMessageBox("Tracking output failed");
+        boxAnswered = true;
+    });
+    constexpr int kMaxSteps = 1000000;
+    for (int step = 0; step < kMaxSteps && !boxAnswered; ++step) {
+        qx::yieldToFramework();
+    }
+    QVERIFY(boxAnswered);
+    QVERIFY(!forcedClosed);
+    QVERIFY(!watcher.cancelled());
+    // The loop's own window is still held back once the box is gone.
+    QTest::keyClicks(field_, "abc");
+    QCOMPARE(field_->text(), QString());
 }
 
 int main(int argc, char** argv)
