@@ -57,6 +57,9 @@ struct Term {
     int gm, fm, d, gs, ls, lv, node;
 };
 
+// Returns the term's argument in radians (not reduced to one turn): the
+// multiples of the mean arguments added in the order Gm, Fm, D, Gs, Ls, Lv,
+// Node, skipping those the term does not use.
 double argumentOf(const Term& term, const MeanArguments& m)
 {
     const int multipliers[] = {term.gm, term.fm, term.d, term.gs, term.ls, term.lv, term.node};
@@ -78,6 +81,9 @@ double argumentOf(const Term& term, const MeanArguments& m)
     return argument;
 }
 
+// Returns start plus the terms from index `from` up to (not including) `to`,
+// each coefficient (times T1 where marked) times the sine or cosine of its
+// argument, added one after the other in table order. Units of the table.
 template <std::size_t Count>
 double sumTerms(const Term (&terms)[Count], const MeanArguments& m, double t1, double start,
                 std::size_t from, std::size_t to)

@@ -236,9 +236,17 @@ private slots:
     {
         QTest::addColumn<double>("dayCount");
         QTest::addColumn<double>("expected");
-        QTest::newRow("2000-01-01") << 53997.0 << 23.930111666;
-        QTest::newRow("2000-01-06") << 54002.0 << 28.930011964;
-        QTest::newRow("2000-01-07") << 54003.0 << 0.399992023;
+        const struct {
+            const char* name;
+            double dayCount, expected;
+        } cases[] = {
+            {"2000-01-01", 53997.0, 23.930111666},
+            {"2000-01-06", 54002.0, 28.930011964},
+            {"2000-01-07", 54003.0, 0.399992023},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.dayCount << c.expected;
+        }
     }
     void calcAge()
     {
@@ -281,6 +289,19 @@ private slots:
         QCOMPARE(ObjectPosition::StoredJD, 53998.0);
         QCOMPARE(nextDay.DaysSincePerigee, double(ObjectPosition::FindPerigee(53998.0)));
         QCOMPARE(ObjectPosition::StoredDaysSincePerigee, ObjectPosition::FindPerigee(53998.0));
+    }
+
+    // A Moon due North of a station (on the meridian, north of the zenith)
+    // has an azimuth near 0 and never 360.
+    void moonDueNorth()
+    {
+        for (int hour = 0; hour < 24; hour += 6) {
+            const auto probe = ObjectPosition::MoonCalc(3, 4, 2012, hour, 30, 0, 0, 0, 0, 0, 144);
+            const double lat = probe.MoonDecDegrees - 30.0;
+            const auto m = ObjectPosition::MoonCalc(3, 4, 2012, hour, 30, 0, lat, probe.GHA, lat, probe.GHA, 144);
+            QVERIFY(m.AzHome >= 0.0 && m.AzHome < 360.0);
+            QVERIFY(std::min(m.AzHome, 360.0 - m.AzHome) < 1e-6);
+        }
     }
 
     // Hour angles stay in their ranges through a day, for stations East and West.

@@ -174,10 +174,18 @@ private slots:
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
-        QTest::newRow("NaN latitude") << kNaN << 10.0;
-        QTest::newRow("NaN longitude") << 10.0 << kNaN;
-        QTest::newRow("infinite latitude") << kInf << 10.0;
-        QTest::newRow("infinite longitude") << 10.0 << -kInf;
+        const struct {
+            const char* name;
+            double lat, lon;
+        } cases[] = {
+            {"NaN latitude", kNaN, 10.0},
+            {"NaN longitude", 10.0, kNaN},
+            {"infinite latitude", kInf, 10.0},
+            {"infinite longitude", 10.0, -kInf},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.lat << c.lon;
+        }
     }
     void nonFinitePositions()
     {

@@ -98,10 +98,18 @@ private slots:
     {
         QTest::addColumn<double>("revolutions");
         QTest::addColumn<double>("expected");
-        QTest::newRow("one turn is 0") << 1.0 << 0.0;
-        QTest::newRow("minus a quarter is 1.5 pi") << -0.25 << 1.5 * kPi;
-        QTest::newRow("a quarter") << 0.25 << 0.5 * kPi;
-        QTest::newRow("many turns") << 1234.5 << kPi;
+        const struct {
+            const char* name;
+            double revolutions, expected;
+        } cases[] = {
+            {"one turn is 0", 1.0, 0.0},
+            {"minus a quarter is 1.5 pi", -0.25, 1.5 * kPi},
+            {"a quarter", 0.25, 0.5 * kPi},
+            {"many turns", 1234.5, kPi},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.revolutions << c.expected;
+        }
     }
     void convert()
     {
@@ -115,11 +123,17 @@ private slots:
     {
         QTest::addColumn<double>("x");
         QTest::addColumn<int>("expected");
-        QTest::newRow("positive") << 2.5 << 1;
-        QTest::newRow("negative") << -0.1 << -1;
-        QTest::newRow("zero") << 0.0 << 0;
-        QTest::newRow("negative zero") << -0.0 << 0;
-        QTest::newRow("NaN") << kNaN << 0;
+        const struct {
+            const char* name;
+            double x;
+            int expected;
+        } cases[] = {
+            {"positive", 2.5, 1}, {"negative", -0.1, -1}, {"zero", 0.0, 0},
+            {"negative zero", -0.0, 0}, {"NaN", kNaN, 0},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.x << c.expected;
+        }
     }
     void sgn()
     {
@@ -134,13 +148,21 @@ private slots:
         QTest::addColumn<double>("y");
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("expected");
-        QTest::newRow("(1, 1)") << 1.0 << 1.0 << kPi / 4;
-        QTest::newRow("(1, 0)") << 1.0 << 0.0 << kPi / 2;
-        QTest::newRow("(-1, 0)") << -1.0 << 0.0 << -kPi / 2;
-        QTest::newRow("(0, -1)") << 0.0 << -1.0 << kPi;
-        QTest::newRow("(-0, -1)") << -0.0 << -1.0 << kPi;
-        QTest::newRow("(-1, -1)") << -1.0 << -1.0 << -0.75 * kPi;
-        QTest::newRow("(0.5, -2)") << 0.5 << -2.0 << std::atan2(0.5, -2.0);
+        const struct {
+            const char* name;
+            double y, x, expected;
+        } cases[] = {
+            {"(1, 1)", 1.0, 1.0, kPi / 4},
+            {"(1, 0)", 1.0, 0.0, kPi / 2},
+            {"(-1, 0)", -1.0, 0.0, -kPi / 2},
+            {"(0, -1)", 0.0, -1.0, kPi},
+            {"(-0, -1)", -0.0, -1.0, kPi},
+            {"(-1, -1)", -1.0, -1.0, -0.75 * kPi},
+            {"(0.5, -2)", 0.5, -2.0, std::atan2(0.5, -2.0)},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.y << c.x << c.expected;
+        }
     }
     void bombProofAtn()
     {
@@ -156,9 +178,15 @@ private slots:
     {
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("expected");
-        QTest::newRow("0.125") << 0.125 << 0.13;
-        QTest::newRow("-0.125") << -0.125 << -0.12;
-        QTest::newRow("159.03349") << 159.03349 << 159.03;
+        const struct {
+            const char* name;
+            double x, expected;
+        } cases[] = {
+            {"0.125", 0.125, 0.13}, {"-0.125", -0.125, -0.12}, {"159.03349", 159.03349, 159.03},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.x << c.expected;
+        }
     }
     void round2()
     {
@@ -175,9 +203,16 @@ private slots:
         QTest::addColumn<double>("d0");
         QTest::addColumn<double>("f");
         QTest::addColumn<double>("expectedHours");
-        QTest::newRow("J2000.0") << -0.5 << 0.5 << 67310.54841 / 3600.0;
-        QTest::newRow("Meeus 12.a") << 2446895.5 - 2451545.0 << 0.0
-                                    << 13.0 + 10.0 / 60.0 + 46.3668 / 3600.0;
+        const struct {
+            const char* name;
+            double d0, f, expectedHours;
+        } cases[] = {
+            {"J2000.0", -0.5, 0.5, 67310.54841 / 3600.0},
+            {"Meeus 12.a", 2446895.5 - 2451545.0, 0.0, 13.0 + 10.0 / 60.0 + 46.3668 / 3600.0},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.d0 << c.f << c.expectedHours;
+        }
     }
     void gst()
     {
