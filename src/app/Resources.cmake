@@ -18,3 +18,8 @@ foreach(resource IN LISTS QX_RESOURCE_FILES)
   configure_file(${PROJECT_SOURCE_DIR}/resources/${resource}
                  ${CMAKE_BINARY_DIR}/bin/resources/${resource} COPYONLY)
 endforeach()
+
+# The About window.
+add_library(qx_about STATIC AboutWindow.cpp AboutWindow.h)
+target_include_directories(qx_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qx_about PUBLIC qx_resources qx_platform qx_version Qt6::Widgets)
