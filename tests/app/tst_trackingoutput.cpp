@@ -215,7 +215,10 @@ void TestTrackingOutput::closingNoticeGoesToConnectedSocketsOnly()
 
     TrackingOutput::sendClosingNotice(sock1.get(), sock2.get());
     const QByteArray notice = "Quorvane Tracking Window Closed";
-    QCOMPARE(sockettest::readBytes(client2, notice.size() + 1), notice);
+    QCOMPARE(sockettest::readBytes(client2, notice.size()), notice);
+    // No line end and no checksum follow it.
+    QTest::qWait(50);
+    QCOMPARE(client2.bytesAvailable(), qint64(0));
 }
 
 void TestTrackingOutput::goneClientIsReplacedAtTheNextLine()
