@@ -15,6 +15,9 @@ constexpr double kApparentToleranceHours = 0.001 / kSecondsPerHour;
 // Ratio of a sidereal to a solar day (Meeus, Astronomical Algorithms 2nd
 // ed., ch. 12): one solar day advances sidereal time by 3m56.5554s.
 constexpr double kSiderealGainPerDayHours = 24.0 * 0.00273790935;
+// The two textbook expressions drift apart by about 2 ms over 6000 years
+// (their daily rates differ in the twelfth digit).
+constexpr double kInstantToleranceHours = 0.01 / kSecondsPerHour;  // 10 ms
 constexpr double kGainToleranceHours = 0.01 / kSecondsPerHour;  // 10 ms
 
 double hms(double h, double m, double s)
@@ -94,7 +97,7 @@ private slots:
     void gainsOneDayStepAcrossCalendars_data()
     {
         QTest::addColumn<double>("jd");
-        QTest::newRow("across the reform") << 2299160.5;
+        QTest::newRow("across the reform") << 2299159.5;  // 1582-10-04 (Julian) to 10-15
         QTest::newRow("year 1000") << 2086307.5;
         QTest::newRow("year -4000") << 260057.5;
         QTest::newRow("year 2026") << 2461386.5;
@@ -107,6 +110,33 @@ private slots:
         const double tomorrow = AstroSidereal::MeanGreenwichSiderealTime(jd + 1.0);
         QVERIFY2(std::abs(hoursApart(tomorrow, today) - kSiderealGainPerDayHours) < kGainToleranceHours,
                  qPrintable(QString::number(hoursApart(tomorrow, today), 'f', 9)));
+    }
+
+    // At any instant, near or far, the mean sidereal time agrees with the
+    // textbook's expression for an arbitrary instant (Meeus, Astronomical
+    // Algorithms 2nd ed., eq. 12.4): theta = 280.46061837 +
+    // 360.98564736629 (JD - 2451545) + 0.000387933 T^2 - T^3 / 38710000.
+    void agreesWithArbitraryInstantExpression_data()
+    {
+        QTest::addColumn<double>("jd");
+        QTest::newRow("year -4000, 03:17") << 260057.5 + 0.137;
+        QTest::newRow("year 1000, 21:36") << 2086307.5 + 0.9;
+        QTest::newRow("1582-10-04, 18h (Julian)") << 2299159.5 + 0.75;
+        QTest::newRow("1582-10-15, 06h (Gregorian)") << 2299160.5 + 0.25;
+        QTest::newRow("Meeus example 12.b") << 2446896.30625;
+        QTest::newRow("year 2026, 12:34") << 2461386.5 + 0.5236;
+        QTest::newRow("year 4000, 23:59") << 3182029.5 + 0.9993;
+    }
+    void agreesWithArbitraryInstantExpression()
+    {
+        QFETCH(double, jd);
+        const double T = (jd - 2451545.0) / 36525.0;
+        const double thetaDeg = 280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * T * T
+                                - T * T * T / 38710000.0;
+        const double expected = std::fmod(std::fmod(thetaDeg, 360.0) + 360.0, 360.0) / 15.0;
+        const double got = AstroSidereal::MeanGreenwichSiderealTime(jd);
+        QVERIFY2(std::abs(hoursApart(got, expected)) < kInstantToleranceHours,
+                 qPrintable(QStringLiteral("%1 against %2").arg(got, 0, 'f', 9).arg(expected, 0, 'f', 9)));
     }
 
     // The results lie from 0 to 24 hours inclusive, over a day in fine steps.
