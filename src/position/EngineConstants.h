@@ -21,7 +21,7 @@ constexpr double kCosObliquity = 0.917463;
 // Days from the engine's day count N to J2000.0: t = (N - 53997.5) + f.
 constexpr double kDayCountAtJ2000 = 53997.5;
 
-// Days from J2000.0 at 0h UT of day count N, and at day fraction f.
+// Days from J2000.0 (JD 2451545.0) to 0h UT of day count N.
 inline double daysAt0h(double dayCount) { return dayCount - kDayCountAtJ2000; }
 
 // Geocentric ecliptic longitude and latitude of the Moon (radians; the
