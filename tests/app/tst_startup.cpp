@@ -1,0 +1,350 @@
+// Start-up and quit: the first run without a preference file, a normal start
+// with stored keys (windows in their order, the update check last), the
+// bytes quit writes, the system gate, an exception during start-up, the
+// menu-bar window after a start that opens no window, and File > Quit.
+#include <QtTest>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "AppClass.h"
+#include "AppHooks.h"
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Guard.h"
+#include "Menu.h"
+#include "MenuBarWindow.h"
+#include "OSVersionGate.h"
+#include "PrefsModule.h"
+#include "TestEnvironment.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+const QString kFileName = QStringLiteral("Quorvane X Preferences");
+
+// One record of the preference file: type, flag 0, 16-bit name length, name, value.
+QByteArray record(char type, const char* name, const QByteArray& value)
+{
+    const QByteArray nameBytes(name);
+    QByteArray out;
+    out.append(type).append('\0');
+    out.append(char(nameBytes.size() >> 8)).append(char(nameBytes.size() & 0xFF));
+    return out + nameBytes + value;
+}
+QByteArray flagRecord(const char* name, bool value) { return record(1, name, QByteArray(1, value ? 1 : 0)); }
+QByteArray wholeRecord(const char* name, const char* hex) { return record(3, name, QByteArray::fromHex(hex)); }
+QByteArray doubleRecord(const char* name, const char* hex) { return record(2, name, QByteArray::fromHex(hex)); }
+QByteArray textRecord(const char* name, const char* text)
+{
+    const QByteArray bytes(text);
+    return record(5, name, QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes);
+}
+
+struct StoredKey {
+    const char* key;
+    bool value;
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(m_dir->path() + "/config/new", QString(), QString());
+        PrefsModule::resetForTesting();
+        AppHooks::resetForTesting();
+        qx::OSVersionGate::resetForTesting();
+        for (bool* flag : {&G::gOpenSkedMaker, &G::gOpenMoonTracking, &G::gOpenNoiseSources, &G::gOpenWorldMap,
+                           &G::gOpenCallFinder, &G::gOpenMoonGraph}) {
+            *flag = false;
+        }
+        G::gBand = 0;
+        m_log.clear();
+        recordEveryHook();
+    }
+    void cleanup()
+    {
+        PrefsModule::resetForTesting();
+        AppHooks::resetForTesting();
+        qx::Folders::resetForTesting();
+        qx::OSVersionGate::resetForTesting();
+        Menu::release();
+    }
+
+    void firstRunWithoutPreferenceFile()
+    {
+        AppHooks::hooks().showPreferencesModal = [this](bool cancelEnabled) {
+            m_log << QString("preferences cancel=%1").arg(cancelEnabled);
+            G::gHomeLocator = "JO65";  // OK needs a home locator
+        };
+        AppClass app;
+        app.Event_Open();
+        QCOMPARE(m_log, QStringList({"getcallfile", "astronomy", "sockets", "preferences cancel=0", "skedmaker"}));
+        QVERIFY(app.automaticBusyCursor());
+        QVERIFY(G::gOpenSkedMaker);
+        // Defaults of the settings (settings table).
+        QCOMPARE(G::gBeamwidth, 16.0);
+        QCOMPARE(G::gBand, 144);
+        QCOMPARE(G::gTrackingInterval, 15);
+        QCOMPARE(G::gPeriod, 2);
+        QCOMPARE(G::gStation, QString("EAST"));
+        QCOMPARE(G::gBigMoonTrackWin, true);
+        QCOMPARE(G::gHomeLatitude, 0.0);
+        // Every key read stored its default; the open-at-start keys and "autoupdate" were not consulted.
+        const QByteArray file = fileBytes();
+        QVERIFY(file.contains(flagRecord("BigMoon", true)));
+        QVERIFY(file.contains(textRecord("HomeCallsign", "")));
+        QVERIFY(file.contains(wholeRecord("Period", "00000002")));
+        for (const char* key : {"autoupdate", "OpenSkedMaker", "OpenMoonTracking"}) {
+            QVERIFY2(!file.contains(key), key);
+        }
+    }
+
+    void normalStart_data()
+    {
+        QTest::addColumn<QVector<StoredKey>>("stored");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("OpenSkedMaker missing opens the Sked Maker")
+            << QVector<StoredKey>{} << QStringList{"skedmaker"};
+        QTest::newRow("all six off opens nothing")
+            << QVector<StoredKey>{{"OpenSkedMaker", false}, {"OpenMoonTracking", false},
+                                  {"OpenNoiseSources", false}, {"OpenWorldMap", false},
+                                  {"OpenCallFinder", false}, {"OpenMoonGraph", false}}
+            << QStringList{};
+        QTest::newRow("all on, update check last")
+            << QVector<StoredKey>{{"OpenMoonGraph", true}, {"OpenCallFinder", true}, {"OpenWorldMap", true},
+                                  {"OpenNoiseSources", true}, {"OpenMoonTracking", true}, {"autoupdate", true}}
+            << QStringList{"skedmaker", "moontrack compact", "noisesources", "worldmap large", "callfinder",
+                           "moongraph", "update automatic=1"};
+        QTest::newRow("autoupdate off")
+            << QVector<StoredKey>{{"OpenSkedMaker", false}, {"OpenCallFinder", true}, {"autoupdate", false}}
+            << QStringList{"callfinder"};
+    }
+    void normalStart()
+    {
+        QFETCH(QVector<StoredKey>, stored);
+        QFETCH(QStringList, opened);
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::SetStringValue("HomeCallsign", "Q1ABC", false);
+        PrefsModule::SetStringValue("HomeLatitude", "55.75", false);
+        PrefsModule::SetStringValue("HomeLongitude", "-12.5", false);
+        PrefsModule::SetDoubleValue("Beamwidth", 7.5, false);
+        PrefsModule::SetBooleanValue("BigMoon", false, false);
+        PrefsModule::SetBooleanValue("BigMap", true, false);
+        PrefsModule::SetStringValue("Station", "WEST", false);
+        for (const StoredKey& key : stored) {
+            PrefsModule::SetBooleanValue(key.key, key.value, false);
+        }
+        PrefsModule::resetForTesting();
+
+        AppClass app;
+        app.Event_Open();
+        QCOMPARE(m_log, QStringList({"getcallfile", "astronomy", "sockets"}) + opened);
+        QCOMPARE(G::gBeamwidth, 7.5);
+        QCOMPARE(G::gStation, QString("WEST"));
+        for (const auto* station : {&G::gACallsign, &G::gBCallsign}) {
+            QCOMPARE(*station, QString("Q1ABC"));
+        }
+        QCOMPARE(G::gBLatitude, 55.75);
+        QCOMPARE(G::gBLongitude, -12.5);
+        QCOMPARE(G::gBlocator, QString("JO65MR"));
+        QCOMPARE(G::gAlatitude, 55.75);
+        QCOMPARE(G::gOpenSkedMaker, opened.contains("skedmaker"));
+        QCOMPARE(G::gOpenMoonGraph, opened.contains("moongraph"));
+        QCOMPARE(G::gOpenNoiseSources, opened.contains("noisesources"));
+    }
+
+    void quitWritesThirtySettings()
+    {
+        PrefsModule::SetName(kFileName, "????");
+        G::gBeamwidth = 7.5;
+        G::gBand = 432;
+        G::gBigMap = true;
+        G::gAudio = true;
+        G::gBigMoonTrackWin = false;
+        G::gTrackingInterval = 30;
+        G::gAZELdat = true;
+        G::gTrackOnlyDuringTXPeriods = false;
+        G::gStation = "WEST";
+        G::gPeriod = 25;
+        G::gHomeLatitude = 55.75;
+        G::gHomeLongitude = -12.5;
+        G::gHomeLocator = "JO65MR";
+        G::gHomeCallsign = "Q1ABC";
+        G::gDXLatitude = 0.0;
+        G::gDXLongitude = 71.25;
+        G::gDxLocator = "FN42";
+        G::gDXCallsign = "Q2XYZ";
+        G::gDXinfo = "";
+        G::gDXState = "MA";
+        G::gDXfirstname = "Ann";
+        G::gDXEME = "EME";
+        G::gDXemail = "";
+        G::gDXUpdate = "2024";
+        G::gOpenSkedMaker = true;
+        G::gOpenMoonGraph = true;
+        G::gOpenWorldMap = true;
+        AppClass app;
+        app.Event_Close();
+
+        // Sections Boolean, Double, Integer, String, each in the order quit writes its keys.
+        const QByteArray expected =
+            flagRecord("BigMap", true) + flagRecord("Audio", true) + flagRecord("BigMoon", false)
+            + flagRecord("azeldat", true) + flagRecord("TrackTXOnly", false) + flagRecord("OpenSkedMaker", true)
+            + flagRecord("OpenCallFinder", false) + flagRecord("OpenMoonGraph", true)
+            + flagRecord("OpenMoonTracking", false) + flagRecord("OpenWorldMap", true)
+            + flagRecord("OpenNoiseSources", false)
+            + doubleRecord("Beamwidth", "401E000000000000")
+            + wholeRecord("Period", "00000019") + wholeRecord("Band", "000001B0") + wholeRecord("interval", "0000001E")
+            + textRecord("Station", "WEST") + textRecord("HomeLocator", "JO65MR") + textRecord("HomeCallsign", "Q1ABC")
+            + textRecord("HomeLatitude", "55.75") + textRecord("HomeLongitude", "-12.5")
+            + textRecord("DXLocator", "FN42") + textRecord("DXLatitude", "0") + textRecord("DXLongitude", "71.25")
+            + textRecord("DXCallsign", "Q2XYZ") + textRecord("Info", "") + textRecord("DXName", "Ann")
+            + textRecord("DXState", "MA") + textRecord("DXEME", "EME") + textRecord("DXemail", "")
+            + textRecord("DXUpdate", "2024");
+        QCOMPARE(fileBytes(), expected);
+    }
+
+    void quitAfterStartWritesBackWhatWasRead()
+    {
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::SetStringValue("HomeLatitude", "", false);
+        PrefsModule::SetStringValue("DXLongitude", "71.25", false);
+        PrefsModule::SetBooleanValue("autoupdate", true, false);
+        PrefsModule::resetForTesting();
+
+        AppClass app;
+        app.Event_Open();
+        app.Event_Close();
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(kFileName, "????");
+        QCOMPARE(PrefsModule::GetStringValue("HomeLatitude", "x", false), QString("0"));
+        QCOMPARE(PrefsModule::GetStringValue("DXLongitude", "x", false), QString("71.25"));
+        QCOMPARE(PrefsModule::GetStringValue("HomeLocator", "x", false), QString("JO65MR"));
+        QCOMPARE(PrefsModule::GetBooleanValue("autoupdate", false, false), true);
+    }
+
+    void tooOldSystemShowsMessageAndStops()
+    {
+        qx::OSVersionGate::setVersionForTesting(0x0900);
+        qx::DialogTestDouble dialogs;
+        AppClass app;
+        app.Event_Open();
+        QCOMPARE(dialogs.messages(),
+                 QStringList({"This is the Carbon version of Quorvane, and will only run under OS X. "
+                              "Please download the PPC version for use with Classic."}));
+        QVERIFY(m_log.isEmpty());
+        QVERIFY(!QFile::exists(filePath()));
+    }
+
+    void nilObjectDuringStartUpEndsItAndTheProgramRunsOn()
+    {
+        AppHooks::hooks().getcallfile = [this] {
+            m_log << "getcallfile";
+            throw qx::NilObjectException();
+        };
+        AppClass app;
+        QTest::ignoreMessage(QtWarningMsg, qx::kNilObjectTrappedText);
+        app.start();
+        QTRY_VERIFY(app.menuBarWindow()->isVisible());
+        QCOMPARE(m_log, QStringList({"getcallfile"}));
+        QVERIFY(app.automaticBusyCursor());
+        QCOMPARE(G::gBand, 0);  // the settings were not read
+    }
+
+    void menuBarWindowAfterAStartThatOpensNoWindow_data()
+    {
+        QTest::addColumn<bool>("skedMakerOpens");
+        QTest::newRow("no window opened") << false;
+        QTest::newRow("Sked Maker opened") << true;
+    }
+    void menuBarWindowAfterAStartThatOpensNoWindow()
+    {
+        QFETCH(bool, skedMakerOpens);
+        QWidget skedMaker;
+        AppHooks::hooks().showSkedMaker = [&] {
+            if (skedMakerOpens) {
+                skedMaker.show();
+            }
+        };
+        AppClass app;
+        app.start();
+        QTest::qWait(50);
+        QCOMPARE(app.menuBarWindow()->isVisible(), !skedMakerOpens);
+        skedMaker.close();
+        QTRY_VERIFY(app.menuBarWindow()->isVisible());
+    }
+
+    void fileQuitClosesWindowsAndWritesSettings()
+    {
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::resetForTesting();
+        QWidget skedMaker;
+        AppHooks::hooks().showSkedMaker = [&] { skedMaker.show(); };
+        AppClass app;
+        app.start();
+        QTRY_VERIFY(skedMaker.isVisible());
+        Menu::instance().updateMenuItems(&skedMaker);
+        QVERIFY(Menu::instance().itemNamed("FileQuit").isEnabled());
+        Menu::instance().itemNamed("FileQuit").trigger();
+        QVERIFY(!skedMaker.isVisible());
+        QVERIFY(fileBytes().contains(flagRecord("OpenNoiseSources", false)));
+    }
+
+private:
+    void recordEveryHook()
+    {
+        AppHooks::Hooks& hooks = AppHooks::hooks();
+        const auto recorder = [this](const char* name) { return [this, name] { m_log << name; }; };
+        hooks.getcallfile = recorder("getcallfile");
+        hooks.initialiseAstronomy = recorder("astronomy");
+        hooks.startIPCSockets = recorder("sockets");
+        hooks.showSkedMaker = recorder("skedmaker");
+        hooks.showMoonTrackLarge = recorder("moontrack large");
+        hooks.showMoonTrackCompact = recorder("moontrack compact");
+        hooks.showNoiseSources = recorder("noisesources");
+        hooks.showWorldMapLarge = recorder("worldmap large");
+        hooks.showWorldMapSmall = recorder("worldmap small");
+        hooks.showCallFinder = recorder("callfinder");
+        hooks.showMoonGraph = recorder("moongraph");
+        hooks.showPreferencesModal = [this](bool cancelEnabled) {
+            m_log << QString("preferences cancel=%1").arg(cancelEnabled);
+        };
+        hooks.showUpdateWindowModal = [this](bool automatic) {
+            m_log << QString("update automatic=%1").arg(automatic);
+        };
+    }
+
+    QString filePath() const { return m_dir->path() + "/config/new/" + kFileName; }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_log;
+};
+
+Q_DECLARE_METATYPE(QVector<StoredKey>)
+
+int main(int argc, char* argv[])
+{
+    qxtest::TestEnvironment environment;
+    qx::QuorvaneApplication application(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
