@@ -1,0 +1,55 @@
+#pragma once
+// "Call Finder": finds stations of the station list from a few characters of
+// a call sign typed in any order, and on "Check" tells which of them see the
+// Moon above the horizon now. One window at most; closing discards it.
+
+#include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class CallFinderWin : public QMainWindow {
+    Q_OBJECT
+public:
+    // The open Call Finder, or a new one (laid out, controls made, Open run).
+    static CallFinderWin& accessor();
+    // The open Call Finder, or nullptr.
+    static CallFinderWin* openWindow();
+    // Shows the window (a new one when none is open) and brings it to the front.
+    static void showWindow();
+
+    QLineEdit* PartialField() const;
+    QPlainTextEdit* ResultField() const;
+    QLabel* StaticText1() const;
+    QPushButton* ClearBtn() const;
+    QLabel* FoundNumber() const;
+    QPushButton* PushButton2() const;
+    QPlainTextEdit* HasMoon() const;
+    QLabel* WithMoonNumber() const;
+    QLabel* StaticText2() const;
+    QLabel* StaticText3() const;
+
+    void PartialField_TextChange();
+    void ClearBtn_Action();
+    void PushButton2_Action();
+    void CheckIfMoon();
+    static bool CheckForCall(const QString& partial, const QString& candidate);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CallFinderWin();
+    void Layout();
+    void CreateControls();
+    void Event_Open();
+    void Event_Close();
+    void placeControls();
+    int menuBarHeight() const;
+
+    QWidget* content_ = nullptr;
+};

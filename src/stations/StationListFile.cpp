@@ -1,0 +1,274 @@
+#include "StationListFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <memory>
+#include <string_view>
+
+#include "AppHooks.h"
+#include "CallFinderWin.h"
+#include "Dialogs.h"
+#include "EventLoopHelpers.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Guard.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "ProgressWin.h"
+#include "Sound.h"
+#include "StationListParser.h"
+
+namespace StationList {
+
+namespace {
+
+const QString kEditLocationItem = QStringLiteral("EditViza3Location");
+const QString kResetItem = QStringLiteral("HelpResetViza3");
+
+bool loading = false;
+
+// Marks a load as running and keeps the two VIZA3 commands disabled
+// meanwhile (the menu update disables them too, see registerHooks).
+class LoadingScope {
+public:
+    LoadingScope()
+    {
+        loading = true;
+        setCommandsEnabled(false);
+    }
+    ~LoadingScope()
+    {
+        loading = false;
+        setCommandsEnabled(true);
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+    static void setCommandsEnabled(bool enabled)
+    {
+        for (const QString& name : {kEditLocationItem, kResetItem}) {
+            if (QAction* item = Menu::instance().item(name)) {
+                item->setEnabled(enabled);
+            }
+        }
+    }
+};
+
+QString fileInProgramFolder()
+{
+    return QDir(qx::Folders::program()).filePath(kFileName);
+}
+
+// A stored location that cannot stand for a station list: not an absolute
+// path, or naming something that is not a regular file or is too large.
+// A location naming nothing is usable: the user is asked for the folder.
+bool isUnusableLocation(const QString& stored)
+{
+    if (!QDir::isAbsolutePath(stored) || stored.contains(QChar(u'\0'))) {
+        return true;
+    }
+    const QFileInfo info(stored);
+    if (!info.exists()) {
+        return false;
+    }
+    return !info.isFile() || info.size() > kMaxFileBytes;
+}
+
+void installStationArrays(const qx::stations::StationTable& table)
+{
+    const qsizetype size = static_cast<qsizetype>(table.size());
+    QVector<QString> callsign(size);
+    QVector<double> latitude(size, 0.0);
+    QVector<double> longitude(size, 0.0);
+    QVector<bool> eme(size, false);
+    QVector<QString> info(size);
+    QVector<QString> state(size);
+    QVector<QString> firstName(size);
+    QVector<QString> email(size);
+    QVector<QString> update(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        const qx::stations::StationRecord& r = table[static_cast<std::size_t>(i)];
+        if (!r.callsign.empty()) {
+            callsign[i] = QString::fromStdString(r.callsign);
+        }
+        latitude[i] = r.latitudeDeg;
+        longitude[i] = r.longitudeDeg;
+        eme[i] = r.eme;
+        info[i] = QString::fromStdString(r.info);
+        state[i] = QString::fromStdString(r.state);
+        firstName[i] = QString::fromStdString(r.firstName);
+        email[i] = QString::fromStdString(r.email);
+        update[i] = QString::fromStdString(r.update);
+    }
+    GlobalsModule::gcallsign.swap(callsign);
+    GlobalsModule::glatitude.swap(latitude);
+    GlobalsModule::glongitude.swap(longitude);
+    GlobalsModule::gEMEflag.swap(eme);
+    GlobalsModule::gStationInfo.swap(info);
+    GlobalsModule::gState.swap(state);
+    GlobalsModule::gFirstName.swap(firstName);
+    GlobalsModule::gEmail.swap(email);
+    GlobalsModule::gUpdate.swap(update);
+}
+
+// Reads the lines under the progress window; the arrays change only at the end.
+void loadBytes(const QByteArray& bytes)
+{
+    qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const int pieces = parser.upperBound();
+    const int linesPerUpdate = pieces / 10;
+
+    auto window = std::make_unique<ProgressWin>();
+    // While the window is in front, the menu update keeps the commands off too.
+    Menu::setEnableMenuItemsHandler(window.get(), [] { LoadingScope::setCommandsEnabled(false); });
+    QProgressBar* bar = window->ProgressBar1();
+    QLabel* info = window->infotext();
+    bar->setMaximum(pieces);
+    window->show();
+    window->repaint();
+
+    int stored = 0;
+    while (!parser.atEnd()) {
+        if (parser.parseNext()) {
+            ++stored;
+            if (stored == linesPerUpdate) {
+                const auto& record = parser.table()[static_cast<std::size_t>(parser.lineNumber())];
+                info->setText(QString::fromStdString(record.callsign));
+                info->repaint();
+                bar->setValue(bar->value() + linesPerUpdate);
+                stored = 0;
+            }
+        }
+        qx::yieldToFramework();
+    }
+    window->close();
+    window.reset();
+    installStationArrays(parser.table());
+}
+
+void showInvalidPathname()
+{
+    qx::showMessageBox(QStringLiteral("Invalid pathname!"));
+}
+
+}  // namespace
+
+bool isLoading()
+{
+    return loading;
+}
+
+void loadcall3(const QString& file)
+{
+    if (loading) {
+        return;  // a load never starts inside another
+    }
+    LoadingScope scope;
+    try {
+        if (file.isEmpty()) {
+            throw qx::NilObjectException("no station list file");
+        }
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            qx::showMessageBox(QStringLiteral("The File VIZA3.TXT doesn't exist!"));
+            return;
+        }
+        QFile input(file);
+        if (!info.isFile() || info.size() > kMaxFileBytes || !input.open(QIODevice::ReadOnly)) {
+            throw qx::NilObjectException("station list cannot be read");
+        }
+        const QByteArray bytes = input.read(kMaxFileBytes + 1);
+        input.close();
+        if (bytes.size() > kMaxFileBytes) {
+            throw qx::NilObjectException("station list too large");
+        }
+        loadBytes(bytes);
+    } catch (const qx::NilObjectException&) {
+        showInvalidPathname();
+    }
+}
+
+QString ChooseViza3File()
+{
+    const QString folder = qx::chooseFolder(QStringLiteral("Quorvane"), QStringLiteral("Select folder with viza3.txt file"),
+                                            QStringLiteral("Select"));
+    if (folder.isEmpty()) {
+        qx::showMessageBox(QStringLiteral("Folder selection cancelled"));
+        return QString();
+    }
+    const QFileInfo file(QDir(folder).filePath(kFileName));
+    if (!file.exists()) {
+        qx::showMessageBox(QStringLiteral("File VIZA3.TXT doesn't exist in this folder!"));
+        return QString();
+    }
+    const QString path = file.absoluteFilePath();
+    PrefsModule::SetStringValue(kLocationKey, path, false);
+    return path;
+}
+
+void getcallfile()
+{
+    const QString stored = PrefsModule::GetStringValue(kLocationKey, QString(), false);
+    if (stored.isEmpty()) {
+        loadcall3(fileInProgramFolder());
+        return;
+    }
+    if (isUnusableLocation(stored)) {
+        qx::Sound::beep();
+        qx::showMessageBox(QStringLiteral(
+            "The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it."));
+        loadcall3(fileInProgramFolder());
+        PrefsModule::SetStringValue(kLocationKey, QString(), false);
+        return;
+    }
+    if (QFileInfo::exists(stored)) {
+        loadcall3(stored);
+    } else {
+        loadcall3(ChooseViza3File());
+    }
+}
+
+bool EditViza3Location_Action()
+{
+    if (loading) {
+        return true;
+    }
+    ChooseViza3File();
+    getcallfile();
+    return true;
+}
+
+bool HelpResetViza3_Action()
+{
+    if (loading) {
+        return true;
+    }
+    qx::MessageDialogSpec dialog;
+    dialog.title = QStringLiteral("Reset VIZA3.TXT file location");
+    dialog.message = QStringLiteral("Would you like to reset the location of VIZA3.TXT to its default?")
+                     + QStringLiteral(" - Located in the Quorvane folder.");
+    dialog.actionCaption = QStringLiteral("Yes");
+    dialog.cancelCaption = QStringLiteral("No");
+    dialog.cancelVisible = true;
+    if (qx::showMessageDialog(dialog) == qx::DialogButton::Action) {
+        PrefsModule::SetStringValue(kLocationKey, QString(), false);
+        getcallfile();
+    }
+    return true;
+}
+
+void registerHooks(AppHooks::Hooks& hooks)
+{
+    hooks.getcallfile = [] { getcallfile(); };
+    hooks.showCallFinder = [] { CallFinderWin::showWindow(); };
+    Menu& menu = Menu::instance();
+    menu.addApplicationCommandHandler(kEditLocationItem, [] { return EditViza3Location_Action(); });
+    menu.addApplicationCommandHandler(kResetItem, [] { return HelpResetViza3_Action(); });
+}
+
+}  // namespace StationList

@@ -1,0 +1,48 @@
+#pragma once
+// Locating and loading the station list VIZA3.TXT into the station arrays
+// of GlobalsModule: at start-up, and by Edit > Viza3 File Location... and
+// Help > Reset Viza3....
+//
+// Where the list lies is kept under "viza3loc": empty means VIZA3.TXT in the
+// program's folder, otherwise the absolute path of a VIZA3.TXT the user
+// chose. A load reads the file into new arrays under the "Loading Database"
+// window and puts them in place at the end, so nothing ever sees a
+// half-loaded list; the two menu commands are disabled while it runs.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace AppHooks {
+struct Hooks;
+}
+
+namespace StationList {
+
+inline const QString kLocationKey = QStringLiteral("viza3loc");
+inline const QString kFileName = QStringLiteral("VIZA3.TXT");
+// A larger file is not a station list: an unusable location.
+constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
+
+// Locates VIZA3.TXT (stored location, folder choice or the program's folder)
+// and loads it. Failures are reported in message boxes; it always returns.
+void getcallfile();
+
+// Asks for the folder holding VIZA3.TXT; on success stores the file's path
+// under "viza3loc" and returns it, otherwise returns the empty text.
+QString ChooseViza3File();
+
+// Loads the file (empty text: no file) into the station arrays.
+void loadcall3(const QString& file);
+
+// The two menu commands; both answer true (handled).
+bool EditViza3Location_Action();
+bool HelpResetViza3_Action();
+
+// True while a load runs.
+bool isLoading();
+
+// Binds getcallfile, the Call Finder opener and the two menu commands.
+void registerHooks(AppHooks::Hooks& hooks);
+
+}  // namespace StationList

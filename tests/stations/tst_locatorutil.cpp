@@ -1,0 +1,75 @@
+// The locator texts the windows and the station list use.
+#include <QtTest>
+
+#include "Format.h"
+#include "LocatorUtil.h"
+
+class LocatorUtilTest : public QObject {
+    Q_OBJECT
+private slots:
+    void locatorToLatLon_data()
+    {
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("expected");
+        // Source: worked example (locator table: values exact in Double).
+        const struct {
+            const char* name;
+            const char* locator;
+            const char* expected;
+        } cases[] = {
+            {"square in small letters", "jo01", "JO01MM,51.5,-1"},
+            {"subsquare centre", "IO91wm", "IO91WM,51.520833333333336,0.125"},
+            {"square, West longitude", "FN42", "FN42MM,42.5,71"},
+            {"field only", "FN", "FN55MM,45.5,69"},
+            {"south-east corner", "AA00aa", "AA00AA,-89.97916666666667,179.95833333333334"},
+            {"north-west corner", "RR99xx", "RR99XX,89.97916666666667,-179.95833333333334"},
+            {"three characters", "IO9", ",0,0"},
+            {"five characters", "IO91w", ",0,0"},
+            {"empty", "", ",0,0"},
+            {"north pole", "N POLE", ""},
+            {"pole in small letters", "n pole", ""},
+            {"south pole", "S POLE", ""},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.locator) << QString::fromLatin1(c.expected);
+        }
+    }
+    void locatorToLatLon()
+    {
+        QFETCH(QString, locator);
+        QFETCH(QString, expected);
+        QCOMPARE(LocatorUtil::LocatorToLatLon(locator), expected);
+    }
+
+    // The text reads back into the very Doubles it was made from, and a
+    // subsquare centre gives its locator back.
+    void textReadsBackExactly()
+    {
+        const QStringList parts = LocatorUtil::LocatorToLatLon(QStringLiteral("IO91wm")).split(QLatin1Char(','));
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(qx::readNumber(parts[1]), 51.520833333333336);
+        QCOMPARE(qx::readNumber(parts[2]), 0.125);
+        QCOMPARE(LocatorUtil::WWLocator(qx::readNumber(parts[1]), qx::readNumber(parts[2])), QStringLiteral("IO91wm"));
+    }
+
+    void wwLocator_data()
+    {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QString>("expected");
+        // Source: worked example (position table).
+        QTest::newRow("FN42 centre") << 42.5 << 71.0 << QStringLiteral("FN42mm");
+        QTest::newRow("subsquare edge") << 45.5 << 69.0 << QStringLiteral("FN55lm");
+        QTest::newRow("north pole") << 90.0 << 0.0 << QStringLiteral("N POLE");
+    }
+    void wwLocator()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QString, expected);
+        QCOMPARE(LocatorUtil::WWLocator(latitude, longitude), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(LocatorUtilTest)
+#include "tst_locatorutil.moc"
