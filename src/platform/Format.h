@@ -22,6 +22,20 @@ namespace qx {
 // zero shows no minus sign. Without '+' or '-' in the mask a negative value
 // gets "-" just before its digits. NaN shows "NaN" without any sign, the
 // infinities "Inf" with their sign.
+//
+// The masks the windows use, with what they write:
+//   "0#"                  time parts, dates         7 -> "07"
+//   "###.00\°" "#.00\°"   azimuth, hour angles      123.45 -> "123.45°"
+//   "+##.00\°" "+#.00\°"  elevation, declination    -4.5 -> "-4.50°"
+//   "#.0\°" "+#.0\°"      hour angle, declination   12.25 -> "12.3°"
+//   "###.00" "-##.00"     tracking line fields      -4.5 -> "-4.50", 12.34 -> "12.34"
+//   "#\ \K\m" "######"    range                     384400 -> "384400 Km"
+//   "+#\H\z" "+#####\ \H\z"  Doppler               -567 -> "-567Hz"
+//   "####.00\ \H\z" "####\ \H\z"  echo spreading  12.345 -> "12.35 Hz"
+//   "#\°\K" "###\°\K"    sky temperature           25 -> "25°K"
+//   "(#.00\d\B)" "#.00\d\B" "##.0\d\B" "#\d\B" "##\ \d\B"  path loss, degradation, MNR
+//   "+#\°" "+##\°" "###\°" "000\°"  polarisation, Sked Maker angles  5 -> "005°"
+//   "###,###"             kilobytes downloaded      1500 -> "1,500"
 QString formatNumber(double value, const QString& mask);
 
 // Reads the number at the start of text: leading blanks skipped, an optional
