@@ -27,7 +27,13 @@ void whenModal(std::function<void(QWidget*)> act)
         if (QWidget* modal = QApplication::activeModalWidget()) {
             poll->stop();
             poll->deleteLater();
+            const QPointer<QWidget> guard(modal);
             act(modal);
+            // A failed check inside act leaves the dialog up: close it so
+            // that the test reports the failure instead of hanging.
+            if (!guard.isNull() && guard->isVisible()) {
+                guard->close();
+            }
         }
     });
     poll->start(10);
