@@ -129,6 +129,22 @@ constexpr int writtenCount()
 }
 static_assert(writtenCount() == 30, "quit writes 30 keys");
 
+// Each write position 1 to 30 belongs to exactly one row.
+constexpr bool writePositionsAreDistinct()
+{
+    for (int position = 1; position <= writtenCount(); ++position) {
+        int rows = 0;
+        for (const Setting& row : kSettings) {
+            rows += row.writtenAt == position ? 1 : 0;
+        }
+        if (rows != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(writePositionsAreDistinct(), "one row per write position");
+
 // Reads every row of one step, in table order, into its global.
 void readStep(ReadStep step);
 
