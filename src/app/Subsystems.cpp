@@ -1,9 +1,15 @@
 #include "Subsystems.h"
 
+#include "AstroDate.h"
+#include "AstroInitialise.h"
 #include "TrackingHooks.h"
 
 void registerSubsystems(AppHooks::Hooks& hooks)
 {
     // One line per subsystem that provides hooks, e.g. registerStationsHooks(hooks);
+    hooks.initialiseAstronomy = [] {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+    };
     TrackingHooks::registerTrackingHooks(hooks);
 }
