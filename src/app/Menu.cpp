@@ -294,7 +294,8 @@ bool Menu::eventFilter(QObject* watched, QEvent* event)
 {
     // A key press is offered as a shortcut override before any shortcut
     // fires: that is the moment to bring the items up to date.
-    if (event->type() == QEvent::ShortcutOverride) {
+    // The override travels up from the focus object; one update per key press.
+    if (event->type() == QEvent::ShortcutOverride && watched == QGuiApplication::focusObject()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
         for (QAction* action : std::as_const(m_items)) {
