@@ -1,0 +1,408 @@
+// Locating and loading VIZA3.TXT: the stored location, the folder choice,
+// every message, the two menu commands and the progress window.
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "ProgressWin.h"
+#include "Sound.h"
+#include "StationListFile.h"
+#include "StationLookup.h"
+#include "TestEnvironment.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+// The messages, word for word as the program shows them.
+const QString kDoesNotExist = QStringLiteral("The File VIZA3.TXT doesn't exist!");
+const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
+const QString kCancelled = QStringLiteral("Folder selection cancelled");
+const QString kNotInFolder = QStringLiteral("File VIZA3.TXT doesn't exist in this folder!");
+const QString kLookInProgramFolder =
+    QStringLiteral("The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it.");
+
+const QByteArray kProgramList = "QP1P,JO01\nQP2P,FN42\n";
+const QByteArray kOtherList = "QO1O,IO91wm\r\nQO2O,jo01\r\nQO3O,FN\r\n";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString storedLocation()
+{
+    return PrefsModule::GetStringValue(StationList::kLocationKey, QString(), false);
+}
+
+ProgressWin* openProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<ProgressWin*>(w)) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class StationListFileTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    QString programFolder_;
+    QString otherFolder_;
+    QString emptyFolder_;
+
+    QString programFile() const { return programFolder_ + QStringLiteral("/VIZA3.TXT"); }
+    QString otherFile() const { return otherFolder_ + QStringLiteral("/VIZA3.TXT"); }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        const QString r = root_->path();
+        programFolder_ = r + QStringLiteral("/program");
+        otherFolder_ = r + QStringLiteral("/other");
+        emptyFolder_ = r + QStringLiteral("/empty");
+        for (const QString& f : {r + QStringLiteral("/prefs"), programFolder_, otherFolder_, emptyFolder_}) {
+            QVERIFY(QDir().mkpath(f));
+        }
+        qx::Folders::setRootsForTesting(r + QStringLiteral("/prefs"), programFolder_, r);
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        G::resetStationArrays(G::kInitialStationUpperBound);
+        qx::Sound::resetCounters();
+    }
+    void cleanup()
+    {
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        root_.reset();
+    }
+
+    void freshStartLoadsBesideTheProgram()
+    {
+        writeFile(programFile(), kProgramList);
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(dialogs.folderRequests().isEmpty());
+        QCOMPARE(G::gcallsign, (QVector<QString>{"", "QP1P", "QP2P", ""}));
+        QCOMPARE(G::glatitude[2], 42.5);  // FN42 centre, worked example
+        QCOMPARE(G::glongitude[2], 71.0);
+        QCOMPARE(storedLocation(), QString());
+    }
+
+    void noListBesideTheProgram()
+    {
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QCOMPARE(dialogs.messages(), QStringList{kDoesNotExist});
+        QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
+    }
+
+    // Every way the stored location can stand, with the user's folder choice.
+    void locating_data()
+    {
+        QTest::addColumn<QString>("stored");        // "other", "gone", "folder", "relative", "huge"
+        QTest::addColumn<QString>("folderAnswer");  // "", "empty", "other" (queued for the chooser)
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("locationAfter");  // "same", "empty", "other"
+        QTest::addColumn<QString>("firstCall");     // call at index 1 afterwards; "" = untouched
+        QTest::addColumn<int>("beeps");
+        // Source: the station list's failure table (messages and state).
+        const struct {
+            const char* name;
+            const char* stored;
+            const char* folderAnswer;
+            QStringList messages;
+            const char* locationAfter;
+            const char* firstCall;
+            int beeps;
+        } cases[] = {
+            {"stored file there", "other", "", {}, "same", "QO1O", 0},
+            {"stored file gone, choice cancelled", "gone", "", {kCancelled, kInvalidPathname}, "same", "", 0},
+            {"stored file gone, folder without list", "gone", "empty", {kNotInFolder, kInvalidPathname}, "same", "", 0},
+            {"stored file gone, folder with list", "gone", "other", {}, "other", "QO1O", 0},
+            {"stored location is a folder", "folder", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            {"stored location not absolute", "relative", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            {"stored file over 64 MiB", "huge", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.stored) << QString::fromLatin1(c.folderAnswer) << c.messages
+                                  << QString::fromLatin1(c.locationAfter) << QString::fromLatin1(c.firstCall) << c.beeps;
+        }
+    }
+    void locating()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, folderAnswer);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, locationAfter);
+        QFETCH(QString, firstCall);
+        QFETCH(int, beeps);
+        writeFile(programFile(), kProgramList);
+        writeFile(otherFile(), kOtherList);
+        const QString hugeFile = root_->path() + QStringLiteral("/huge/VIZA3.TXT");
+        QVERIFY(QDir().mkpath(root_->path() + QStringLiteral("/huge")));
+        QFile huge(hugeFile);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(StationList::kMaxFileBytes + 1));  // sparse: no disk used
+        huge.close();
+        const QHash<QString, QString> storedText{
+            {"other", otherFile()},
+            {"gone", root_->path() + QStringLiteral("/gone/VIZA3.TXT")},
+            {"folder", otherFolder_},
+            {"relative", QStringLiteral("other/VIZA3.TXT")},
+            {"huge", hugeFile},
+        };
+        PrefsModule::SetStringValue(StationList::kLocationKey, storedText.value(stored), false);
+
+        qx::DialogTestDouble dialogs;
+        if (folderAnswer == QLatin1String("empty")) {
+            dialogs.queueFolderAnswer(emptyFolder_);
+        } else if (folderAnswer == QLatin1String("other")) {
+            dialogs.queueFolderAnswer(otherFolder_);
+        }
+        StationList::getcallfile();
+
+        QCOMPARE(dialogs.messages(), messages);
+        QCOMPARE(qx::Sound::beepCount(), beeps);
+        const QString expectedLocation = locationAfter == QLatin1String("same")    ? storedText.value(stored)
+                                         : locationAfter == QLatin1String("other") ? otherFile()
+                                                                                   : QString();
+        QCOMPARE(storedLocation(), expectedLocation);
+        if (firstCall.isEmpty()) {
+            QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
+            QVERIFY(G::gcallsign[1].isEmpty());
+        } else {
+            QCOMPARE(G::gcallsign[1], firstCall);
+        }
+    }
+
+    void folderChooserTexts()
+    {
+        qx::DialogTestDouble dialogs;
+        QCOMPARE(StationList::ChooseViza3File(), QString());
+        QCOMPARE(dialogs.folderRequests().size(), 1);
+        const qx::FolderRequest request = dialogs.folderRequests().first();
+        QCOMPARE(request.title, QStringLiteral("Quorvane"));
+        QCOMPARE(request.prompt, QStringLiteral("Select folder with viza3.txt file"));
+        QCOMPARE(request.actionCaption, QStringLiteral("Select"));
+    }
+
+    void loaderFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file at all") << QString() << kInvalidPathname;
+        QTest::newRow("a folder") << QStringLiteral("FOLDER") << kInvalidPathname;
+        QTest::newRow("missing file") << QStringLiteral("MISSING") << kDoesNotExist;
+    }
+    void loaderFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        file.replace(QLatin1String("FOLDER"), otherFolder_);
+        file.replace(QLatin1String("MISSING"), emptyFolder_ + QStringLiteral("/VIZA3.TXT"));
+        qx::DialogTestDouble dialogs;
+        StationList::loadcall3(file);
+        QCOMPARE(dialogs.messages(), QStringList{message});
+        QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
+        QVERIFY(openProgressWindow() == nullptr);
+    }
+
+    void editLocationLoadsTheChosenList()
+    {
+        writeFile(programFile(), kProgramList);
+        writeFile(otherFile(), kOtherList);
+        qx::DialogTestDouble dialogs;
+        dialogs.queueFolderAnswer(otherFolder_);
+        QVERIFY(StationList::EditViza3Location_Action());
+        QCOMPARE(storedLocation(), otherFile());
+        QCOMPARE(G::gcallsign.mid(1, 3), (QVector<QString>{"QO1O", "QO2O", "QO3O"}));
+        QCOMPARE(G::glatitude[3], 45.5);  // FN gives 45.5, 69 (worked example)
+        QCOMPARE(G::glongitude[3], 69.0);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A cancelled choice reloads from the location stored before.
+    void editLocationCancelled()
+    {
+        writeFile(programFile(), kProgramList);
+        qx::DialogTestDouble dialogs;
+        QVERIFY(StationList::EditViza3Location_Action());
+        QCOMPARE(dialogs.messages(), QStringList{kCancelled});
+        QCOMPARE(storedLocation(), QString());
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QP1P"));
+    }
+
+    void resetLocation_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void resetLocation()
+    {
+        QFETCH(bool, yes);
+        writeFile(programFile(), kProgramList);
+        writeFile(otherFile(), kOtherList);
+        PrefsModule::SetStringValue(StationList::kLocationKey, otherFile(), false);
+        qx::DialogTestDouble dialogs;
+        dialogs.queueDialogAnswer(yes ? qx::DialogButton::Action : qx::DialogButton::Cancel);
+        QVERIFY(StationList::HelpResetViza3_Action());
+        QCOMPARE(dialogs.dialogs().size(), 1);
+        const qx::MessageDialogSpec spec = dialogs.dialogs().first();
+        QCOMPARE(spec.title, QStringLiteral("Reset VIZA3.TXT file location"));
+        QCOMPARE(spec.message, QStringLiteral("Would you like to reset the location of VIZA3.TXT to its default? - "
+                                              "Located in the Quorvane folder."));
+        QCOMPARE(spec.actionCaption, QStringLiteral("Yes"));
+        QCOMPARE(spec.cancelCaption, QStringLiteral("No"));
+        QVERIFY(spec.cancelVisible);
+        QVERIFY(!spec.alternateVisible);
+        QCOMPARE(storedLocation(), yes ? QString() : otherFile());
+        QCOMPARE(G::gcallsign[1], yes ? QStringLiteral("QP1P") : QString());
+    }
+
+    // What the progress window shows, sampled at every yield of the load.
+    void progressWindow_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("commentEverySecondLine");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("finalValue");
+        // Source: worked examples of the progress window (100 lines: ten
+        // updates, bar ends at 100 of 101; under ten pieces: no update;
+        // every second line a comment: about five updates).
+        QStringList everyTenth;
+        for (int i = 10; i <= 100; i += 10) {
+            everyTenth << QStringLiteral("QL%1").arg(i);
+        }
+        QStringList everyTwentieth;
+        for (int i = 20; i <= 100; i += 20) {
+            everyTwentieth << QStringLiteral("QL%1").arg(i);
+        }
+        QTest::newRow("100 stations") << 100 << false << 101 << everyTenth << 100;
+        QTest::newRow("under ten pieces") << 8 << false << 9 << QStringList() << 0;
+        QTest::newRow("every second line a comment") << 100 << true << 101 << everyTwentieth << 50;
+    }
+    void progressWindow()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, commentEverySecondLine);
+        QFETCH(int, maximum);
+        QFETCH(QStringList, texts);
+        QFETCH(int, finalValue);
+        QByteArray file;
+        for (int i = 1; i <= lines; ++i) {
+            file += (commentEverySecondLine && i % 2 == 1) ? QByteArray("// note\n")
+                                                          : QStringLiteral("QL%1,JO01\n").arg(i).toLatin1();
+        }
+        writeFile(programFile(), file);
+
+        QStringList seenTexts;
+        int seenMaximum = -1;
+        int lastValue = -1;
+        QString title;
+        QTimer sampler;
+        sampler.setInterval(0);
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (ProgressWin* w = openProgressWindow()) {
+                title = w->windowTitle();
+                seenMaximum = w->ProgressBar1()->maximum();
+                lastValue = w->ProgressBar1()->value();
+                const QString text = w->infotext()->text();
+                if (!text.isEmpty() && (seenTexts.isEmpty() || seenTexts.last() != text)) {
+                    seenTexts << text;
+                }
+            }
+        });
+        sampler.start();
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        sampler.stop();
+
+        QCOMPARE(title, QStringLiteral("Loading Database"));
+        QCOMPARE(seenMaximum, maximum);
+        QCOMPARE(seenTexts, texts);
+        QCOMPARE(lastValue, finalValue);
+        QVERIFY(openProgressWindow() == nullptr);  // closed at the end
+        QCOMPARE(G::gcallsign.size(), lines + 2);
+    }
+
+    // While a load runs, lookups see the previous list whole, and the two
+    // VIZA3 commands are disabled and do nothing.
+    void loadIsAllOrNothing()
+    {
+        QByteArray file;
+        for (int i = 1; i <= 200; ++i) {
+            file += QStringLiteral("QN%1,JO01\n").arg(i).toLatin1();
+        }
+        writeFile(programFile(), file);
+        G::resetStationArrays(3);
+        G::gcallsign[1] = QStringLiteral("QOLD");
+
+        int samples = 0;
+        bool sawOnlyOldList = true;
+        bool commandsOff = true;
+        QTimer sampler;
+        sampler.setInterval(0);
+        qx::DialogTestDouble dialogs;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (!StationList::isLoading()) {
+                return;
+            }
+            ++samples;
+            sawOnlyOldList = sawOnlyOldList && G::gcallsign.size() == 4 && G::gcallsign[1] == QLatin1String("QOLD");
+            commandsOff = commandsOff && !Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled()
+                          && !Menu::instance().itemNamed(QStringLiteral("HelpResetViza3")).isEnabled();
+            Menu::instance().updateMenuItems(openProgressWindow());
+            commandsOff = commandsOff && !Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled();
+            QVERIFY(StationList::EditViza3Location_Action());
+            QVERIFY(StationList::HelpResetViza3_Action());
+        });
+        sampler.start();
+        StationList::getcallfile();
+        sampler.stop();
+
+        QVERIFY(samples > 10);
+        QVERIFY(sawOnlyOldList);
+        QVERIFY(commandsOff);
+        QVERIFY(dialogs.folderRequests().isEmpty());
+        QVERIFY(dialogs.dialogs().isEmpty());
+        QVERIFY(!StationList::isLoading());
+        QCOMPARE(G::gcallsign.size(), 202);
+        QCOMPARE(G::gcallsign[200], QStringLiteral("QN200"));
+        QVERIFY(Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled());
+    }
+
+    void shippedListLoadsAtStart()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(QX_SHIPPED_VIZA3), programFile()));
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QVERIFY(dialogs.messages().isEmpty());
+        const qsizetype stations = std::count_if(G::gcallsign.cbegin(), G::gcallsign.cend(),
+                                                 [](const QString& c) { return !c.isEmpty(); });
+        QVERIFY(stations >= 300);
+        QVERIFY(G::FindCallsign(QStringLiteral("QX1AB")) > 0);
+    }
+};
+
+QXTEST_ISOLATED_MAIN(StationListFileTest)
+#include "tst_stationlistfile.moc"
