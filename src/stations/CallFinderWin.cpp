@@ -346,6 +346,9 @@ void CallFinderWin::closeEvent(QCloseEvent* event)
 {
     qx::guarded([this] { Event_Close(); });
     event->accept();
+    if (openCallFinder == this) {
+        openCallFinder.clear();  // discarded: the next use builds a fresh window
+    }
 }
 
 void CallFinderWin::keyPressEvent(QKeyEvent* event)

@@ -1,0 +1,280 @@
+// The Call Finder window driven as a user drives it: typing, Check, Clear,
+// Return and Esc, opening and closing.
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "CallFinderWin.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "LocatorCore.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "TestEnvironment.h"
+#include "UtcClock.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+// Full Moon of 2024-01-25 at 17:54 UTC (USNO Moon phases): the Moon stands
+// near the antisolar point, close to the zenith at 20.5 N, 93 E (square
+// NL60) and about 50 degrees below the horizon at 20.5 N, 87 W (EL60).
+const QDateTime kFullMoon(QDate(2024, 1, 25), QTime(17, 54, 0), Qt::UTC);
+
+struct Station {
+    const char* call;
+    const char* locator;
+};
+
+// Index = line of the list; line 7 is a skipped line.
+constexpr Station kStations[] = {
+    {"", ""}, {"QA1UP", "NL60"}, {"QA1DN", "EL60"}, {"QB4A", "JO01"}, {"QAA4X", "FN42"},
+    {"QX1AB", "NL60"}, {"QX1AB", "NL60"}, {"", ""}, {"QZ9Z", "JO01"},
+};
+
+const QString kNotChecked = QStringLiteral("Not Checked");
+
+}  // namespace
+
+class CallFinderWinTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+
+    static CallFinderWin& openFinder()
+    {
+        CallFinderWin::showWindow();
+        CallFinderWin& w = CallFinderWin::accessor();
+        return w;
+    }
+    static void closeFinder()
+    {
+        if (CallFinderWin* w = CallFinderWin::openWindow()) {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void type(CallFinderWin& w, const QString& text)
+    {
+        w.PartialField()->setFocus();
+        QTest::keyClicks(w.PartialField(), text);
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        const int upperBound = int(std::size(kStations));
+        G::resetStationArrays(upperBound);
+        for (int i = 0; i < upperBound; ++i) {
+            G::gcallsign[i] = QString::fromLatin1(kStations[i].call);
+            const auto p = LocatorUtil::locatorPosition(kStations[i].locator);
+            G::glatitude[i] = p.latitudeDeg;
+            G::glongitude[i] = p.longitudeDeg;
+        }
+        qx::UtcClock::setForTesting([] { return kFullMoon; });
+    }
+    void cleanup()
+    {
+        closeFinder();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        root_.reset();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("matches");
+        QTest::addColumn<QString>("found");
+        // Source: worked examples of the Call Finder's containment test
+        // (characters in any order, each typed character needs its own
+        // occurrence, case ignored, duplicates listed twice).
+        const struct {
+            const char* name;
+            const char* typed;
+            const char* matches;
+            const char* found;
+        } cases[] = {
+            {"one character", "Q", "Not Checked", "0"},
+            {"4A", "4A", "QB4A  QAA4X  ", "2"},
+            {"A4 finds the same", "A4", "QB4A  QAA4X  ", "2"},
+            {"AA needs two A", "AA", "QAA4X  ", "1"},
+            {"small letters", "x1", "QX1AB  QX1AB  ", "2"},
+            {"longer than every call", "QX1ABQX1AB", "", "0"},
+            {"no match", "YY", "", "0"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.typed) << QString::fromLatin1(c.matches)
+                                  << QString::fromLatin1(c.found);
+        }
+    }
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, matches);
+        QFETCH(QString, found);
+        CallFinderWin& w = openFinder();
+        type(w, typed);
+        QCOMPARE(w.ResultField()->toPlainText(), matches);
+        QCOMPARE(w.FoundNumber()->text(), found);
+        QCOMPARE(w.HasMoon()->toPlainText(), kNotChecked);
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("0"));
+    }
+
+    // Return in the partial call presses Check: the stations that see the
+    // Moon, all for the one instant taken when the check starts.
+    void moonCheckFromReturn()
+    {
+        int clockReads = 0;
+        qx::UtcClock::setForTesting([&clockReads] { return kFullMoon.addSecs(12 * 3600 * clockReads++); });
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("A1"));
+        QCOMPARE(w.ResultField()->toPlainText(), QStringLiteral("QA1UP  QA1DN  QX1AB  QX1AB  "));
+        QTest::keyClick(w.PartialField(), Qt::Key_Return);
+        QCOMPARE(clockReads, 1);
+        QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QX1AB  QX1AB  "));
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("3"));
+        QCOMPARE(w.FoundNumber()->text(), QStringLiteral("4"));  // unchanged by the check
+    }
+
+    // The calls are taken when the check starts; a change of the match list
+    // while the check yields does not change what is checked.
+    void moonCheckTakesItsCallsAtTheStart()
+    {
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("A1"));
+        QTimer meddler;
+        meddler.setInterval(0);
+        connect(&meddler, &QTimer::timeout, &w, [&w] { w.ResultField()->setPlainText(QStringLiteral("QA1DN  ")); });
+        meddler.start();
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        meddler.stop();
+        QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QX1AB  QX1AB  "));
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("3"));
+    }
+
+    void checkWithoutMatches_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Not Checked") << QStringLiteral("Q");
+        QTest::newRow("no match") << QStringLiteral("YY");
+    }
+    void checkWithoutMatches()
+    {
+        QFETCH(QString, typed);
+        CallFinderWin& w = openFinder();
+        type(w, typed);
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        QCOMPARE(w.HasMoon()->toPlainText(), QString());
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("0"));
+    }
+
+    void clearKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+.") << int(Qt::Key_Period) << int(Qt::ControlModifier);
+        QTest::newRow("Clear button") << 0 << 0;
+    }
+    void clearKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("A1"));
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        if (key == 0) {
+            QTest::mouseClick(w.ClearBtn(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(w.PartialField(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(w.PartialField()->text(), QString());
+        QCOMPARE(w.ResultField()->toPlainText(), QString());
+        QCOMPARE(w.HasMoon()->toPlainText(), QString());
+        QCOMPARE(w.FoundNumber()->text(), QStringLiteral("0"));
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("0"));
+    }
+
+    void openingAndClosing()
+    {
+        QAction& item = Menu::instance().itemNamed(QStringLiteral("WindowCallFinder"));
+        CallFinderWin& w = openFinder();
+        QVERIFY(G::gCallFinderWinOpen);
+        QVERIFY(item.isChecked());
+        QCOMPARE(&CallFinderWin::accessor(), &w);  // one window at most
+        QCOMPARE(w.windowTitle(), QStringLiteral("Call Finder"));
+        QCOMPARE(w.ResultField()->toPlainText(), QString());
+        QCOMPARE(w.FoundNumber()->text(), QStringLiteral("0"));
+        QCOMPARE(w.HasMoon()->palette().color(QPalette::Text), QColor(0, 0, 255));
+        QCOMPARE(w.WithMoonNumber()->palette().color(QPalette::WindowText), QColor(24, 34, 205));
+        closeFinder();
+        QVERIFY(!G::gCallFinderWinOpen);
+        QVERIFY(!item.isChecked());
+        QVERIFY(CallFinderWin::openWindow() == nullptr);
+    }
+
+    // Geometry from the preference store: defaults, the minimum size, and
+    // no save while the top is not below the screen's top edge.
+    void geometry_data()
+    {
+        QTest::addColumn<QList<int>>("stored");  // top, left, height, width; -1 = no key
+        QTest::addColumn<QRect>("expected");     // left, top, content width, content height
+        // Source: worked examples of the Call Finder (first opening at 50,
+        // 10, 200 x 500; a stored 100 x 100 opens at 150 x 200).
+        QTest::newRow("no stored keys") << QList<int>{-1, -1, -1, -1} << QRect(10, 50, 200, 500);
+        QTest::newRow("below the minimum") << QList<int>{80, 30, 100, 100} << QRect(30, 80, 150, 200);
+        QTest::newRow("stored size") << QList<int>{120, 40, 420, 300} << QRect(40, 120, 300, 420);
+    }
+    void geometry()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, expected);
+        const QStringList keys{"Callfindertop", "Callfinderleft", "Callfinderheight", "Callfinderwidth"};
+        for (int k = 0; k < 4; ++k) {
+            if (stored[k] >= 0) {
+                PrefsModule::SetIntegerValue(keys[k], stored[k], false);
+            }
+        }
+        CallFinderWin& w = openFinder();
+        QCOMPARE(w.geometry().topLeft(), expected.topLeft());
+        QCOMPARE(w.centralWidget()->size(), expected.size());
+        // Locked edges: the match list widens with the window, the Moon list
+        // grows both ways, the counters keep their distance to the right.
+        QCOMPARE(w.ResultField()->width(), 203 + expected.width() - 211);
+        QCOMPARE(w.HasMoon()->height(), std::max(0, 190 + expected.height() - 506));
+        QCOMPARE(w.FoundNumber()->x(), 147 + expected.width() - 211);
+        QCOMPARE(w.PartialField()->geometry(), QRect(5, 20, 137, 20));
+        closeFinder();
+        QCOMPARE(PrefsModule::GetIntegerValue(keys[0], -1, false), expected.top());
+        QCOMPARE(PrefsModule::GetIntegerValue(keys[1], -1, false), expected.left());
+        QCOMPARE(PrefsModule::GetIntegerValue(keys[2], -1, false), expected.height());
+        QCOMPARE(PrefsModule::GetIntegerValue(keys[3], -1, false), expected.width());
+    }
+
+    void closedAtTheTopSavesNothing()
+    {
+        PrefsModule::SetIntegerValue(QStringLiteral("Callfindertop"), 77, false);
+        PrefsModule::SetIntegerValue(QStringLiteral("Callfinderwidth"), 250, false);
+        CallFinderWin& w = openFinder();
+        w.setGeometry(QRect(QPoint(10, 0), w.geometry().size() + QSize(40, 0)));
+        closeFinder();
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfindertop"), -1, false), 77);
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfinderwidth"), -1, false), 250);
+    }
+};
+
+QXTEST_ISOLATED_MAIN(CallFinderWinTest)
+#include "tst_callfinderwin.moc"
