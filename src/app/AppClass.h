@@ -41,6 +41,8 @@ public:
     void OpenWorldMap();
     void OpenCallfinder();
     void OpenMoonGraph();
+    // Writes the default position and size of every window (Reset Quorvane...).
+    void RestoreWindowDefaultPrefs();
 
     // Start-up steps provided by other subsystems.
     void getcallfile();

@@ -1,15 +1,217 @@
 // The application's menu commands and its part of the menu update.
+//
+// Commands whose window or dialog lives in another library run through its
+// AppHooks entry; while that entry is empty the item stays disabled, so the
+// menus never offer a command that cannot run. The two station-list commands
+// ("Viza3 File Location...", "Reset Viza3...") are bound by the station list.
 #include "AppClass.h"
 
+#include "AboutWindow.h"
+#include "AppHooks.h"
+#include "Dialogs.h"
+#include "GlobalsModule.h"
 #include "Menu.h"
+#include "PrefsModule.h"
+#include "Sound.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+
+namespace G = GlobalsModule;
+
+namespace {
+
+// Default window geometry, the same values each window takes when its key
+// is missing. Both Moon Track forms share "Realtime...", both World Maps
+// "Worldtop" and "Worldleft"; only the large map keeps a size.
+struct GeometryDefault {
+    const char* key;
+    std::int32_t value;
+};
+
+constexpr GeometryDefault kWindowDefaults[] = {
+    {"SkedMakertop", 50},
+    {"SkedMakerleft", 10},
+    {"SkedMakerwidth", 630},
+    {"SkedMakerheight", 400},
+    {"Realtimetop", 50},
+    {"Realtimeleft", 10},
+    {"Noisetop", 50},
+    {"Noiseleft", 10},
+    {"Worldtop", 50},
+    {"Worldleft", 10},
+    // 10
+    {"Worldwidth", 720},
+    {"Worldheight", 360},
+    {"Callfindertop", 50},
+    {"Callfinderleft", 10},
+    {"Callfinderheight", 500},
+    {"Callfinderwidth", 200},
+    {"MoonGraphtop", 50},
+    {"MoonGraphleft", 10},
+    {"MoonGraphwidth", 630},
+    {"MoonGraphheight", 300},
+};
+static_assert(std::size(kWindowDefaults) == 20, "twenty geometry keys");
+
+// The windows the reset closes, in this order, each only while its is-open
+// flag is set (so no closed window is built merely to be closed).
+struct ResetClose {
+    bool* isOpen;
+    const char* windowClass;
+};
+
+constexpr ResetClose kResetCloseOrder[] = {
+    {&G::gRealTimeWinOpen, "RealtimeWin"},
+    {&G::gRSourceWinOpen, "RSourceWin"},
+    {&G::gSmallRealtimeWinOpen, "SmallRealtimeWin"},
+    {&G::gWorldOpen, "World"},
+    {&G::gWorldBigOpen, "WorldBig"},
+    {&G::gCallFinderWinOpen, "CallFinderWin"},
+    {&G::gMoonGraphOpen, "MoonGraph"},
+    {&G::gSkedMakerWinOpen, "SkedMakerWin"},
+};
+
+// Closes the open window of that class (its own Close stores its geometry
+// and clears its flag).
+void closeWindowOfClass(const char* windowClass)
+{
+    const QString wanted = QString::fromLatin1(windowClass);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QString name = QString::fromLatin1(window->metaObject()->className());
+        name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+        if (name == wanted && window->isVisible()) {
+            window->close();
+            return;
+        }
+    }
+}
+
+const AppHooks::Hooks& hooks()
+{
+    return AppHooks::hooks();
+}
+
+void enable(const char* item, bool enabled = true)
+{
+    Menu::instance().itemNamed(QString::fromLatin1(item)).setEnabled(enabled);
+}
+
+// The page setup dialog on a new page-setup object, with no parent window;
+// the page layout when the user accepts it.
+std::optional<QPageLayout> runPageSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, nullptr);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return printer.pageLayout();
+}
+
+void showPreferences()
+{
+    if (hooks().showPreferencesModal) {
+        hooks().showPreferencesModal(true);
+    }
+}
+
+bool resetWindowDefaults(AppClass& app)
+{
+    qx::MessageDialogSpec dialog;
+    dialog.title = QStringLiteral("Reset Quorvane");
+    dialog.message = QStringLiteral("Would you like to reset all Quorvane Window positions and sizes")
+                     + QStringLiteral(" to their defaults?") + QStringLiteral(" - This will close all Quorvane Windows.");
+    dialog.actionCaption = QStringLiteral("Yes");
+    dialog.cancelCaption = QStringLiteral("No");
+    dialog.cancelVisible = true;
+    if (qx::showMessageDialog(dialog) != qx::DialogButton::Action) {
+        return true;
+    }
+    for (const ResetClose& window : kResetCloseOrder) {
+        if (*window.isOpen) {
+            closeWindowOfClass(window.windowClass);
+        }
+    }
+    app.RestoreWindowDefaultPrefs();
+    qx::Sound::beep();
+    AppHooks::call(hooks().showSkedMaker);
+    return true;
+}
+
+// The handler table: item name, then what the command does. A handler
+// returns whether the command counts as handled.
+struct AppCommand {
+    const char* item;
+    std::function<bool(AppClass&)> handler;
+};
+
+const AppCommand kCommands[] = {
+    {"AppleAbout", [](AppClass&) { AboutWindow::showModal(); return false; }},
+    {"EditUndo", [](AppClass&) { return false; }},
+    {"WindowMoonTrack", [](AppClass& app) { app.OpenMoonTracking(); return false; }},
+    {"WindowNoiseSources", [](AppClass& app) { app.OpenNoiseSources(); return false; }},
+    {"WindowWorldMap", [](AppClass& app) { app.OpenWorldMap(); return false; }},
+    {"WindowSkedMaker", [](AppClass& app) { app.OpenSkedMaker(); return false; }},
+    {"WindowCallFinder", [](AppClass& app) { app.OpenCallfinder(); return false; }},
+    {"FilePageSetup", [](AppClass&) {
+         if (std::optional<QPageLayout> accepted = runPageSetup()) G::gPrinterSettings = accepted;
+         return false;
+     }},
+    // Printing belongs to the windows that print; they bind the same item.
+    {"FilePrint", [](AppClass&) { return false; }},
+    {"WindowMoonGraph", [](AppClass& app) { app.OpenMoonGraph(); return false; }},
+    {"EditQuorvaneXPreferences", [](AppClass&) { showPreferences(); return false; }},
+    {"HelpCheckforupdates", [](AppClass&) {
+         if (hooks().showUpdateWindowModal) hooks().showUpdateWindowModal(false);
+         return false;
+     }},
+    {"EditPreferences", [](AppClass&) { showPreferences(); return false; }},
+    {"HelpResetWindowDefaults", [](AppClass& app) { return resetWindowDefaults(app); }},
+};
+
+}  // namespace
 
 void AppClass::ApplicationAddMenuHandlers()
 {
-    // The application's command handlers are bound here, item name by item
-    // name, with Menu::instance().addApplicationCommandHandler.
+    Menu& menu = Menu::instance();
+    for (const AppCommand& command : kCommands) {
+        const std::function<bool(AppClass&)>& handler = command.handler;
+        menu.addApplicationCommandHandler(QString::fromLatin1(command.item), [this, &handler] { return handler(*this); });
+    }
 }
 
 void AppClass::Event_EnableMenuItems()
 {
-    // The application enables, shows and hides its own items here.
+    const AppHooks::Hooks& h = hooks();
+    const bool preferences = static_cast<bool>(h.showPreferencesModal);
+    enable("AppleAbout");
+    enable("EditQuorvaneXPreferences", preferences);
+    Menu::instance().itemNamed(QStringLiteral("EditQuorvaneXPreferences")).setVisible(true);
+    Menu::instance().itemNamed(QStringLiteral("EditPreferences")).setVisible(false);
+    enable("EditPreferences", preferences);
+    enable("WindowMoonTrack", static_cast<bool>(G::gBigMoonTrackWin ? h.showMoonTrackLarge : h.showMoonTrackCompact));
+    enable("WindowNoiseSources", static_cast<bool>(h.showNoiseSources));
+    enable("WindowWorldMap", static_cast<bool>(G::gBigMap ? h.showWorldMapLarge : h.showWorldMapSmall));
+    enable("WindowSkedMaker", static_cast<bool>(h.showSkedMaker));
+    enable("WindowCallFinder", static_cast<bool>(h.showCallFinder));
+    enable("WindowMoonGraph", static_cast<bool>(h.showMoonGraph));
+    enable("FilePageSetup");
+    // Enabled by itself, but only once the update window is there.
+    if (!h.showUpdateWindowModal) {
+        enable("HelpCheckforupdates", false);
+    }
+}
+
+void AppClass::RestoreWindowDefaultPrefs()
+{
+    for (const GeometryDefault& row : kWindowDefaults) {
+        PrefsModule::SetIntegerValue(QString::fromLatin1(row.key), row.value, false);
+    }
 }

@@ -2,18 +2,18 @@
 #include "AppClass.h"
 
 #include "AppHooks.h"
-#include "Format.h"
 #include "GlobalsModule.h"
-#include "PrefsModule.h"
 
 namespace G = GlobalsModule;
 
 void AppClass::OpenSkedMaker()
 {
-    // Station A is the home station as last stored, with the operator's call sign.
-    G::gAlatitude = qx::readNumber(PrefsModule::GetStringValue(QStringLiteral("HomeLatitude"), QString(), false));
-    G::gAlongitude = qx::readNumber(PrefsModule::GetStringValue(QStringLiteral("HomeLongitude"), QString(), false));
-    G::gAlocator = PrefsModule::GetStringValue(QStringLiteral("HomeLocator"), QString(), false);
+    // Station A is the home station as it stands now (so a station just set
+    // in Preferences, the first run's included, shows at once), with the
+    // operator's call sign. Station B is left alone.
+    G::gAlatitude = G::gHomeLatitude;
+    G::gAlongitude = G::gHomeLongitude;
+    G::gAlocator = G::gHomeLocator;
     G::gACallsign = G::gHomeCallsign;
     AppHooks::call(AppHooks::hooks().showSkedMaker);
 }

@@ -23,3 +23,6 @@ endforeach()
 add_library(qx_about STATIC AboutWindow.cpp AboutWindow.h)
 target_include_directories(qx_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qx_about PUBLIC qx_resources qx_platform qx_version Qt6::Widgets)
+
+# The application's menu commands show the About window and the page setup.
+target_link_libraries(qx_app PUBLIC qx_about Qt6::PrintSupport)

@@ -5,3 +5,5 @@ target_include_directories(test_resources PRIVATE ${PROJECT_SOURCE_DIR}/tests/pl
 qx_add_test(test_about SOURCES tst_about.cpp LIBS qx_about Qt6::Widgets)
 target_compile_definitions(test_about PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_include_directories(test_about PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)
+qx_add_test(test_commands SOURCES tst_commands.cpp LIBS qx_app Qt6::PrintSupport)
+target_include_directories(test_commands PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)
