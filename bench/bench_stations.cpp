@@ -1,0 +1,144 @@
+// Station list and Call Finder: reading a 20,000-line VIZA3.TXT (the bare
+// parse, and the whole load from the file under its progress window), and
+// one Call Finder search over that list (the search, and the window's
+// keystroke handler that shows it).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+#include "CallFinderSearch.h"
+#include "CallFinderWin.h"
+#include "GlobalsModule.h"
+#include "StationListFile.h"
+#include "StationListParser.h"
+
+namespace {
+
+constexpr int kStationLines = 20000;
+
+// A list like the shipped one: header comments, then fictional Q-prefix
+// stations with 6-character locators, every third one EME.
+const std::string& stationListBytes()
+{
+    static const std::string bytes = [] {
+        std::string out = "// benchmark list\n// call,locator,EME,state,name,e-mail,info,update\n";
+        unsigned seed = 12345;
+        const auto next = [&seed](unsigned range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % range;
+        };
+        for (int i = 2; i < kStationLines; ++i) {
+            std::string call = "Q";
+            call += char('A' + next(26));
+            call += char('0' + next(10));
+            for (unsigned k = 0, n = 1 + next(3); k < n; ++k) {
+                call += char('A' + next(26));
+            }
+            std::string locator{char('A' + next(18)), char('A' + next(18)), char('0' + next(10)),
+                                char('0' + next(10)), char('a' + next(24)), char('a' + next(24))};
+            out += call + "," + locator + (i % 3 == 0 ? ",EME," : ",,") + "Region,Ann," + call
+                   + "@example.org,4 x 12el 144 MHz; 1 kW,2026-05-17\n";
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+// The widgets need an application object; the offscreen platform needs no display.
+void ensureApplication()
+{
+    static std::unique_ptr<QApplication> app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "qx_bench";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+    benchmark::DoNotOptimize(app.get());
+}
+
+void BM_ParseStationList(benchmark::State& state)
+{
+    const std::string& bytes = stationListBytes();
+    for (auto _ : state) {
+        qx::stations::StationTable table = qx::stations::parseStationList(bytes);
+        benchmark::DoNotOptimize(table.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kStationLines);
+}
+BENCHMARK(BM_ParseStationList)->Unit(benchmark::kMillisecond);
+
+// loadcall3 as the program runs it: read the file, progress window, a yield
+// per line, the station arrays replaced at the end.
+void BM_LoadStationListFile(benchmark::State& state)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIZA3.TXT"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    const std::string& bytes = stationListBytes();
+    file.write(bytes.data(), qint64(bytes.size()));
+    file.close();
+    for (auto _ : state) {
+        StationList::loadcall3(path);
+        benchmark::DoNotOptimize(GlobalsModule::gcallsign.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kStationLines);
+}
+BENCHMARK(BM_LoadStationListFile)->Unit(benchmark::kMillisecond);
+
+void loadBenchmarkList()
+{
+    const std::string& bytes = stationListBytes();
+    const qx::stations::StationTable table = qx::stations::parseStationList(bytes);
+    GlobalsModule::resetStationArrays(int(table.size()) - 1);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        GlobalsModule::gcallsign[qsizetype(i)] = QString::fromStdString(table[i].callsign);
+    }
+}
+
+// The match list for a partial call: "Q1" matches about a tenth of the list,
+// "QX1A" a few calls.
+void BM_CallFinderSearch(benchmark::State& state, const char* partial)
+{
+    loadBenchmarkList();
+    const QString typed = QString::fromLatin1(partial);
+    for (auto _ : state) {
+        CallFinderSearch::CallList matches = CallFinderSearch::matchingCalls(typed, GlobalsModule::gcallsign);
+        benchmark::DoNotOptimize(matches.count);
+    }
+}
+BENCHMARK_CAPTURE(BM_CallFinderSearch, many_matches, "Q1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CallFinderSearch, few_matches, "QX1A")->Unit(benchmark::kMillisecond);
+
+// The window's keystroke handler: the search and the lists and counters shown.
+void BM_CallFinderWindowKeystroke(benchmark::State& state, const char* partial)
+{
+    ensureApplication();
+    loadBenchmarkList();
+    CallFinderWin& window = CallFinderWin::accessor();
+    window.show();
+    const QString typed = QString::fromLatin1(partial);
+    for (auto _ : state) {
+        window.PartialField()->setText(typed);
+        QApplication::processEvents();
+        state.PauseTiming();
+        window.PartialField()->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    window.close();
+}
+BENCHMARK_CAPTURE(BM_CallFinderWindowKeystroke, many_matches, "Q1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CallFinderWindowKeystroke, few_matches, "QX1A")->Unit(benchmark::kMillisecond);
+
+}  // namespace
