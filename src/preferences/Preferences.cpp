@@ -1,0 +1,315 @@
+#include "Preferences.h"
+
+#include "PreferencesLayout.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include <algorithm>
+#include <functional>
+
+#include "Resources.h"
+
+using namespace qx::preferences;
+
+QPointer<Preferences> Preferences::instance_;
+
+namespace {
+
+QFont fontFor(FontFace face, int pixelSize)
+{
+    QFont font = QApplication::font();
+    if (face == FontFace::Helvetica) {
+        font.setFamily(QStringLiteral("Liberation Sans"));
+    }
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
+    }
+    return font;
+}
+
+Qt::Alignment alignmentOf(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case TextAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// A drawing area: paints through a handler, or shows a backdrop picture.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoFillBackground(true);  // erases its background before painting
+    }
+    std::function<void(QPainter&)> paintHandler;
+    QPixmap backdrop;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (!backdrop.isNull()) {
+            painter.drawPixmap(0, 0, backdrop);
+        }
+        if (paintHandler) {
+            qx::guarded([&] { paintHandler(painter); });
+        }
+    }
+};
+
+}  // namespace
+
+// ---- accessor and modal show ------------------------------------------------
+
+Preferences* Preferences::instance()
+{
+    if (instance_.isNull()) {
+        new Preferences();  // registers itself as the instance before its Open handler runs
+    }
+    return instance_.data();
+}
+
+Preferences* Preferences::openInstance()
+{
+    return instance_.data();
+}
+
+void Preferences::showModal(bool disableCancel)
+{
+    Preferences* dialog = instance();
+    if (disableCancel) {
+        dialog->Cancel()->setEnabled(false);
+    }
+    dialog->exec();  // the dialog deletes itself when it closes
+}
+
+Preferences::Preferences(QWidget* parent) : QDialog(parent)
+{
+    instance_ = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+Preferences::~Preferences() = default;
+
+// ---- building ----------------------------------------------------------------
+
+void Preferences::Layout()
+{
+    setObjectName(QStringLiteral("Preferences"));
+    setWindowTitle(QLatin1String(kWindowTitle));
+    // A title bar only: no close, minimise or zoom button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setSizeGripEnabled(false);
+}
+
+void Preferences::CreateControls()
+{
+    for (const ControlSpec& spec : kControls) {
+        QWidget* widget = createControl(spec);
+        widget->setObjectName(QLatin1String(spec.name));
+    }
+
+    // Radio groups: membership, not the parent, keeps them apart.
+    const auto makeGroup = [this](const QList<const char*>& names) {
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (const char* name : names) {
+            QRadioButton* button = control<QRadioButton>(name);
+            button->setAutoExclusive(false);
+            group->addButton(button);
+        }
+    };
+    const auto buttonsOf = [](const auto& table) {
+        QList<const char*> names;
+        for (const IntChoice& choice : table) {
+            names << choice.button;
+        }
+        return names;
+    };
+    makeGroup(buttonsOf(kBandChoices) << kBandOtherButton);
+    makeGroup(buttonsOf(kIntervalChoices));
+    makeGroup(buttonsOf(kPeriodChoices));
+    makeGroup({kEastButton, kWestButton});
+
+    // The "Station" and "Period" boxes only frame their buttons: keep them behind.
+    GroupBox2()->lower();
+    GroupBox4()->lower();
+
+    // Handlers.
+    connect(CallList(), &QListWidget::itemSelectionChanged, this, [this] { qx::guarded([this] { CallList_Change(); }); });
+    connect(DXLatitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { DXLatitude_TextChange(); }); });
+    connect(DXLongitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { DXLongitude_TextChange(); }); });
+    connect(HomeLatitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { HomeLatitude_TextChange(); }); });
+    connect(HomeLongitude(), &QLineEdit::textChanged, this,
+            [this] { qx::guarded([this] { HomeLongitude_TextChange(); }); });
+    connect(PushButton1(), &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
+    connect(OK(), &QPushButton::clicked, this, [this] { qx::guarded([this] { OK_Action(); }); });
+    connect(Cancel(), &QPushButton::clicked, this, [this] { qx::guarded([this] { Cancel_Action(); }); });
+    for (QLineEdit* locator : {HomeLocator(), DXLocator()}) {
+        connect(locator, &QLineEdit::textEdited, this, [this, locator] { editOf(locator).edited = true; });
+        locator->installEventFilter(this);
+    }
+    OtherField()->installEventFilter(this);
+    OK()->setDefault(true);  // Return presses OK
+    static_cast<Canvas*>(Canvas1())->paintHandler = [this](QPainter& painter) { Canvas1_Paint(painter); };
+    static_cast<Canvas*>(Canvas2())->backdrop = moonPicture();
+
+    setTabOrder();
+}
+
+QWidget* Preferences::createControl(const ControlSpec& spec)
+{
+    // The container: the window, a group box, or the page of a tab.
+    QWidget* container = this;
+    if (spec.tab > 0) {
+        container = TabPanel1()->page(spec.tab - 1);
+    } else if (spec.parent[0] != '\0') {
+        container = control<QWidget>(spec.parent);
+    }
+
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(QString::fromUtf8(spec.text), container);
+        label->setAlignment(alignmentOf(spec.align));
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        widget = label;
+        break;
+    }
+    case ControlKind::TextField: {
+        auto* field = new QLineEdit(QString::fromUtf8(spec.text), container);
+        if (spec.maxLength > 0) {
+            field->setMaxLength(spec.maxLength);
+        }
+        widget = field;
+        break;
+    }
+    case ControlKind::List: {
+        auto* list = new QListWidget(container);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setDragEnabled(false);
+        list->setDragDropMode(QAbstractItemView::NoDragDrop);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        widget = list;
+        break;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(QString::fromUtf8(spec.text), container);
+        button->setAutoDefault(false);
+        // A click leaves the focus where it is, so a locator being typed is
+        // not taken in by pressing Cancel; Tab still reaches the button.
+        button->setFocusPolicy(Qt::TabFocus);
+        widget = button;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(QString::fromUtf8(spec.text), container);
+        radio->setChecked(spec.on);
+        widget = radio;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(QString::fromUtf8(spec.text), container);
+        box->setChecked(spec.on);
+        widget = box;
+        break;
+    }
+    case ControlKind::GroupBox:
+        widget = new QGroupBox(QString::fromUtf8(spec.text), container);
+        break;
+    case ControlKind::Canvas:
+        widget = new Canvas(container);
+        break;
+    case ControlKind::TabPanel: {
+        QStringList captions;
+        for (const char* caption : kTabCaptions) {
+            captions << QString::fromUtf8(caption);
+        }
+        auto* panel = new TabPanel(captions, QRect(spec.left, spec.top, spec.width, spec.height), kTabBarHeight,
+                                   container);
+        panel->tabBar()->setFont(fontFor(spec.font, spec.textSize));
+        return panel;
+    }
+    }
+
+    if (spec.kind != ControlKind::Canvas) {
+        widget->setFont(fontFor(spec.font, spec.textSize));
+    }
+    if (spec.helpTag[0] != '\0') {
+        widget->setToolTip(QString::fromUtf8(spec.helpTag));
+    }
+    // Places are given in window coordinates.
+    const QPoint topLeft = container->mapFrom(this, QPoint(spec.left, spec.top));
+    widget->setGeometry(QRect(topLeft, QSize(spec.width, spec.height)));
+    return widget;
+}
+
+void Preferences::setTabOrder()
+{
+    // Depth first through the containers, each in its own keyboard order.
+    QList<QWidget*> chain;
+    std::function<void(const char*, int)> walk = [&](const char* parent, int tab) {
+        std::vector<const ControlSpec*> children;
+        for (const ControlSpec& spec : kControls) {
+            const bool onTab = tab > 0 && spec.tab == tab;
+            const bool inParent = tab == 0 && spec.tab == 0 && qstrcmp(spec.parent, parent) == 0;
+            if ((onTab || inParent) && spec.order >= 0) {
+                children.push_back(&spec);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ControlSpec* a, const ControlSpec* b) { return a->order < b->order; });
+        for (const ControlSpec* spec : children) {
+            if (spec->kind == ControlKind::TabPanel) {
+                for (int t = 1; t <= static_cast<int>(std::size(kTabCaptions)); ++t) {
+                    walk(spec->name, t);
+                }
+            } else if (spec->kind == ControlKind::GroupBox) {
+                walk(spec->name, 0);
+            } else if (control<QWidget>(spec->name)->focusPolicy() != Qt::NoFocus) {
+                chain << control<QWidget>(spec->name);
+            }
+        }
+    };
+    walk("", 0);
+    for (int i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+QPixmap Preferences::logoPicture()
+{
+    const QImage* picture = Resources::Quillmarsh();
+    return picture != nullptr ? QPixmap::fromImage(*picture) : QPixmap();
+}
+
+QPixmap Preferences::moonPicture()
+{
+    const QImage* picture = Resources::moon_64();
+    return picture != nullptr ? QPixmap::fromImage(*picture) : QPixmap();
+}

@@ -1,0 +1,425 @@
+// The Preferences dialog's handlers: Open, the station fields kept in step,
+// the call list, Find, OK, Cancel and the focus of the locator and band fields.
+
+#include "Preferences.h"
+
+#include "PreferencesHooks.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AppHooks.h"
+#include "Dialogs.h"
+#include "EventLoopHelpers.h"
+#include "Format.h"
+#include "GlobalsModule.h"
+#include "LocatorUtil.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "SettingsTable.h"
+#include "Sound.h"
+#include "StationLookup.h"
+
+using namespace qx::preferences;
+namespace G = GlobalsModule;
+
+namespace {
+
+// How many characters of the DX call sign Open selects.
+constexpr int kCallsignSelectionLength = 12;
+
+double numberIn(const QLineEdit* field)
+{
+    return qx::readNumber(field->text());
+}
+
+QString textOf(double value)
+{
+    return qx::numberToText(value);
+}
+
+// Focus that comes or goes with a window switch or a popup is no visit of the field.
+bool isVisit(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+std::function<void()>& skedResultsClearer()
+{
+    static std::function<void()> clearer;
+    return clearer;
+}
+
+}  // namespace
+
+namespace qx::preferences {
+
+void registerPreferencesHooks(AppHooks::Hooks& hooks)
+{
+    hooks.showPreferencesModal = [](bool cancelEnabled) { Preferences::showModal(!cancelEnabled); };
+}
+
+void setSkedResultsClearer(std::function<void()> clearer)
+{
+    skedResultsClearer() = std::move(clearer);
+}
+
+void clearSkedResults()
+{
+    if (skedResultsClearer()) {
+        skedResultsClearer()();
+    }
+}
+
+}  // namespace qx::preferences
+
+// ---- Open and Close ----------------------------------------------------------
+
+void Preferences::Event_Open()
+{
+    dxAtOpen_ = DxStation::fromGlobals();
+
+    for (const FlagChoice& flag : kFlagChoices) {
+        control<QCheckBox>(flag.box)->setChecked(*flag.global);
+    }
+    control<QCheckBox>(kAutoUpdateBox)
+        ->setChecked(PrefsModule::GetBooleanValue(QLatin1String(kAutoUpdateKey), false, false));
+    beamwidthfield()->setText(textOf(G::gBeamwidth));
+
+    if (const char* band = PreferencesLogic::bandButton(G::gBand)) {
+        checkRadio(band);
+    } else {
+        checkRadio(kBandOtherButton);
+        OtherField()->setText(QString::number(G::gBand));
+    }
+    checkRadio(PreferencesLogic::intervalButton(G::gTrackingInterval));
+    if (const char* period = PreferencesLogic::periodButton(G::gPeriod)) {
+        checkRadio(period);
+    }
+    checkRadio(PreferencesLogic::isEastSide(G::gStation) ? kEastButton : kWestButton);
+
+    // Each locator is set after its coordinates, so it shows as stored.
+    HomeLatitude()->setText(textOf(G::gHomeLatitude));
+    HomeLongitude()->setText(textOf(G::gHomeLongitude));
+    setLocatorText(HomeLocator(), G::gHomeLocator);
+    MyCallsign()->setText(G::gHomeCallsign);
+    DXLatitude()->setText(textOf(G::gDXLatitude));
+    DXLongitude()->setText(textOf(G::gDXLongitude));
+    setLocatorText(DXLocator(), G::gDxLocator);
+    DXCallsign()->setText(G::gDXCallsign);
+    Info()->setText(G::gDXinfo);
+
+    QListWidget* list = CallList();
+    const QSignalBlocker quiet(list);
+    for (qsizetype i = 1; i < G::gcallsign.size(); ++i) {
+        if (!G::gcallsign[i].isEmpty()) {
+            list->addItem(G::gcallsign[i]);
+        }
+        qx::yieldToFramework();
+    }
+    list->sortItems(Qt::AscendingOrder);
+    list->clearSelection();
+    list->setCurrentRow(-1);
+
+    DXCallsign()->setFocus(Qt::OtherFocusReason);
+    DXCallsign()->setSelection(0, kCallsignSelectionLength);
+}
+
+void Preferences::Event_Close()
+{
+    if (QAction* item = Menu::instance().item(QStringLiteral("EditPreferences"))) {
+        item->setChecked(false);
+    }
+}
+
+// ---- position and locator in step ---------------------------------------------
+
+void Preferences::HomeLatitude_TextChange()
+{
+    setLocatorText(HomeLocator(), LocatorUtil::WWLocator(numberIn(HomeLatitude()), numberIn(HomeLongitude())));
+}
+
+void Preferences::HomeLongitude_TextChange()
+{
+    HomeLatitude_TextChange();
+}
+
+void Preferences::DXLatitude_TextChange()
+{
+    setLocatorText(DXLocator(), LocatorUtil::WWLocator(numberIn(DXLatitude()), numberIn(DXLongitude())));
+}
+
+void Preferences::DXLongitude_TextChange()
+{
+    DXLatitude_TextChange();
+}
+
+void Preferences::HomeLocator_LostFocus()
+{
+    applyLocator(HomeLocator());
+}
+
+void Preferences::DXLocator_LostFocus()
+{
+    applyLocator(DXLocator());
+}
+
+bool Preferences::applyLocator(QLineEdit* field)
+{
+    LocatorEdit& edit = editOf(field);
+    edit.edited = false;
+    const QString text = field->text();
+    if (text.isEmpty()) {
+        return true;  // an empty field is left alone
+    }
+    if (!PreferencesLogic::isReadableLocator(text)) {
+        qx::Sound::beep();
+        setLocatorText(field, edit.textAtFocus);
+        return false;
+    }
+    const QStringList parts = LocatorUtil::LocatorToLatLon(text).split(QLatin1Char(','));
+    const bool home = field == HomeLocator();
+    setLocatorText(field, parts.value(0));
+    // The coordinates' change handlers then write the locator of the centre.
+    (home ? HomeLatitude() : DXLatitude())->setText(parts.value(1));
+    (home ? HomeLongitude() : DXLongitude())->setText(parts.value(2));
+    if (!home) {
+        DXCallsign()->setText(QLatin1String(kLocatorOnlyCallsign));
+        Info()->clear();
+        PreferencesLogic::clearDxDetails();
+    }
+    return true;
+}
+
+bool Preferences::applyEditedLocators()
+{
+    for (QLineEdit* field : {HomeLocator(), DXLocator()}) {
+        if (editOf(field).edited && !applyLocator(field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Preferences::setLocatorText(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    LocatorEdit& edit = editOf(field);
+    edit.edited = false;
+    edit.textAtFocus = text;
+}
+
+Preferences::LocatorEdit& Preferences::editOf(QLineEdit* field)
+{
+    return field == HomeLocator() ? homeLocatorEdit_ : dxLocatorEdit_;
+}
+
+// ---- the DX station from the station list -------------------------------------
+
+void Preferences::loadDxStation(int index)
+{
+    const StationEntry entry = StationEntry::at(index);
+    PreferencesLogic::writeDxDetails(entry);
+    DXLatitude()->setText(textOf(entry.latitudeDeg));
+    DXLongitude()->setText(textOf(entry.longitudeDeg));
+    setLocatorText(DXLocator(), LocatorUtil::WWLocator(numberIn(DXLatitude()), numberIn(DXLongitude())));
+    Info()->setText(entry.info);
+}
+
+void Preferences::CallList_Change()
+{
+    const QList<QListWidgetItem*> selected = CallList()->selectedItems();
+    if (selected.isEmpty()) {
+        return;  // nothing chosen, nothing loaded
+    }
+    const QString callsign = selected.first()->text();
+    DXCallsign()->setText(callsign);
+    loadDxStation(G::FindCallsign(callsign));
+}
+
+void Preferences::PushButton1_Action()
+{
+    const QString callsign = DXCallsign()->text();
+    if (PreferencesLogic::isLocatorOnly(callsign)) {
+        return;
+    }
+    const int index = G::FindCallsign(callsign);
+    if (index == 0) {
+        qx::Sound::beep();
+        return;
+    }
+    QListWidget* list = CallList();
+    const int row = G::FindSortedCallsign(callsign, *list->model());
+    QListWidgetItem* item = list->item(row);
+    if (item != nullptr && item->isSelected()) {
+        CallList_Change();  // the row is chosen already: load it as a new choice would
+    } else {
+        list->setCurrentRow(row);
+    }
+    const StationEntry entry = StationEntry::at(index);
+    PreferencesLogic::writeDxDetails(entry);
+    DXLatitude()->setText(textOf(entry.latitudeDeg));
+    DXLongitude()->setText(textOf(entry.longitudeDeg));
+    Info()->setText(entry.info);
+}
+
+// ---- OK and Cancel -------------------------------------------------------------
+
+void Preferences::OK_Action()
+{
+    if (!applyEditedLocators()) {
+        return;  // the locator went back as it was; the user sees that first
+    }
+
+    const QString callsign = DXCallsign()->text();
+    const int listIndex = PreferencesLogic::isLocatorOnly(callsign) ? 0 : G::FindCallsign(callsign);
+
+    Entries entries;
+    entries.homeLocator = HomeLocator()->text();
+    entries.homeLatitudeDeg = numberIn(HomeLatitude());
+    entries.homeLongitudeDeg = numberIn(HomeLongitude());
+    entries.dxPositionTyped = listIndex == 0;
+    entries.dxLatitudeDeg = numberIn(DXLatitude());
+    entries.dxLongitudeDeg = numberIn(DXLongitude());
+    entries.otherBandChosen = ButtonOther()->isChecked();
+    entries.otherBandText = OtherField()->text();
+    entries.beamwidthDeg = numberIn(beamwidthfield());
+    const QString refusal = PreferencesLogic::refusal(entries);
+    if (!refusal.isEmpty()) {
+        qx::showMessageBox(refusal);
+        return;
+    }
+
+    if (listIndex > 0) {
+        loadDxStation(listIndex);
+    }
+    G::gBeamwidth = entries.beamwidthDeg;
+    for (const IntChoice& period : kPeriodChoices) {
+        if (isOn(period.button)) {
+            G::gPeriod = period.value;
+        }
+    }
+    G::gStation = QLatin1String(isOn(kEastButton) ? kEastSide : kWestSide);
+    for (const IntChoice& interval : kIntervalChoices) {
+        if (isOn(interval.button)) {
+            G::gTrackingInterval = interval.value;
+            break;
+        }
+    }
+    G::gHomeLocator = HomeLocator()->text();
+    G::gHomeLatitude = numberIn(HomeLatitude());
+    G::gHomeLongitude = numberIn(HomeLongitude());
+    G::gHomeCallsign = MyCallsign()->text().toUpper();
+    G::gDxLocator = DXLocator()->text();
+    G::gDXLatitude = numberIn(DXLatitude());
+    G::gDXLongitude = numberIn(DXLongitude());
+    G::gDXCallsign = DXCallsign()->text().toUpper();
+    G::gDXinfo = Info()->text();
+    for (const FlagChoice& flag : kFlagChoices) {
+        *flag.global = control<QCheckBox>(flag.box)->isChecked();
+    }
+    PrefsModule::SetBooleanValue(QLatin1String(kAutoUpdateKey), control<QCheckBox>(kAutoUpdateBox)->isChecked(),
+                                 false);
+    for (const IntChoice& band : kBandChoices) {
+        if (isOn(band.button)) {
+            G::gBand = band.value;
+        }
+    }
+    if (isOn(kBandOtherButton)) {
+        G::gBand = PreferencesLogic::otherBand(entries.otherBandText).value_or(G::gBand);
+    }
+    Cancel()->setEnabled(true);
+
+    const QAction* skedMakerItem = Menu::instance().item(QStringLiteral("WindowSkedMaker"));
+    if (skedMakerItem != nullptr && skedMakerItem->isChecked()) {
+        clearSkedResults();
+    }
+    // Kept at once: a setup survives a program that never gets to quit.
+    Settings::writeAll();
+    finish(QDialog::Accepted);
+}
+
+void Preferences::Cancel_Action()
+{
+    dxAtOpen_.toGlobals();
+    finish(QDialog::Rejected);
+}
+
+void Preferences::reject()
+{
+    // Esc and the window manager's close: the dialog ends only through OK or Cancel.
+}
+
+void Preferences::finish(int result)
+{
+    closing_ = true;
+    if (instance_ == this) {
+        instance_ = nullptr;  // the next use of the accessor builds a new dialog
+    }
+    Event_Close();
+    done(result);
+}
+
+// ---- the rest -------------------------------------------------------------------
+
+void Preferences::OtherField_GotFocus()
+{
+    checkRadio(kBandOtherButton);
+}
+
+void Preferences::Canvas1_Paint(QPainter& painter)
+{
+    const QPixmap logo = logoPicture();
+    if (!logo.isNull()) {
+        painter.drawPixmap(0, 0, logo);
+    }
+}
+
+void Preferences::checkRadio(const char* name)
+{
+    control<QRadioButton>(name)->setChecked(true);
+}
+
+bool Preferences::isOn(const char* name) const
+{
+    return control<QRadioButton>(name)->isChecked();
+}
+
+bool Preferences::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    const bool focusOut = event->type() == QEvent::FocusOut;
+    if ((!focusIn && !focusOut) || closing_) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    qx::guarded([&] {
+        if (watched == OtherField()) {
+            if (focusIn) {
+                OtherField_GotFocus();
+            }
+            return;
+        }
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field == nullptr || !isVisit(reason)) {
+            return;
+        }
+        LocatorEdit& edit = editOf(field);
+        if (focusIn) {
+            edit = LocatorEdit{false, field->text()};
+        } else if (edit.edited) {
+            if (field == HomeLocator()) {
+                HomeLocator_LostFocus();
+            } else {
+                DXLocator_LostFocus();
+            }
+        }
+    });
+    return QDialog::eventFilter(watched, event);
+}
