@@ -2,6 +2,7 @@
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
+#include "StationListFile.h"
 #include "TrackingHooks.h"
 
 void registerSubsystems(AppHooks::Hooks& hooks)
@@ -12,4 +13,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
         AstroDate::AstroDate();
     };
     TrackingHooks::registerTrackingHooks(hooks);
+    StationList::registerHooks(hooks);
 }
