@@ -30,6 +30,7 @@ constexpr double kToneSeconds = 0.15;
 constexpr double kPauseSeconds = 0.08;
 constexpr double kEdgeSeconds = 0.01;
 constexpr double kAmplitude = 0.4;  // of full scale
+constexpr double kTwoPi = 6.283185307179586476925;
 
 QByteArray toneWav()
 {
@@ -65,7 +66,7 @@ QByteArray toneWav()
         if (i < toneSamples) {
             const double edge = std::min({1.0, static_cast<double>(i) / edgeSamples,
                                           static_cast<double>(toneSamples - i) / edgeSamples});
-            sample = kAmplitude * edge * std::sin(2.0 * M_PI * kToneHz * i / kSampleRate);
+            sample = kAmplitude * edge * std::sin(kTwoPi * kToneHz * i / kSampleRate);
         }
         put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0))));
     }
