@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +42,28 @@ public:
 
     Menu::EnableMenuItemsHandler enable;
     QHash<QString, Menu::CommandHandler> commands;
+};
+
+// Every item can carry a check mark; an item without one is drawn as a
+// plain item, with no empty box beside it.
+class MenuItemStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                if (item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+                    QStyleOptionMenuItem plain(*item);
+                    plain.checkType = QStyleOptionMenuItem::NotCheckable;
+                    plain.state &= ~(State_On | State_Off);
+                    QProxyStyle::drawControl(element, &plain, painter, widget);
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 const MenuTable::ItemRow* rowNamed(const QString& name)
@@ -91,12 +115,17 @@ Menu::Menu()
 Menu::~Menu()
 {
     qDeleteAll(m_menus);
+    delete m_style;
 }
 
 void Menu::buildMenu(int titleRow, int endRow)
 {
     const auto& title = MenuTable::kItems[titleRow];
     auto* menu = new QMenu(QString::fromUtf8(title.caption));
+    if (m_style == nullptr) {
+        m_style = new MenuItemStyle;
+    }
+    menu->setStyle(m_style);
     menu->setObjectName(QString::fromLatin1(title.name));
     menu->menuAction()->setObjectName(QString::fromLatin1(title.name));
     m_items.insert(QString::fromLatin1(title.name), menu->menuAction());

@@ -34,6 +34,7 @@
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 class Menu : public QObject {
@@ -88,6 +89,7 @@ private:
     void runTriggered(const QString& itemName);
 
     QList<QMenu*> m_menus;
+    QStyle* m_style = nullptr;  // draws the items of the shared menus
     QHash<QString, QAction*> m_items;
     EnableMenuItemsHandler m_applicationEnable;
     QHash<QString, CommandHandler> m_applicationCommands;
