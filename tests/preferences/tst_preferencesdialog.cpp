@@ -1,0 +1,506 @@
+// The Preferences dialog driven as a user drives it (typing, Tab, clicks,
+// Return) on the offscreen platform: its layout, keyboard order, Esc and the
+// window manager's close, Open and OK with the value tables, and the first run.
+#include "PreferencesDriver.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "AppClass.h"
+#include "AppHooks.h"
+#include "Guard.h"
+#include "TestEnvironment.h"
+
+using namespace prefstest;
+
+class PreferencesDialogTest : public QObject, private PreferencesDriver {
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void windowFrame();
+    void controlPlaces_data();
+    void controlPlaces();
+    void helpTagsAndRadioGroups();
+    void tabOrder();
+    void escAndWindowCloseDoNothing();
+
+    void openShowsTheGlobalState();
+    void valueTables_data();
+    void valueTables();
+    void otherFieldFocusTurnsOtherOn();
+    void okWritesEverything();
+
+    void firstRun();
+    void firstRunThroughStartUpThenANormalStart();
+};
+
+// ---- layout -------------------------------------------------------------------
+
+void PreferencesDialogTest::windowFrame()
+{
+    Preferences* dialog = openDialog();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(dialog->size(), QSize(600, 350));
+    QCOMPARE(dialog->minimumSize(), QSize(600, 350));
+    QCOMPARE(dialog->maximumSize(), QSize(600, 350));
+    QVERIFY(dialog->isModal());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(dialog->OK()->isDefault());
+    QVERIFY(dialog->Cancel()->isEnabled());
+    QCOMPARE(dialog->TabPanel1()->tabBar()->count(), 4);
+    QCOMPARE(dialog->TabPanel1()->tabBar()->tabText(3), QStringLiteral("Defaults"));
+    QCOMPARE(dialog->TabPanel1()->currentIndex(), 0);
+}
+
+void PreferencesDialogTest::controlPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("textSize");
+    QTest::addColumn<QString>("text");
+    // Places in window coordinates and text sizes from the dialog's layout
+    // tables; "My Call" and its field as the call-sign addition sets them.
+    const struct {
+        const char* name;
+        QRect place;
+        int textSize;
+        const char* text;
+    } cases[] = {
+        {"GroupBox1", {13, 8, 207, 144}, 12, "My Location"},
+        {"HomeLatitude", {104, 44, 80, 22}, 12, ""},
+        {"StaticText10", {40, 96, 56, 19}, 9, "+ is West"},
+        {"GroupBox3", {299, 8, 292, 206}, 12, "DX Location"},
+        {"CallList", {314, 27, 124, 110}, 12, ""},
+        {"DXLocator", {505, 106, 80, 22}, 12, ""},
+        {"PushButton1", {445, 144, 80, 20}, -1, "Find"},
+        {"Info", {314, 180, 271, 19}, 12, ""},
+        {"MyCallLabel", {224, 116, 70, 16}, 9, "My Call"},
+        {"MyCallsign", {224, 132, 70, 22}, 12, ""},
+        {"OK", {505, 307, 60, 20}, 12, "OK"},
+        {"Cancel", {426, 307, 60, 20}, 12, "Cancel"},
+        {"Canvas1", {321, 231, 196, 27}, -1, ""},
+        {"Canvas2", {229, 48, 64, 64}, -1, ""},
+        {"TabPanel1", {12, 161, 275, 178}, -1, ""},
+        {"Button50", {20, 194, 42, 17}, 12, "50"},
+        {"Button47G", {231, 264, 48, 20}, 12, "47G"},
+        {"OtherField", {122, 285, 80, 22}, 12, ""},
+        {"Button5min", {125, 243, 80, 20}, 12, "5 Minutes"},
+        {"TXTrackCheckbox", {65, 297, 181, 20}, -1, "Only during TX Periods"},
+        {"GroupBox4", {111, 194, 116, 93}, 12, "Period"},
+        {"Period25Btn", {122, 262, 80, 20}, 12, "2.5 Min"},
+        {"AudioCheckBox", {20, 196, 85, 17}, 10, "Audio Alerts"},
+        {"GroupBox5", {17, 188, 262, 81}, 12, "Auto Open"},
+        {"WorldMapCheckBox", {107, 226, 75, 16}, 10, "World Map"},
+        {"beamwidthfield", {114, 274, 22, 19}, 10, ""},
+        {"StaticText7", {20, 274, 91, 21}, 10, "Antena Beamwidth"},
+        {"autoupdatecheckbox", {20, 293, 251, 20}, 10, "Auto check for updates to Quorvane"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.place << c.textSize << QString::fromLatin1(c.text);
+    }
+}
+
+void PreferencesDialogTest::controlPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(int, textSize);
+    QFETCH(QString, text);
+    Preferences* dialog = openDialog();
+    QWidget* widget = dialog->control<QWidget>(name.toLatin1().constData());
+    const QPoint topLeft = widget->mapTo(dialog, QPoint(0, 0));
+    QCOMPARE(QRect(topLeft, widget->size()), place);
+    if (textSize > 0) {
+        QCOMPARE(widget->font().pixelSize(), textSize);
+    }
+    if (!text.isEmpty()) {
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            shown = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            shown = button->text();
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            shown = box->title();
+        }
+        QCOMPARE(shown, text);
+    }
+}
+
+void PreferencesDialogTest::helpTagsAndRadioGroups()
+{
+    Preferences* dialog = openDialog();
+    QCOMPARE(dialog->HomeLatitude()->toolTip(),
+             QStringLiteral("Your Latitude in degrees.degrees (+ North)\nIf you know the locator just enter it "
+                            "below and I will work out Lat Lon."));
+    QCOMPARE(dialog->HomeLocator()->toolTip(),
+             QStringLiteral("Your Grid Locator - enter it  or it is calculated from the Lat and Lon."));
+    QCOMPARE(dialog->CallList()->toolTip(), QStringLiteral("List of stations in VIZA3.TXT"));
+    QCOMPARE(dialog->HomeLocator()->maxLength(), 6);
+    QCOMPARE(dialog->DXLocator()->maxLength(), 6);
+
+    // A seventh locator character is refused while typing.
+    dialog->HomeLocator()->setFocus(Qt::TabFocusReason);
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("IO91wmx"));
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("IO91wm"));
+
+    // Station and Period are separate groups on one tab.
+    dialog->TabPanel1()->setCurrentIndex(2);
+    clickOn(dialog->WestBtn());
+    QVERIFY(dialog->WestBtn()->isChecked());
+    QVERIFY(!dialog->EastBtn()->isChecked());
+    QVERIFY(dialog->Period2Btn()->isChecked());
+    clickOn(dialog->Period1Btn());
+    QVERIFY(dialog->Period1Btn()->isChecked());
+    QVERIFY(!dialog->Period2Btn()->isChecked());
+    QVERIFY(dialog->WestBtn()->isChecked());
+    // Switching tabs changes no value.
+    dialog->TabPanel1()->setCurrentIndex(0);
+    QVERIFY(dialog->Button144()->isChecked());
+    QVERIFY(dialog->Button15sec()->isChecked());
+}
+
+void PreferencesDialogTest::tabOrder()
+{
+    Preferences* dialog = openDialog();
+    QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
+    // Tabbing through the locator fields without typing leaves the DX station alone.
+    const QStringList expected = {
+        QStringLiteral("CallList"),   QStringLiteral("DXLatitude"),   QStringLiteral("DXLongitude"),
+        QStringLiteral("DXLocator"),  QStringLiteral("PushButton1"),  QStringLiteral("HomeLatitude"),
+        QStringLiteral("HomeLongitude"), QStringLiteral("HomeLocator"), QStringLiteral("MyCallsign"),
+        QStringLiteral("OK"),         QStringLiteral("Cancel"),
+    };
+    QStringList seen;
+    for (int i = 0; i < expected.size(); ++i) {
+        press(Qt::Key_Tab);
+        seen << focusName();
+    }
+    QCOMPARE(seen, expected);
+    // Then the controls of the Band tab; Tab into OtherField turns "Other" on.
+    for (int i = 0; i < 20 && focusName() != QStringLiteral("OtherField"); ++i) {
+        press(Qt::Key_Tab);
+    }
+    QCOMPARE(focusName(), QStringLiteral("OtherField"));
+    QVERIFY(dialog->ButtonOther()->isChecked());
+    QVERIFY(!dialog->Button144()->isChecked());
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QA1AA"));
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+}
+
+void PreferencesDialogTest::escAndWindowCloseDoNothing()
+{
+    for (bool firstRun : {false, true}) {
+        Preferences* dialog = Preferences::instance();
+        dialog->Cancel()->setEnabled(!firstRun);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        press(Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->close());  // the window manager's close
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(Preferences::openInstance(), dialog);
+        closeDialog();
+        QVERIFY(Preferences::openInstance() == nullptr);
+    }
+}
+
+// ---- Open and OK, the value tables ------------------------------------------
+
+void PreferencesDialogTest::openShowsTheGlobalState()
+{
+    G::gDXCallsign = QStringLiteral("QX1AB");
+    G::gDXLatitude = 10.0;
+    G::gDxLocator = QStringLiteral("AA00aa");  // disagrees with the position: shown as stored
+    G::gBeamwidth = 12.5;
+    G::gOpenMoonGraph = true;
+    G::gBigMap = true;
+    PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), true, false);
+    Preferences* dialog = openDialog();
+    QCOMPARE(dialog->DXLatitude()->text(), QStringLiteral("10"));
+    QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("AA00aa"));
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("JO01mm"));
+    QCOMPARE(dialog->HomeLongitude()->text(), QStringLiteral("-1"));
+    QCOMPARE(dialog->MyCallsign()->text(), QStringLiteral("QG4HOM"));
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+    QCOMPARE(dialog->beamwidthfield()->text(), QStringLiteral("12.5"));
+    QVERIFY(dialog->MoonGraphCheckBox()->isChecked());
+    QVERIFY(dialog->SkedMakerCheckBox()->isChecked());
+    QVERIFY(!dialog->MoonTrackCheckBox()->isChecked());
+    QVERIFY(dialog->BigMapBtn()->isChecked());
+    QVERIFY(dialog->autoupdatecheckbox()->isChecked());
+    // Four rows, one per non-empty entry (QX1AB twice), sorted, none selected.
+    QListWidget* list = dialog->CallList();
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r) {
+        rows << list->item(r)->text();
+    }
+    QCOMPARE(rows, (QStringList{"QA1AA", "QM7XY", "QX1AB", "QX1AB"}));
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
+    QCOMPARE(dialog->DXCallsign()->selectedText(), QStringLiteral("QX1AB"));
+}
+
+void PreferencesDialogTest::valueTables_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("bandButton");
+    QTest::addColumn<QString>("otherText");
+    QTest::addColumn<QString>("intervalButton");
+    QTest::addColumn<QString>("periodButton");
+    QTest::addColumn<QString>("stationButton");
+    QTest::addColumn<int>("storedBand");
+    QTest::addColumn<int>("storedInterval");
+    QTest::addColumn<int>("storedPeriod");
+    QTest::addColumn<QString>("storedStation");
+    // Worked examples of the dialog's value tables.
+    const struct {
+        const char* name;
+        int band, interval, period;
+        const char* station;
+        const char* bandButton;
+        const char* otherText;
+        const char* intervalButton;
+        const char* periodButton;
+        const char* stationButton;
+        int storedBand, storedInterval, storedPeriod;
+        const char* storedStation;
+    } cases[] = {
+        {"24G", 24192, 5, 1, "EAST", "Button24G", "", "Button5sec", "Period1Btn", "EastBtn", 24192, 5, 1, "EAST"},
+        {"other band kept", 1000, 300, 25, "WEST", "ButtonOther", "1000", "Button5min", "Period25Btn", "WestBtn",
+         1000, 300, 25, "WEST"},
+        {"unknown interval shows Off", 47088, 45, 2, "EAST", "Button47G", "", "ButtonOff", "Period2Btn", "EastBtn",
+         47088, 0, 2, "EAST"},
+        {"unknown period keeps 2 Min", 50, 60, 3, "east", "Button50", "", "Button1min", "Period2Btn", "EastBtn", 50,
+         60, 2, "EAST"},
+        {"unknown side shows West", 222, 0, 2, "north", "Button222", "", "ButtonOff", "Period2Btn", "WestBtn", 222, 0,
+         2, "WEST"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.band << c.interval << c.period << QString::fromLatin1(c.station)
+                              << QString::fromLatin1(c.bandButton) << QString::fromLatin1(c.otherText)
+                              << QString::fromLatin1(c.intervalButton) << QString::fromLatin1(c.periodButton)
+                              << QString::fromLatin1(c.stationButton) << c.storedBand << c.storedInterval
+                              << c.storedPeriod << QString::fromLatin1(c.storedStation);
+    }
+}
+
+void PreferencesDialogTest::valueTables()
+{
+    QFETCH(int, band);
+    QFETCH(int, interval);
+    QFETCH(int, period);
+    QFETCH(QString, station);
+    QFETCH(QString, bandButton);
+    QFETCH(QString, otherText);
+    QFETCH(QString, intervalButton);
+    QFETCH(QString, periodButton);
+    QFETCH(QString, stationButton);
+    QFETCH(int, storedBand);
+    QFETCH(int, storedInterval);
+    QFETCH(int, storedPeriod);
+    QFETCH(QString, storedStation);
+    G::gBand = band;
+    G::gTrackingInterval = interval;
+    G::gPeriod = period;
+    G::gStation = station;
+    Preferences* dialog = openDialog();
+    for (const QString& name : {bandButton, intervalButton, periodButton, stationButton}) {
+        QVERIFY2(dialog->control<QRadioButton>(name.toLatin1().constData())->isChecked(), qPrintable(name));
+    }
+    QCOMPARE(dialog->OtherField()->text(), otherText);
+    clickOn(dialog->OK());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gBand, storedBand);
+    QCOMPARE(G::gTrackingInterval, storedInterval);
+    QCOMPARE(G::gPeriod, storedPeriod);
+    QCOMPARE(G::gStation, storedStation);
+}
+
+void PreferencesDialogTest::otherFieldFocusTurnsOtherOn()
+{
+    Preferences* dialog = openDialog();
+    QVERIFY(dialog->Button144()->isChecked());
+    clickOn(dialog->OtherField());
+    QVERIFY(dialog->ButtonOther()->isChecked());
+    QVERIFY(!dialog->Button144()->isChecked());
+    // "Other" with an empty field stores 144.
+    press(Qt::Key_Return);
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gBand, 144);
+}
+
+void PreferencesDialogTest::okWritesEverything()
+{
+    Preferences* dialog = openDialog();
+    clickOn(dialog->MyCallsign());
+    dialog->MyCallsign()->selectAll();
+    type(QStringLiteral("qg9new"));
+    dialog->TabPanel1()->setCurrentIndex(3);
+    clickOn(dialog->MoonTrackCheckBox());
+    clickOn(dialog->SkedMakerCheckBox());
+    clickOn(dialog->autoupdatecheckbox());
+    clickOn(dialog->beamwidthfield());
+    dialog->beamwidthfield()->selectAll();
+    type(QStringLiteral("9.5"));
+    dialog->TabPanel1()->setCurrentIndex(1);
+    clickOn(dialog->Trackfilecheckbox());
+    dialog->TabPanel1()->setCurrentIndex(2);
+    clickOn(dialog->AudioCheckBox());
+    dialog->TabPanel1()->setCurrentIndex(0);
+    clickOn(dialog->Button1296());
+    press(Qt::Key_Return);
+
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gHomeCallsign, QStringLiteral("QG9NEW"));
+    QVERIFY(G::gOpenMoonTracking);
+    QVERIFY(!G::gOpenSkedMaker);
+    QVERIFY(G::gAZELdat);
+    QVERIFY(G::gAudio);
+    QCOMPARE(G::gBeamwidth, 9.5);
+    QCOMPARE(G::gBand, 1296);
+    QCOMPARE(G::gDXCallsign, QStringLiteral("QA1AA"));
+    QVERIFY(!Menu::instance().itemNamed(QStringLiteral("EditPreferences")).isChecked());
+
+    // The settings reached the file at once: a store named afresh reads them.
+    PrefsModule::resetForTesting();
+    PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+    QCOMPARE(PrefsModule::GetStringValue(QStringLiteral("HomeCallsign"), QString(), false), QStringLiteral("QG9NEW"));
+    QCOMPARE(PrefsModule::GetStringValue(QStringLiteral("HomeLocator"), QString(), false), QStringLiteral("JO01mm"));
+    QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), 0, false), 1296);
+    QCOMPARE(PrefsModule::GetDoubleValue(QStringLiteral("Beamwidth"), 0.0, false), 9.5);
+    QVERIFY(PrefsModule::GetBooleanValue(QStringLiteral("OpenMoonTracking"), false, false));
+    QVERIFY(PrefsModule::GetBooleanValue(QStringLiteral("autoupdate"), false, false));
+}
+
+// ---- first run -------------------------------------------------------------------
+
+void PreferencesDialogTest::firstRun()
+{
+    // Nothing stored: the globals as a fresh store gives them.
+    setUpGlobals();
+    G::gHomeLatitude = 0.0;
+    G::gHomeLongitude = 0.0;
+    G::gHomeLocator.clear();
+    G::gHomeCallsign.clear();
+    G::gDXCallsign.clear();
+    G::gDXLatitude = 0.0;
+    G::gDXLongitude = 0.0;
+    G::gDxLocator.clear();
+    G::gDXinfo.clear();
+    const QString before = globalsSnapshot();
+
+    bool driven = false;
+    whenShown([&](Preferences* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("0"));
+        QCOMPARE(dialog->HomeLocator()->text(), QString());
+        QCOMPARE(dialog->DXLocator()->text(), QString());
+        QVERIFY(!dialog->Cancel()->isEnabled());
+        // Esc, the window manager's close and an OK without a home locator end nothing.
+        press(Qt::Key_Escape);
+        QVERIFY(!dialog->close());
+        press(Qt::Key_Return);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Please Enter HomeLocator")});
+        QVERIFY(!dialog->Cancel()->isEnabled());
+        QCOMPARE(globalsSnapshot(), before);
+        QVERIFY(dialog->isVisible());
+        // A typed latitude fills the locator, which is then enough.
+        clickOn(dialog->HomeLatitude());
+        dialog->HomeLatitude()->selectAll();
+        type(QStringLiteral("51.5"));
+        QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("JO01am"));
+        clickOn(dialog->MyCallsign());
+        type(QStringLiteral("qg4hom"));
+        press(Qt::Key_Return);
+        driven = true;
+    });
+    Preferences::showModal(true);  // returns once the dialog has closed
+    QVERIFY(driven);
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01am"));
+    QCOMPARE(G::gHomeLatitude, 51.5);
+    QCOMPARE(G::gHomeCallsign, QStringLiteral("QG4HOM"));
+}
+
+void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
+{
+    // A new user: no preference file, nothing in the global state.
+    QFile::remove(preferenceFile());
+    PrefsModule::resetForTesting();
+    setUpGlobals();
+    G::gHomeLocator.clear();
+    G::gHomeCallsign.clear();
+    AppHooks::resetForTesting();
+    qx::preferences::registerPreferencesHooks(AppHooks::hooks());
+    QStringList shown;
+    AppHooks::hooks().showSkedMaker = [&shown] {
+        shown << (Preferences::openInstance() == nullptr ? QStringLiteral("Sked Maker after Preferences")
+                                                          : QStringLiteral("Sked Maker too early"));
+    };
+
+    whenShown([&](Preferences* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(!dialog->Cancel()->isEnabled());
+        clickOn(dialog->HomeLocator());
+        type(QStringLiteral("jo01"));
+        clickOn(dialog->MyCallsign());
+        type(QStringLiteral("qg4hom"));
+        press(Qt::Key_Return);
+    });
+    {
+        AppClass app;
+        app.Event_Open();
+    }
+    QCOMPARE(shown, QStringList{QStringLiteral("Sked Maker after Preferences")});
+    QVERIFY(G::gOpenSkedMaker);
+    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));
+
+    // The program is killed before it quits; the next start is a normal one
+    // that finds the home station and the call sign in the file.
+    PrefsModule::resetForTesting();
+    G::gHomeLocator.clear();
+    G::gHomeCallsign.clear();
+    G::gHomeLatitude = 0.0;
+    G::gHomeLongitude = 0.0;
+    shown.clear();
+    AppHooks::hooks().showSkedMaker = [&shown] { shown << QStringLiteral("Sked Maker"); };
+    {
+        AppClass app;
+        app.Event_Open();
+    }
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(shown, QStringList{QStringLiteral("Sked Maker")});
+    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));
+    QCOMPARE(G::gHomeCallsign, QStringLiteral("QG4HOM"));
+    QCOMPARE(G::gHomeLatitude, 51.5);  // worked example: jo01 is 51.5 N, 1 E
+    QCOMPARE(G::gHomeLongitude, -1.0);
+    QCOMPARE(G::gACallsign, QStringLiteral("QG4HOM"));
+    AppHooks::resetForTesting();
+}
+
+int main(int argc, char* argv[])
+{
+    qxtest::TestEnvironment environment;
+    qx::QuorvaneApplication application(argc, argv);
+    PreferencesDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_preferencesdialog.moc"

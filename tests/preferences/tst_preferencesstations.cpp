@@ -1,0 +1,349 @@
+// The Preferences dialog's station groups driven as a user drives them: the
+// coordinates and locators kept in step, the call list, Find, what OK takes
+// from the station list, the checks of OK and Cancel.
+#include "PreferencesDriver.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "Guard.h"
+#include "TestEnvironment.h"
+
+using namespace prefstest;
+
+class PreferencesStationsTest : public QObject, private PreferencesDriver {
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void typedCoordinatesFollowInTheLocator();
+    void editedLocatorActsOnLeaving();
+    void unreadableLocatorGoesBack_data();
+    void unreadableLocatorGoesBack();
+    void returnAppliesAnEditedLocator();
+    void dxLocatorByHandForgetsTheStation();
+
+    void callListChoiceAndCancel();
+    void emptySelectionLoadsNothing();
+    void find();
+    void okTakesAKnownCallsignsPosition();
+    void refusedOkChangesNothing_data();
+    void refusedOkChangesNothing();
+    void okEmptiesSkedResultsOnlyWhileSkedMakerIsOpen();
+};
+
+// ---- position and locator ------------------------------------------------------
+
+void PreferencesStationsTest::typedCoordinatesFollowInTheLocator()
+{
+    Preferences* dialog = openDialog();
+    clickOn(dialog->HomeLatitude());
+    dialog->HomeLatitude()->selectAll();
+    type(QStringLiteral("42.5"));
+    // Each keystroke: "4" already moves the locator (worked example FN42mm at 42.5, 71).
+    clickOn(dialog->HomeLongitude());
+    dialog->HomeLongitude()->selectAll();
+    type(QStringLiteral("71"));
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN42mm"));
+    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));  // the global changes only at OK
+}
+
+void PreferencesStationsTest::editedLocatorActsOnLeaving()
+{
+    Preferences* dialog = openDialog();
+    clickOn(dialog->HomeLocator());
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("fn"));
+    QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("51.5"));  // nothing until the field is left
+
+    // A window switch is no leaving.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(dialog->HomeLocator(), &away);
+    QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("51.5"));
+
+    // Worked example: FN is completed to FN55MM, centre 45.5 N 69 W, which
+    // WWLocator writes as FN55lm.
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("MyCallsign"));
+    QCOMPARE(qx::readNumber(dialog->HomeLatitude()->text()), 45.5);
+    QCOMPARE(qx::readNumber(dialog->HomeLongitude()->text()), 69.0);
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
+
+    // Leaving it again unchanged does not move the position.
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Tab);
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
+    QCOMPARE(qx::readNumber(dialog->HomeLongitude()->text()), 69.0);
+    QCOMPARE(qx::Sound::beepCount(), 0);
+}
+
+void PreferencesStationsTest::unreadableLocatorGoesBack_data()
+{
+    QTest::addColumn<QString>("typed");
+    const char* const cases[] = {"J", "IO9", "IO91w", "SS00", "JO0A", "JO01yy", "9O01"};
+    for (const char* c : cases) {
+        QTest::newRow(c) << QString::fromLatin1(c);
+    }
+}
+
+void PreferencesStationsTest::unreadableLocatorGoesBack()
+{
+    QFETCH(QString, typed);
+    for (bool dx : {false, true}) {
+        closeDialog();
+        qx::Sound::resetCounters();
+        Preferences* dialog = openDialog();
+        QLineEdit* locator = dx ? dialog->DXLocator() : dialog->HomeLocator();
+        QLineEdit* latitude = dx ? dialog->DXLatitude() : dialog->HomeLatitude();
+        const QString before = locator->text();
+        const QString latitudeBefore = latitude->text();
+        clickOn(locator);
+        locator->selectAll();
+        type(typed);
+        press(Qt::Key_Tab);
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(locator->text(), before);
+        QCOMPARE(latitude->text(), latitudeBefore);
+        QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QA1AA"));
+    }
+}
+
+void PreferencesStationsTest::returnAppliesAnEditedLocator()
+{
+    Preferences* dialog = openDialog();
+    clickOn(dialog->HomeLocator());
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("fn42"));
+    press(Qt::Key_Return);
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gHomeLatitude, 42.5);
+    QCOMPARE(G::gHomeLongitude, 71.0);
+    QCOMPARE(G::gHomeLocator, QStringLiteral("FN42mm"));
+
+    // An unreadable one stops the OK, with one beep.
+    qx::Sound::resetCounters();
+    dialog = openDialog();
+    clickOn(dialog->HomeLocator());
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("ZZ"));
+    press(Qt::Key_Return);
+    QCOMPARE(Preferences::openInstance(), dialog);
+    QCOMPARE(qx::Sound::beepCount(), 1);
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN42mm"));
+}
+
+void PreferencesStationsTest::dxLocatorByHandForgetsTheStation()
+{
+    G::gDXEME = QStringLiteral("EME");
+    G::gDXState = QStringLiteral("MA");
+    G::gDXemail = QStringLiteral("al@example.org");
+    Preferences* dialog = openDialog();
+    clickOn(dialog->DXLocator());
+    dialog->DXLocator()->selectAll();
+    type(QStringLiteral("io91wm"));
+    press(Qt::Key_Tab);
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("DXstation"));
+    QCOMPARE(dialog->Info()->text(), QString());
+    QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("IO91wm"));
+    for (const QString* detail : {&G::gDXEME, &G::gDXState, &G::gDXfirstname, &G::gDXemail, &G::gDXUpdate}) {
+        QVERIFY(detail->isEmpty());
+    }
+    // OK stores the mark in upper case and the locator's position, without a lookup.
+    press(Qt::Key_Return);
+    QCOMPARE(G::gDXCallsign, QStringLiteral("DXSTATION"));
+    QVERIFY(qAbs(G::gDXLatitude - 51.520833333333336) < kDegreeTolerance);  // worked example IO91wm
+    QVERIFY(qAbs(G::gDXLongitude - 0.125) < kDegreeTolerance);
+    QCOMPARE(G::gDxLocator, QStringLiteral("IO91wm"));
+    QCOMPARE(G::gDXinfo, QString());
+}
+
+// ---- call list, Find, OK, Cancel --------------------------------------------
+
+void PreferencesStationsTest::callListChoiceAndCancel()
+{
+    const QString before = globalsSnapshot();
+    Preferences* dialog = openDialog();
+    QListWidget* list = dialog->CallList();
+    clickOn(list);
+    QListWidgetItem* row = list->item(1);  // QM7XY
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QM7XY"));
+    QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("FN42mm"));
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("8x17 el, 1 kW"));
+    // The station's details reach the global state at once.
+    QCOMPARE(G::gDXLatitude, 42.5);
+    QCOMPARE(G::gDXEME, QStringLiteral("EME"));
+    QCOMPARE(G::gDXState, QStringLiteral("MA"));
+    QCOMPARE(G::gDXCallsign, QStringLiteral("QA1AA"));
+
+    // Both rows of a call sign listed twice load its first entry.
+    const QRect third = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("dish 5 m"));
+
+    // Cancel puts everything back as it was at Open.
+    clickOn(dialog->Cancel());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(globalsSnapshot(), before);
+}
+
+void PreferencesStationsTest::emptySelectionLoadsNothing()
+{
+    Preferences* dialog = openDialog();
+    dialog->CallList()->setCurrentRow(1);
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QM7XY"));
+    const QString chosen = globalsSnapshot();
+    dialog->CallList()->clearSelection();
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QM7XY"));
+    QCOMPARE(dialog->DXLatitude()->text(), QStringLiteral("42.5"));
+    QCOMPARE(globalsSnapshot(), chosen);
+}
+
+void PreferencesStationsTest::find()
+{
+    Preferences* dialog = openDialog();
+    // Typed in small letters: the row is chosen and the call sign shows as the list writes it.
+    dialog->DXCallsign()->selectAll();
+    type(QStringLiteral("qx1ab"));
+    clickOn(dialog->PushButton1());
+    QCOMPARE(dialog->CallList()->currentRow(), 2);
+    QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QX1AB"));
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("dish 5 m"));
+    QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("QF56od"));  // worked example
+    QCOMPARE(G::gDXfirstname, QStringLiteral("Bo"));
+    QCOMPARE(qx::Sound::beepCount(), 0);
+
+    // A call sign the list lacks: one beep, nothing else.
+    const QString found = globalsSnapshot();
+    dialog->DXCallsign()->selectAll();
+    type(QStringLiteral("QZ0ZZ"));
+    clickOn(dialog->PushButton1());
+    QCOMPARE(qx::Sound::beepCount(), 1);
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("dish 5 m"));
+    QCOMPARE(globalsSnapshot(), found);
+
+    // "DXstation": nothing at all.
+    dialog->DXCallsign()->selectAll();
+    type(QStringLiteral("dxstation"));
+    clickOn(dialog->PushButton1());
+    QCOMPARE(qx::Sound::beepCount(), 1);
+    QCOMPARE(globalsSnapshot(), found);
+}
+
+void PreferencesStationsTest::okTakesAKnownCallsignsPosition()
+{
+    Preferences* dialog = openDialog();
+    dialog->DXCallsign()->selectAll();
+    type(QStringLiteral("qm7xy"));
+    clickOn(dialog->DXLatitude());
+    dialog->DXLatitude()->selectAll();
+    type(QStringLiteral("500"));  // out of range, but the list's position replaces it
+    press(Qt::Key_Return);
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gDXCallsign, QStringLiteral("QM7XY"));
+    QCOMPARE(G::gDXLatitude, 42.5);
+    QCOMPARE(G::gDXLongitude, 71.0);
+    QCOMPARE(G::gDxLocator, QStringLiteral("FN42mm"));
+    QCOMPARE(G::gDXinfo, QStringLiteral("8x17 el, 1 kW"));
+
+    // A call sign the list lacks keeps the typed position.
+    dialog = openDialog();
+    dialog->DXCallsign()->selectAll();
+    type(QStringLiteral("qz9new"));
+    clickOn(dialog->DXLatitude());
+    dialog->DXLatitude()->selectAll();
+    type(QStringLiteral("-33.5"));
+    press(Qt::Key_Return);
+    QCOMPARE(G::gDXCallsign, QStringLiteral("QZ9NEW"));
+    QCOMPARE(G::gDXLatitude, -33.5);
+    QCOMPARE(G::gDXinfo, QStringLiteral("8x17 el, 1 kW"));  // what Info showed
+}
+
+void PreferencesStationsTest::refusedOkChangesNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* name;
+        const char* field;
+        int tab;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"home latitude", "HomeLatitude", -1, "91", "My Location Latitude must be between -90 and 90 degrees."},
+        {"home longitude", "HomeLongitude", -1, "-181", "My Location Longitude must be between -180 and 180 degrees."},
+        {"DX latitude", "DXLatitude", -1, "-90.5", "DX Location Latitude must be between -90 and 90 degrees."},
+        {"DX longitude", "DXLongitude", -1, "999", "DX Location Longitude must be between -180 and 180 degrees."},
+        {"other band", "OtherField", 0, "12.5",
+         "The Other band must be a whole number of MHz from 1 to 1000000, or empty for 144."},
+        {"beamwidth zero", "beamwidthfield", 3, "0", "Antena Beamwidth must be above 0 and at most 180 degrees."},
+        {"beamwidth not a number", "beamwidthfield", 3, "wide",
+         "Antena Beamwidth must be above 0 and at most 180 degrees."},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.field) << c.tab << QString::fromLatin1(c.typed)
+                              << QString::fromLatin1(c.message);
+    }
+}
+
+void PreferencesStationsTest::refusedOkChangesNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(int, tab);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    G::gDXCallsign = QStringLiteral("QZ9NEW");  // not in the list: the typed DX position counts
+    const QString before = globalsSnapshot();
+    qx::preferences::setSkedResultsClearer([] { QFAIL("results emptied by a refused OK"); });
+    Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).setChecked(true);
+    Preferences* dialog = openDialog();
+    dialog->Cancel()->setEnabled(false);  // as at the first run
+    if (tab >= 0) {
+        dialog->TabPanel1()->setCurrentIndex(tab);
+    }
+    QLineEdit* edit = dialog->control<QLineEdit>(field.toLatin1().constData());
+    clickOn(edit);
+    edit->selectAll();
+    type(typed);
+    clickOn(dialog->MoonGraphCheckBox());  // a change that must not reach the global state either
+    press(Qt::Key_Return);
+
+    QCOMPARE(dialogs_->messages(), QStringList{message});
+    QCOMPARE(Preferences::openInstance(), dialog);
+    QVERIFY(!dialog->Cancel()->isEnabled());
+    QCOMPARE(globalsSnapshot(), before);
+    QVERIFY(!PrefsModule::GetBooleanValue(QStringLiteral("OpenMoonGraph"), false, false));
+}
+
+void PreferencesStationsTest::okEmptiesSkedResultsOnlyWhileSkedMakerIsOpen()
+{
+    int emptied = 0;
+    qx::preferences::setSkedResultsClearer([&emptied] { ++emptied; });
+    openDialog();
+    press(Qt::Key_Return);
+    QCOMPARE(emptied, 0);
+    Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).setChecked(true);
+    openDialog();
+    press(Qt::Key_Return);  // even with nothing changed
+    QCOMPARE(emptied, 1);
+}
+
+int main(int argc, char* argv[])
+{
+    qxtest::TestEnvironment environment;
+    qx::QuorvaneApplication application(argc, argv);
+    PreferencesStationsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_preferencesstations.moc"
