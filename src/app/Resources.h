@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QString>
 
+#include <utility>
+
 namespace Resources {
 
 // Pictures (nullptr while not available).
