@@ -79,23 +79,18 @@ bool isUnusableLocation(const QString& stored)
     return !info.isFile() || info.size() > kMaxFileBytes;
 }
 
-void installStationArrays(const qx::stations::StationTable& table)
-{
-    const qsizetype size = static_cast<qsizetype>(table.size());
-    QVector<QString> callsign(size);
-    QVector<double> latitude(size, 0.0);
-    QVector<double> longitude(size, 0.0);
-    QVector<bool> eme(size, false);
-    QVector<QString> info(size);
-    QVector<QString> state(size);
-    QVector<QString> firstName(size);
-    QVector<QString> email(size);
-    QVector<QString> update(size);
-    for (qsizetype i = 0; i < size; ++i) {
-        const qx::stations::StationRecord& r = table[static_cast<std::size_t>(i)];
-        if (!r.callsign.empty()) {
-            callsign[i] = QString::fromStdString(r.callsign);
-        }
+// The nine station arrays of a new list, filled line by line and put in
+// place at the end in one step.
+struct StationArrays {
+    explicit StationArrays(qsizetype size)
+        : callsign(size), latitude(size, 0.0), longitude(size, 0.0), eme(size, false), info(size), state(size),
+          firstName(size), email(size), update(size)
+    {
+    }
+
+    void store(qsizetype i, const qx::stations::StationRecord& r)
+    {
+        callsign[i] = QString::fromStdString(r.callsign);
         latitude[i] = r.latitudeDeg;
         longitude[i] = r.longitudeDeg;
         eme[i] = r.eme;
@@ -105,23 +100,37 @@ void installStationArrays(const qx::stations::StationTable& table)
         email[i] = QString::fromStdString(r.email);
         update[i] = QString::fromStdString(r.update);
     }
-    GlobalsModule::gcallsign.swap(callsign);
-    GlobalsModule::glatitude.swap(latitude);
-    GlobalsModule::glongitude.swap(longitude);
-    GlobalsModule::gEMEflag.swap(eme);
-    GlobalsModule::gStationInfo.swap(info);
-    GlobalsModule::gState.swap(state);
-    GlobalsModule::gFirstName.swap(firstName);
-    GlobalsModule::gEmail.swap(email);
-    GlobalsModule::gUpdate.swap(update);
-}
+
+    void install()
+    {
+        GlobalsModule::gcallsign.swap(callsign);
+        GlobalsModule::glatitude.swap(latitude);
+        GlobalsModule::glongitude.swap(longitude);
+        GlobalsModule::gEMEflag.swap(eme);
+        GlobalsModule::gStationInfo.swap(info);
+        GlobalsModule::gState.swap(state);
+        GlobalsModule::gFirstName.swap(firstName);
+        GlobalsModule::gEmail.swap(email);
+        GlobalsModule::gUpdate.swap(update);
+    }
+
+    QVector<QString> callsign;
+    QVector<double> latitude;
+    QVector<double> longitude;
+    QVector<bool> eme;
+    QVector<QString> info;
+    QVector<QString> state;
+    QVector<QString> firstName;
+    QVector<QString> email;
+    QVector<QString> update;
+};
 
 // Reads the lines under the progress window; the arrays change only at the end.
-void loadBytes(const QByteArray& bytes)
+void loadLines(qx::stations::StationListParser& parser)
 {
-    qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     const int pieces = parser.upperBound();
     const int linesPerUpdate = pieces / 10;
+    StationArrays arrays(qsizetype(pieces) + 1);
 
     auto window = std::make_unique<ProgressWin>();
     // While the window is in front, the menu update keeps the commands off too.
@@ -133,12 +142,13 @@ void loadBytes(const QByteArray& bytes)
     window->repaint();
 
     int stored = 0;
+    qx::stations::StationRecord record;
     while (!parser.atEnd()) {
-        if (parser.parseNext()) {
+        if (parser.parseNext(record)) {
+            arrays.store(parser.lineNumber(), record);
             ++stored;
             if (stored == linesPerUpdate) {
-                const auto& record = parser.table()[static_cast<std::size_t>(parser.lineNumber())];
-                info->setText(QString::fromStdString(record.callsign));
+                info->setText(arrays.callsign[parser.lineNumber()]);
                 info->repaint();
                 bar->setValue(bar->value() + linesPerUpdate);
                 stored = 0;
@@ -148,7 +158,7 @@ void loadBytes(const QByteArray& bytes)
     }
     window->close();
     window.reset();
-    installStationArrays(parser.table());
+    arrays.install();
 }
 
 void showInvalidPathname()
@@ -187,7 +197,11 @@ void loadcall3(const QString& file)
         if (bytes.size() > kMaxFileBytes) {
             throw qx::NilObjectException("station list too large");
         }
-        loadBytes(bytes);
+        qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        if (parser.lineCount() > kMaxLines) {
+            throw qx::NilObjectException("station list has too many lines");
+        }
+        loadLines(parser);
     } catch (const qx::NilObjectException&) {
         showInvalidPathname();
     }

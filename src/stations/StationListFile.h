@@ -23,6 +23,10 @@ inline const QString kLocationKey = QStringLiteral("viza3loc");
 inline const QString kFileName = QStringLiteral("VIZA3.TXT");
 // A larger file is not a station list: an unusable location.
 constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
+// Every line costs an entry in each of the nine arrays, even an empty one:
+// a file of more lines (64 MiB of bare line ends would take gigabytes) is
+// not loaded.
+constexpr long long kMaxLines = 2000000;
 
 // Locates VIZA3.TXT (stored location, folder choice or the program's folder)
 // and loads it. Failures are reported in message boxes; it always returns.

@@ -1,5 +1,7 @@
 #include "StationListParser.h"
 
+#include <algorithm>
+
 #include "LocatorCore.h"
 #include "Utf8Text.h"
 
@@ -50,7 +52,7 @@ bool isSkipped(std::string_view line)
 
 // Number of lines: every line end counts once (CR LF as one), and text after
 // the last line end is a line too.
-int countLines(std::string_view bytes)
+long long countLines(std::string_view bytes)
 {
     long long lines = 0;
     std::size_t i = 0;
@@ -69,10 +71,11 @@ int countLines(std::string_view bytes)
     if (lineStart < bytes.size()) {
         ++lines;
     }
-    // The caller caps the file size far below this; keep the index an int.
-    constexpr long long kMaxLines = 0x7FFFFFFE;
-    return static_cast<int>(lines < kMaxLines ? lines : kMaxLines);
+    return lines;
 }
+
+// Indices stay Int32; callers cap the file far below this.
+constexpr long long kMaxIndexedLines = 0x7FFFFFFE;
 
 }  // namespace
 
@@ -119,17 +122,18 @@ bool parseStationLine(std::string_view line, StationRecord& record)
 }
 
 StationListParser::StationListParser(std::string_view bytes)
-    : bytes_(bytes), upperBound_(countLines(bytes) + 1)
+    : bytes_(bytes),
+      lineCount_(countLines(bytes)),
+      upperBound_(static_cast<int>(std::min(lineCount_, kMaxIndexedLines)) + 1)
 {
-    table_.resize(static_cast<std::size_t>(upperBound_) + 1);
 }
 
-bool StationListParser::parseNext()
+bool StationListParser::parseNext(StationRecord& record)
 {
     if (atEnd()) {
         return false;
     }
-    const int index = nextLine_++;
+    ++nextLine_;
     const std::size_t end = bytes_.find_first_of("\r\n", position_);
     std::string_view line;
     if (end == std::string_view::npos) {
@@ -142,16 +146,21 @@ bool StationListParser::parseNext()
             ++position_;
         }
     }
-    return parseStationLine(line, table_[static_cast<std::size_t>(index)]);
+    record = StationRecord();
+    return parseStationLine(line, record);
 }
 
 StationTable parseStationList(std::string_view bytes)
 {
     StationListParser parser(bytes);
+    StationTable table(static_cast<std::size_t>(parser.upperBound()) + 1);
+    StationRecord record;
     while (!parser.atEnd()) {
-        parser.parseNext();
+        if (parser.parseNext(record)) {
+            table[static_cast<std::size_t>(parser.lineNumber())] = std::move(record);
+        }
     }
-    return parser.takeTable();
+    return table;
 }
 
 }  // namespace qx::stations

@@ -36,29 +36,29 @@ using StationTable = std::vector<StationRecord>;
 bool parseStationLine(std::string_view line, StationRecord& record);
 
 // Walks the file one line at a time, so that a caller can show progress
-// between lines. The bytes must outlive the parser.
+// between lines and store each station where it wants. The bytes must
+// outlive the parser.
 class StationListParser {
 public:
     explicit StationListParser(std::string_view bytes);
 
+    // Number of lines of the file (a last line without a line end counts).
+    long long lineCount() const { return lineCount_; }
     // Number of lines plus one: the upper bound of the station arrays.
     int upperBound() const { return upperBound_; }
     bool atEnd() const { return nextLine_ >= upperBound_; }
 
-    // Reads the next line. Returns true when it was a station line;
-    // `lineNumber()` then tells where it went.
-    bool parseNext();
+    // Reads the next line. Returns true when it was a station line, read
+    // into `record` (cleared first); `lineNumber()` then tells its index.
+    bool parseNext(StationRecord& record);
     int lineNumber() const { return nextLine_ - 1; }
-
-    const StationTable& table() const { return table_; }
-    StationTable takeTable() { return std::move(table_); }
 
 private:
     std::string_view bytes_;
     std::size_t position_ = 0;
+    long long lineCount_ = 0;
     int upperBound_ = 1;
     int nextLine_ = 1;
-    StationTable table_;
 };
 
 // The whole file at once.

@@ -211,6 +211,7 @@ private slots:
         QTest::newRow("no file at all") << QString() << kInvalidPathname;
         QTest::newRow("a folder") << QStringLiteral("FOLDER") << kInvalidPathname;
         QTest::newRow("missing file") << QStringLiteral("MISSING") << kDoesNotExist;
+        QTest::newRow("more lines than a list holds") << QStringLiteral("MANYLINES") << kInvalidPathname;
     }
     void loaderFailures()
     {
@@ -218,6 +219,10 @@ private slots:
         QFETCH(QString, message);
         file.replace(QLatin1String("FOLDER"), otherFolder_);
         file.replace(QLatin1String("MISSING"), emptyFolder_ + QStringLiteral("/VIZA3.TXT"));
+        if (file == QLatin1String("MANYLINES")) {
+            file = programFile();
+            writeFile(file, QByteArray(int(StationList::kMaxLines) + 1, '\n'));
+        }
         qx::DialogTestDouble dialogs;
         StationList::loadcall3(file);
         QCOMPARE(dialogs.messages(), QStringList{message});

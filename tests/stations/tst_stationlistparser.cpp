@@ -156,17 +156,22 @@ private slots:
         const std::string file = "QA1A\n//c\nQC3C\nZZZZZZ\n\nQF6F";
         StationListParser parser(file);
         QCOMPARE(parser.upperBound(), 7);
+        QCOMPARE(parser.lineCount(), 6LL);
         QList<int> stored;
+        QStringList calls;
         int steps = 0;
+        StationRecord record;
         while (!parser.atEnd()) {
-            if (parser.parseNext()) {
+            if (parser.parseNext(record)) {
                 stored << parser.lineNumber();
+                calls << QString::fromStdString(record.callsign);
             }
             ++steps;
         }
         QCOMPARE(steps, 6);
         QCOMPARE(stored, (QList<int>{1, 3, 5, 6}));
-        QVERIFY(!parser.parseNext());
+        QCOMPARE(calls, (QStringList{"QA1A", "QC3C", "", "QF6F"}));
+        QVERIFY(!parser.parseNext(record));
     }
 
     void manyLinesGrowTheTable()
