@@ -38,6 +38,17 @@ QFont fontFor(FontFace face, int pixelSize)
     return font;
 }
 
+// The font, a pixel smaller at a time (down to 8), until the text fits the
+// width: this system font runs wider than the one the layout was drawn with.
+QFont fittingFont(QFont font, const QString& text, int width)
+{
+    constexpr int kSmallestPixelSize = 8;
+    while (font.pixelSize() > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
 Qt::Alignment alignmentOf(TextAlign align)
 {
     switch (align) {
@@ -196,8 +207,8 @@ QWidget* Preferences::createControl(const ControlSpec& spec)
         auto* label = new QLabel(QString::fromUtf8(spec.text), container);
         label->setAlignment(alignmentOf(spec.align));
         label->setTextInteractionFlags(Qt::NoTextInteraction);
-        widget = label;
-        break;
+        label->setFont(fittingFont(fontFor(spec.font, spec.textSize), label->text(), spec.width));
+        return place(label, spec, container);
     }
     case ControlKind::TextField: {
         auto* field = new QLineEdit(QString::fromUtf8(spec.text), container);
@@ -260,6 +271,11 @@ QWidget* Preferences::createControl(const ControlSpec& spec)
     if (spec.kind != ControlKind::Canvas) {
         widget->setFont(fontFor(spec.font, spec.textSize));
     }
+    return place(widget, spec, container);
+}
+
+QWidget* Preferences::place(QWidget* widget, const ControlSpec& spec, QWidget* container)
+{
     if (spec.helpTag[0] != '\0') {
         widget->setToolTip(QString::fromUtf8(spec.helpTag));
     }

@@ -161,6 +161,7 @@ private:
     void Layout();
     void CreateControls();
     QWidget* createControl(const qx::preferences::ControlSpec& spec);
+    QWidget* place(QWidget* widget, const qx::preferences::ControlSpec& spec, QWidget* container);
     void setTabOrder();
 
     void loadDxStation(int index);

@@ -44,6 +44,13 @@ QString textOf(double value)
     return qx::numberToText(value);
 }
 
+// A number put into a field shows from its first digit, however long it is.
+void showNumber(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 // Focus that comes or goes with a window switch or a popup is no visit of the field.
 bool isVisit(Qt::FocusReason reason)
 {
@@ -90,7 +97,7 @@ void Preferences::Event_Open()
     }
     control<QCheckBox>(kAutoUpdateBox)
         ->setChecked(PrefsModule::GetBooleanValue(QLatin1String(kAutoUpdateKey), false, false));
-    beamwidthfield()->setText(textOf(G::gBeamwidth));
+    showNumber(beamwidthfield(), textOf(G::gBeamwidth));
 
     if (const char* band = PreferencesLogic::bandButton(G::gBand)) {
         checkRadio(band);
@@ -105,12 +112,12 @@ void Preferences::Event_Open()
     checkRadio(PreferencesLogic::isEastSide(G::gStation) ? kEastButton : kWestButton);
 
     // Each locator is set after its coordinates, so it shows as stored.
-    HomeLatitude()->setText(textOf(G::gHomeLatitude));
-    HomeLongitude()->setText(textOf(G::gHomeLongitude));
+    showNumber(HomeLatitude(), textOf(G::gHomeLatitude));
+    showNumber(HomeLongitude(), textOf(G::gHomeLongitude));
     setLocatorText(HomeLocator(), G::gHomeLocator);
     MyCallsign()->setText(G::gHomeCallsign);
-    DXLatitude()->setText(textOf(G::gDXLatitude));
-    DXLongitude()->setText(textOf(G::gDXLongitude));
+    showNumber(DXLatitude(), textOf(G::gDXLatitude));
+    showNumber(DXLongitude(), textOf(G::gDXLongitude));
     setLocatorText(DXLocator(), G::gDxLocator);
     DXCallsign()->setText(G::gDXCallsign);
     Info()->setText(G::gDXinfo);
@@ -187,8 +194,8 @@ bool Preferences::applyLocator(QLineEdit* field)
     const bool home = field == HomeLocator();
     setLocatorText(field, parts.value(0));
     // The coordinates' change handlers then write the locator of the centre.
-    (home ? HomeLatitude() : DXLatitude())->setText(parts.value(1));
-    (home ? HomeLongitude() : DXLongitude())->setText(parts.value(2));
+    showNumber(home ? HomeLatitude() : DXLatitude(), parts.value(1));
+    showNumber(home ? HomeLongitude() : DXLongitude(), parts.value(2));
     if (!home) {
         DXCallsign()->setText(QLatin1String(kLocatorOnlyCallsign));
         Info()->clear();
@@ -226,8 +233,8 @@ void Preferences::loadDxStation(int index)
 {
     const StationEntry entry = StationEntry::at(index);
     PreferencesLogic::writeDxDetails(entry);
-    DXLatitude()->setText(textOf(entry.latitudeDeg));
-    DXLongitude()->setText(textOf(entry.longitudeDeg));
+    showNumber(DXLatitude(), textOf(entry.latitudeDeg));
+    showNumber(DXLongitude(), textOf(entry.longitudeDeg));
     setLocatorText(DXLocator(), LocatorUtil::WWLocator(numberIn(DXLatitude()), numberIn(DXLongitude())));
     Info()->setText(entry.info);
 }
@@ -264,8 +271,8 @@ void Preferences::PushButton1_Action()
     }
     const StationEntry entry = StationEntry::at(index);
     PreferencesLogic::writeDxDetails(entry);
-    DXLatitude()->setText(textOf(entry.latitudeDeg));
-    DXLongitude()->setText(textOf(entry.longitudeDeg));
+    showNumber(DXLatitude(), textOf(entry.latitudeDeg));
+    showNumber(DXLongitude(), textOf(entry.longitudeDeg));
     Info()->setText(entry.info);
 }
 

@@ -123,7 +123,11 @@ void PreferencesDialogTest::controlPlaces()
     QWidget* widget = dialog->control<QWidget>(name.toLatin1().constData());
     const QPoint topLeft = widget->mapTo(dialog, QPoint(0, 0));
     QCOMPARE(QRect(topLeft, widget->size()), place);
-    if (textSize > 0) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        // A label keeps its size or steps down until its text fits.
+        QVERIFY(label->font().pixelSize() <= textSize);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= place.width());
+    } else if (textSize > 0) {
         QCOMPARE(widget->font().pixelSize(), textSize);
     }
     if (!text.isEmpty()) {

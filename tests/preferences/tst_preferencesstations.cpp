@@ -76,6 +76,7 @@ void PreferencesStationsTest::editedLocatorActsOnLeaving()
     QCOMPARE(qx::readNumber(dialog->HomeLatitude()->text()), 45.5);
     QCOMPARE(qx::readNumber(dialog->HomeLongitude()->text()), 69.0);
     QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
+    QCOMPARE(dialog->HomeLatitude()->cursorPosition(), 0);  // a long number shows from its start
 
     // Leaving it again unchanged does not move the position.
     press(Qt::Key_Backtab);
