@@ -19,3 +19,11 @@ target_link_libraries(qx_updateclient PUBLIC Qt6::Core Qt6::Network PRIVATE qx_u
 # The tracking output wired to GlobalsModule and the start-up hook.
 target_sources(qx_appcore PRIVATE TrackingHooks.cpp TrackingHooks.h)
 target_link_libraries(qx_appcore PUBLIC qx_tracking)
+
+# The "Update" window and its hook for start-up and the Help menu.
+add_library(qx_update STATIC UpdateWindow.cpp UpdateWindow.h)
+target_include_directories(qx_update PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qx_update
+  PUBLIC qx_appcore qx_platform qx_updateclient Qt6::Widgets
+  PRIVATE qx_updatefeed qx_version)
+target_link_libraries(qx_app PUBLIC qx_update)
