@@ -1,8 +1,10 @@
 #include "ProgressWin.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 
 #include "ControlLookup.h"
 #include "Guard.h"
@@ -45,6 +47,10 @@ void ProgressWin::Layout()
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Loading Database"));
     setFixedSize(kWidth, kHeight);
+    // Default placement: centred on the main screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void ProgressWin::CreateControls()
