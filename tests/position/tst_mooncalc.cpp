@@ -13,9 +13,10 @@
 
 namespace {
 constexpr double kRadPerDeg = 3.141592653589793 / 180.0;
-constexpr double kDegreeTolerance = 0.00006;   // examples shown to 4 decimals
-constexpr double kRadianTolerance = 0.0000006; // examples shown to 6 decimals
-constexpr double kKmTolerance = 0.06;          // examples shown to 0.1 km
+constexpr double kDegreeTolerance = 0.00005;   // half a unit of the examples' 4 decimals
+constexpr double kRadianTolerance = 0.0000005; // half a unit of the examples' 6 decimals
+constexpr double kHourTolerance = 0.000005;    // half a unit of the examples' 5 decimals
+constexpr double kKmTolerance = 0.05;          // half a unit of the examples' 0.1 km
 constexpr double kDayTolerance = 1e-9;
 
 // Resets the engine's module state so that each test starts as the program does.
@@ -114,19 +115,20 @@ private slots:
         QTest::addColumn<double>("lambdaDeg");
         QTest::addColumn<double>("betaDeg");
         QTest::addColumn<double>("alphaRad");
+        QTest::addColumn<double>("alphaHours");
         QTest::addColumn<double>("deltaDeg");
         QTest::addColumn<double>("rangeKm");
         const struct {
             const char* name;
             int day, month, year, hour, minute;
-            double lambdaDeg, betaDeg, alphaRad, deltaDeg, rangeKm;
+            double lambdaDeg, betaDeg, alphaRad, alphaHours, deltaDeg, rangeKm;
         } cases[] = {
-            {"J2000.0", 1, 1, 2000, 12, 0, 223.3162, 5.1710, 3.882386, -10.9011, 402411.6},
-            {"2010-06-15 06:30", 15, 6, 2010, 6, 30, 121.5487, -1.7676, 2.153375, 18.0930, 366003.1},
+            {"J2000.0", 1, 1, 2000, 12, 0, 223.3162, 5.1710, 3.882386, 14.82962, -10.9011, 402411.6},
+            {"2010-06-15 06:30", 15, 6, 2010, 6, 30, 121.5487, -1.7676, 2.153375, 8.22529, 18.0930, 366003.1},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << c.day << c.month << c.year << c.hour << c.minute << c.lambdaDeg
-                                  << c.betaDeg << c.alphaRad << c.deltaDeg << c.rangeKm;
+                                  << c.betaDeg << c.alphaRad << c.alphaHours << c.deltaDeg << c.rangeKm;
         }
     }
     void lunarSeries()
@@ -139,6 +141,7 @@ private slots:
         QFETCH(double, lambdaDeg);
         QFETCH(double, betaDeg);
         QFETCH(double, alphaRad);
+        QFETCH(double, alphaHours);
         QFETCH(double, deltaDeg);
         QFETCH(double, rangeKm);
         const double N = ObjectPosition::JulianDate(day, month, year);
@@ -147,6 +150,7 @@ private slots:
         QVERIFY(std::fabs(place.longitude / kRadPerDeg - lambdaDeg) < kDegreeTolerance);
         QVERIFY(std::fabs(place.latitude / kRadPerDeg - betaDeg) < kDegreeTolerance);
         QVERIFY(std::fabs(place.rightAscension - alphaRad) < kRadianTolerance);
+        QVERIFY(std::fabs(place.rightAscension / (2.0 * 3.141592653589793) * 24.0 - alphaHours) < kHourTolerance);
         QVERIFY(std::fabs(place.declination / kRadPerDeg - deltaDeg) < kDegreeTolerance);
         QVERIFY(std::fabs(ObjectPosition::MoonRange(N, f) - rangeKm) < kKmTolerance);
         const auto moon = ObjectPosition::MoonCalc(day, month, year, hour, minute, 0, 0, 0, 0, 0, 144);
@@ -159,7 +163,7 @@ private slots:
     void rangeInEarthRadii()
     {
         const double r = ObjectPosition::MoonRange(53997.0, 0.5) / 6378.135;
-        QVERIFY(std::fabs(r - 63.09237) < 0.000006);
+        QVERIFY(std::fabs(r - 63.09237) < 0.000005);  // half a unit of the 5th decimal
     }
 
     // Source: worked example: 2000-01-01 12:00:00 UTC, home 40 N 75 W,
@@ -272,6 +276,39 @@ private slots:
                 QVERIFY(r < ObjectPosition::MoonRange(perigeeDay - 1.0, 0.5));
             }
         }
+    }
+
+    // The count runs to the nearest noon distance at or before the date that
+    // is less than both its neighbours: a date that is itself such a minimum
+    // gives 0, and a minimum on the day after the date is not counted (the
+    // search goes back past the apogee to the perigee before). Over 400
+    // dates both cases occur several times.
+    void findPerigeeCountsToLastMinimumUpToTheDate()
+    {
+        const auto noonRange = [](double dayCount) { return ObjectPosition::MoonRange(dayCount, 0.5); };
+        const auto isMinimum = [&](double dayCount) {
+            return noonRange(dayCount) < noonRange(dayCount - 1.0) && noonRange(dayCount) < noonRange(dayCount + 1.0);
+        };
+        int minimumOnTheDate = 0;
+        int minimumOnTheDayAfter = 0;
+        for (double N = 53997.0; N < 53997.0 + 400.0; N += 1.0) {
+            int expected = 0;
+            while (!isMinimum(N - expected)) {
+                ++expected;
+            }
+            const int days = ObjectPosition::FindPerigee(N);
+            QVERIFY2(days == expected, qPrintable(QStringLiteral("day count %1: %2 days, expected %3")
+                                                      .arg(N).arg(days).arg(expected)));
+            if (expected == 0) {
+                ++minimumOnTheDate;
+            }
+            if (isMinimum(N + 1.0)) {
+                QVERIFY(days > 20);
+                ++minimumOnTheDayAfter;
+            }
+        }
+        QVERIFY(minimumOnTheDate >= 10);
+        QVERIFY(minimumOnTheDayAfter >= 10);
     }
 
     // Two calls for one date search once: a planted cache entry for that date is

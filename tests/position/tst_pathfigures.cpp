@@ -7,8 +7,12 @@
 #include "ObjectPosition.h"
 
 namespace {
-constexpr double kDbTolerance = 0.005;  // examples shown to 0.01 dB
+constexpr double kDbTolerance = 0.005;        // half a unit of examples shown to 0.01 dB
+constexpr double kMilliDbTolerance = 0.0005;  // half a unit of examples shown to 0.001 dB
+constexpr double kExactDb = 0.0;              // examples that are exactly 0 dB
 constexpr double kLog10Tolerance = 1e-12;
+constexpr double kKelvinTolerance = 0.005;    // half a unit of examples shown to 0.01 K
+constexpr double kFixedKelvinTolerance = 1e-9;
 }  // namespace
 
 class PathFiguresTest : public QObject {
@@ -35,6 +39,9 @@ private slots:
             {"18.0 h at 432, hottest", 18.0, 432, 149},
             {"17.75 h at 144", 17.75, 144, 2457},
             {"23.75 h at 144", 23.75, 144, 239},
+            // outside 0 to 24 h the end rows extrapolate: 217.5 below 0 h, 282.75 at 25 h
+            {"-0.5 h at 144, rows 1 and 2", -0.5, 144, 217},
+            {"25.0 h at 144, rows 49 and 50", 25.0, 144, 282},
             {"9.0 h at 50 (2209.8)", 9.0, 50, 2209},
             {"9.0 h at 222 (60.9)", 9.0, 222, 60},
             {"9.0 h at 299 (30.13)", 9.0, 299, 30},
@@ -97,27 +104,30 @@ private slots:
         QTest::addColumn<double>("rangeKm");
         QTest::addColumn<int>("receiverTemp");
         QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("tolerance");
         const struct {
             const char* name;
             int band, skyTemp;
             double rangeKm;
             int receiverTemp;
             double expected;
+            double tolerance;
         } cases[] = {
-            {"path term at reference distance", 1296, 200, 356410.0, 0, 0.0},
-            {"path term at 384400 km", 1296, 200, 384400.0, 0, 1.31},
-            {"path term at 406700 km", 1296, 200, 406700.0, 0, 2.29},
-            {"144 at coldest sky", 144, 174, 356410.0, 60, 0.0},
-            {"144 at hottest sky", 144, 3306, 356410.0, 60, 11.58},
-            {"432 at coldest sky", 432, 12, 356410.0, 30, -0.046},
+            {"path term at reference distance", 1296, 200, 356410.0, 0, 0.0, kExactDb},
+            {"path term at 384400 km", 1296, 200, 384400.0, 0, 1.31, kDbTolerance},
+            {"path term at 406700 km", 1296, 200, 406700.0, 0, 2.29, kDbTolerance},
+            {"144 at coldest sky", 144, 174, 356410.0, 60, 0.0, kExactDb},
+            {"144 at hottest sky", 144, 3306, 356410.0, 60, 11.58, kDbTolerance},
+            {"432 at coldest sky", 432, 12, 356410.0, 30, -0.046, kMilliDbTolerance},
             {"600 MHz, power-law reference", 600, 10, 356410.0, 30,
-             10.0 * std::log10(40.0 / (30.0 + 174.0 * std::pow(144.0 / 600.0, 2.4)))},
+             10.0 * std::log10(40.0 / (30.0 + 174.0 * std::pow(144.0 / 600.0, 2.4))), kDbTolerance},
             {"1000 MHz, still with sky term", 1000, 10, 356410.0, 20,
-             10.0 * std::log10(30.0 / (20.0 + 174.0 * std::pow(0.144, 2.4)))},
-            {"band 0: no sky term", 0, 0, 356410.0, 100, 0.0},
+             10.0 * std::log10(30.0 / (20.0 + 174.0 * std::pow(0.144, 2.4))), kDbTolerance},
+            {"band 0: no sky term", 0, 0, 356410.0, 100, 0.0, kExactDb},
         };
         for (const auto& c : cases) {
-            QTest::newRow(c.name) << c.band << c.skyTemp << c.rangeKm << c.receiverTemp << c.expected;
+            QTest::newRow(c.name) << c.band << c.skyTemp << c.rangeKm << c.receiverTemp << c.expected
+                                  << c.tolerance;
         }
     }
     void dBDegradation()
@@ -127,8 +137,45 @@ private slots:
         QFETCH(double, rangeKm);
         QFETCH(int, receiverTemp);
         QFETCH(double, expected);
+        QFETCH(double, tolerance);
         const double dB = ObjectPosition::dBDegradation(band, skyTemp, rangeKm, receiverTemp);
-        QVERIFY2(std::fabs(dB - expected) < kDbTolerance, qPrintable(QString::number(dB, 'f', 4)));
+        QVERIFY2(std::fabs(dB - expected) <= tolerance, qPrintable(QString::number(dB, 'f', 6)));
+    }
+
+    // Source: worked example (reference sky of each band: fixed at 50, 144,
+    // 222 and 432 MHz, 174 K (144 / f)^2.4 elsewhere, 5.66 K at 600 MHz).
+    // At the reference distance the path term is 0, so the reference comes
+    // back from the sky term: Tref = (Trx + Tsky) / 10^(dB / 10) - Trx.
+    void referenceSkyTemperature_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<double>("expectedK");
+        QTest::addColumn<double>("toleranceK");
+        const struct {
+            const char* name;
+            int band;
+            double expectedK, toleranceK;
+        } cases[] = {
+            {"50 MHz fixed, not the power law's 2203.4", 50, 2210.0, kFixedKelvinTolerance},
+            {"144 MHz fixed", 144, 174.0, kFixedKelvinTolerance},
+            {"222 MHz fixed, not the power law's 61.6", 222, 61.0, kFixedKelvinTolerance},
+            {"432 MHz fixed", 432, 12.45, kFixedKelvinTolerance},
+            {"600 MHz power law", 600, 5.66, kKelvinTolerance},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.band << c.expectedK << c.toleranceK;
+        }
+    }
+    void referenceSkyTemperature()
+    {
+        QFETCH(int, band);
+        QFETCH(double, expectedK);
+        QFETCH(double, toleranceK);
+        const int receiverK = 30;
+        const int skyK = 100;
+        const double dB = ObjectPosition::dBDegradation(band, skyK, 356410.0, receiverK);
+        const double referenceK = (receiverK + skyK) / std::pow(10.0, dB / 10.0) - receiverK;
+        QVERIFY2(std::fabs(referenceK - expectedK) <= toleranceK, qPrintable(QString::number(referenceK, 'f', 9)));
     }
 
     // Source: worked example: above 1000 MHz degradation equals path loss;

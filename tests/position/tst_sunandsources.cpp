@@ -9,8 +9,8 @@
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kRadPerDeg = kPi / 180.0;
-constexpr double kHourTolerance = 0.00006;    // examples shown to 4 decimals of an hour
-constexpr double kDegreeTolerance = 0.0006;   // examples shown to 3 decimals of a degree
+constexpr double kHourTolerance = 0.00005;    // half a unit of the examples' 4 decimals of an hour
+constexpr double kDegreeTolerance = 0.0005;   // half a unit of the examples' 3 decimals of a degree
 constexpr double kAngleTolerance = 1e-9;      // degrees, for identities
 constexpr double kKmTolerance = 1e-6;
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineConstants.h"
 #include "ObjectPosition.h"
 
 namespace {
@@ -40,6 +41,9 @@ private slots:
             {"month 13 is January of next year", 1, 13, 1999, 53997},
             {"1900-03-01", 1, 3, 1900, 53997 - 36465},
             {"2100-02-28", 28, 2, 2100, 53997 + 36583},
+            // no century correction: a day low before 1900-03-01, a day high from 2100-03-01
+            {"1900-02-28 one day low", 28, 2, 1900, (53997 - 36465 - 1) - 1},
+            {"2100-03-01 one day high", 1, 3, 2100, (53997 + 36583 + 1) + 1},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << c.day << c.month << c.year << c.expected;
@@ -91,6 +95,22 @@ private slots:
         QFETCH(int, second);
         QFETCH(double, expected);
         QCOMPARE(ObjectPosition::DayFraction(hour, minute, second), expected);
+    }
+
+    // Source: worked example: 2000 January 1 at 12:00:00 UTC is t = 0 days
+    // from J2000.0 and Julian Day 2451545.0 (0h of the date is N + 2397547.5);
+    // hour 24 is the same instant as 0h of the next day.
+    void timeArgument()
+    {
+        const double N = ObjectPosition::JulianDate(1, 1, 2000);
+        const double t = ObjectPosition::detail::daysAt0h(N) + ObjectPosition::DayFraction(12, 0, 0);
+        QCOMPARE(t, 0.0);
+        QCOMPARE(t + 2451545.0, 2451545.0);
+        QCOMPARE(N + 2397547.5, 2451544.5);
+        const double endOfDay = ObjectPosition::detail::daysAt0h(N) + ObjectPosition::DayFraction(24, 0, 0);
+        const double nextMidnight = ObjectPosition::detail::daysAt0h(ObjectPosition::JulianDate(2, 1, 2000))
+                                    + ObjectPosition::DayFraction(0, 0, 0);
+        QCOMPARE(endOfDay, nextMidnight);
     }
 
     // Source: worked example.
