@@ -4,6 +4,7 @@
 #include "AstroInitialise.h"
 #include "StationListFile.h"
 #include "TrackingHooks.h"
+#include "UpdateWindow.h"
 
 void registerSubsystems(AppHooks::Hooks& hooks)
 {
@@ -14,4 +15,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     };
     TrackingHooks::registerTrackingHooks(hooks);
     StationList::registerHooks(hooks);
+    registerUpdateHooks(hooks);
 }
