@@ -107,6 +107,21 @@ private slots:
         }
     }
 
+    void unwritableSettingsFolderSkipsNoStep()
+    {
+        QFile blocker(m_dir->path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qx::Folders::setRootsForTesting(m_dir->path() + "/blocker/config", QString(), QString());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not write its preferences"));
+        AppClass app;
+        app.Event_Open();
+        QCOMPARE(m_log, QStringList({"getcallfile", "astronomy", "sockets", "preferences cancel=0", "skedmaker"}));
+        QCOMPARE(G::gBand, 144);
+        app.Event_Close();
+        QVERIFY(app.automaticBusyCursor());
+    }
+
     void normalStart_data()
     {
         QTest::addColumn<QVector<StoredKey>>("stored");
