@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AppHooks.h"
+#include "CallFinderWin.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -394,6 +396,31 @@ private slots:
         QCOMPARE(G::gcallsign.size(), 202);
         QCOMPARE(G::gcallsign[200], QStringLiteral("QN200"));
         QVERIFY(Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled());
+    }
+
+    // What start-up, the menu commands and the Window menu reach.
+    void hooksAndMenuCommands()
+    {
+        writeFile(programFile(), kProgramList);
+        writeFile(otherFile(), kOtherList);
+        AppHooks::Hooks hooks;
+        StationList::registerHooks(hooks);
+        QVERIFY(hooks.getcallfile && hooks.showCallFinder);
+        qx::DialogTestDouble dialogs;
+        hooks.getcallfile();
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QP1P"));
+        dialogs.queueFolderAnswer(otherFolder_);
+        QVERIFY(Menu::instance().doCommand(QStringLiteral("EditViza3Location"), nullptr));
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QO1O"));
+        dialogs.queueDialogAnswer(qx::DialogButton::Action);
+        QVERIFY(Menu::instance().doCommand(QStringLiteral("HelpResetViza3"), nullptr));
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QP1P"));
+        QVERIFY(dialogs.messages().isEmpty());
+        hooks.showCallFinder();
+        QVERIFY(CallFinderWin::openWindow() != nullptr);
+        QVERIFY(CallFinderWin::openWindow()->isVisible());
+        CallFinderWin::openWindow()->close();
+        QVERIFY(CallFinderWin::openWindow() == nullptr);
     }
 
     void shippedListLoadsAtStart()
