@@ -180,6 +180,8 @@ private:
     LocatorEdit homeLocatorEdit_;
     LocatorEdit dxLocatorEdit_;
     qx::preferences::DxStation dxAtOpen_;
+    // A DX locator typed by hand: OK forgets the previous station's details.
+    bool forgetDxDetails_ = false;
     bool closing_ = false;
 
     static QPointer<Preferences> instance_;

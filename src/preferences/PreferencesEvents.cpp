@@ -199,7 +199,7 @@ bool Preferences::applyLocator(QLineEdit* field)
     if (!home) {
         DXCallsign()->setText(QLatin1String(kLocatorOnlyCallsign));
         Info()->clear();
-        PreferencesLogic::clearDxDetails();
+        forgetDxDetails_ = true;  // the previous station's details go at OK
     }
     return true;
 }
@@ -233,6 +233,7 @@ void Preferences::loadDxStation(int index)
 {
     const StationEntry entry = StationEntry::at(index);
     PreferencesLogic::writeDxDetails(entry);
+    forgetDxDetails_ = false;
     showNumber(DXLatitude(), textOf(entry.latitudeDeg));
     showNumber(DXLongitude(), textOf(entry.longitudeDeg));
     setLocatorText(DXLocator(), LocatorUtil::WWLocator(numberIn(DXLatitude()), numberIn(DXLongitude())));
@@ -271,6 +272,7 @@ void Preferences::PushButton1_Action()
     }
     const StationEntry entry = StationEntry::at(index);
     PreferencesLogic::writeDxDetails(entry);
+    forgetDxDetails_ = false;
     showNumber(DXLatitude(), textOf(entry.latitudeDeg));
     showNumber(DXLongitude(), textOf(entry.longitudeDeg));
     Info()->setText(entry.info);
@@ -328,6 +330,9 @@ void Preferences::OK_Action()
     G::gDXLongitude = numberIn(DXLongitude());
     G::gDXCallsign = DXCallsign()->text().toUpper();
     G::gDXinfo = Info()->text();
+    if (forgetDxDetails_) {
+        PreferencesLogic::clearDxDetails();
+    }
     for (const FlagChoice& flag : kFlagChoices) {
         *flag.global = control<QCheckBox>(flag.box)->isChecked();
     }

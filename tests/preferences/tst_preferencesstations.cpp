@@ -154,11 +154,13 @@ void PreferencesStationsTest::dxLocatorByHandForgetsTheStation()
     QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("DXstation"));
     QCOMPARE(dialog->Info()->text(), QString());
     QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("IO91wm"));
+    QCOMPARE(G::gDXEME, QStringLiteral("EME"));  // the global state changes at OK
+    // OK stores the mark in upper case and the locator's position, without a
+    // lookup, and forgets the details of the station before.
+    press(Qt::Key_Return);
     for (const QString* detail : {&G::gDXEME, &G::gDXState, &G::gDXfirstname, &G::gDXemail, &G::gDXUpdate}) {
         QVERIFY(detail->isEmpty());
     }
-    // OK stores the mark in upper case and the locator's position, without a lookup.
-    press(Qt::Key_Return);
     QCOMPARE(G::gDXCallsign, QStringLiteral("DXSTATION"));
     QVERIFY(qAbs(G::gDXLatitude - 51.520833333333336) < kDegreeTolerance);  // worked example IO91wm
     QVERIFY(qAbs(G::gDXLongitude - 0.125) < kDegreeTolerance);
