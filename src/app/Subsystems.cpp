@@ -2,6 +2,7 @@
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
+#include "PreferencesHooks.h"
 #include "StationListFile.h"
 #include "TrackingHooks.h"
 #include "UpdateWindow.h"
@@ -15,5 +16,6 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     };
     TrackingHooks::registerTrackingHooks(hooks);
     StationList::registerHooks(hooks);
+    qx::preferences::registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);
 }
