@@ -200,33 +200,75 @@ private slots:
     }
 
     // The eccentricity factor: rows with M = +-1 are weighted by E, rows
-    // with M = +-2 by E squared. With only one such row left in the table,
-    // the distance moves by exactly that weighted term.
+    // with M = +-2 by E squared, in each of the three series. With only one
+    // row left in a table, the distance moves by exactly that weighted term,
+    // and the longitude and latitude move by it against the same row with a
+    // zero coefficient.
     void eccentricityWeighting_data()
     {
+        QTest::addColumn<int>("series");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("power");
-        QTest::newRow("row 5, M = 1") << 4 << 1;
-        QTest::newRow("row 32, M = -2") << 31 << 2;
-        QTest::newRow("row 1, M = 0") << 0 << 0;
+        const struct {
+            const char* name;
+            int series;  // 0 distance, 1 longitude (Table 47.A), 2 latitude (Table 47.B)
+            int row;
+            int power;
+        } cases[] = {
+            {"row 5, M = 1", 0, 4, 1},
+            {"row 32, M = -2", 0, 31, 2},
+            {"row 1, M = 0", 0, 0, 0},
+            {"longitude, row 5, M = 1", 1, 4, 1},
+            {"longitude, row 32, M = -2", 1, 31, 2},
+            {"longitude, row 1, M = 0", 1, 0, 0},
+            {"latitude, row 14, M = 1", 2, 13, 1},
+            {"latitude, row 44, M = -2", 2, 43, 2},
+            {"latitude, row 1, M = 0", 2, 0, 0},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.series << c.row << c.power;
+        }
     }
     void eccentricityWeighting()
     {
+        QFETCH(int, series);
         QFETCH(int, row);
         QFETCH(int, power);
         AstroInitialise::initialise();
-        const MoonCoefficient1 args = AstroMoon::g_MoonCoefficients1[row];
-        const MoonCoefficient2 coeffs = AstroMoon::g_MoonCoefficients2[row];
-        AstroMoon::g_MoonCoefficients1.assign(1, args);
-        AstroMoon::g_MoonCoefficients2.assign(1, coeffs);
         const double jd = 2451545.0 - 36525.0 * 20.0;  // T = -20: E = 1.0473
+        const MoonCoefficient1 args = series == 2 ? AstroMoon::g_MoonCoefficients3[row] : AstroMoon::g_MoonCoefficients1[row];
         const double r = 3.14159265358979323846 / 180.0;
         const double theta = args.D * AstroMoon::MeanElongation(jd) * r + args.M * AstroEarth::SunMeanAnomaly(jd) * r
                              + args.Mdash * AstroMoon::MeanAnomaly(jd) * r + args.F * AstroMoon::ArgumentOfLatitude(jd) * r;
-        const double E = AstroEarth::Eccentricity(jd);
-        const double expected = 385000.56 + coeffs.B * std::cos(theta) * std::pow(E, power) / 1000.0;
-        QVERIFY2(std::abs(AstroMoon::RadiusVector(jd) - expected) < 1e-6,
-                 qPrintable(QString::number(AstroMoon::RadiusVector(jd) - expected)));
+        const double weight = std::pow(AstroEarth::Eccentricity(jd), power);
+        if (series == 0) {
+            const MoonCoefficient2 coeffs = AstroMoon::g_MoonCoefficients2[row];
+            AstroMoon::g_MoonCoefficients1.assign(1, args);
+            AstroMoon::g_MoonCoefficients2.assign(1, coeffs);
+            const double expected = 385000.56 + coeffs.B * std::cos(theta) * weight / 1000.0;
+            QVERIFY2(std::abs(AstroMoon::RadiusVector(jd) - expected) < 1e-6,
+                     qPrintable(QString::number(AstroMoon::RadiusVector(jd) - expected)));
+        } else if (series == 1) {
+            const MoonCoefficient2 coeffs = AstroMoon::g_MoonCoefficients2[row];
+            AstroMoon::g_MoonCoefficients1.assign(1, args);
+            AstroMoon::g_MoonCoefficients2.assign(1, coeffs);
+            const double with = AstroMoon::EclipticLongitude(jd);
+            AstroMoon::g_MoonCoefficients2.assign(1, MoonCoefficient2{0.0, coeffs.B});
+            const double without = AstroMoon::EclipticLongitude(jd);
+            const double expected = coeffs.A * std::sin(theta) * weight / 1000000.0;
+            const double moved = std::remainder(with - without, 360.0);
+            QVERIFY2(std::abs(moved - expected) < 1e-9, qPrintable(QString::number(moved - expected)));
+        } else {
+            const std::int32_t coefficient = AstroMoon::g_MoonCoefficients4[row];
+            AstroMoon::g_MoonCoefficients3.assign(1, args);
+            AstroMoon::g_MoonCoefficients4.assign(1, coefficient);
+            const double with = AstroMoon::EclipticLatitude(jd);
+            AstroMoon::g_MoonCoefficients4.assign(1, 0);
+            const double without = AstroMoon::EclipticLatitude(jd);
+            const double expected = coefficient * std::sin(theta) * weight / 1000000.0;
+            QVERIFY2(std::abs((with - without) - expected) < 1e-12,
+                     qPrintable(QString::number((with - without) - expected)));
+        }
         AstroInitialise::initialise();
     }
 

@@ -191,6 +191,58 @@ private slots:
                                          54, 55, 56, 57, 58, 59, 60, 61, 62}));
     }
 
+    // Telling rows of Table 22.A (Meeus, Astronomical Algorithms 2nd ed.),
+    // in field order: D, M, M', F, Omega, then the sine and cosine
+    // coefficients with their parts per Julian century.
+    void tellingRows_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("multipliers");
+        QTest::addColumn<int>("sincoeff1");
+        QTest::addColumn<double>("sincoeff2");
+        QTest::addColumn<int>("coscoeff1");
+        QTest::addColumn<double>("coscoeff2");
+        const struct {
+            const char* name;
+            int index;
+            int D, M, Mprime, F, omega, sincoeff1;
+            double sincoeff2;
+            int coscoeff1;
+            double coscoeff2;
+        } cases[] = {
+            {"index 0", 0, 0, 0, 0, 0, 1, -171996, -174.2, 92025, 8.9},
+            {"index 1", 1, -2, 0, 0, 2, 2, -13187, -1.6, 5736, -3.1},
+            {"index 2", 2, 0, 0, 0, 2, 2, -2274, -0.2, 977, -0.5},
+            {"index 4", 4, 0, 1, 0, 0, 0, 1426, -3.4, 54, -0.1},
+            {"index 10", 10, -2, 0, 1, 0, 0, -158, 0, 0, 0},
+            {"index 13", 13, 2, 0, 0, 0, 0, 63, 0, 0, 0},
+            {"index 14", 14, 0, 0, 1, 0, 1, 63, 0.1, -33, 0},
+            {"index 33", 33, 0, 0, 2, -2, 0, 11, 0, 0, 0},
+            {"index 61", 61, 0, 0, 3, 2, 2, -3, 0, 0, 0},
+            {"index 62", 62, 2, -1, 0, 2, 2, -3, 0, 0, 0},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.index << QList<int>{c.D, c.M, c.Mprime, c.F, c.omega} << c.sincoeff1
+                                  << c.sincoeff2 << c.coscoeff1 << c.coscoeff2;
+        }
+    }
+    void tellingRows()
+    {
+        QFETCH(int, index);
+        QFETCH(QList<int>, multipliers);
+        QFETCH(int, sincoeff1);
+        QFETCH(double, sincoeff2);
+        QFETCH(int, coscoeff1);
+        QFETCH(double, coscoeff2);
+        AstroInitialise::initialise();
+        const NutationCoefficient& r = AstroNutation::G_NutationCoefficients.at(index);
+        QCOMPARE((QList<int>{r.D, r.M, r.Mprime, r.F, r.omega}), multipliers);
+        QCOMPARE(r.sincoeff1, sincoeff1);
+        QCOMPARE(r.sincoeff2, sincoeff2);
+        QCOMPARE(r.coscoeff1, coscoeff1);
+        QCOMPARE(r.coscoeff2, coscoeff2);
+    }
+
     // Filling again gives the same 63 rows, nothing appended.
     void refillKeepsRows()
     {
