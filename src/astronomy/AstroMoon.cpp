@@ -73,12 +73,14 @@ double withEccentricity(double term, double multiplierM, const SeriesArguments& 
     return term;
 }
 
-// The two periodic functions of the series, as plain functions.
+// The two periodic functions of the series, as plain functions: the sine
+// and the cosine of an angle in radians.
 double sine(double x)
 {
     return std::sin(x);
 }
 
+// Returns the cosine of x (radians).
 double cosine(double x)
 {
     return std::cos(x);

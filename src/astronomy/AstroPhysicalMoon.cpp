@@ -14,18 +14,20 @@ namespace AstroPhysicalMoon {
 
 namespace {
 
-// The notation of the libration formulas: degrees to radians, radians to
-// degrees, hours to radians.
+// The notation of the libration formulas: rad() returns an angle in
+// degrees in radians.
 double rad(double degrees)
 {
     return AstroCoordinateTransformation::DegreesToradians(degrees);
 }
 
+// Returns an angle in radians in degrees.
 double deg(double radians)
 {
     return AstroCoordinateTransformation::RadiansToDegrees(radians);
 }
 
+// Returns an angle in hours in radians.
 double hrad(double hours)
 {
     return AstroCoordinateTransformation::HoursToRadians(hours);

@@ -33,6 +33,8 @@ struct MoonPlace {
     double rightAscension;
     double declination;
 };
+// Returns the Moon's geocentric place (radians, as above) at t days from
+// J2000.0, UTC taken as the time of the series; van Flandern & Pulkkinen (1979).
 MoonPlace moonPlace(double t);
 
 // Sine of an elevation or declination kept within -1..1: rounding can put a
