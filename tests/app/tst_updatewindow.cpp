@@ -94,6 +94,7 @@ private slots:
     void goToWebsite();
     void addressRule_data();
     void addressRule();
+    void stalledTransferTimesOut();
 
 private:
     // A window whose feed request is under way, shown as the menu shows it.
@@ -450,6 +451,24 @@ void TestUpdateWindow::addressRule()
     QCOMPARE(client.addressAllowed(QUrl(address)), allowedWithOverride);
     client.setAllowLoopbackHttp(false);
     QCOMPARE(client.addressAllowed(QUrl(address)), allowedNormally);
+}
+
+void TestUpdateWindow::stalledTransferTimesOut()
+{
+    // Half the body, then nothing for far longer than the transfer timeout.
+    server_->answer("/files/stalled.zip", {200, QByteArray(64 * 1024, 's'), 2, 60000});
+    UpdateHttpClient client;
+    client.setAllowLoopbackHttp(true);
+    client.setTransferTimeout(300);
+    QList<int> errors;
+    bool completed = false;
+    connect(&client, &UpdateHttpClient::error, this, [&errors](int code) { errors << code; });
+    connect(&client, &UpdateHttpClient::downloadComplete, this, [&completed] { completed = true; });
+    client.GetToFolder(QUrl(server_->address(QStringLiteral("/files/stalled.zip"))), qx::Folders::desktop());
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, kTransferTimeoutMs);
+    QVERIFY(!completed);
+    QVERIFY(!client.busy());
+    QCOMPARE(desktopFiles(), QStringList{});
 }
 
 int main(int argc, char* argv[])
