@@ -41,7 +41,6 @@ struct Hooks {
     std::function<void(bool cancelEnabled)> showPreferencesModal;
     // automaticCheck true: start-up's check; false: Help > Check for updates.
     std::function<void(bool automaticCheck)> showUpdateWindowModal;
-    std::function<void()> showAboutModal;
 };
 
 // Runs a hook when it is filled.
