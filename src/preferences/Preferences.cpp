@@ -138,9 +138,9 @@ void Preferences::Layout()
 
 void Preferences::CreateControls()
 {
-    for (const ControlSpec& spec : kControls) {
-        QWidget* widget = createControl(spec);
-        widget->setObjectName(QLatin1String(spec.name));
+    for (const ControlRow& row : kControls) {
+        QWidget* widget = createControl(row);
+        widget->setObjectName(QLatin1String(row.name));
     }
 
     // Radio groups: membership, not the parent, keeps them apart.
@@ -191,29 +191,29 @@ void Preferences::CreateControls()
     setTabOrder();
 }
 
-QWidget* Preferences::createControl(const ControlSpec& spec)
+QWidget* Preferences::createControl(const ControlRow& row)
 {
     // The container: the window, a group box, or the page of a tab.
     QWidget* container = this;
-    if (spec.tab > 0) {
-        container = TabPanel1()->page(spec.tab - 1);
-    } else if (spec.parent[0] != '\0') {
-        container = control<QWidget>(spec.parent);
+    if (row.tab > 0) {
+        container = TabPanel1()->page(row.tab - 1);
+    } else if (row.parent[0] != '\0') {
+        container = control<QWidget>(row.parent);
     }
 
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(QString::fromUtf8(spec.text), container);
-        label->setAlignment(alignmentOf(spec.align));
+        auto* label = new QLabel(QString::fromUtf8(row.text), container);
+        label->setAlignment(alignmentOf(row.align));
         label->setTextInteractionFlags(Qt::NoTextInteraction);
-        label->setFont(fittingFont(fontFor(spec.font, spec.textSize), label->text(), spec.width));
-        return place(label, spec, container);
+        label->setFont(fittingFont(fontFor(row.font, row.textSize), label->text(), row.width));
+        return place(label, row, container);
     }
     case ControlKind::TextField: {
-        auto* field = new QLineEdit(QString::fromUtf8(spec.text), container);
-        if (spec.maxLength > 0) {
-            field->setMaxLength(spec.maxLength);
+        auto* field = new QLineEdit(QString::fromUtf8(row.text), container);
+        if (row.maxLength > 0) {
+            field->setMaxLength(row.maxLength);
         }
         widget = field;
         break;
@@ -230,7 +230,7 @@ QWidget* Preferences::createControl(const ControlSpec& spec)
         break;
     }
     case ControlKind::PushButton: {
-        auto* button = new QPushButton(QString::fromUtf8(spec.text), container);
+        auto* button = new QPushButton(QString::fromUtf8(row.text), container);
         button->setAutoDefault(false);
         // A click leaves the focus where it is, so a locator being typed is
         // not taken in by pressing Cancel; Tab still reaches the button.
@@ -239,19 +239,19 @@ QWidget* Preferences::createControl(const ControlSpec& spec)
         break;
     }
     case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(QString::fromUtf8(spec.text), container);
-        radio->setChecked(spec.on);
+        auto* radio = new QRadioButton(QString::fromUtf8(row.text), container);
+        radio->setChecked(row.on);
         widget = radio;
         break;
     }
     case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(QString::fromUtf8(spec.text), container);
-        box->setChecked(spec.on);
+        auto* box = new QCheckBox(QString::fromUtf8(row.text), container);
+        box->setChecked(row.on);
         widget = box;
         break;
     }
     case ControlKind::GroupBox:
-        widget = new QGroupBox(QString::fromUtf8(spec.text), container);
+        widget = new QGroupBox(QString::fromUtf8(row.text), container);
         break;
     case ControlKind::Canvas:
         widget = new Canvas(container);
@@ -261,27 +261,27 @@ QWidget* Preferences::createControl(const ControlSpec& spec)
         for (const char* caption : kTabCaptions) {
             captions << QString::fromUtf8(caption);
         }
-        auto* panel = new TabPanel(captions, QRect(spec.left, spec.top, spec.width, spec.height), kTabBarHeight,
+        auto* panel = new TabPanel(captions, QRect(row.left, row.top, row.width, row.height), kTabBarHeight,
                                    container);
-        panel->tabBar()->setFont(fontFor(spec.font, spec.textSize));
+        panel->tabBar()->setFont(fontFor(row.font, row.textSize));
         return panel;
     }
     }
 
-    if (spec.kind != ControlKind::Canvas) {
-        widget->setFont(fontFor(spec.font, spec.textSize));
+    if (row.kind != ControlKind::Canvas) {
+        widget->setFont(fontFor(row.font, row.textSize));
     }
-    return place(widget, spec, container);
+    return place(widget, row, container);
 }
 
-QWidget* Preferences::place(QWidget* widget, const ControlSpec& spec, QWidget* container)
+QWidget* Preferences::place(QWidget* widget, const ControlRow& row, QWidget* container)
 {
-    if (spec.helpTag[0] != '\0') {
-        widget->setToolTip(QString::fromUtf8(spec.helpTag));
+    if (row.helpTag[0] != '\0') {
+        widget->setToolTip(QString::fromUtf8(row.helpTag));
     }
     // Places are given in window coordinates.
-    const QPoint topLeft = container->mapFrom(this, QPoint(spec.left, spec.top));
-    widget->setGeometry(QRect(topLeft, QSize(spec.width, spec.height)));
+    const QPoint topLeft = container->mapFrom(this, QPoint(row.left, row.top));
+    widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
     return widget;
 }
 
@@ -290,25 +290,25 @@ void Preferences::setTabOrder()
     // Depth first through the containers, each in its own keyboard order.
     QList<QWidget*> chain;
     std::function<void(const char*, int)> walk = [&](const char* parent, int tab) {
-        std::vector<const ControlSpec*> children;
-        for (const ControlSpec& spec : kControls) {
-            const bool onTab = tab > 0 && spec.tab == tab;
-            const bool inParent = tab == 0 && spec.tab == 0 && qstrcmp(spec.parent, parent) == 0;
-            if ((onTab || inParent) && spec.order >= 0) {
-                children.push_back(&spec);
+        std::vector<const ControlRow*> children;
+        for (const ControlRow& row : kControls) {
+            const bool onTab = tab > 0 && row.tab == tab;
+            const bool inParent = tab == 0 && row.tab == 0 && qstrcmp(row.parent, parent) == 0;
+            if ((onTab || inParent) && row.order >= 0) {
+                children.push_back(&row);
             }
         }
         std::stable_sort(children.begin(), children.end(),
-                         [](const ControlSpec* a, const ControlSpec* b) { return a->order < b->order; });
-        for (const ControlSpec* spec : children) {
-            if (spec->kind == ControlKind::TabPanel) {
+                         [](const ControlRow* a, const ControlRow* b) { return a->order < b->order; });
+        for (const ControlRow* row : children) {
+            if (row->kind == ControlKind::TabPanel) {
                 for (int t = 1; t <= static_cast<int>(std::size(kTabCaptions)); ++t) {
-                    walk(spec->name, t);
+                    walk(row->name, t);
                 }
-            } else if (spec->kind == ControlKind::GroupBox) {
-                walk(spec->name, 0);
-            } else if (control<QWidget>(spec->name)->focusPolicy() != Qt::NoFocus) {
-                chain << control<QWidget>(spec->name);
+            } else if (row->kind == ControlKind::GroupBox) {
+                walk(row->name, 0);
+            } else if (control<QWidget>(row->name)->focusPolicy() != Qt::NoFocus) {
+                chain << control<QWidget>(row->name);
             }
         }
     };

@@ -29,7 +29,7 @@
 class QPainter;
 
 namespace qx::preferences {
-struct ControlSpec;
+struct ControlRow;
 }
 
 class Preferences : public QDialog {
@@ -160,8 +160,8 @@ private:
 
     void Layout();
     void CreateControls();
-    QWidget* createControl(const qx::preferences::ControlSpec& spec);
-    QWidget* place(QWidget* widget, const qx::preferences::ControlSpec& spec, QWidget* container);
+    QWidget* createControl(const qx::preferences::ControlRow& row);
+    QWidget* place(QWidget* widget, const qx::preferences::ControlRow& row, QWidget* container);
     void setTabOrder();
 
     void loadDxStation(int index);

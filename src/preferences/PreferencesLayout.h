@@ -13,7 +13,7 @@ enum class ControlKind { Label, TextField, List, PushButton, RadioButton, CheckB
 enum class TextAlign { Left, Centre, Right };
 enum class FontFace { System, Helvetica };
 
-struct ControlSpec {
+struct ControlRow {
     const char* name = "";
     ControlKind kind = ControlKind::Label;
     const char* parent = "";  // empty: the window itself
@@ -31,69 +31,69 @@ struct ControlSpec {
     int maxLength = 0;        // text fields; 0 = no limit
     const char* helpTag = "";
 
-    constexpr ControlSpec in(const char* container, int tabNumber = 0) const
+    constexpr ControlRow in(const char* container, int tabNumber = 0) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.parent = container;
         c.tab = tabNumber;
         return c;
     }
-    constexpr ControlSpec at(int x, int y, int w, int h) const
+    constexpr ControlRow at(int x, int y, int w, int h) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.left = x;
         c.top = y;
         c.width = w;
         c.height = h;
         return c;
     }
-    constexpr ControlSpec size(int pixels) const
+    constexpr ControlRow size(int pixels) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.textSize = pixels;
         return c;
     }
-    constexpr ControlSpec tabOrder(int index) const
+    constexpr ControlRow tabOrder(int index) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.order = index;
         return c;
     }
-    constexpr ControlSpec aligned(TextAlign a) const
+    constexpr ControlRow aligned(TextAlign a) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.align = a;
         return c;
     }
-    constexpr ControlSpec helvetica() const
+    constexpr ControlRow helvetica() const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.font = FontFace::Helvetica;
         return c;
     }
-    constexpr ControlSpec checked() const
+    constexpr ControlRow checked() const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.on = true;
         return c;
     }
-    constexpr ControlSpec limit(int characters) const
+    constexpr ControlRow limit(int characters) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.maxLength = characters;
         return c;
     }
-    constexpr ControlSpec tip(const char* helpText) const
+    constexpr ControlRow tip(const char* helpText) const
     {
-        ControlSpec c = *this;
+        ControlRow c = *this;
         c.helpTag = helpText;
         return c;
     }
 };
 
-constexpr ControlSpec control(ControlKind kind, const char* name, const char* text = "")
+constexpr ControlRow control(ControlKind kind, const char* name, const char* text = "")
 {
-    ControlSpec c;
+    ControlRow c;
     c.kind = kind;
     c.name = name;
     c.text = text;
@@ -122,7 +122,7 @@ using K = ControlKind;
 using A = TextAlign;
 
 // Declaration order is creation order; "order" counts within each parent.
-inline constexpr ControlSpec kControls[] = {
+inline constexpr ControlRow kControls[] = {
     // "DX Location"
     control(K::GroupBox, "GroupBox3", "DX Location").at(299, 8, 292, 206).size(12).tabOrder(0),
     control(K::TextField, "DXCallsign").in("GroupBox3").at(314, 144, 109, 22).size(12).tabOrder(0)
