@@ -29,6 +29,7 @@ private slots:
     void unreadableLocatorGoesBack_data();
     void unreadableLocatorGoesBack();
     void returnAppliesAnEditedLocator();
+    void cancelLeavesAnEditedLocatorAlone();
     void dxLocatorByHandForgetsTheStation();
 
     void callListChoiceAndCancel();
@@ -139,6 +140,29 @@ void PreferencesStationsTest::returnAppliesAnEditedLocator()
     QCOMPARE(Preferences::openInstance(), dialog);
     QCOMPARE(qx::Sound::beepCount(), 1);
     QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN42mm"));
+
+    // A click on OK takes in an edited DX locator the same way.
+    clickOn(dialog->DXLocator());
+    dialog->DXLocator()->selectAll();
+    type(QStringLiteral("FN42"));
+    clickOn(dialog->OK());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gDXLatitude, 42.5);
+    QCOMPARE(G::gDxLocator, QStringLiteral("FN42mm"));
+    QCOMPARE(G::gDXCallsign, QStringLiteral("DXSTATION"));
+}
+
+void PreferencesStationsTest::cancelLeavesAnEditedLocatorAlone()
+{
+    const QString before = globalsSnapshot();
+    Preferences* dialog = openDialog();
+    clickOn(dialog->DXLocator());
+    dialog->DXLocator()->selectAll();
+    type(QStringLiteral("ZZ"));
+    clickOn(dialog->Cancel());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(qx::Sound::beepCount(), 0);
+    QCOMPARE(globalsSnapshot(), before);
 }
 
 void PreferencesStationsTest::dxLocatorByHandForgetsTheStation()
