@@ -270,12 +270,7 @@ void Preferences::PushButton1_Action()
     } else {
         list->setCurrentRow(row);
     }
-    const StationEntry entry = StationEntry::at(index);
-    PreferencesLogic::writeDxDetails(entry);
-    forgetDxDetails_ = false;
-    showNumber(DXLatitude(), textOf(entry.latitudeDeg));
-    showNumber(DXLongitude(), textOf(entry.longitudeDeg));
-    Info()->setText(entry.info);
+    loadDxStation(index);  // the entry found, whichever row the list chose
 }
 
 // ---- OK and Cancel -------------------------------------------------------------
