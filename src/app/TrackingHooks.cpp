@@ -38,8 +38,10 @@ void TrackingHooks::startIPCSockets(const QString& sock1Path, const QString& soc
     GlobalsModule::Sock1 = makeListeningSocket(sock1Path, unavailable);
     GlobalsModule::Sock2 = makeListeningSocket(sock2Path, unavailable);
     if (!unavailable.isEmpty()) {
-        qx::showMessageBox(QStringLiteral("Tracking output runs without this socket: %1.")
-                               .arg(unavailable.join(QStringLiteral("; "))));
+        qx::showMessageBox(QStringLiteral("Tracking output runs without %1: %2.")
+                               .arg(unavailable.size() == 1 ? QStringLiteral("this socket")
+                                                            : QStringLiteral("these sockets"),
+                                    unavailable.join(QStringLiteral("; "))));
     }
 }
 

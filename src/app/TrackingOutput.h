@@ -29,6 +29,9 @@ QString Checksum(const QString& text);
 QString TrackingLine(const QString& time, const QString& azimuth, const QString& elevation,
                      const QString& name);
 
+// The two below work on the program's channels (GlobalsModule::Sock1, Sock2,
+// gAZELdat) and live with that wiring in TrackingHooks.cpp (qx_appcore).
+//
 // Sends one line to each connected socket of GlobalsModule and, while
 // gAZELdat is on, makes it the content of AZEL.DAT in the program's folder.
 // Never throws: a failure is shown in a message box.

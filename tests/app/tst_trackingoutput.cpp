@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ private slots:
     void azelFailureReportedOnceUntilSuccess();
     void reportNeverOpensInsideAnother();
     void programWiring();
+    void takenPathsReportedInOneBox();
 
 private:
     // A socket listening in the test folder.
@@ -396,6 +398,27 @@ void TestTrackingOutput::programWiring()
     QVERIFY2(dialogs.messages().last().endsWith(
                  QStringLiteral(" in TrackFileWrite (Which is part of ObjectPosition) other info: -")),
              qPrintable(dialogs.messages().last()));
+}
+
+void TestTrackingOutput::takenPathsReportedInOneBox()
+{
+    qx::DialogTestDouble dialogs;
+    const QString path1 = dir_->filePath(QStringLiteral("QuorvaneSock1"));
+    const QString path2 = dir_->filePath(QStringLiteral("QuorvaneSock2"));
+    for (const QString& path : {path1, path2}) {
+        QFile occupied(path);
+        QVERIFY(occupied.open(QIODevice::WriteOnly));
+    }
+    TrackingHooks::startIPCSockets(path1, path2);
+    QVERIFY(!GlobalsModule::Sock1->isListening() && !GlobalsModule::Sock2->isListening());
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(dialogs.messages().first().contains(path1) && dialogs.messages().first().contains(path2));
+
+    // Without a channel a line is no failure and nothing is written there.
+    ObjectPosition::TrackFileWrite(QStringLiteral("21:07:30"), QStringLiteral("1°"), QStringLiteral("1°"),
+                                   QStringLiteral("Moon"));
+    QCOMPARE(dialogs.messages().size(), 1);
+    QCOMPARE(QFileInfo(path1).size(), qint64(0));
 }
 
 int main(int argc, char* argv[])
