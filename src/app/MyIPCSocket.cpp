@@ -169,7 +169,8 @@ void MyIPCSocket::Write(const QByteArray& data)
         return;
     client_->write(data);
     client_->flush();
-    if (client_->bytesToWrite() > kMaxUnreadBytes)
+    // A client that has gone during the write is already reported.
+    if (client_ && client_->bytesToWrite() > kMaxUnreadBytes)
         dropClient();
 }
 

@@ -33,6 +33,7 @@ private slots:
     void existingPath();
     void clientThatStopsReadingIsDropped();
     void clientInputIsDiscarded();
+    void clientGoneDuringWrite();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -259,6 +260,23 @@ void TestTrackingSocket::clientInputIsDiscarded()
     socket.Write("still served");
     QCOMPARE(sockettest::readBytes(client, 12), QByteArray("still served"));
     QVERIFY(socket.IsConnected());
+}
+
+void TestTrackingSocket::clientGoneDuringWrite()
+{
+    MyIPCSocket socket;
+    socket.setPath(path_);
+    socket.Listen();
+    const int fd = connectRaw(path_);
+    QVERIFY(fd >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+
+    // The client leaves; the socket learns it only while writing.
+    ::close(fd);
+    for (int line = 0; line < 100 && socket.IsConnected(); ++line)
+        socket.Write(QByteArray(1024, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QVERIFY(!socket.IsConnected());
 }
 
 QTEST_GUILESS_MAIN(TestTrackingSocket)
