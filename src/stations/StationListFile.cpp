@@ -33,7 +33,7 @@ const QString kResetItem = QStringLiteral("HelpResetViza3");
 bool loading = false;
 
 // Marks a load as running and keeps the two VIZA3 commands disabled
-// meanwhile (the menu update disables them too, see registerHooks).
+// meanwhile (the menu update keeps them off too, see loadLines).
 class LoadingScope {
 public:
     LoadingScope()
