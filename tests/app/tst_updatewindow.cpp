@@ -81,6 +81,8 @@ private slots:
     void cleanup();
     void verdicts_data();
     void verdicts();
+    void modalThroughTheHook_data();
+    void modalThroughTheHook();
     void offerTexts_data();
     void offerTexts();
     void currentVersionLabel();
@@ -217,6 +219,37 @@ void TestUpdateWindow::verdicts()
     QCOMPARE(dialogs_->messages(), messages);
     QCOMPARE(titles(dialogs_->dialogs()), dialogTitles);
     QCOMPARE(qx::Sound::beepCount(), beeps);
+}
+
+void TestUpdateWindow::modalThroughTheHook_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("start-up: current says nothing") << true << QStringList{};
+    QTest::newRow("Help menu: current is announced") << false << QStringList{kCurrentMessage};
+}
+
+void TestUpdateWindow::modalThroughTheHook()
+{
+    QFETCH(bool, automatic);
+    QFETCH(QStringList, messages);
+
+    server_->answer("/feed.xml", {200, feed("2.1.3"), 1, 0});
+    AppHooks::Hooks hooks;
+    registerUpdateHooks(hooks);
+    QVERIFY(hooks.showUpdateWindowModal);
+    // Should the window not close by itself, the test ends it.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [] {
+        if (updateWindow* window = updateWindow::openInstance())
+            window->close();
+    });
+    safety.start(kTransferTimeoutMs);
+    hooks.showUpdateWindowModal(automatic);  // returns once the window has closed
+    QVERIFY(safety.isActive());
+    QCOMPARE(dialogs_->messages(), messages);
+    QCOMPARE(server_->requestedPaths(), QList<QByteArray>{"/feed.xml"});
 }
 
 void TestUpdateWindow::offerTexts_data()
