@@ -92,6 +92,7 @@ private slots:
     void downloadToDesktop();
     void failedDownloadLeavesNothing_data();
     void failedDownloadLeavesNothing();
+    void cancelDuringDownload_data();
     void cancelDuringDownload();
     void goToWebsite();
     void addressRule_data();
@@ -414,8 +415,17 @@ void TestUpdateWindow::failedDownloadLeavesNothing()
     QCOMPARE(desktopFiles(), QStringList{});
 }
 
+void TestUpdateWindow::cancelDuringDownload_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Esc key") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
 void TestUpdateWindow::cancelDuringDownload()
 {
+    QFETCH(QString, how);
     server_->answer("/feed.xml", {200, feed("2.2.0", server_->address(QStringLiteral("/files/big.zip")).toUtf8()), 1, 0});
     // 4 MiB in 256 pieces, 50 ms apart: about 13 s unless cancelled.
     server_->answer("/files/big.zip", {200, QByteArray(4 * 1024 * 1024, 'q'), 256, 50});
@@ -432,7 +442,12 @@ void TestUpdateWindow::cancelDuringDownload()
     // The partial download never shows under its final name.
     QVERIFY(!desktopFiles().contains(QStringLiteral("big.zip")));
 
-    window->PushButton1()->click();
+    if (how == QLatin1String("button"))
+        window->PushButton1()->click();
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(window, Qt::Key_Escape);
+    else
+        window->close();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(server_->transfersCutShort(), 1, kTransferTimeoutMs);
     QTest::qWait(50);
