@@ -89,6 +89,8 @@ void TrackingOutput::write(const Channels& channels, const QString& time, const 
         }
     } catch (const std::exception& exception) {
         report(exception);
+    } catch (...) {
+        report(std::runtime_error("Unknown exception"));
     }
 }
 
