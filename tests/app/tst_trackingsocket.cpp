@@ -36,6 +36,11 @@ private slots:
     void clientGoneDuringWrite();
 
 private:
+    // A socket listening at the test path.
+    std::unique_ptr<MyIPCSocket> listeningSocket();
+    // A raw client that never reads, once the socket serves it; -1 when it cannot.
+    int servedRawClient(MyIPCSocket& socket);
+
     std::unique_ptr<QTemporaryDir> dir_;
     QString path_;
 };
@@ -47,11 +52,27 @@ void TestTrackingSocket::init()
     path_ = dir_->filePath(QStringLiteral("Sock1"));
 }
 
+std::unique_ptr<MyIPCSocket> TestTrackingSocket::listeningSocket()
+{
+    auto socket = std::make_unique<MyIPCSocket>();
+    socket->setPath(path_);
+    socket->Listen();
+    return socket;
+}
+
+int TestTrackingSocket::servedRawClient(MyIPCSocket& socket)
+{
+    const int fd = connectRaw(path_);
+    QDeadlineTimer deadline(kPeerTimeoutMs);
+    while (fd >= 0 && !socket.IsConnected() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return socket.IsConnected() ? fd : -1;
+}
+
 void TestTrackingSocket::clientIsServedOwnerOnly()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
     QVERIFY(socket.isListening());
     QVERIFY(isSocketFile(path_));
     QCOMPARE(modeOf(path_) & 0077, mode_t(0));
@@ -70,9 +91,8 @@ void TestTrackingSocket::clientIsServedOwnerOnly()
 
 void TestTrackingSocket::secondClientWaitsForRearm()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
 
     QLocalSocket first;
     first.connectToServer(path_);
@@ -106,9 +126,8 @@ void TestTrackingSocket::secondClientWaitsForRearm()
 
 void TestTrackingSocket::socatReadsTheStream()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
 
     QProcess tracker;
     startSocatReader(tracker, path_);
@@ -192,9 +211,8 @@ void TestTrackingSocket::existingPath()
     }
     const mode_t modeBefore = modeOf(path_);
 
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
     QCOMPARE(socket.isListening(), listens);
     QCOMPARE(socket.unavailableReason().isEmpty(), listens);
     if (listens) {
@@ -226,12 +244,10 @@ void TestTrackingSocket::existingPath()
 
 void TestTrackingSocket::clientThatStopsReadingIsDropped()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
-    const int fd = connectRaw(path_);
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
+    const int fd = servedRawClient(socket);
     QVERIFY(fd >= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
 
     // Far more than the kernel buffers and the limit together.
     constexpr int kMaxLines = 200000;
@@ -248,9 +264,8 @@ void TestTrackingSocket::clientThatStopsReadingIsDropped()
 
 void TestTrackingSocket::clientInputIsDiscarded()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
     QLocalSocket client;
     client.connectToServer(path_);
     QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
@@ -264,12 +279,10 @@ void TestTrackingSocket::clientInputIsDiscarded()
 
 void TestTrackingSocket::clientGoneDuringWrite()
 {
-    MyIPCSocket socket;
-    socket.setPath(path_);
-    socket.Listen();
-    const int fd = connectRaw(path_);
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
+    const int fd = servedRawClient(socket);
     QVERIFY(fd >= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
 
     // The client leaves; the socket learns it only while writing.
     ::close(fd);
