@@ -20,7 +20,7 @@
 namespace {
 
 // Ample for a local transfer.
-constexpr int kTransferTimeoutMs = 10000;
+constexpr int kTransferTimeoutMs = 30000;
 
 const QString kCurrentMessage = QStringLiteral("You are using the current version. No update is available.");
 const QString kContentMessage =
@@ -427,8 +427,9 @@ void TestUpdateWindow::cancelDuringDownload()
 {
     QFETCH(QString, how);
     server_->answer("/feed.xml", {200, feed("2.2.0", server_->address(QStringLiteral("/files/big.zip")).toUtf8()), 1, 0});
-    // 4 MiB in 256 pieces, 50 ms apart: about 13 s unless cancelled.
-    server_->answer("/files/big.zip", {200, QByteArray(4 * 1024 * 1024, 'q'), 256, 50});
+    // 4 MiB in 1024 pieces, 50 ms apart: about 51 s unless cancelled, so a
+    // slow, loaded machine still cancels mid-transfer.
+    server_->answer("/files/big.zip", {200, QByteArray(4 * 1024 * 1024, 'q'), 1024, 50});
     dialogs_->queueDialogAnswer(qx::DialogButton::Action);
 
     QPointer<updateWindow> window = startCheck(false);
