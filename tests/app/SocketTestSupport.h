@@ -83,10 +83,12 @@ inline void startSocatReader(QProcess& process, const QString& path)
                                             QStringLiteral("STDOUT")});
 }
 
-// socat as another program listening at the path.
+// Another program listening on the path. "fork" keeps it listening after the
+// first connection (our liveness probe), so its socket file stays in place.
 inline void startSocatListener(QProcess& process, const QString& path)
 {
-    process.start(QStringLiteral("socat"), {QStringLiteral("-u"), QStringLiteral("UNIX-LISTEN:") + path,
+    process.start(QStringLiteral("socat"), {QStringLiteral("-u"), QStringLiteral("UNIX-LISTEN:") + path
+                                                + QStringLiteral(",fork"),
                                             QStringLiteral("STDOUT")});
 }
 
