@@ -3,7 +3,5 @@ qx_add_test(test_updatefeed SOURCES tst_updatefeed.cpp LIBS qx_updatefeed)
 qx_add_test(test_trackingsocket SOURCES tst_trackingsocket.cpp SocketTestSupport.h LIBS qx_tracking Qt6::Network)
 qx_add_test(test_trackingoutput SOURCES tst_trackingoutput.cpp SocketTestSupport.h
             LIBS qx_appcore qx_tracking Qt6::Network)
-target_include_directories(test_trackingoutput PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)
 qx_add_test(test_updatewindow SOURCES tst_updatewindow.cpp LocalHttpServer.h
             LIBS qx_update qx_updateclient Qt6::Network Qt6::Widgets)
-target_include_directories(test_updatewindow PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)

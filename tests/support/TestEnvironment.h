@@ -2,9 +2,11 @@
 // Gives a GUI test its own HOME and XDG folders, set before the application
 // object exists, so nothing reads or writes the user's real ones.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace qxtest {
 
@@ -35,3 +37,13 @@ private:
 };
 
 }  // namespace qxtest
+
+// QTEST_MAIN with the test's own folders in place before the application.
+#define QXTEST_ISOLATED_MAIN(TestClass)                 \
+    int main(int argc, char** argv)                     \
+    {                                                   \
+        qxtest::TestEnvironment environment;            \
+        QApplication app(argc, argv);                   \
+        TestClass test;                                 \
+        return QTest::qExec(&test, argc, argv);         \
+    }
