@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
@@ -173,7 +174,7 @@ void updateWindow::CreateControls()
     cancel->setObjectName(QStringLiteral("PushButton1"));
     cancel->setGeometry(208, 80, 72, 20);
     cancel->setFont(QApplication::font());
-    cancel->setDefault(true);  // Return; Esc reaches it through reject()
+    cancel->setDefault(true);  // Return; Esc and Ctrl+. reach it through reject()
     connect(cancel, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
 
     setTabOrder(bar, cancel);
@@ -296,6 +297,16 @@ void updateWindow::closeEvent(QCloseEvent* event)
     // However the window closes, a transfer under way is abandoned.
     hp()->Close();
     QDialog::closeEvent(event);
+}
+
+void updateWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+. is the cancel key as Esc is (QDialog handles Esc itself).
+    if (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier)) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void updateWindow::reject()

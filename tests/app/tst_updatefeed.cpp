@@ -152,6 +152,15 @@ void TestUpdateFeed::fileNames_data()
     for (const Case& c : cases)
         QTest::newRow(c.row) << QString::fromUtf8(c.address) << QString::fromUtf8(c.lastPart)
                              << QString::fromUtf8(c.safeName);
+
+    // Bounded to kMaxFileNameBytes bytes, never cutting a UTF-8 character in two.
+    const QString longName = QString(200, QLatin1Char('a')) + QStringLiteral(".zip");
+    QTest::newRow("long name bounded") << QStringLiteral("https://example.org/") + longName << longName
+                                       << QString(int(kMaxFileNameBytes), QLatin1Char('a'));
+    const QString wide = QString(int(kMaxFileNameBytes) - 1, QLatin1Char('b')) + QStringLiteral("\u00e9.zip");
+    QTest::newRow("cut before a two-byte character")
+        << QStringLiteral("https://example.org/") + wide << wide
+        << QString(int(kMaxFileNameBytes) - 1, QLatin1Char('b'));
 }
 
 void TestUpdateFeed::fileNames()

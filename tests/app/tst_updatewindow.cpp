@@ -420,6 +420,7 @@ void TestUpdateWindow::cancelDuringDownload_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << "button";
     QTest::newRow("Esc key") << "escape";
+    QTest::newRow("Ctrl+. key") << "command-period";
     QTest::newRow("close box") << "close";
 }
 
@@ -447,6 +448,8 @@ void TestUpdateWindow::cancelDuringDownload()
         window->PushButton1()->click();
     else if (how == QLatin1String("escape"))
         QTest::keyClick(window, Qt::Key_Escape);
+    else if (how == QLatin1String("command-period"))
+        QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     else
         window->close();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
