@@ -189,7 +189,8 @@ void updateWindow::Event_Open()
 void updateWindow::hp_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes)
 {
     const int kb = kilobytes(bytesReceived);
-    StaticText1()->setText(QStringLiteral("Downloading: ") + qx::formatNumber(kb, QStringLiteral("###,###"))
+    // Thousands grouped; less than 1 KB shows "0" rather than no number at all.
+    StaticText1()->setText(QStringLiteral("Downloading: ") + qx::formatNumber(kb, QStringLiteral("###,##0"))
                            + QStringLiteral("KB downloaded..."));
     ProgressBar1()->setVisible(true);
     if (totalBytes > 0)

@@ -2,6 +2,7 @@
 #include "MyIPCSocket.h"
 #include "SocketTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -14,7 +15,8 @@ using namespace sockettest;
 
 namespace {
 
-enum class Occupant { Nothing, StaleSocket, SecondCopy, OtherProgram, RegularFile, SymbolicLink };
+enum class Occupant { Nothing, StaleSocket, SecondCopy, OtherProgram, RegularFile, SymbolicLink, Directory,
+                      OtherUsersSocket };
 
 }  // namespace
 
@@ -165,6 +167,8 @@ void TestTrackingSocket::existingPath_data()
         {"another program listening", Occupant::OtherProgram, false},
         {"regular file left alone", Occupant::RegularFile, false},
         {"symbolic link left alone", Occupant::SymbolicLink, false},
+        {"directory left alone", Occupant::Directory, false},
+        {"another user's stale socket left alone", Occupant::OtherUsersSocket, false},
     };
     for (const Case& c : cases)
         QTest::newRow(c.row) << c.occupant << c.listens;
@@ -208,8 +212,21 @@ void TestTrackingSocket::existingPath()
         QVERIFY(QFile::link(target, path_));
         break;
     }
+    case Occupant::Directory:
+        QVERIFY(QDir().mkdir(path_));
+        break;
+    case Occupant::OtherUsersSocket: {
+        // A socket that no one answers on, owned by another user (nobody).
+        QVERIFY(makeStaleSocket(path_));
+        const uid_t otherUser = ::getuid() == 65534 ? 65533 : 65534;
+        if (::lchown(QFile::encodeName(path_).constData(), otherUser, static_cast<gid_t>(-1)) != 0)
+            QSKIP("giving a file to another user needs privileges this run lacks");
+        break;
+    }
     }
     const mode_t modeBefore = modeOf(path_);
+    struct stat before {};
+    ::lstat(QFile::encodeName(path_).constData(), &before);
 
     auto served = listeningSocket();
     MyIPCSocket& socket = *served;
@@ -222,6 +239,10 @@ void TestTrackingSocket::existingPath()
 
     // Left alone: the same kind of thing at the path, the file and the link target intact.
     QCOMPARE(modeOf(path_), modeBefore);
+    struct stat after {};
+    ::lstat(QFile::encodeName(path_).constData(), &after);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
     if (occupant == Occupant::RegularFile || occupant == Occupant::SymbolicLink) {
         QFile kept(occupant == Occupant::RegularFile ? path_ : target);
         QVERIFY(kept.open(QIODevice::ReadOnly));

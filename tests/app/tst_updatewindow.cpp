@@ -314,6 +314,8 @@ void TestUpdateWindow::progress_data()
     QTest::newRow("total unknown") << qint64(2048000) << qint64(-1) << "Downloading: 2,000KB downloaded..."
                                    << 3000 << 2000;
     QTest::newRow("total zero") << qint64(1024) << qint64(0) << "Downloading: 1KB downloaded..." << 3000 << 1;
+    QTest::newRow("less than 1 KB shows 0") << qint64(1023) << qint64(-1) << "Downloading: 0KB downloaded..."
+                                             << 3000 << 0;
 }
 
 void TestUpdateWindow::progress()
