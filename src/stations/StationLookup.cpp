@@ -1,9 +1,6 @@
 #include "StationLookup.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QWidget>
 
 #include "GlobalsModule.h"
 
@@ -42,23 +39,6 @@ std::int32_t FindSortedCallsign(const QString& callsign, const QAbstractItemMode
     for (int r = 0; r < rows; ++r) {
         if (matches(callList.data(callList.index(r, 0)).toString(), callsign)) {
             return r;
-        }
-    }
-    return 0;
-}
-
-std::int32_t FindSortedCallsign(const QString& callsign)
-{
-    // The dialog is reached without linking it: the open top-level window of
-    // class Preferences and its list control named CallList.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        if (!window->inherits("Preferences")) {
-            continue;
-        }
-        const auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("CallList"));
-        if (list != nullptr && list->model() != nullptr) {
-            return FindSortedCallsign(callsign, *list->model());
         }
     }
     return 0;

@@ -19,12 +19,9 @@ namespace GlobalsModule {
 // reads as empty text, 0 and false).
 std::int32_t FindCallsign(const QString& callsign);
 
-// Row of the Preferences dialog's sorted call list (its control "CallList")
-// holding the call sign; 0 when there is none, and also 0 when it stands in
-// row 0. Without an open Preferences dialog: 0.
-std::int32_t FindSortedCallsign(const QString& callsign);
-
-// The same in a given list (column 0 of its rows).
+// Row of a sorted call list (column 0 of its rows: the Preferences dialog's
+// "CallList", handed in by the dialog itself) holding the call sign; 0 when
+// there is none, and also 0 when it stands in row 0.
 std::int32_t FindSortedCallsign(const QString& callsign, const QAbstractItemModel& callList);
 
 }  // namespace GlobalsModule

@@ -10,19 +10,6 @@
 
 namespace G = GlobalsModule;
 
-// Stands in for the Preferences dialog: a window of that class name with a
-// list control named CallList.
-class Preferences : public QWidget {
-    Q_OBJECT
-public:
-    Preferences()
-    {
-        auto* list = new QListWidget(this);
-        list->setObjectName(QStringLiteral("CallList"));
-        list->addItems({"QA1A", "QB2B", "QX1AB", "QZ9Z"});
-    }
-};
-
 class StationLookupTest : public QObject {
     Q_OBJECT
 private:
@@ -115,10 +102,10 @@ private slots:
         QFETCH(int, expected);
         const QStringListModel model({"QA1A", "QB2B", "QX1AB", "QZ9Z"});
         QCOMPARE(G::FindSortedCallsign(callsign, model), expected);
-        // The same through the open Preferences dialog's CallList.
-        QCOMPARE(G::FindSortedCallsign(callsign), 0);  // no dialog open
-        Preferences dialog;
-        QCOMPARE(G::FindSortedCallsign(callsign), expected);
+        // The same in a list control's model, as the Preferences dialog hands it in.
+        QListWidget list;
+        list.addItems(model.stringList());
+        QCOMPARE(G::FindSortedCallsign(callsign, *list.model()), expected);
     }
 };
 
