@@ -208,6 +208,7 @@ void CallFinderWin::CreateControls()
     QPushButton* clear = makeButton(c, "ClearBtn", QStringLiteral("Clear"));
     makeLabel(c, "FoundNumber", QStringLiteral("0"), 10, Qt::AlignRight);
     QPushButton* check = makeButton(c, "PushButton2", QStringLiteral("Check"));
+    check->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
     makeTextArea(c, "HasMoon");
     QLabel* withMoon = makeLabel(c, "WithMoonNumber", QStringLiteral("0"), 10, Qt::AlignRight);
     setTextColour(withMoon, kMoonLabelColour);

@@ -208,6 +208,108 @@ private slots:
         QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("0"));
     }
 
+    // The ten controls at the window's layout size (211 x 506): place, text,
+    // font size, alignment and colour.
+    void controlsAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("alignment");  // labels only; 0 for other kinds
+        QTest::addColumn<QColor>("colour");  // text colour
+        // Source: the Call Finder's control table (positions, captions,
+        // "System" 12 points with the two counters at 10, label colours).
+        const QColor black(0, 0, 0);
+        const QColor moonLabel(24, 34, 205);
+        const struct {
+            const char* name;
+            QRect place;
+            const char* text;
+            int pixelSize;
+            int alignment;
+            QColor colour;
+        } cases[] = {
+            {"PartialField", {5, 20, 137, 20}, "", 12, 0, black},
+            {"ResultField", {5, 102, 203, 167}, "", 12, 0, black},
+            {"StaticText1", {5, 2, 75, 16}, "Partial Call", 12, Qt::AlignLeft, black},
+            {"ClearBtn", {7, 52, 60, 20}, "Clear", 12, 0, black},
+            {"FoundNumber", {147, 83, 51, 16}, "0", 10, Qt::AlignRight, black},
+            {"PushButton2", {86, 52, 58, 20}, "Check", 12, 0, black},
+            {"HasMoon", {5, 295, 203, 190}, "", 12, 0, QColor(0, 0, 255)},
+            {"WithMoonNumber", {147, 276, 51, 16}, "0", 10, Qt::AlignRight, moonLabel},
+            {"StaticText2", {5, 275, 75, 17}, "Moon now", 12, Qt::AlignLeft, moonLabel},
+            {"StaticText3", {5, 82, 60, 16}, "Stations", 12, Qt::AlignLeft, black},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.place << QString::fromLatin1(c.text)
+                                  << c.pixelSize << c.alignment << c.colour;
+        }
+    }
+    void controlsAsLaidOut()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(int, alignment);
+        QFETCH(QColor, colour);
+        PrefsModule::SetIntegerValue(QStringLiteral("Callfinderwidth"), 211, false);
+        PrefsModule::SetIntegerValue(QStringLiteral("Callfinderheight"), 506, false);
+        CallFinderWin& w = openFinder();
+        QCOMPARE(w.centralWidget()->size(), QSize(211, 506));
+        auto* widget = w.findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->geometry(), place);
+        QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QString shown;
+        QPalette::ColorRole role = QPalette::Text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            shown = label->text();
+            role = QPalette::WindowText;
+            QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            shown = button->text();
+            role = QPalette::ButtonText;
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            shown = field->text();
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+            shown = area->toPlainText();
+            QVERIFY(area->isReadOnly());
+            QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        }
+        QCOMPARE(shown, text);
+        QCOMPARE(widget->palette().color(role), colour);
+    }
+
+    // The window itself: title, limits of its size, title-bar buttons, the
+    // default and cancel buttons, and the tab order (creation order).
+    void windowAsLaidOut()
+    {
+        CallFinderWin& w = openFinder();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Call Finder"));
+        QCOMPARE(w.centralWidget()->minimumSize(), QSize(150, 200));
+        QCOMPARE(w.centralWidget()->maximumSize(), QSize(800, 600));
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.PushButton2()->isDefault());
+        QVERIFY(!w.ClearBtn()->isDefault());
+        const QStringList creationOrder{"PartialField", "ResultField", "StaticText1", "ClearBtn",  "FoundNumber",
+                                        "PushButton2",  "HasMoon",     "WithMoonNumber", "StaticText2", "StaticText3"};
+        QList<int> tabOrder;
+        QWidget* next = w.PartialField();
+        do {
+            const int at = creationOrder.indexOf(next->objectName());
+            if (at >= 0 && (next->focusPolicy() & Qt::TabFocus)) {
+                tabOrder << at;
+            }
+            next = next->nextInFocusChain();
+        } while (next != w.PartialField());
+        QVERIFY(tabOrder.size() >= 3);
+        QVERIFY(std::is_sorted(tabOrder.cbegin(), tabOrder.cend()));
+    }
+
     void openingAndClosing()
     {
         QAction& item = Menu::instance().itemNamed(QStringLiteral("WindowCallFinder"));

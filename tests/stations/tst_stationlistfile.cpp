@@ -273,14 +273,14 @@ private slots:
         dialogs.queueDialogAnswer(yes ? qx::DialogButton::Action : qx::DialogButton::Cancel);
         QVERIFY(StationList::HelpResetViza3_Action());
         QCOMPARE(dialogs.dialogs().size(), 1);
-        const qx::MessageDialogSpec spec = dialogs.dialogs().first();
-        QCOMPARE(spec.title, QStringLiteral("Reset VIZA3.TXT file location"));
-        QCOMPARE(spec.message, QStringLiteral("Would you like to reset the location of VIZA3.TXT to its default? - "
+        const qx::MessageDialogSpec shown = dialogs.dialogs().first();
+        QCOMPARE(shown.title, QStringLiteral("Reset VIZA3.TXT file location"));
+        QCOMPARE(shown.message, QStringLiteral("Would you like to reset the location of VIZA3.TXT to its default? - "
                                               "Located in the Quorvane folder."));
-        QCOMPARE(spec.actionCaption, QStringLiteral("Yes"));
-        QCOMPARE(spec.cancelCaption, QStringLiteral("No"));
-        QVERIFY(spec.cancelVisible);
-        QVERIFY(!spec.alternateVisible);
+        QCOMPARE(shown.actionCaption, QStringLiteral("Yes"));
+        QCOMPARE(shown.cancelCaption, QStringLiteral("No"));
+        QVERIFY(shown.cancelVisible);
+        QVERIFY(!shown.alternateVisible);
         QCOMPARE(storedLocation(), yes ? QString() : otherFile());
         QCOMPARE(G::gcallsign[1], yes ? QStringLiteral("QP1P") : QString());
     }
@@ -350,6 +350,32 @@ private slots:
         QCOMPARE(lastValue, finalValue);
         QVERIFY(openProgressWindow() == nullptr);  // closed at the end
         QCOMPARE(G::gcallsign.size(), lines + 2);
+    }
+
+    // The "Loading Database" window as built: fixed size, title bar without
+    // buttons, the three controls in place.
+    void progressWindowLayout()
+    {
+        ProgressWin w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Loading Database"));
+        // Source: the progress window's layout table.
+        QCOMPARE(w.size(), QSize(326, 127));
+        QCOMPARE(w.minimumSize(), QSize(326, 127));
+        QCOMPARE(w.maximumSize(), QSize(326, 127));
+        const Qt::WindowFlags flags = w.windowFlags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(w.isModal());
+        QCOMPARE(w.ProgressBar1()->geometry(), QRect(71, 57, 170, 12));
+        QCOMPARE(w.ProgressBar1()->value(), 0);
+        QCOMPARE(w.ProgressBar1()->maximum(), 100);
+        QCOMPARE(w.Canvas1()->geometry(), QRect(60, 13, 220, 32));
+        QCOMPARE(w.Canvas1()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w.infotext()->geometry(), QRect(13, 83, 300, 16));
+        QCOMPARE(w.infotext()->text(), QString());
+        QCOMPARE(w.infotext()->font().pixelSize(), 9);
+        QCOMPARE(w.infotext()->font().family(), QStringLiteral("Liberation Sans"));  // "Geneva"
+        QCOMPARE(int(w.infotext()->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
     }
 
     // While a load runs, lookups see the previous list whole, and the two
