@@ -26,3 +26,6 @@ target_link_libraries(qx_about PUBLIC qx_resources qx_platform qx_version Qt6::W
 
 # The application's menu commands show the About window and the page setup.
 target_link_libraries(qx_app PUBLIC qx_about Qt6::PrintSupport)
+
+# The generator of resources/, built only for the test that runs it.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/resgen ${CMAKE_BINARY_DIR}/tools/resgen EXCLUDE_FROM_ALL)

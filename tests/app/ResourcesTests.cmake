@@ -6,3 +6,7 @@ target_compile_definitions(test_resources_noapp PRIVATE QX_SOURCE_DIR="${PROJECT
 qx_add_test(test_about SOURCES tst_about.cpp LIBS qx_about Qt6::Widgets)
 target_compile_definitions(test_about PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 qx_add_test(test_commands SOURCES tst_commands.cpp LIBS qx_app Qt6::PrintSupport)
+# The generator still draws exactly the committed resources/.
+qx_add_test(test_resgen SOURCES tst_resgen.cpp LIBS Qt6::Widgets)
+target_compile_definitions(test_resgen PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_RESGEN="$<TARGET_FILE:resgen>")
+add_dependencies(test_resgen resgen)

@@ -2,6 +2,8 @@
 // drawn from the Natural Earth land outlines in data/.
 #include "ResGen.h"
 
+#include "IntegerConversion.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -163,7 +165,7 @@ QImage worldMap(const QString& polygonFile, int pixelsPerDegree, bool brighter)
             // A darker shore line where land meets sea.
             const double shore = cover[i] > 0.0 && cover[i] < 1.0 ? 0.82 : 1.0;
             const Rgb c = mix(sea, Rgb{land.r * shore, land.g * shore, land.b * shore}, cover[i]);
-            img.setPixel(x, y, qRgb(std::min(250, int(c.r)), std::min(250, int(c.g)), std::min(250, int(c.b))));
+            img.setPixel(x, y, qRgb(std::min(250, qx::toInt32(c.r)), std::min(250, qx::toInt32(c.g)), std::min(250, qx::toInt32(c.b))));
         }
     }
     return img;

@@ -1,6 +1,8 @@
 // The Moon picture, the Moon-phase icons, the Sun, the maker's logo.
 #include "ResGen.h"
 
+#include "IntegerConversion.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +52,7 @@ double hash01(int a, int b)
 // Smooth value noise in about -1 .. 1: hashed lattice values, bilinear.
 double valueNoise(double x, double y)
 {
-    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    const int ix = qx::toInt32(std::floor(x)), iy = qx::toInt32(std::floor(y));
     const double fx = x - ix, fy = y - iy;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const double a = hash01(ix, iy), b = hash01(ix + 1, iy);
@@ -87,8 +89,8 @@ double albedo(double x, double y)
     const double cx = x + 0.30, cy = y - 0.25;
     if (cx * cx + cy * cy < 0.04 * 0.04) a = 0.84;
     // Small craters: a fixed scatter of darker rings and bright floors.
-    const int gx = static_cast<int>(std::floor((x + 1.0) * 9.0));
-    const int gy = static_cast<int>(std::floor((y + 1.0) * 9.0));
+    const int gx = qx::toInt32(std::floor((x + 1.0) * 9.0));
+    const int gy = qx::toInt32(std::floor((y + 1.0) * 9.0));
     for (int i = gx - 1; i <= gx + 1; ++i) {
         for (int j = gy - 1; j <= gy + 1; ++j) {
             const double px = (i + hash01(i, j)) / 9.0 - 1.0;
@@ -110,10 +112,10 @@ QRgb faceColour(double x, double y, bool lit, bool textured)
     const double a = textured ? albedo(x, y) : 0.80;
     if (lit) {
         const double v = a * limb;
-        return qRgb(std::min(246, int(v * 290)), std::min(242, int(v * 285)), std::min(226, int(v * 262)));
+        return qRgb(std::min(246, qx::toInt32(v * 290)), std::min(242, qx::toInt32(v * 285)), std::min(226, qx::toInt32(v * 262)));
     }
     const double v = (0.55 + 0.45 * a) * limb;
-    return qRgb(int(v * 62), int(v * 64), int(v * 78));
+    return qRgb(qx::toInt32(v * 62), qx::toInt32(v * 64), qx::toInt32(v * 78));
 }
 
 // True when the point of the disc is sunlit at the given phase 0..7
@@ -130,7 +132,7 @@ bool isLit(double x, double y, int phase)
 
 QRgb average(const double sum[3], int n)
 {
-    return qRgb(int(sum[0] / n + 0.5), int(sum[1] / n + 0.5), int(sum[2] / n + 0.5));
+    return qRgb(qx::toInt32(sum[0] / n + 0.5), qx::toInt32(sum[1] / n + 0.5), qx::toInt32(sum[2] / n + 0.5));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 // Spur, and the strong discrete sources as small Gaussian spots.
 #include "ResGen.h"
 
+#include "IntegerConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,8 +107,8 @@ QRgb paletteColour(double v)
         const Stop& b = kPalette[i];
         if (v <= b.at) {
             const double t = (v - a.at) / (b.at - a.at);
-            return qRgb(int(a.r + (b.r - a.r) * t + 0.5), int(a.g + (b.g - a.g) * t + 0.5),
-                        int(a.b + (b.b - a.b) * t + 0.5));
+            return qRgb(qx::toInt32(a.r + (b.r - a.r) * t + 0.5), qx::toInt32(a.g + (b.g - a.g) * t + 0.5),
+                        qx::toInt32(a.b + (b.b - a.b) * t + 0.5));
         }
     }
     return qRgb(kPalette[5].r, kPalette[5].g, kPalette[5].b);

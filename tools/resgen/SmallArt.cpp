@@ -2,6 +2,8 @@
 // "OpenDone" chime.
 #include "ResGen.h"
 
+#include "IntegerConversion.h"
+
 #include <QtEndian>
 
 #include <cmath>
@@ -199,7 +201,7 @@ QByteArray chimeWav()
     constexpr double kPi = 3.141592653589793;
     struct Note { double start, freq; };
     constexpr Note kNotes[] = {{0.0, 1318.5}, {0.13, 1760.0}};
-    const int n = int(kRate * kSeconds);
+    const int n = qx::toInt32(kRate * kSeconds);
     QByteArray pcm(n * 2, '\0');
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
@@ -212,7 +214,7 @@ QByteArray chimeWav()
             v += env * (std::sin(2 * kPi * note.freq * u) + 0.25 * std::sin(4 * kPi * note.freq * u));
         }
         const double fadeOut = std::min(1.0, (kSeconds - t) / 0.05);
-        const qint16 s = qint16(std::lround(v * fadeOut * 0.35 * 32767.0));
+        const qint16 s = qint16(qx::toInt32(std::round(v * fadeOut * 0.35 * 32767.0)));
         qToLittleEndian(s, pcm.data() + 2 * i);
     }
     QByteArray wav;

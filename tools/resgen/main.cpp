@@ -5,8 +5,9 @@
 //   cmake -S tools/resgen -B /tmp/resgen-build -G Ninja
 //   cmake --build /tmp/resgen-build
 //   QT_QPA_PLATFORM=offscreen /tmp/resgen-build/resgen tools/resgen/data resources
-// and commit resources/. The program's build only copies resources/ beside
-// the executable; it never runs this tool and needs no network.
+// and commit resources/. The program's build copies resources/ beside the
+// executable; its test tst_resgen runs this tool into a temporary folder and
+// checks that it draws exactly the committed files.
 //
 // The world maps come from data/land-50m.txt (Natural Earth land outlines,
 // public domain), made by topo2poly.js. Everything else is drawn here.
