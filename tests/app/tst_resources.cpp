@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Folders.h"
+#include "IntegerConversion.h"
 #include "Resources.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
@@ -223,8 +224,8 @@ void ResourcesTest::mapsShowLandAndSea()
     // Greenwich at the centre, North up: column (longitude + 180) k, row (90 - latitude) k.
     for (const auto& [image, k] : {std::pair{Resources::WorldMap(), 1}, std::pair{Resources::BrighterBigWorld(), 2}}) {
         QVERIFY(image != nullptr);
-        const int x = int(std::floor((longitude + 180.0) * k));
-        const int y = int(std::floor((90.0 - latitude) * k));
+        const int x = qx::toInt32(std::floor((longitude + 180.0) * k));
+        const int y = qx::toInt32(std::floor((90.0 - latitude) * k));
         const QRgb c = image->pixel(x, y);
         QVERIFY2(isSea(c) != land, qPrintable(QStringLiteral("%1 pixels per degree: colour %2 at %3, %4")
                                                   .arg(k).arg(c, 8, 16).arg(x).arg(y)));

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include "Folders.h"
 #include "Guard.h"
@@ -13,7 +14,9 @@ class ResourcesWithoutApplicationTest : public QObject {
 private slots:
     void initTestCase()
     {
-        qx::Folders::setRootsForTesting(QDir::tempPath(), QStringLiteral(QX_SOURCE_DIR), QDir::tempPath());
+        QVERIFY(scratch_.isValid());
+        qx::Folders::setRootsForTesting(scratch_.path() + QStringLiteral("/prefs"), QStringLiteral(QX_SOURCE_DIR),
+                                        scratch_.path() + QStringLiteral("/desktop"));
     }
     void cleanupTestCase() { qx::Folders::resetForTesting(); }
 
@@ -31,6 +34,9 @@ private slots:
         QVERIFY(Resources::p6004() != nullptr);
         QVERIFY(Resources::OpenDone() != nullptr);
     }
+
+private:
+    QTemporaryDir scratch_;
 };
 
 int main(int argc, char** argv)
