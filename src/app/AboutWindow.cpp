@@ -167,6 +167,9 @@ void AboutWindow::CreateControls()
 
     QLabel* credits = makeLabel(this, "StaticText4", QRect(14, 115, 422, 171), 11, Qt::AlignLeft, true);
     credits->setText(QString::fromUtf8(kCredits));
+    // The label reaches to 3 pixels of the window's right edge: keep its
+    // lines off the edge, as far in as they start on the left.
+    credits->setContentsMargins(0, 0, 11, 0);
 
     makeLabel(this, "Versiontext", QRect(148, 31, 142, 20), 12, Qt::AlignHCenter, false);
 
