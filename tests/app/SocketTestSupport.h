@@ -54,6 +54,16 @@ inline int connectRaw(const QString& path)
     return fd;
 }
 
+// True when something listens at the path and takes a connection.
+inline bool socketAnswers(const QString& path)
+{
+    const int fd = connectRaw(path);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 // Leaves a socket file that nobody listens on, as a crashed copy would.
 inline bool makeStaleSocket(const QString& path)
 {

@@ -196,7 +196,8 @@ void TestTrackingSocket::existingPath()
     case Occupant::OtherProgram:
         startSocatListener(otherProgram, path_);
         QVERIFY(otherProgram.waitForStarted(kPeerTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(isSocketFile(path_), kPeerTimeoutMs);
+        // The file appears at bind, before socat listens: wait until it answers.
+        QTRY_VERIFY_WITH_TIMEOUT(socketAnswers(path_), kPeerTimeoutMs);
         break;
     case Occupant::RegularFile: {
         QFile file(path_);
