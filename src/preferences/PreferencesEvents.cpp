@@ -193,9 +193,16 @@ bool Preferences::applyLocator(QLineEdit* field)
     const QStringList parts = LocatorUtil::LocatorToLatLon(text).split(QLatin1Char(','));
     const bool home = field == HomeLocator();
     setLocatorText(field, parts.value(0));
-    // The coordinates' change handlers then write the locator of the centre.
+    // The locator of the centre replaces what was typed: the coordinates'
+    // change handlers write it, and so does the explicit call for a position
+    // whose text did not change.
     showNumber(home ? HomeLatitude() : DXLatitude(), parts.value(1));
     showNumber(home ? HomeLongitude() : DXLongitude(), parts.value(2));
+    if (home) {
+        HomeLatitude_TextChange();
+    } else {
+        DXLatitude_TextChange();
+    }
     if (!home) {
         DXCallsign()->setText(QLatin1String(kLocatorOnlyCallsign));
         Info()->clear();

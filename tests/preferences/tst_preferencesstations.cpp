@@ -85,6 +85,15 @@ void PreferencesStationsTest::editedLocatorActsOnLeaving()
     QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
     QCOMPARE(qx::readNumber(dialog->HomeLongitude()->text()), 69.0);
     QCOMPARE(qx::Sound::beepCount(), 0);
+
+    // Typing the square the position already stands in moves nothing, and the
+    // field still ends in the written form of that position.
+    press(Qt::Key_Backtab);
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("fn55"));
+    press(Qt::Key_Tab);
+    QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("45.5"));
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
 }
 
 void PreferencesStationsTest::unreadableLocatorGoesBack_data()
@@ -236,6 +245,7 @@ void PreferencesStationsTest::emptySelectionLoadsNothing()
 
 void PreferencesStationsTest::find()
 {
+    const QString atOpen = globalsSnapshot();
     Preferences* dialog = openDialog();
     // Typed in small letters: the row is chosen and the call sign shows as the list writes it.
     dialog->DXCallsign()->selectAll();
@@ -263,6 +273,11 @@ void PreferencesStationsTest::find()
     clickOn(dialog->PushButton1());
     QCOMPARE(qx::Sound::beepCount(), 1);
     QCOMPARE(globalsSnapshot(), found);
+
+    // Cancel undoes the station found.
+    clickOn(dialog->Cancel());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(globalsSnapshot(), atOpen);
 }
 
 void PreferencesStationsTest::okTakesAKnownCallsignsPosition()
