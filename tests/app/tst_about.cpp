@@ -33,6 +33,8 @@ private slots:
     void titleColourAndOrder();
     void versionShowsExactlyTheVersionText_data();
     void versionShowsExactlyTheVersionText();
+    void textsFitTheirLabels_data();
+    void textsFitTheirLabels();
     void canvasesShowTheirPictures();
     void opensWithoutPictures();
     void returnPressesOk();
@@ -158,6 +160,29 @@ void AboutWindowTest::versionShowsExactlyTheVersionText()
     QFETCH(QString, shown);
     AboutWindow::setVersionTextForTesting(injected);
     QCOMPARE(AboutWindow::instance()->Versiontext()->text(), shown);
+}
+
+void AboutWindowTest::textsFitTheirLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Titletext", "StaticText3", "StaticText4", "Versiontext"}) QTest::newRow(name) << name;
+}
+
+void AboutWindowTest::textsFitTheirLabels()
+{
+    // Every text shows whole in its label, in the label's own font: a longer
+    // notice or credits text would be cut off at the label's edge.
+    QFETCH(QString, name);
+    AboutWindow* w = AboutWindow::instance();
+    auto* label = w->findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+    QVERIFY(!label->text().isEmpty());
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = label->fontMetrics().boundingRect(room, flags, label->text());
+    QVERIFY2(room.contains(needed),
+             qPrintable(QStringLiteral("needs %1 x %2, has %3 x %4")
+                            .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height())));
 }
 
 void AboutWindowTest::canvasesShowTheirPictures()
