@@ -92,9 +92,14 @@ void MyIPCSocket::Listen()
         return;
     }
 
+    // Bound right at the path, owner-only through the file-creation mask: a
+    // file that appeared there since the check makes the listen fail instead
+    // of being replaced (Qt's access options would rename over it).
     auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path_)) {
+    const mode_t previousMask = ::umask(S_IRWXG | S_IRWXO);
+    const bool listening = server->listen(path_);
+    ::umask(previousMask);
+    if (!listening) {
         unavailableReason_ = QStringLiteral("%1 cannot listen: %2").arg(path_, server->errorString());
         delete server;
         return;
