@@ -207,6 +207,7 @@ QWidget* Preferences::createControl(const ControlRow& row)
         auto* label = new QLabel(QString::fromUtf8(row.text), container);
         label->setAlignment(alignmentOf(row.align));
         label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setTextFormat(Qt::PlainText);  // station-list text shows as written, never as markup
         label->setFont(fittingFont(fontFor(row.font, row.textSize), label->text(), row.width));
         return place(label, row, container);
     }

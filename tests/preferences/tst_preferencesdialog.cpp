@@ -229,6 +229,7 @@ void PreferencesDialogTest::openShowsTheGlobalState()
     G::gDXCallsign = QStringLiteral("QX1AB");
     G::gDXLatitude = 10.0;
     G::gDxLocator = QStringLiteral("AA00aa");  // disagrees with the position: shown as stored
+    G::gDXinfo = QStringLiteral("<b>4 yagis</b>");  // station-list text, shown as written
     G::gBeamwidth = 12.5;
     G::gOpenMoonGraph = true;
     G::gBigMap = true;
@@ -239,7 +240,8 @@ void PreferencesDialogTest::openShowsTheGlobalState()
     QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("JO01mm"));
     QCOMPARE(dialog->HomeLongitude()->text(), QStringLiteral("-1"));
     QCOMPARE(dialog->MyCallsign()->text(), QStringLiteral("QG4HOM"));
-    QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("<b>4 yagis</b>"));
+    QCOMPARE(dialog->Info()->textFormat(), Qt::PlainText);
     QCOMPARE(dialog->beamwidthfield()->text(), QStringLiteral("12.5"));
     QVERIFY(dialog->MoonGraphCheckBox()->isChecked());
     QVERIFY(dialog->SkedMakerCheckBox()->isChecked());
