@@ -20,20 +20,15 @@ MenuBarWindow::MenuBarWindow(QWidget* parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
 }
 
+// Only a document window (a plain top-level window, which carries the menu
+// bar itself) stands in for this one. Dialogs, message boxes, menus and tool
+// tips have no menu bar: while one is up, this window stays where it is, as
+// the menu bar it stands for would.
 bool MenuBarWindow::anotherWindowOpen() const
 {
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget* window : windows) {
-        if (window == this || !window->isVisible()) {
-            continue;
-        }
-        switch (window->windowType()) {
-        case Qt::Popup:
-        case Qt::ToolTip:
-        case Qt::Desktop:
-        case Qt::SplashScreen:
-            continue;
-        default:
+        if (window != this && window->isVisible() && window->windowType() == Qt::Window) {
             return true;
         }
     }

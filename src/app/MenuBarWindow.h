@@ -1,8 +1,9 @@
 #pragma once
 // The slim window titled "Quorvane X" that holds only the menu bar. It shows
-// whenever no other window of the program is open (also after a start that
-// opens none) and hides while one is, so the program can always be quit from
-// File > Quit. Closing it asks the program to quit.
+// whenever no document window of the program is open (also after a start
+// that opens none) and hides while one is, so the program can always be quit
+// from File > Quit. A dialog or message box does not hide it. Closing it asks
+// the program to quit.
 
 #include <QMainWindow>
 

@@ -4,6 +4,7 @@
 // policy for handlers, and the slim menu-bar window.
 #include <QtTest>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -303,9 +304,22 @@ private slots:
         menuBarWindow.refresh();
         QVERIFY(menuBarWindow.isVisible());
 
+        // A dialog carries no menu bar: the window stays while one is up.
+        QDialog dialog(&menuBarWindow);
+        dialog.show();
+        QTest::qWait(50);
+        QVERIFY(menuBarWindow.isVisible());
+        dialog.close();
+
         QMainWindow document;
         document.show();
         QTRY_VERIFY(!menuBarWindow.isVisible());
+        // Nor does a dialog over a document bring it back.
+        QDialog documentDialog(&document);
+        documentDialog.show();
+        QTest::qWait(50);
+        QVERIFY(!menuBarWindow.isVisible());
+        documentDialog.close();
         document.close();
         QTRY_VERIFY(menuBarWindow.isVisible());
 
