@@ -107,6 +107,41 @@ private slots:
         }
     }
 
+    void firstRunFileHoldsEveryDefaultInReadOrderThenThirtySettings()
+    {
+        // Each read of a missing key appends its default to its section, so
+        // the file shows the order, type and default of every key start-up
+        // reads on a first run; quit then adds the six open-at-start flags.
+        AppHooks::hooks().showPreferencesModal = [](bool) { G::gHomeLocator = "JO65"; };
+        AppClass app;
+        app.Event_Open();
+        const QByteArray emptyPositions = textRecord("HomeLatitude", "") + textRecord("HomeLongitude", "");
+        const QByteArray dxStation = textRecord("DXLatitude", "") + textRecord("DXLongitude", "")
+                                     + textRecord("DXLocator", "") + textRecord("DXCallsign", "")
+                                     + textRecord("Info", "") + textRecord("DXState", "") + textRecord("DXName", "")
+                                     + textRecord("DXEME", "") + textRecord("DXemail", "")
+                                     + textRecord("DXUpdate", "");
+        const QByteArray flags = flagRecord("BigMap", false) + flagRecord("Audio", false)
+                                 + flagRecord("BigMoon", true) + flagRecord("azeldat", false)
+                                 + flagRecord("TrackTXOnly", false);
+        const QByteArray beamwidth = doubleRecord("Beamwidth", "4030000000000000");  // 16.0
+        const QByteArray wholes = wholeRecord("Band", "00000090") + wholeRecord("interval", "0000000F")
+                                  + wholeRecord("Period", "00000002");
+        QCOMPARE(fileBytes(), flags + beamwidth + wholes + emptyPositions + textRecord("HomeLocator", "")
+                                  + textRecord("HomeCallsign", "") + dxStation + textRecord("Station", "EAST"));
+
+        app.Event_Close();
+        const QByteArray openAtStart = flagRecord("OpenSkedMaker", true) + flagRecord("OpenCallFinder", false)
+                                       + flagRecord("OpenMoonGraph", false) + flagRecord("OpenMoonTracking", false)
+                                       + flagRecord("OpenWorldMap", false) + flagRecord("OpenNoiseSources", false);
+        const QByteArray positions = textRecord("HomeLatitude", "0") + textRecord("HomeLongitude", "0");
+        QByteArray dxAfterQuit = dxStation;
+        dxAfterQuit.replace(textRecord("DXLatitude", "") + textRecord("DXLongitude", ""),
+                            textRecord("DXLatitude", "0") + textRecord("DXLongitude", "0"));
+        QCOMPARE(fileBytes(), flags + openAtStart + beamwidth + wholes + positions + textRecord("HomeLocator", "JO65")
+                                  + textRecord("HomeCallsign", "") + dxAfterQuit + textRecord("Station", "EAST"));
+    }
+
     void unwritableSettingsFolderSkipsNoStep()
     {
         QFile blocker(m_dir->path() + "/blocker");
