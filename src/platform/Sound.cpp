@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include "Folders.h"
+#include "IntegerConversion.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -34,9 +35,9 @@ constexpr double kTwoPi = 6.283185307179586476925;
 
 QByteArray toneWav()
 {
-    const int toneSamples = static_cast<int>(kSampleRate * kToneSeconds);
-    const int totalSamples = toneSamples + static_cast<int>(kSampleRate * kPauseSeconds);
-    const int edgeSamples = static_cast<int>(kSampleRate * kEdgeSeconds);
+    const int toneSamples = toInt32(kSampleRate * kToneSeconds);
+    const int totalSamples = toneSamples + toInt32(kSampleRate * kPauseSeconds);
+    const int edgeSamples = toInt32(kSampleRate * kEdgeSeconds);
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(totalSamples) * 2U;
 
     QByteArray wav;
@@ -68,7 +69,8 @@ QByteArray toneWav()
                                           static_cast<double>(toneSamples - i) / edgeSamples});
             sample = kAmplitude * edge * std::sin(kTwoPi * kToneHz * i / kSampleRate);
         }
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0))));
+        // |sample| <= kAmplitude < 1, so the whole number fits 16 bits.
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(toInt32(std::round(sample * 32767.0)))));
     }
     return wav;
 }
