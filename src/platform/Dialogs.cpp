@@ -53,30 +53,30 @@ void showMessageBox(const QString& text)
     box.exec();
 }
 
-DialogButton showMessageDialog(const MessageDialogSpec& spec)
+DialogButton showMessageDialog(const MessageDialogSpec& dialog)
 {
     if (activeDouble != nullptr) {
-        activeDouble->dialogs_.append(spec);
+        activeDouble->dialogs_.append(dialog);
         if (!activeDouble->dialogAnswers_.isEmpty()) {
             return activeDouble->dialogAnswers_.takeFirst();
         }
-        return spec.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
+        return dialog.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
     }
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(spec.title);
-    box.setIcon(boxIcon(spec.icon));
+    box.setWindowTitle(dialog.title);
+    box.setIcon(boxIcon(dialog.icon));
     box.setTextFormat(Qt::PlainText);
-    box.setText(spec.message);
-    box.setInformativeText(spec.explanation);
-    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    box.setText(dialog.message);
+    box.setInformativeText(dialog.explanation);
+    QPushButton* action = box.addButton(dialog.actionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     QPushButton* alternate = nullptr;
-    if (spec.cancelVisible) {
-        cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+    if (dialog.cancelVisible) {
+        cancel = box.addButton(dialog.cancelCaption, QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
-    if (spec.alternateVisible) {
-        alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+    if (dialog.alternateVisible) {
+        alternate = box.addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
     }
     box.setDefaultButton(action);
     makePlainText(box);

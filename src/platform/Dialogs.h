@@ -30,7 +30,7 @@ enum class DialogButton { Action, Cancel, Alternate };
 
 // A modal dialog; answers the button pressed (Esc answers Cancel when the
 // cancel button is shown).
-DialogButton showMessageDialog(const MessageDialogSpec& spec);
+DialogButton showMessageDialog(const MessageDialogSpec& dialog);
 
 // A modal folder chooser; answers the chosen folder's path, empty when
 // cancelled. actionCaption, when given, replaces the caption of the accept

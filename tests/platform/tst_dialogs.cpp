@@ -62,6 +62,20 @@ bool showsPlainLabel(QWidget* dialog, const QString& text)
 // Text that rich text would swallow.
 const QString kMarkup = QStringLiteral("<b>VIZA3.TXT</b> & <i>more</i>");
 
+// A dialog with all three buttons, as the update offer shows it.
+qx::MessageDialogSpec newVersionDialog(const QString& message, bool cancelVisible)
+{
+    qx::MessageDialogSpec dialog;
+    dialog.title = "New version available!";
+    dialog.message = message;
+    dialog.actionCaption = "Download";
+    dialog.cancelVisible = cancelVisible;
+    dialog.alternateCaption = "Go to Website";
+    dialog.alternateVisible = true;
+    dialog.icon = qx::DialogIcon::Question;
+    return dialog;
+}
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -85,20 +99,13 @@ void DialogsTest::doubleRecordsAndAnswers()
     qx::showMessageBox("Invalid pathname!");
     QCOMPARE(dialogs.messages(), QStringList({"Folder selection cancelled", "Invalid pathname!"}));
 
-    qx::MessageDialogSpec spec;
-    spec.title = "New version available!";
-    spec.message = "Quorvane X 2.0 is out.";
-    spec.actionCaption = "Download";
-    spec.cancelVisible = true;
-    spec.alternateCaption = "Go to Website";
-    spec.alternateVisible = true;
-    spec.icon = qx::DialogIcon::Question;
+    const qx::MessageDialogSpec dialog = newVersionDialog("Quorvane X 2.0 is out.", true);
     dialogs.queueDialogAnswer(qx::DialogButton::Alternate);
     dialogs.queueDialogAnswer(qx::DialogButton::Action);
-    QCOMPARE(qx::showMessageDialog(spec), qx::DialogButton::Alternate);
-    QCOMPARE(qx::showMessageDialog(spec), qx::DialogButton::Action);
+    QCOMPARE(qx::showMessageDialog(dialog), qx::DialogButton::Alternate);
+    QCOMPARE(qx::showMessageDialog(dialog), qx::DialogButton::Action);
     QCOMPARE(dialogs.dialogs().size(), 2);
-    QCOMPARE(dialogs.dialogs().at(0).title, spec.title);
+    QCOMPARE(dialogs.dialogs().at(0).title, dialog.title);
     QCOMPARE(dialogs.dialogs().at(0).actionCaption, QStringLiteral("Download"));
     QCOMPARE(dialogs.dialogs().at(0).icon, qx::DialogIcon::Question);
 
@@ -181,24 +188,17 @@ void DialogsTest::messageDialogButtons()
     QFETCH(QString, press);
     QFETCH(bool, cancelVisible);
     QFETCH(qx::DialogButton, expected);
-    qx::MessageDialogSpec spec;
-    spec.title = "New version available!";
-    spec.message = kMarkup;
-    spec.explanation = "Explanation with <a href=\"x\">a link</a>";
-    spec.actionCaption = "Download";
-    spec.cancelVisible = cancelVisible;
-    spec.alternateCaption = "Go to Website";
-    spec.alternateVisible = true;
-    spec.icon = qx::DialogIcon::Question;
+    qx::MessageDialogSpec dialog = newVersionDialog(kMarkup, cancelVisible);
+    dialog.explanation = "Explanation with <a href=\"x\">a link</a>";
     bool seen = false;
     whenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box != nullptr);
         seen = true;
-        QCOMPARE(box->windowTitle(), spec.title);
+        QCOMPARE(box->windowTitle(), dialog.title);
         QCOMPARE(box->icon(), QMessageBox::Question);
-        QVERIFY(showsPlainLabel(box, spec.message));
-        QVERIFY(showsPlainLabel(box, spec.explanation));
+        QVERIFY(showsPlainLabel(box, dialog.message));
+        QVERIFY(showsPlainLabel(box, dialog.explanation));
         QCOMPARE(buttonCaptioned(box, "Cancel") != nullptr, cancelVisible);
         QVERIFY(buttonCaptioned(box, "Go to Website") != nullptr);
         if (press == "Esc") {
@@ -209,7 +209,7 @@ void DialogsTest::messageDialogButtons()
             button->click();
         }
     });
-    QCOMPARE(qx::showMessageDialog(spec), expected);
+    QCOMPARE(qx::showMessageDialog(dialog), expected);
     QVERIFY(seen);
 }
 
