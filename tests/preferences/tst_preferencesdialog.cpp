@@ -31,6 +31,8 @@ private slots:
     void controlPlaces();
     void helpTagsAndRadioGroups();
     void tabOrder();
+    void tabPanelKeyboardOrder_data();
+    void tabPanelKeyboardOrder();
     void escAndWindowCloseDoNothing();
 
     void openShowsTheGlobalState();
@@ -203,6 +205,54 @@ void PreferencesDialogTest::tabOrder()
     QVERIFY(!dialog->Button144()->isChecked());
     QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QA1AA"));
     QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+}
+
+void PreferencesDialogTest::tabPanelKeyboardOrder_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("order");
+    // The keyboard order of each tab's controls after Cancel, as the option
+    // tabs' layout tables number them; the "Auto Open" boxes in their box's order.
+    const struct {
+        const char* name;
+        int tab;
+        const char* order;
+    } cases[] = {
+        {"Band", 0,
+         "Button144 Button432 Button1296 Button2320 Button3456 Button5760 Button10368 Button24G Button222 Button50 "
+         "Button47G ButtonOther OtherField"},
+        {"Tracking", 1,
+         "Button15sec Button1min Button2min Button5min Button30sec Button5sec ButtonOff Trackfilecheckbox "
+         "TXTrackCheckbox"},
+        {"Sequence", 2, "EastBtn WestBtn Period1Btn Period2Btn Period25Btn AudioCheckBox"},
+        {"Defaults", 3,
+         "BigMapBtn beamwidthfield MoonTrackCheckBox CallFinderCheckBox NoiseSourceCheckBox WorldMapCheckBox "
+         "MoonGraphCheckBox SkedMakerCheckBox autoupdatecheckbox"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.tab << QString::fromLatin1(c.order).split(QLatin1Char(' '));
+    }
+}
+
+void PreferencesDialogTest::tabPanelKeyboardOrder()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, order);
+    Preferences* dialog = openDialog();
+    dialog->TabPanel1()->setCurrentIndex(tab);
+    // The focus chain from Cancel round to the first control of the window.
+    // (Tab itself moves between radio groups; the arrow keys move within one.)
+    QStringList chain;
+    for (QWidget* w = dialog->Cancel()->nextInFocusChain(); w != nullptr && w != dialog->DXCallsign();
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && !w->objectName().isEmpty()) {
+            chain << w->objectName();
+        }
+        if (chain.size() > order.size()) {
+            break;
+        }
+    }
+    QCOMPARE(chain, order);
 }
 
 void PreferencesDialogTest::escAndWindowCloseDoNothing()
