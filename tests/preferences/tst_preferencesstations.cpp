@@ -65,10 +65,14 @@ void PreferencesStationsTest::editedLocatorActsOnLeaving()
     type(QStringLiteral("fn"));
     QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("51.5"));  // nothing until the field is left
 
-    // A window switch is no leaving.
-    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(dialog->HomeLocator(), &away);
-    QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("51.5"));
+    // A window switch or a popup is no leaving, there and back.
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(dialog->HomeLocator(), &away);
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(dialog->HomeLocator(), &back);
+        QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("51.5"));
+    }
 
     // Worked example: FN is completed to FN55MM, centre 45.5 N 69 W, which
     // WWLocator writes as FN55lm.
