@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Guard.h"
+#include "TestEnvironment.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ void GuardTest::exceptionMessage()
 
 int main(int argc, char** argv)
 {
+    qxtest::TestEnvironment environment;
     qx::QuorvaneApplication app(argc, argv);
     GuardTest test;
     return QTest::qExec(&test, argc, argv);
