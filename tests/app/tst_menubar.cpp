@@ -105,26 +105,43 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<int>("role");
-        // The menu layout; "Cmd" is Ctrl here.
+        QTest::addColumn<bool>("autoEnable");
+        // Every command item of the menu layout; "Cmd" is Ctrl here.
         const struct {
             const char* name;
             const char* caption;
             const char* shortcut;
             QAction::MenuRole role;
+            bool autoEnable;
         } cases[] = {
-            {"FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole},
-            {"EditQuorvaneXPreferences", "Quorvane X Preferences...", "Ctrl+,", QAction::PreferencesRole},
-            {"EditPreferences", "Pr&eferences...", "Ctrl+E", QAction::NoRole},
-            {"EditViza3Location", "Viza3 File &Location...", "Ctrl+Shift+L", QAction::NoRole},
-            {"WindowMoonTrack", "&Moon Track", "Ctrl+Shift+M", QAction::NoRole},
-            {"WindowSkedMaker", "&Sked Maker", "Ctrl+L", QAction::NoRole},
-            {"AppleAbout", "About Quorvane X...", "", QAction::AboutRole},
-            {"HelpResetWindowDefaults", "Reset Quorvane...", "", QAction::NoRole},
-            {"EditClear", "Clear", "", QAction::NoRole},
+            {"FilePageSetup", "Page Setup...", "", QAction::NoRole, false},
+            {"FilePrint", "&Print...", "Ctrl+P", QAction::NoRole, false},
+            {"FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole, true},
+            {"EditUndo", "&Undo", "Ctrl+Z", QAction::NoRole, false},
+            {"EditCut", "Cu&t", "Ctrl+X", QAction::NoRole, false},
+            {"EditCopy", "&Copy", "Ctrl+C", QAction::NoRole, false},
+            {"EditPaste", "&Paste", "Ctrl+V", QAction::NoRole, false},
+            {"EditClear", "Clear", "", QAction::NoRole, false},
+            {"EditSelectAll", "Select &All", "Ctrl+A", QAction::NoRole, false},
+            {"EditQuorvaneXPreferences", "Quorvane X Preferences...", "Ctrl+,", QAction::PreferencesRole, false},
+            // 10
+            {"EditPreferences", "Pr&eferences...", "Ctrl+E", QAction::NoRole, true},
+            {"EditViza3Location", "Viza3 File &Location...", "Ctrl+Shift+L", QAction::NoRole, true},
+            {"WindowSkedMaker", "&Sked Maker", "Ctrl+L", QAction::NoRole, false},
+            {"WindowMoonTrack", "&Moon Track", "Ctrl+Shift+M", QAction::NoRole, false},
+            {"WindowNoiseSources", "&Noise Sources", "Ctrl+N", QAction::NoRole, false},
+            {"WindowWorldMap", "&World Map", "Ctrl+Shift+W", QAction::NoRole, false},
+            {"WindowCallFinder", "Call &Finder", "Ctrl+F", QAction::NoRole, false},
+            {"WindowMoonGraph", "Moon &Graph", "Ctrl+Shift+G", QAction::NoRole, false},
+            {"HelpCheckforupdates", "&Check for updates...", "", QAction::NoRole, true},
+            {"AppleAbout", "About Quorvane X...", "", QAction::AboutRole, false},
+            // 20
+            {"HelpResetViza3", "Reset Viza3...", "", QAction::NoRole, true},
+            {"HelpResetWindowDefaults", "Reset Quorvane...", "", QAction::NoRole, true},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << QString(c.name) << QString(c.caption) << QKeySequence(QString(c.shortcut))
-                                  << int(c.role);
+                                  << int(c.role) << c.autoEnable;
         }
     }
     void captionsShortcutsAndKinds()
@@ -133,10 +150,15 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QKeySequence, shortcut);
         QFETCH(int, role);
+        QFETCH(bool, autoEnable);
         QAction& action = Menu::instance().itemNamed(name);
         QCOMPARE(action.text(), caption);
         QCOMPARE(action.shortcut(), shortcut);
         QCOMPARE(int(action.menuRole()), role);
+        QCOMPARE(Menu::instance().autoEnable(name), autoEnable);
+        // The build sets no check mark and hides nothing.
+        QVERIFY(!action.isChecked());
+        QVERIFY(action.isVisible());
     }
 
     void everyWindowShowsTheSameItems()
