@@ -336,14 +336,9 @@ private slots:
 
     void fileQuitClosesWindowsAndWritesSettings()
     {
-        PrefsModule::SetName(kFileName, "????");
-        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
-        PrefsModule::resetForTesting();
         QWidget skedMaker;
-        AppHooks::hooks().showSkedMaker = [&] { skedMaker.show(); };
         AppClass app;
-        app.start();
-        QTRY_VERIFY(skedMaker.isVisible());
+        startWithSkedMaker(app, skedMaker);
         Menu::instance().updateMenuItems(&skedMaker);
         QVERIFY(Menu::instance().itemNamed("FileQuit").isEnabled());
         Menu::instance().itemNamed("FileQuit").trigger();
@@ -351,7 +346,36 @@ private slots:
         QVERIFY(fileBytes().contains(flagRecord("OpenNoiseSources", false)));
     }
 
+    void closingTheMenuBarWindowQuits()
+    {
+        // The last document window closing leaves the program running; the
+        // menu-bar window then stands in, and closing it quits as File > Quit does.
+        QWidget skedMaker;
+        AppClass app;
+        startWithSkedMaker(app, skedMaker);
+        skedMaker.close();
+        QTRY_VERIFY(app.menuBarWindow()->isVisible());
+        G::gBand = 1296;  // reaches the file only at quit
+        const QByteArray band1296 = wholeRecord("Band", "00000510");
+        QVERIFY(!fileBytes().contains(band1296));
+        app.menuBarWindow()->close();
+        QVERIFY(fileBytes().contains(band1296));
+        QVERIFY(!app.menuBarWindow()->isVisible());
+    }
+
 private:
+    // A normal start whose one start-up window is skedMaker, as far as the
+    // event loop has shown it.
+    void startWithSkedMaker(AppClass& app, QWidget& skedMaker)
+    {
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::resetForTesting();
+        AppHooks::hooks().showSkedMaker = [&skedMaker] { skedMaker.show(); };
+        app.start();
+        QTRY_VERIFY(skedMaker.isVisible());
+    }
+
     void recordEveryHook()
     {
         AppHooks::Hooks& hooks = AppHooks::hooks();
