@@ -8,6 +8,7 @@
 #include "MenuBarWindow.h"
 #include "OSVersionGate.h"
 #include "PrefsModule.h"
+#include "Resources.h"
 #include "SettingsTable.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ AppClass::~AppClass()
 void AppClass::start()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    FileTypes::_Initialize();
     Menu& menu = Menu::instance();
     menu.addApplicationCommandHandler(QStringLiteral("FileQuit"), [this] {
         quit();

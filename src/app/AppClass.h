@@ -20,9 +20,9 @@ public:
     AppClass(const AppClass&) = delete;
     AppClass& operator=(const AppClass&) = delete;
 
-    // The rest of the entry chain once the QApplication exists: the menu bar
-    // and its handlers, the menu-bar window, and Event_Open queued as the
-    // first event of the loop.
+    // The rest of the entry chain once the QApplication exists: the file
+    // types, the menu bar and its handlers, the menu-bar window, and
+    // Event_Open queued as the first event of the loop.
     void start();
 
     void Event_Open();
