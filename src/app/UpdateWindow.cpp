@@ -228,22 +228,22 @@ void updateWindow::hp_PageReceived(const QUrl&, int, const QByteArray& content)
 void updateWindow::askUpgrade(const QString& version, const QString& description, const QString& address,
                               bool isFree)
 {
-    qx::MessageDialogSpec spec;
-    spec.title = QStringLiteral("New version available!");
-    spec.message = QStringLiteral("Version ") + version + QStringLiteral(" is now available. ")
+    qx::MessageDialogSpec dialogText;
+    dialogText.title = QStringLiteral("New version available!");
+    dialogText.message = QStringLiteral("Version ") + version + QStringLiteral(" is now available. ")
                    + QStringLiteral("(You are using version ") + runningVersion().text + QStringLiteral(".) ")
                    + (isFree ? QStringLiteral("This is a free upgrade. ")
                                    + QStringLiteral("Would you like to automatically download this update?")
                              : QStringLiteral("This upgrade is not free. ")
                                    + QStringLiteral("Would you like to download it or read about it on the website?"));
-    spec.explanation = description;
-    spec.actionCaption = QStringLiteral("Download");
-    spec.cancelVisible = true;
-    spec.alternateCaption = QStringLiteral("Go to Website");
-    spec.alternateVisible = true;
-    spec.icon = qx::DialogIcon::Question;
+    dialogText.explanation = description;
+    dialogText.actionCaption = QStringLiteral("Download");
+    dialogText.cancelVisible = true;
+    dialogText.alternateCaption = QStringLiteral("Go to Website");
+    dialogText.alternateVisible = true;
+    dialogText.icon = qx::DialogIcon::Question;
 
-    switch (qx::showMessageDialog(spec)) {
+    switch (qx::showMessageDialog(dialogText)) {
     case qx::DialogButton::Cancel:
         close();
         break;
@@ -266,15 +266,15 @@ void updateWindow::download(const QString& address)
 void updateWindow::hp_DownloadComplete(const QUrl&, int, const QString& file)
 {
     const QFileInfo saved(file);
-    qx::MessageDialogSpec spec;
-    spec.title = QStringLiteral("Download Complete!");
-    spec.message = QStringLiteral("The file '") + saved.fileName() + QStringLiteral("' is on your Desktop. ")
+    qx::MessageDialogSpec dialogText;
+    dialogText.title = QStringLiteral("Download Complete!");
+    dialogText.message = QStringLiteral("The file '") + saved.fileName() + QStringLiteral("' is on your Desktop. ")
                    + QStringLiteral("Would you like to open it now?");
-    spec.actionCaption = QStringLiteral("Yes");
-    spec.cancelCaption = QStringLiteral("No");
-    spec.cancelVisible = true;
+    dialogText.actionCaption = QStringLiteral("Yes");
+    dialogText.cancelCaption = QStringLiteral("No");
+    dialogText.cancelVisible = true;
     // "Yes" shows the download in its folder; the program never runs what it fetched.
-    if (qx::showMessageDialog(spec) == qx::DialogButton::Action)
+    if (qx::showMessageDialog(dialogText) == qx::DialogButton::Action)
         QDesktopServices::openUrl(QUrl::fromLocalFile(saved.absolutePath()));
     close();
 }

@@ -49,8 +49,8 @@ updateWindow::RunningVersion version(const QString& text)
 QStringList titles(const QList<qx::MessageDialogSpec>& dialogs)
 {
     QStringList result;
-    for (const qx::MessageDialogSpec& spec : dialogs)
-        result << spec.title;
+    for (const qx::MessageDialogSpec& dialogText : dialogs)
+        result << dialogText.title;
     return result;
 }
 
@@ -278,15 +278,15 @@ void TestUpdateWindow::offerTexts()
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
 
     QCOMPARE(dialogs_->dialogs().size(), 1);
-    const qx::MessageDialogSpec spec = dialogs_->dialogs().first();
-    QCOMPARE(spec.title, QStringLiteral("New version available!"));
-    QCOMPARE(spec.message, message);
-    QCOMPARE(spec.explanation, QStringLiteral("<b>Faster</b> maps"));  // shown as plain text by the dialog
-    QCOMPARE(spec.actionCaption, QStringLiteral("Download"));
-    QVERIFY(spec.cancelVisible);
-    QCOMPARE(spec.alternateCaption, QStringLiteral("Go to Website"));
-    QVERIFY(spec.alternateVisible);
-    QCOMPARE(spec.icon, qx::DialogIcon::Question);
+    const qx::MessageDialogSpec dialogText = dialogs_->dialogs().first();
+    QCOMPARE(dialogText.title, QStringLiteral("New version available!"));
+    QCOMPARE(dialogText.message, message);
+    QCOMPARE(dialogText.explanation, QStringLiteral("<b>Faster</b> maps"));  // shown as plain text by the dialog
+    QCOMPARE(dialogText.actionCaption, QStringLiteral("Download"));
+    QVERIFY(dialogText.cancelVisible);
+    QCOMPARE(dialogText.alternateCaption, QStringLiteral("Go to Website"));
+    QVERIFY(dialogText.alternateVisible);
+    QCOMPARE(dialogText.icon, qx::DialogIcon::Question);
 }
 
 void TestUpdateWindow::currentVersionLabel()
