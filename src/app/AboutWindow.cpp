@@ -1,5 +1,6 @@
 #include "AboutWindow.h"
 
+#include "Fonts.h"
 #include "Guard.h"
 #include "QuorvaneVersion.h"
 #include "Resources.h"
@@ -60,23 +61,13 @@ private:
     const QImage* backdrop_;
 };
 
-// Size in points as pixels (the layout was made at 72 dpi), in the
-// application's sans-serif font ("System").
-QFont systemFont(int points, bool bold = false)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(points);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* makeLabel(QWidget* window, const char* name, const QRect& place, int points, Qt::Alignment align,
                   bool multiLine)
 {
     auto* label = new QLabel(window);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
-    label->setFont(systemFont(points));
+    label->setFont(qx::systemFont(points));
     label->setAlignment(align | (multiLine ? Qt::AlignTop : Qt::AlignVCenter));
     label->setWordWrap(multiLine);
     label->setTextFormat(Qt::PlainText);
@@ -148,7 +139,7 @@ void AboutWindow::CreateControls()
     logo->setGeometry(20, 286, 214, 32);
 
     QLabel* title = makeLabel(this, "Titletext", QRect(157, 8, 124, 24), 18, Qt::AlignHCenter, true);
-    title->setFont(systemFont(18, true));
+    title->setFont(qx::systemFont(18, true));
     QPalette titleColours = title->palette();
     titleColours.setColor(QPalette::WindowText, QColor(102, 102, 255));
     title->setPalette(titleColours);
@@ -157,7 +148,7 @@ void AboutWindow::CreateControls()
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("PushButton1"));
     ok->setGeometry(330, 291, 60, 20);
-    ok->setFont(systemFont(12));
+    ok->setFont(qx::systemFont(12));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Fonts.h"
 #include "Resources.h"
 
 using namespace qx::preferences;
@@ -28,14 +29,8 @@ namespace {
 
 QFont fontFor(FontFace face, int pixelSize)
 {
-    QFont font = QApplication::font();
-    if (face == FontFace::Helvetica) {
-        font.setFamily(QStringLiteral("Liberation Sans"));
-    }
-    if (pixelSize > 0) {
-        font.setPixelSize(pixelSize);
-    }
-    return font;
+    return qx::fontNamed(face == FontFace::Helvetica ? QStringLiteral("Helvetica") : QStringLiteral("System"),
+                         pixelSize);
 }
 
 // The font, a pixel smaller at a time (down to 8), until the text fits the

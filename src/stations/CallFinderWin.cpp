@@ -18,6 +18,7 @@
 #include "ControlLookup.h"
 #include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
+#include "Fonts.h"
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
@@ -72,13 +73,6 @@ constexpr int kDefaultWidth = 200;
 
 const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
 
-QFont systemFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QRect placeFor(const ControlPlace& place, QSize content)
 {
     const int dw = content.width() - kLayoutSize.width();
@@ -113,7 +107,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pi
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(systemFont(pixelSize));
+    label->setFont(qx::systemFont(pixelSize));
     label->setAlignment(align | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -123,7 +117,7 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const char* name)
 {
     auto* area = new QPlainTextEdit(parent);
     area->setObjectName(QString::fromLatin1(name));
-    area->setFont(systemFont(12));
+    area->setFont(qx::systemFont(12));
     area->setReadOnly(true);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,7 +129,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(systemFont(12));
+    button->setFont(qx::systemFont(12));
     button->setAutoDefault(false);
     return button;
 }
@@ -201,7 +195,7 @@ void CallFinderWin::CreateControls()
 
     auto* partial = new QLineEdit(c);
     partial->setObjectName(QStringLiteral("PartialField"));
-    partial->setFont(systemFont(12));
+    partial->setFont(qx::systemFont(12));
 
     makeTextArea(c, "ResultField");
     makeLabel(c, "StaticText1", QStringLiteral("Partial Call"), 12, Qt::AlignLeft);

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ControlLookup.h"
+#include "Fonts.h"
 #include "Guard.h"
 #include "Resources.h"
 
@@ -70,9 +71,7 @@ void ProgressWin::CreateControls()
     auto* info = new QLabel(this);
     info->setObjectName(QStringLiteral("infotext"));
     info->setGeometry(13, 83, 300, 16);
-    QFont font(QStringLiteral("Liberation Sans"));  // "Geneva"
-    font.setPixelSize(9);
-    info->setFont(font);
+    info->setFont(qx::fontNamed(QStringLiteral("Geneva"), 9));
     info->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     info->setTextFormat(Qt::PlainText);
 }

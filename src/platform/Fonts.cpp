@@ -1,0 +1,29 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace qx {
+
+QFont fontNamed(const QString& name, int points, bool bold)
+{
+    QFont font = QGuiApplication::font();
+    if (name.compare(QLatin1String("Helvetica"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Geneva"), Qt::CaseInsensitive) == 0) {
+        font.setFamily(QStringLiteral("Liberation Sans"));
+    } else if (name.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    if (points > 0) {
+        font.setPixelSize(points);
+    }
+    font.setBold(bold);
+    return font;
+}
+
+QFont systemFont(int points, bool bold)
+{
+    return fontNamed(QStringLiteral("System"), points, bold);
+}
+
+}  // namespace qx

@@ -1,0 +1,67 @@
+// Fonts by the layouts' names: which family each name maps to, and sizes in
+// points set as pixels.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QtTest>
+
+#include "Fonts.h"
+#include "TestEnvironment.h"
+
+class FontsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fontNamed_data();
+    void fontNamed();
+    void systemFontIsTheApplicationFont();
+};
+
+// Source: the platform's font mapping ("Helvetica" and "Geneva" are Liberation
+// Sans, "Monaco" the fixed-pitch system font, "System" the application font).
+void FontsTest::fontNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("family");
+    const QString appFamily = QApplication::font().family();
+    const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const struct {
+        const char* row;
+        const char* name;
+        int points;
+        bool bold;
+        QString family;
+    } cases[] = {
+        {"Helvetica", "Helvetica", 12, false, QStringLiteral("Liberation Sans")},
+        {"Geneva, small", "Geneva", 9, false, QStringLiteral("Liberation Sans")},
+        {"name in lower case", "helvetica", 10, false, QStringLiteral("Liberation Sans")},
+        {"System, bold", "System", 18, true, appFamily},
+        {"Monaco", "Monaco", 10, false, fixedFamily},
+        {"unknown name falls back to System", "Chicago", 12, false, appFamily},
+    };
+    for (const auto& c : cases)
+        QTest::newRow(c.row) << QString::fromLatin1(c.name) << c.points << c.bold << c.family;
+}
+
+void FontsTest::fontNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    QFETCH(QString, family);
+    const QFont font = qx::fontNamed(name, points, bold);
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), points);
+    QCOMPARE(font.bold(), bold);
+}
+
+void FontsTest::systemFontIsTheApplicationFont()
+{
+    const QFont font = qx::systemFont(12);
+    QCOMPARE(font.family(), QApplication::font().family());
+    QCOMPARE(font.pixelSize(), 12);
+    QVERIFY(!font.bold());
+}
+
+QXTEST_ISOLATED_MAIN(FontsTest)
+#include "tst_fonts.moc"
