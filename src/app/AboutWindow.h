@@ -4,6 +4,7 @@
 // modally by the About command. It reads nothing of the program's state but
 // the version text.
 
+#include "ControlLookup.h"
 #include "Guard.h"
 
 #include <QDialog>
@@ -54,8 +55,6 @@ private:
     template <class T>
     T* control(const char* name) const
     {
-        T* found = findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) throw qx::NilObjectException(std::string("no control ") + name);
-        return found;
+        return qx::controlNamed<T>(this, name);
     }
 };

@@ -12,6 +12,7 @@
 // plain http:// on the loopback interface).
 
 #include "AppHooks.h"
+#include "ControlLookup.h"
 #include "Guard.h"
 #include "UpdateHttpClient.h"
 
@@ -91,13 +92,12 @@ private:
     void CreateControls();
     void Event_Open();
 
+    // The control of that name; one that is not there raises
+    // qx::NilObjectException.
     template <class T>
     T* control(const char* name) const
     {
-        T* found = findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            throw qx::NilObjectException(std::string("no control ") + name);
-        return found;
+        return qx::controlNamed<T>(this, name);
     }
 };
 
