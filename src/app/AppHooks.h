@@ -5,17 +5,17 @@
 // hook below, filled by the library that provides it. AppClass calls its
 // steps and openers through these; an empty hook makes its step do nothing.
 //
-// Wiring a subsystem: give the library a function that fills its hooks, e.g.
+// Wiring a subsystem: its folder has <Subsystem>Hooks.h/.cpp with one
+// function that fills its hooks, e.g. src/moongraph/MoonGraphHooks.cpp:
 //
-//     void registerStationsHooks(AppHooks::Hooks& hooks)
+//     void registerMoonGraphHooks(AppHooks::Hooks& hooks)
 //     {
-//         hooks.getcallfile = [] { Stations::getcallfile(); };
-//         hooks.showCallFinder = [] { CallFinderWin::accessor().show(); };
+//         hooks.showMoonGraph = [] { MoonGraph::showWindow(); };
 //     }
 //
-// and call it from registerSubsystems() in src/app/Subsystems.cpp (add the
-// library to qx_app's link list in src/app/CMakeLists.txt). Tests fill hooks
-// directly with recorders.
+// called in one line from registerSubsystems() in src/app/Subsystems.cpp
+// (add the library to qx_app's link list in src/app/CMakeLists.txt). Tests
+// fill hooks directly with recorders.
 
 #include <functional>
 
@@ -36,6 +36,10 @@ struct Hooks {
     std::function<void()> showWorldMapSmall;     // World
     std::function<void()> showCallFinder;
     std::function<void()> showMoonGraph;
+
+    // Empties the Sked Maker's results list when its window is open
+    // (Preferences OK: the stations may have changed under it).
+    std::function<void()> clearSkedResults;
 
     // Modal windows. cancelEnabled false: the first run's Preferences.
     std::function<void(bool cancelEnabled)> showPreferencesModal;

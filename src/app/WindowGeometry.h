@@ -1,0 +1,56 @@
+#pragma once
+// Each window's geometry keys and their defaults, declared once: the window
+// reads them when it opens and writes them when it closes, and "Reset
+// Quorvane..." writes the defaults and closes the windows listed here.
+// Both Moon Track forms share "Realtimetop"/"Realtimeleft", both World Maps
+// "Worldtop"/"Worldleft"; only the large map keeps a size.
+
+#include <cstdint>
+#include <iterator>
+
+#include "GlobalsModule.h"
+
+namespace WindowGeometry {
+
+struct Keys {
+    const char* topKey;
+    const char* leftKey;
+    const char* widthKey;   // nullptr: the window keeps no width
+    const char* heightKey;  // nullptr: the window keeps no height
+    std::int32_t top;
+    std::int32_t left;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+inline constexpr Keys kSkedMaker{"SkedMakertop", "SkedMakerleft", "SkedMakerwidth", "SkedMakerheight", 50, 10, 630, 400};
+inline constexpr Keys kRealtime{"Realtimetop", "Realtimeleft", nullptr, nullptr, 50, 10, 0, 0};
+inline constexpr Keys kNoise{"Noisetop", "Noiseleft", nullptr, nullptr, 50, 10, 0, 0};
+inline constexpr Keys kWorld{"Worldtop", "Worldleft", "Worldwidth", "Worldheight", 50, 10, 720, 360};
+inline constexpr Keys kCallFinder{"Callfindertop", "Callfinderleft", "Callfinderwidth", "Callfinderheight",
+                                  50, 10, 200, 500};
+inline constexpr Keys kMoonGraph{"MoonGraphtop", "MoonGraphleft", "MoonGraphwidth", "MoonGraphheight", 50, 10, 630, 300};
+
+// Every window's keys, in the order the reset writes them.
+inline constexpr const Keys* kAllWindows[] = {&kSkedMaker, &kRealtime, &kNoise, &kWorld, &kCallFinder, &kMoonGraph};
+static_assert(std::size(kAllWindows) == 6, "six kinds of window keep a geometry");
+
+// The windows the reset closes, in this order, each only while its is-open
+// flag is set (so no closed window is built merely to be closed).
+struct ResetClose {
+    bool* isOpen;
+    const char* windowClass;
+};
+
+inline constexpr ResetClose kResetCloseOrder[] = {
+    {&GlobalsModule::gRealTimeWinOpen, "RealtimeWin"},
+    {&GlobalsModule::gRSourceWinOpen, "RSourceWin"},
+    {&GlobalsModule::gSmallRealtimeWinOpen, "SmallRealtimeWin"},
+    {&GlobalsModule::gWorldOpen, "World"},
+    {&GlobalsModule::gWorldBigOpen, "WorldBig"},
+    {&GlobalsModule::gCallFinderWinOpen, "CallFinderWin"},
+    {&GlobalsModule::gMoonGraphOpen, "MoonGraph"},
+    {&GlobalsModule::gSkedMakerWinOpen, "SkedMakerWin"},
+};
+
+}  // namespace WindowGeometry

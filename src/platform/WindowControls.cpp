@@ -1,0 +1,188 @@
+#include "WindowControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <vector>
+
+#include "Fonts.h"
+
+namespace qx {
+
+QRect placeFor(const ControlRow& row, QSize layoutSize, QSize content)
+{
+    const int dw = content.width() - layoutSize.width();
+    const int dh = content.height() - layoutSize.height();
+    QRect r = row.place();
+    if (row.lockedEdges & kRightEdge) {
+        if (row.lockedEdges & kLeftEdge) {
+            r.setWidth(row.width + dw);
+        } else {
+            r.moveLeft(row.left + dw);
+        }
+    }
+    if (row.lockedEdges & kBottomEdge) {
+        if (row.lockedEdges & kTopEdge) {
+            r.setHeight(row.height + dh);
+        } else {
+            r.moveTop(row.top + dh);
+        }
+    }
+    return r;
+}
+
+void placeControls(QWidget* content, const ControlRow* rows, std::size_t count, QSize layoutSize)
+{
+    const QSize size = content->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ControlRow& row = rows[i];
+        auto* widget = content->findChild<QWidget*>(QString::fromLatin1(row.name));
+        if (widget == nullptr) {
+            continue;
+        }
+        const QRect inContent = placeFor(row, layoutSize, size);
+        QWidget* container = widget->parentWidget();
+        const QPoint topLeft = container == content ? inContent.topLeft()
+                                                    : container->mapFrom(content, inContent.topLeft());
+        widget->setGeometry(QRect(topLeft, inContent.size()));
+    }
+}
+
+Qt::Alignment alignmentOf(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case TextAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content)
+{
+    const QString text = QString::fromUtf8(row.text);
+    QWidget* widget = nullptr;
+    switch (row.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, container);
+        label->setAlignment(alignmentOf(row.align));
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setTextFormat(Qt::PlainText);  // outside text shows as written, never as markup
+        widget = label;
+        break;
+    }
+    case ControlKind::TextField: {
+        auto* field = new QLineEdit(text, container);
+        field->setAlignment(alignmentOf(row.align));
+        if (row.maxLength > 0) {
+            field->setMaxLength(row.maxLength);
+        }
+        widget = field;
+        break;
+    }
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(text, container);
+        area->setReadOnly(true);
+        widget = area;
+        break;
+    }
+    case ControlKind::List: {
+        auto* list = new QListWidget(container);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        widget = list;
+        break;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, container);
+        button->setAutoDefault(false);
+        widget = button;
+        break;
+    }
+    case ControlKind::BevelButton: {
+        auto* button = new QPushButton(text, container);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        widget = button;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(text, container);
+        radio->setChecked(row.on);
+        widget = radio;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, container);
+        box->setChecked(row.on);
+        widget = box;
+        break;
+    }
+    case ControlKind::GroupBox:
+        widget = new QGroupBox(text, container);
+        break;
+    case ControlKind::PopupMenu:
+        widget = new QComboBox(container);
+        break;
+    case ControlKind::Slider:
+        widget = new QSlider(Qt::Horizontal, container);
+        break;
+    case ControlKind::Canvas:
+        widget = new QWidget(container);
+        widget->setFocusPolicy(Qt::NoFocus);
+        break;
+    case ControlKind::TabPanel:
+    case ControlKind::Custom:
+        return nullptr;
+    }
+    widget->setObjectName(QString::fromLatin1(row.name));
+    if (row.kind != ControlKind::Canvas) {
+        widget->setFont(fontNamed(QString::fromLatin1(row.fontName), row.textSize, row.isBold));
+    }
+    if (row.helpTag[0] != '\0') {
+        widget->setToolTip(QString::fromUtf8(row.helpTag));
+    }
+    const QPoint topLeft = (content == nullptr || container == content)
+                               ? QPoint(row.left, row.top)
+                               : container->mapFrom(content, QPoint(row.left, row.top));
+    widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
+    return widget;
+}
+
+void setKeyboardOrder(QWidget* window, const ControlRow* rows, std::size_t count)
+{
+    std::vector<const ControlRow*> stops;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rows[i].order >= 0) {
+            stops.push_back(&rows[i]);
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const ControlRow* a, const ControlRow* b) { return a->order < b->order; });
+    QWidget* previous = nullptr;
+    for (const ControlRow* row : stops) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row->name));
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+}
+
+}  // namespace qx

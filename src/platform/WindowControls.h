@@ -1,0 +1,185 @@
+#pragma once
+// A window's controls as data, and the one way they are built and placed.
+//
+// Each window keeps a constexpr table of ControlRow, one row per control in
+// creation order: kind, name (its objectName), container, place, text size,
+// keyboard order, help tag and the window edges it keeps its distance to.
+// Places are pixels from the top-left corner of the window's content area,
+// also for controls inside a group box or on a tab page.
+//
+//     inline constexpr qx::ControlRow kControls[] = {
+//         qx::control(K::Label, "Info", "No Info").at(314, 180, 271, 19).size(12),
+//         qx::control(K::TextArea, "ResultField").at(5, 102, 203, 167)
+//             .locked(qx::kLeftEdge | qx::kTopEdge | qx::kRightEdge),
+//     };
+
+#include <QRect>
+#include <QSize>
+#include <qnamespace.h>
+
+#include <cstddef>
+
+class QWidget;
+
+namespace qx {
+
+enum class ControlKind {
+    Label,
+    TextField,    // QLineEdit
+    TextArea,     // QPlainTextEdit, read-only unless the window says otherwise
+    List,         // QListWidget, one row selectable
+    PushButton,
+    BevelButton,  // a flat button that takes no focus
+    RadioButton,
+    CheckBox,
+    GroupBox,
+    PopupMenu,    // QComboBox
+    Slider,       // horizontal QSlider
+    Canvas,       // a plain widget the window paints or replaces
+    TabPanel,     // built by the window itself
+    Custom,       // built by the window itself
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+// The window edges a control keeps its distance to when the window resizes.
+enum Edge : unsigned { kNoEdge = 0, kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
+
+struct ControlRow {
+    const char* name = "";
+    ControlKind kind = ControlKind::Label;
+    const char* parent = "";  // empty: the content area itself
+    int tab = 0;              // 1.. on a tab panel (its page), 0 elsewhere
+    const char* text = "";
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int textSize = 0;          // pixels; 0 keeps the default size
+    int order = -1;            // keyboard order; -1: not a keyboard stop of its own
+    TextAlign align = TextAlign::Left;
+    const char* fontName = "System";  // a name qx::fontNamed knows
+    bool isBold = false;
+    bool on = false;           // radio buttons and check boxes
+    int maxLength = 0;         // text fields; 0 = no limit
+    const char* helpTag = "";
+    unsigned lockedEdges = kNoEdge;
+
+    constexpr ControlRow in(const char* container, int tabNumber = 0) const
+    {
+        ControlRow c = *this;
+        c.parent = container;
+        c.tab = tabNumber;
+        return c;
+    }
+    constexpr ControlRow at(int x, int y, int w, int h) const
+    {
+        ControlRow c = *this;
+        c.left = x;
+        c.top = y;
+        c.width = w;
+        c.height = h;
+        return c;
+    }
+    constexpr ControlRow size(int pixels) const
+    {
+        ControlRow c = *this;
+        c.textSize = pixels;
+        return c;
+    }
+    constexpr ControlRow tabOrder(int index) const
+    {
+        ControlRow c = *this;
+        c.order = index;
+        return c;
+    }
+    constexpr ControlRow aligned(TextAlign a) const
+    {
+        ControlRow c = *this;
+        c.align = a;
+        return c;
+    }
+    constexpr ControlRow font(const char* name) const
+    {
+        ControlRow c = *this;
+        c.fontName = name;
+        return c;
+    }
+    constexpr ControlRow bold() const
+    {
+        ControlRow c = *this;
+        c.isBold = true;
+        return c;
+    }
+    constexpr ControlRow checked() const
+    {
+        ControlRow c = *this;
+        c.on = true;
+        return c;
+    }
+    constexpr ControlRow limit(int characters) const
+    {
+        ControlRow c = *this;
+        c.maxLength = characters;
+        return c;
+    }
+    constexpr ControlRow tip(const char* helpText) const
+    {
+        ControlRow c = *this;
+        c.helpTag = helpText;
+        return c;
+    }
+    constexpr ControlRow locked(unsigned edges) const
+    {
+        ControlRow c = *this;
+        c.lockedEdges = edges;
+        return c;
+    }
+    constexpr QRect place() const { return QRect(left, top, width, height); }
+};
+
+constexpr ControlRow control(ControlKind kind, const char* name, const char* text = "")
+{
+    ControlRow c;
+    c.kind = kind;
+    c.name = name;
+    c.text = text;
+    return c;
+}
+
+// Where a control stands in a content area of size `content`, for a layout
+// drawn at `layoutSize`: a control locked to both left and right edges
+// stretches, locked to the right only moves with it; the same for top and
+// bottom. Without locks it stays where it was laid out.
+QRect placeFor(const ControlRow& row, QSize layoutSize, QSize content);
+
+// Gives every row's control under `content` (found by name) its place for
+// the content area's present size.
+void placeControls(QWidget* content, const ControlRow* rows, std::size_t count, QSize layoutSize);
+template <std::size_t N>
+void placeControls(QWidget* content, const ControlRow (&rows)[N], QSize layoutSize)
+{
+    placeControls(content, rows, N, layoutSize);
+}
+
+// The plain widget of a row, under `container`, with its object name,
+// caption, font (qx::fontNamed(fontName, textSize, isBold)), alignment, help
+// tag, check state and length limit, at the row's place (mapped from
+// `content` coordinates when the container is a child of `content`).
+// TabPanel and Custom rows give nullptr: the window builds those.
+QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content);
+
+// The Qt alignment of a row's text (vertically centred).
+Qt::Alignment alignmentOf(TextAlign align);
+
+// Chains Tab through the rows' controls under `window` in their keyboard
+// order (rows with order >= 0, sorted by order, ties in table order);
+// controls that take no focus are skipped.
+void setKeyboardOrder(QWidget* window, const ControlRow* rows, std::size_t count);
+template <std::size_t N>
+void setKeyboardOrder(QWidget* window, const ControlRow (&rows)[N])
+{
+    setKeyboardOrder(window, rows, N);
+}
+
+}  // namespace qx

@@ -1,0 +1,185 @@
+// The shared window helpers: edge-lock placement of a control table, the
+// plain widgets a row builds, the keyboard order, and the edited-since-focus
+// rule of text fields.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "EditedSinceFocus.h"
+#include "TestEnvironment.h"
+#include "WindowControls.h"
+
+using K = qx::ControlKind;
+
+class WindowControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placeFor_data();
+    void placeFor();
+    void buildControlGivesNamedPlacedWidget();
+    void keyboardOrderFollowsTheTable();
+    void editedFieldActsOnLeavingOnly();
+    void windowSwitchIsNoLeaving();
+    void applyPendingTakesTheFocusedEditedField();
+};
+
+// Source: worked by hand. A layout drawn at 200 x 100, content grown to
+// 260 x 140 (dw = 60, dh = 40), a control laid out at 10, 20, 50 x 30.
+void WindowControlsTest::placeFor_data()
+{
+    QTest::addColumn<unsigned>("edges");
+    QTest::addColumn<QRect>("expected");
+    const struct {
+        const char* row;
+        unsigned edges;
+        QRect expected;
+    } cases[] = {
+        {"no lock stays", qx::kNoEdge, QRect(10, 20, 50, 30)},
+        {"left and top stay", qx::kLeftEdge | qx::kTopEdge, QRect(10, 20, 50, 30)},
+        {"right only moves", qx::kRightEdge, QRect(70, 20, 50, 30)},
+        {"left and right stretch", qx::kLeftEdge | qx::kRightEdge, QRect(10, 20, 110, 30)},
+        {"bottom only moves", qx::kBottomEdge, QRect(10, 60, 50, 30)},
+        {"top and bottom stretch", qx::kTopEdge | qx::kBottomEdge, QRect(10, 20, 50, 70)},
+        {"all four follow the window", qx::kLeftEdge | qx::kTopEdge | qx::kRightEdge | qx::kBottomEdge,
+         QRect(10, 20, 110, 70)},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.row) << c.edges << c.expected;
+    }
+}
+
+void WindowControlsTest::placeFor()
+{
+    QFETCH(unsigned, edges);
+    QFETCH(QRect, expected);
+    const qx::ControlRow row = qx::control(K::Label, "L").at(10, 20, 50, 30).locked(edges);
+    QCOMPARE(qx::placeFor(row, QSize(200, 100), QSize(260, 140)), expected);
+    // At the layout's own size every control stands where it was drawn.
+    QCOMPARE(qx::placeFor(row, QSize(200, 100), QSize(200, 100)), QRect(10, 20, 50, 30));
+}
+
+void WindowControlsTest::buildControlGivesNamedPlacedWidget()
+{
+    QWidget content;
+    constexpr qx::ControlRow rows[] = {
+        qx::control(K::Label, "Info", "No <b>Info</b>").at(5, 6, 70, 16).size(10).aligned(qx::TextAlign::Right)
+            .tip("Help\ntext"),
+        qx::control(K::TextField, "Locator").at(5, 30, 80, 22).size(12).limit(6),
+        qx::control(K::BevelButton, "Up").at(90, 30, 20, 20),
+        qx::control(K::TabPanel, "Tabs").at(0, 60, 100, 40),
+    };
+    auto* label = qobject_cast<QLabel*>(qx::buildControl(rows[0], &content, &content));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->objectName(), QStringLiteral("Info"));
+    QCOMPARE(label->geometry(), QRect(5, 6, 70, 16));
+    QCOMPARE(label->font().pixelSize(), 10);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(label->alignment() & Qt::AlignRight);
+    QCOMPARE(label->toolTip(), QStringLiteral("Help\ntext"));
+    auto* field = qobject_cast<QLineEdit*>(qx::buildControl(rows[1], &content, &content));
+    QVERIFY(field != nullptr);
+    QCOMPARE(field->maxLength(), 6);
+    QWidget* bevel = qx::buildControl(rows[2], &content, &content);
+    QCOMPARE(bevel->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(qx::buildControl(rows[3], &content, &content), nullptr);
+}
+
+void WindowControlsTest::keyboardOrderFollowsTheTable()
+{
+    QWidget window;
+    constexpr qx::ControlRow rows[] = {
+        qx::control(K::TextField, "C").at(0, 0, 10, 10).tabOrder(2),
+        qx::control(K::TextField, "A").at(0, 20, 10, 10).tabOrder(0),
+        qx::control(K::BevelButton, "NoStop").at(0, 40, 10, 10).tabOrder(1),
+        qx::control(K::TextField, "B").at(0, 60, 10, 10).tabOrder(1),
+    };
+    for (const auto& row : rows) {
+        qx::buildControl(row, &window, &window);
+    }
+    qx::setKeyboardOrder(&window, rows);
+    // The next widget that takes the focus, as Tab finds it.
+    const auto nextStop = [](QWidget* w) {
+        do {
+            w = w->nextInFocusChain();
+        } while (w->focusPolicy() == Qt::NoFocus);
+        return w->objectName();
+    };
+    auto* a = window.findChild<QWidget*>("A");
+    QCOMPARE(nextStop(a), QStringLiteral("B"));
+    QCOMPARE(nextStop(window.findChild<QWidget*>("B")), QStringLiteral("C"));
+}
+
+namespace {
+struct TwoFields {
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    qx::EditedSinceFocus* edits = new qx::EditedSinceFocus(&window);
+    int leaves = 0;
+    TwoFields()
+    {
+        first->setObjectName("first");
+        second->move(0, 40);
+        edits->watch(first, [this] { ++leaves; });
+        window.show();
+        window.activateWindow();
+        first->setFocus(Qt::TabFocusReason);
+    }
+};
+}  // namespace
+
+void WindowControlsTest::editedFieldActsOnLeavingOnly()
+{
+    TwoFields f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.first->setFocus(Qt::TabFocusReason);
+    f.second->setFocus(Qt::TabFocusReason);  // leaving unedited: nothing
+    QCOMPARE(f.leaves, 0);
+    f.first->setFocus(Qt::TabFocusReason);
+    f.first->setText(QStringLiteral("from code"));  // no edit
+    f.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.leaves, 0);
+    f.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.first, QStringLiteral("JO"));
+    QVERIFY(f.edits->isEdited(f.first));
+    QCOMPARE(f.edits->textAtFocus(f.first), QStringLiteral("from code"));
+    f.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.leaves, 1);
+    QVERIFY(!f.edits->isEdited(f.first));
+}
+
+void WindowControlsTest::windowSwitchIsNoLeaving()
+{
+    TwoFields f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.first, QStringLiteral("FN"));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.first, &out);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(f.first, &popup);
+    QCOMPARE(f.leaves, 0);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.first, &back);
+    QVERIFY(f.edits->isEdited(f.first));  // coming back is no new visit
+    f.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.leaves, 1);
+}
+
+void WindowControlsTest::applyPendingTakesTheFocusedEditedField()
+{
+    TwoFields f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.first->setFocus(Qt::TabFocusReason);
+    QVERIFY(!f.edits->applyPending());
+    QTest::keyClicks(f.first, QStringLiteral("IO"));
+    QVERIFY(f.edits->applyPending());
+    QCOMPARE(f.leaves, 1);
+    f.second->setFocus(Qt::TabFocusReason);  // already applied: leaving does nothing more
+    QCOMPARE(f.leaves, 1);
+}
+
+QXTEST_ISOLATED_MAIN(WindowControlsTest)
+#include "tst_windowcontrols.moc"
