@@ -17,6 +17,8 @@ PACKAGES=(
   libbenchmark-dev
   # tests: a socket client from another process
   socat
+  # tests: printed PDF files read back (pdfinfo, pdftoppm)
+  poppler-utils
 )
 
 TOOLS=(

@@ -5,7 +5,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace qx {
 
@@ -118,6 +122,37 @@ QString chooseFolder(const QString& title, const QString& prompt, const QString&
     return dialog.selectedFiles().constFirst();
 }
 
+std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLayout, int pageCount,
+                                        QWidget* parent)
+{
+    const int pages = std::max(1, pageCount);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (pageLayout.has_value()) {
+        printer->setPageLayout(*pageLayout);
+    }
+    if (activeDouble != nullptr) {
+        activeDouble->printRequests_.append({pageLayout, pages});
+        if (activeDouble->printAnswers_.isEmpty()) {
+            return nullptr;
+        }
+        const DialogTestDouble::PrintAnswer answer = activeDouble->printAnswers_.takeFirst();
+        if (answer.cancelled) {
+            return nullptr;
+        }
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(answer.pdfPath);
+        printer->setFromTo(answer.fromPage, answer.toPage);
+        return printer;
+    }
+    QPrintDialog dialog(printer.get(), parent);
+    dialog.setMinMax(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    return printer;
+}
+
 DialogTestDouble::DialogTestDouble() : previous_(activeDouble)
 {
     activeDouble = this;
@@ -141,6 +176,21 @@ QList<MessageDialogSpec> DialogTestDouble::dialogs() const
 QList<FolderRequest> DialogTestDouble::folderRequests() const
 {
     return folderRequests_;
+}
+
+QList<PrintRequest> DialogTestDouble::printRequests() const
+{
+    return printRequests_;
+}
+
+void DialogTestDouble::queuePrintAnswer(const QString& pdfPath, int fromPage, int toPage)
+{
+    printAnswers_.append({false, pdfPath, fromPage, toPage});
+}
+
+void DialogTestDouble::queuePrintCancel()
+{
+    printAnswers_.append(PrintAnswer{});
 }
 
 void DialogTestDouble::queueDialogAnswer(DialogButton button)

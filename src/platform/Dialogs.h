@@ -1,11 +1,19 @@
 #pragma once
-// Modal message boxes, message dialogs and the folder chooser, all showing
-// plain text (never rich text). DialogTestDouble stands in for all three in
-// tests: it records what would have been shown and answers from a queue.
+// Modal message boxes, message dialogs, the folder chooser and the print
+// dialog, all showing plain text (never rich text). DialogTestDouble stands
+// in for all of them in tests: it records what would have been shown and
+// answers from a queue.
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
 
 namespace qx {
 
@@ -37,6 +45,31 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog);
 // button.
 QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption = QString());
 
+// The print dialog: the one way a window prints.
+//
+//   std::unique_ptr<QPrinter> printer = qx::choosePrinter(GlobalsModule::gPrinterSettings, pages);
+//   if (!printer) { ... cancelled ... }
+//   QPainter painter(printer.get());  // device pixels; printer->resolution() per inch
+//   for (int page = first; page <= last; ++page) { ... printer->newPage() between pages ... }
+//
+// pageLayout: the page setup to start from (File > Page Setup's choice);
+// nothing shows the dialog with the printer's own default page.
+// pageCount: the pages the document has; with more than one the user may
+// choose a range of them. parent: the dialog's parent window, nullptr for
+// none.
+// Answers a printer ready to paint on, or nullptr when the user cancelled.
+// The range chosen is printer->fromPage() .. printer->toPage(), both counted
+// from 1; 0 and 0 mean every page. A printer answered by the test double
+// writes a PDF file.
+std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLayout, int pageCount = 1,
+                                        QWidget* parent = nullptr);
+
+// What a print dialog was asked to show (test double).
+struct PrintRequest {
+    std::optional<QPageLayout> pageLayout;
+    int pageCount = 1;
+};
+
 struct FolderRequest {
     QString title;
     QString prompt;
@@ -55,12 +88,18 @@ public:
     QStringList messages() const;
     QList<MessageDialogSpec> dialogs() const;
     QList<FolderRequest> folderRequests() const;
+    QList<PrintRequest> printRequests() const;
 
     // Answers, used first in first out. With the queue empty a dialog answers
     // Cancel when its cancel button is shown and Action otherwise, and the
     // folder chooser answers empty (cancelled).
     void queueDialogAnswer(DialogButton button);
     void queueFolderAnswer(const QString& path);
+    // The print dialog answers, in order: a printer writing the PDF file at
+    // pdfPath with the page range fromPage .. toPage (0, 0: every page), or
+    // a cancel. With the queue empty the print dialog answers cancelled.
+    void queuePrintAnswer(const QString& pdfPath, int fromPage = 0, int toPage = 0);
+    void queuePrintCancel();
 
     // The double that is alive, or nullptr.
     static DialogTestDouble* active();
@@ -69,12 +108,22 @@ private:
     friend void showMessageBox(const QString&);
     friend DialogButton showMessageDialog(const MessageDialogSpec&);
     friend QString chooseFolder(const QString&, const QString&, const QString&);
+    friend std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>&, int, QWidget*);
+
+    struct PrintAnswer {
+        bool cancelled = true;
+        QString pdfPath;
+        int fromPage = 0;
+        int toPage = 0;
+    };
 
     QStringList messages_;
     QList<MessageDialogSpec> dialogs_;
     QList<FolderRequest> folderRequests_;
     QList<DialogButton> dialogAnswers_;
     QStringList folderAnswers_;
+    QList<PrintRequest> printRequests_;
+    QList<PrintAnswer> printAnswers_;
     DialogTestDouble* previous_ = nullptr;
 };
 

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <functional>
 
 #include "Dialogs.h"
+#include "PdfReadBack.h"
 #include "TestEnvironment.h"
 
 Q_DECLARE_METATYPE(qx::DialogButton)
@@ -89,6 +93,10 @@ private slots:
     void messageDialogButtons();
     void folderChooser_data();
     void folderChooser();
+    void printDoubleAnswers_data();
+    void printDoubleAnswers();
+    void printDialog_data();
+    void printDialog();
 };
 
 void DialogsTest::doubleRecordsAndAnswers()
@@ -247,6 +255,106 @@ void DialogsTest::folderChooser()
     } else {
         QCOMPARE(chosen, QString());
     }
+}
+
+namespace {
+
+// The A5 landscape page a user could have chosen in Page Setup.
+QPageLayout a5Landscape()
+{
+    return QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                       QPageLayout::Point);
+}
+
+}  // namespace
+
+void DialogsTest::printDoubleAnswers_data()
+{
+    QTest::addColumn<bool>("withPageSetup");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<int>("pagesPainted");
+    // Every page, or the range the user chose: pages 2 to 3 of 4.
+    QTest::newRow("no page setup, every page") << false << 0 << 0 << 4;
+    QTest::newRow("A5 landscape, pages 2 to 3") << true << 2 << 3 << 2;
+}
+
+// A document of four pages printed as its printer asks: a real PDF file
+// with the pages of the range, on the page that was set up.
+void DialogsTest::printDoubleAnswers()
+{
+    QFETCH(bool, withPageSetup);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(int, pagesPainted);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("out.pdf");
+    qx::DialogTestDouble dialogs;
+    dialogs.queuePrintAnswer(pdf, fromPage, toPage);
+    const std::optional<QPageLayout> layout = withPageSetup ? std::optional<QPageLayout>(a5Landscape()) : std::nullopt;
+    std::unique_ptr<QPrinter> printer = qx::choosePrinter(layout, 4);
+    QVERIFY(printer != nullptr);
+    QCOMPARE(dialogs.printRequests().size(), 1);
+    QCOMPARE(dialogs.printRequests().constFirst().pageCount, 4);
+    QCOMPARE(dialogs.printRequests().constFirst().pageLayout.has_value(), withPageSetup);
+    QCOMPARE(printer->fromPage(), fromPage);
+    QCOMPARE(printer->toPage(), toPage);
+    {
+        const int first = printer->fromPage() == 0 ? 1 : printer->fromPage();
+        const int last = printer->toPage() == 0 ? 4 : printer->toPage();
+        QPainter painter(printer.get());
+        for (int page = first; page <= last; ++page) {
+            if (page > first) {
+                QVERIFY(printer->newPage());
+            }
+            painter.drawText(100, 100, QString::number(page));
+        }
+    }
+    const qxtest::PdfInfo info = qxtest::readPdfInfo(pdf);
+    QVERIFY(info.read);
+    QCOMPARE(info.pages, pagesPainted);
+    if (withPageSetup) {
+        // A5 is 420 x 595 points; landscape turns it.
+        QCOMPARE(qRound(info.pageSizePoints.width()), 595);
+        QCOMPARE(qRound(info.pageSizePoints.height()), 420);
+    }
+
+    // The next answer, with the queue empty, is a cancel; so is one queued.
+    QVERIFY(qx::choosePrinter(layout) == nullptr);
+    dialogs.queuePrintCancel();
+    QVERIFY(qx::choosePrinter(layout) == nullptr);
+    QCOMPARE(dialogs.printRequests().size(), 3);
+    QCOMPARE(dialogs.printRequests().at(1).pageCount, 1);
+}
+
+void DialogsTest::printDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// The real dialog opens on the page that was set up; confirmed it answers
+// its printer, cancelled nothing.
+void DialogsTest::printDialog()
+{
+    QFETCH(bool, accept);
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        seen = true;
+        QCOMPARE(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A5);
+        QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        if (accept) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    std::unique_ptr<QPrinter> printer = qx::choosePrinter(a5Landscape());
+    QVERIFY(seen);
+    QCOMPARE(printer != nullptr, accept);
 }
 
 int main(int argc, char** argv)
