@@ -22,6 +22,7 @@
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
+#include "TextColour.h"
 #include "UtcClock.h"
 
 namespace {
@@ -93,14 +94,6 @@ QRect placeFor(const ControlPlace& place, QSize content)
         }
     }
     return r;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pixelSize, Qt::Alignment align)
@@ -205,9 +198,9 @@ void CallFinderWin::CreateControls()
     check->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
     makeTextArea(c, "HasMoon");
     QLabel* withMoon = makeLabel(c, "WithMoonNumber", QStringLiteral("0"), 10, Qt::AlignRight);
-    setTextColour(withMoon, kMoonLabelColour);
+    qx::setTextColour(withMoon, kMoonLabelColour);
     QLabel* moonNow = makeLabel(c, "StaticText2", QStringLiteral("Moon now"), 12, Qt::AlignLeft);
-    setTextColour(moonNow, kMoonLabelColour);
+    qx::setTextColour(moonNow, kMoonLabelColour);
     makeLabel(c, "StaticText3", QStringLiteral("Stations"), 12, Qt::AlignLeft);
 
     placeControls();
@@ -319,7 +312,7 @@ void CallFinderWin::Event_Open()
     const int height = std::max(PrefsModule::GetIntegerValue(kHeightKey, kDefaultHeight, false), kMinimumSize.height());
     const int width = std::max(PrefsModule::GetIntegerValue(kWidthKey, kDefaultWidth, false), kMinimumSize.width());
     setGeometry(left, top, width, height + menuBarHeight());
-    setTextColour(HasMoon(), kMoonListColour);
+    qx::setTextColour(HasMoon(), kMoonListColour);
 }
 
 void CallFinderWin::Event_Close()
