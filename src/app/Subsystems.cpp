@@ -6,6 +6,7 @@
 #include "StationListFile.h"
 #include "TrackingHooks.h"
 #include "UpdateWindow.h"
+#include "WorldMapHooks.h"
 
 void registerSubsystems(AppHooks::Hooks& hooks)
 {
@@ -18,4 +19,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     StationList::registerHooks(hooks);
     qx::preferences::registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);
+    registerWorldMapHooks(hooks);
 }
