@@ -13,70 +13,18 @@
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "Sound.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
-#include <iterator>
 
 namespace G = GlobalsModule;
 
 namespace {
-
-// Default window geometry, the same values each window takes when its key
-// is missing. Both Moon Track forms share "Realtime...", both World Maps
-// "Worldtop" and "Worldleft"; only the large map keeps a size.
-struct GeometryDefault {
-    const char* key;
-    std::int32_t value;
-};
-
-constexpr GeometryDefault kWindowDefaults[] = {
-    {"SkedMakertop", 50},
-    {"SkedMakerleft", 10},
-    {"SkedMakerwidth", 630},
-    {"SkedMakerheight", 400},
-    {"Realtimetop", 50},
-    {"Realtimeleft", 10},
-    {"Noisetop", 50},
-    {"Noiseleft", 10},
-    {"Worldtop", 50},
-    {"Worldleft", 10},
-    // 10
-    {"Worldwidth", 720},
-    {"Worldheight", 360},
-    {"Callfindertop", 50},
-    {"Callfinderleft", 10},
-    {"Callfinderheight", 500},
-    {"Callfinderwidth", 200},
-    {"MoonGraphtop", 50},
-    {"MoonGraphleft", 10},
-    {"MoonGraphwidth", 630},
-    {"MoonGraphheight", 300},
-};
-static_assert(std::size(kWindowDefaults) == 20, "twenty geometry keys");
-
-// The windows the reset closes, in this order, each only while its is-open
-// flag is set (so no closed window is built merely to be closed).
-struct ResetClose {
-    bool* isOpen;
-    const char* windowClass;
-};
-
-constexpr ResetClose kResetCloseOrder[] = {
-    {&G::gRealTimeWinOpen, "RealtimeWin"},
-    {&G::gRSourceWinOpen, "RSourceWin"},
-    {&G::gSmallRealtimeWinOpen, "SmallRealtimeWin"},
-    {&G::gWorldOpen, "World"},
-    {&G::gWorldBigOpen, "WorldBig"},
-    {&G::gCallFinderWinOpen, "CallFinderWin"},
-    {&G::gMoonGraphOpen, "MoonGraph"},
-    {&G::gSkedMakerWinOpen, "SkedMakerWin"},
-};
 
 // Closes the open window of that class (its own Close stores its geometry
 // and clears its flag).
@@ -134,7 +82,7 @@ bool resetWindowDefaults(AppClass& app)
     if (qx::showMessageDialog(dialog) != qx::DialogButton::Action) {
         return true;
     }
-    for (const ResetClose& window : kResetCloseOrder) {
+    for (const WindowGeometry::ResetClose& window : WindowGeometry::kResetCloseOrder) {
         if (*window.isOpen) {
             closeWindowOfClass(window.windowClass);
         }
@@ -211,7 +159,11 @@ void AppClass::Event_EnableMenuItems()
 
 void AppClass::RestoreWindowDefaultPrefs()
 {
-    for (const GeometryDefault& row : kWindowDefaults) {
-        PrefsModule::SetIntegerValue(QString::fromLatin1(row.key), row.value, false);
+    for (const WindowGeometry::Keys* window : WindowGeometry::kAllWindows) {
+        for (const WindowGeometry::Setting& setting : WindowGeometry::defaultsOf(*window)) {
+            if (setting.key != nullptr) {
+                PrefsModule::SetIntegerValue(QString::fromLatin1(setting.key), setting.value, false);
+            }
+        }
     }
 }

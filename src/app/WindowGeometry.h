@@ -5,6 +5,7 @@
 // Both Moon Track forms share "Realtimetop"/"Realtimeleft", both World Maps
 // "Worldtop"/"Worldleft"; only the large map keeps a size.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
@@ -21,14 +22,30 @@ struct Keys {
     std::int32_t left;
     std::int32_t width;
     std::int32_t height;
+    bool heightBeforeWidth = false;  // the Call Finder writes its height first
 };
+
+// One key with its default.
+struct Setting {
+    const char* key;  // nullptr: a key the window does not keep
+    std::int32_t value;
+};
+
+// A window's keys with their defaults, in the order they are written.
+constexpr std::array<Setting, 4> defaultsOf(const Keys& k)
+{
+    const Setting width{k.widthKey, k.width};
+    const Setting height{k.heightKey, k.height};
+    return {Setting{k.topKey, k.top}, Setting{k.leftKey, k.left}, k.heightBeforeWidth ? height : width,
+            k.heightBeforeWidth ? width : height};
+}
 
 inline constexpr Keys kSkedMaker{"SkedMakertop", "SkedMakerleft", "SkedMakerwidth", "SkedMakerheight", 50, 10, 630, 400};
 inline constexpr Keys kRealtime{"Realtimetop", "Realtimeleft", nullptr, nullptr, 50, 10, 0, 0};
 inline constexpr Keys kNoise{"Noisetop", "Noiseleft", nullptr, nullptr, 50, 10, 0, 0};
 inline constexpr Keys kWorld{"Worldtop", "Worldleft", "Worldwidth", "Worldheight", 50, 10, 720, 360};
 inline constexpr Keys kCallFinder{"Callfindertop", "Callfinderleft", "Callfinderwidth", "Callfinderheight",
-                                  50, 10, 200, 500};
+                                  50, 10, 200, 500, true};
 inline constexpr Keys kMoonGraph{"MoonGraphtop", "MoonGraphleft", "MoonGraphwidth", "MoonGraphheight", 50, 10, 630, 300};
 
 // Every window's keys, in the order the reset writes them.

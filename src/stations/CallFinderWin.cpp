@@ -13,19 +13,24 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <iterator>
 
 #include "CallFinderSearch.h"
 #include "ControlLookup.h"
 #include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
-#include "Fonts.h"
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "TextColour.h"
 #include "UtcClock.h"
+#include "WindowControls.h"
+#include "WindowGeometry.h"
 
 namespace {
+
+using K = qx::ControlKind;
+using A = qx::TextAlign;
 
 QPointer<CallFinderWin> openCallFinder;
 
@@ -37,95 +42,28 @@ constexpr QSize kMaximumSize(800, 600);
 const QColor kMoonListColour(0, 0, 255);
 const QColor kMoonLabelColour(24, 34, 205);
 
-// The window edges a control keeps its distance to when the window resizes.
-enum Edge : unsigned { kNone = 0, kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
-
-struct ControlPlace {
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    unsigned lockedEdges;
+// The ten controls in creation order, which is also their keyboard order.
+constexpr unsigned kWiden = qx::kLeftEdge | qx::kTopEdge | qx::kRightEdge;
+constexpr qx::ControlRow kControls[] = {
+    qx::control(K::TextField, "PartialField").at(5, 20, 137, 20).size(12).tabOrder(0),
+    qx::control(K::TextArea, "ResultField").at(5, 102, 203, 167).size(12).tabOrder(1).locked(kWiden),
+    qx::control(K::Label, "StaticText1", "Partial Call").at(5, 2, 75, 16).size(12).tabOrder(2),
+    qx::control(K::PushButton, "ClearBtn", "Clear").at(7, 52, 60, 20).size(12).tabOrder(3),
+    qx::control(K::Label, "FoundNumber", "0").at(147, 83, 51, 16).size(10).tabOrder(4).aligned(A::Right)
+        .locked(qx::kTopEdge | qx::kRightEdge),
+    qx::control(K::PushButton, "PushButton2", "Check").at(86, 52, 58, 20).size(12).tabOrder(5),
+    qx::control(K::TextArea, "HasMoon").at(5, 295, 203, 190).size(12).tabOrder(6)
+        .locked(kWiden | qx::kBottomEdge),
+    qx::control(K::Label, "WithMoonNumber", "0").at(147, 276, 51, 16).size(10).tabOrder(7).aligned(A::Right)
+        .locked(qx::kRightEdge),
+    qx::control(K::Label, "StaticText2", "Moon now").at(5, 275, 75, 17).size(12).tabOrder(8),
+    qx::control(K::Label, "StaticText3", "Stations").at(5, 82, 60, 16).size(12).tabOrder(9),
 };
+static_assert(std::size(kControls) == 10, "the ten controls of the Call Finder");
 
-constexpr ControlPlace kPlaces[] = {
-    {"PartialField", 5, 20, 137, 20, kNone},
-    {"ResultField", 5, 102, 203, 167, kLeft | kTop | kRight},
-    {"StaticText1", 5, 2, 75, 16, kNone},
-    {"ClearBtn", 7, 52, 60, 20, kNone},
-    {"FoundNumber", 147, 83, 51, 16, kTop | kRight},
-    {"PushButton2", 86, 52, 58, 20, kNone},
-    {"HasMoon", 5, 295, 203, 190, kLeft | kTop | kRight | kBottom},
-    {"WithMoonNumber", 147, 276, 51, 16, kRight},
-    {"StaticText2", 5, 275, 75, 17, kNone},
-    {"StaticText3", 5, 82, 60, 16, kNone},
-};
-
-// Geometry keys and their defaults (the same as the window-defaults reset).
-const QString kTopKey = QStringLiteral("Callfindertop");
-const QString kLeftKey = QStringLiteral("Callfinderleft");
-const QString kHeightKey = QStringLiteral("Callfinderheight");
-const QString kWidthKey = QStringLiteral("Callfinderwidth");
-constexpr int kDefaultTop = 50;
-constexpr int kDefaultLeft = 10;
-constexpr int kDefaultHeight = 500;
-constexpr int kDefaultWidth = 200;
+const WindowGeometry::Keys& kGeometry = WindowGeometry::kCallFinder;
 
 const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
-
-QRect placeFor(const ControlPlace& place, QSize content)
-{
-    const int dw = content.width() - kLayoutSize.width();
-    const int dh = content.height() - kLayoutSize.height();
-    QRect r(place.left, place.top, place.width, place.height);
-    if (place.lockedEdges & kRight) {
-        if (place.lockedEdges & kLeft) {
-            r.setWidth(place.width + dw);
-        } else {
-            r.moveLeft(place.left + dw);
-        }
-    }
-    if (place.lockedEdges & kBottom) {
-        if (place.lockedEdges & kTop) {
-            r.setHeight(place.height + dh);
-        } else {
-            r.moveTop(place.top + dh);
-        }
-    }
-    return r;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pixelSize, Qt::Alignment align)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(qx::systemFont(pixelSize));
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPlainTextEdit* makeTextArea(QWidget* parent, const char* name)
-{
-    auto* area = new QPlainTextEdit(parent);
-    area->setObjectName(QString::fromLatin1(name));
-    area->setFont(qx::systemFont(12));
-    area->setReadOnly(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    return area;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(qx::systemFont(12));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Puts text at the end of a text area, leaving the insertion point there.
 void appendAtEnd(QPlainTextEdit* area, const QString& text)
@@ -138,26 +76,26 @@ void appendAtEnd(QPlainTextEdit* area, const QString& text)
 
 }  // namespace
 
-CallFinderWin& CallFinderWin::accessor()
+CallFinderWin* CallFinderWin::instance()
 {
     if (openCallFinder.isNull()) {
         openCallFinder = new CallFinderWin;
         openCallFinder->Event_Open();
     }
-    return *openCallFinder;
+    return openCallFinder.data();
 }
 
-CallFinderWin* CallFinderWin::openWindow()
+CallFinderWin* CallFinderWin::openInstance()
 {
     return openCallFinder.data();
 }
 
 void CallFinderWin::showWindow()
 {
-    CallFinderWin& window = accessor();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    CallFinderWin* window = instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 CallFinderWin::CallFinderWin()
@@ -176,59 +114,46 @@ void CallFinderWin::Layout()
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("content"));
     setCentralWidget(content_);
+    // The limits hold for the content; the window adds its menu bar.
     content_->setMinimumSize(kMinimumSize);
     content_->setMaximumSize(kMaximumSize);
-    resize(kLayoutSize.width(), kLayoutSize.height() + menuBarHeight());
+    setMinimumSize(windowSizeFor(kMinimumSize));
+    setMaximumSize(windowSizeFor(kMaximumSize));
+    resize(windowSizeFor(kLayoutSize));
     content_->installEventFilter(this);
 }
 
 void CallFinderWin::CreateControls()
 {
-    QWidget* c = content_;
-
-    auto* partial = new QLineEdit(c);
-    partial->setObjectName(QStringLiteral("PartialField"));
-    partial->setFont(qx::systemFont(12));
-
-    makeTextArea(c, "ResultField");
-    makeLabel(c, "StaticText1", QStringLiteral("Partial Call"), 12, Qt::AlignLeft);
-    QPushButton* clear = makeButton(c, "ClearBtn", QStringLiteral("Clear"));
-    makeLabel(c, "FoundNumber", QStringLiteral("0"), 10, Qt::AlignRight);
-    QPushButton* check = makeButton(c, "PushButton2", QStringLiteral("Check"));
-    check->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
-    makeTextArea(c, "HasMoon");
-    QLabel* withMoon = makeLabel(c, "WithMoonNumber", QStringLiteral("0"), 10, Qt::AlignRight);
-    qx::setTextColour(withMoon, kMoonLabelColour);
-    QLabel* moonNow = makeLabel(c, "StaticText2", QStringLiteral("Moon now"), 12, Qt::AlignLeft);
-    qx::setTextColour(moonNow, kMoonLabelColour);
-    makeLabel(c, "StaticText3", QStringLiteral("Stations"), 12, Qt::AlignLeft);
-
-    placeControls();
-
-    connect(partial, &QLineEdit::textChanged, this, [this] { qx::guarded([this] { PartialField_TextChange(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { qx::guarded([this] { ClearBtn_Action(); }); });
-    connect(check, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton2_Action(); }); });
-}
-
-int CallFinderWin::menuBarHeight() const
-{
-    return menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
-}
-
-void CallFinderWin::placeControls()
-{
-    const QSize size = content_->size();
-    for (const ControlPlace& place : kPlaces) {
-        if (auto* widget = content_->findChild<QWidget*>(QString::fromLatin1(place.name))) {
-            widget->setGeometry(placeFor(place, size));
+    for (const qx::ControlRow& row : kControls) {
+        QWidget* widget = qx::buildControl(row, content_, content_);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         }
     }
+    PushButton2()->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
+    qx::setTextColour(WithMoonNumber(), kMoonLabelColour);
+    qx::setTextColour(StaticText2(), kMoonLabelColour);
+    qx::setKeyboardOrder(this, kControls);
+    qx::placeControls(content_, kControls, kLayoutSize);
+
+    connect(PartialField(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { PartialField_TextChange(); }); });
+    connect(ClearBtn(), &QPushButton::clicked, this, [this] { qx::guarded([this] { ClearBtn_Action(); }); });
+    connect(PushButton2(), &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton2_Action(); }); });
+}
+
+QSize CallFinderWin::windowSizeFor(QSize contentSize) const
+{
+    const int menuBarHeight = menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
+    return {contentSize.width(), contentSize.height() + menuBarHeight};
 }
 
 bool CallFinderWin::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == content_ && event->type() == QEvent::Resize) {
-        placeControls();
+        qx::guarded([this] { qx::placeControls(content_, kControls, kLayoutSize); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -307,11 +232,14 @@ void CallFinderWin::Event_Open()
 {
     GlobalsModule::gCallFinderWinOpen = true;
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(true);
-    const int top = PrefsModule::GetIntegerValue(kTopKey, kDefaultTop, false);
-    const int left = PrefsModule::GetIntegerValue(kLeftKey, kDefaultLeft, false);
-    const int height = std::max(PrefsModule::GetIntegerValue(kHeightKey, kDefaultHeight, false), kMinimumSize.height());
-    const int width = std::max(PrefsModule::GetIntegerValue(kWidthKey, kDefaultWidth, false), kMinimumSize.width());
-    setGeometry(left, top, width, height + menuBarHeight());
+    const int top = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.topKey), kGeometry.top, false);
+    const int left = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.leftKey), kGeometry.left, false);
+    const int height = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.heightKey), kGeometry.height, false);
+    const int width = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.widthKey), kGeometry.width, false);
+    // A stored size outside the limits opens at the nearest size within them.
+    const QSize content(std::clamp(width, kMinimumSize.width(), kMaximumSize.width()),
+                        std::clamp(height, kMinimumSize.height(), kMaximumSize.height()));
+    setGeometry(QRect(QPoint(left, top), windowSizeFor(content)));
     qx::setTextColour(HasMoon(), kMoonListColour);
 }
 
@@ -322,36 +250,38 @@ void CallFinderWin::Event_Close()
     const int width = std::max(content_->width(), kMinimumSize.width());
     const int height = std::max(content_->height(), kMinimumSize.height());
     if (frame.top() > 0) {
-        PrefsModule::SetIntegerValue(kTopKey, frame.top(), false);
-        PrefsModule::SetIntegerValue(kLeftKey, frame.left(), false);
-        PrefsModule::SetIntegerValue(kHeightKey, height, false);
-        PrefsModule::SetIntegerValue(kWidthKey, width, false);
+        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.topKey), frame.top(), false);
+        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.leftKey), frame.left(), false);
+        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.heightKey), height, false);
+        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.widthKey), width, false);
     }
     GlobalsModule::gCallFinderWinOpen = false;
 }
 
 void CallFinderWin::closeEvent(QCloseEvent* event)
 {
-    qx::guarded([this] { Event_Close(); });
-    event->accept();
-    if (openCallFinder == this) {
-        openCallFinder.clear();  // discarded: the next use builds a fresh window
-    }
+    qx::guarded([this, event] {
+        Event_Close();
+        event->accept();
+        if (openCallFinder == this) {
+            openCallFinder.clear();  // discarded: the next use builds a fresh window
+        }
+    });
 }
 
 void CallFinderWin::keyPressEvent(QKeyEvent* event)
 {
     // Return and Enter press the default button "Check"; Esc and Ctrl+. the
     // cancel button "Clear".
-    const int key = event->key();
-    const bool commandPeriod = key == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        qx::guarded([this] { PushButton2()->click(); });
-        return;
-    }
-    if (key == Qt::Key_Escape || commandPeriod) {
-        qx::guarded([this] { ClearBtn()->click(); });
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    qx::guarded([this, event] {
+        const int key = event->key();
+        const bool commandPeriod = key == Qt::Key_Period && (event->modifiers() & Qt::ControlModifier);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            PushButton2()->click();
+        } else if (key == Qt::Key_Escape || commandPeriod) {
+            ClearBtn()->click();
+        } else {
+            QMainWindow::keyPressEvent(event);
+        }
+    });
 }

@@ -14,9 +14,9 @@ class CallFinderWin : public QMainWindow {
     Q_OBJECT
 public:
     // The open Call Finder, or a new one (laid out, controls made, Open run).
-    static CallFinderWin& accessor();
-    // The open Call Finder, or nullptr.
-    static CallFinderWin* openWindow();
+    static CallFinderWin* instance();
+    // The open Call Finder, or nullptr; never builds one.
+    static CallFinderWin* openInstance();
     // Shows the window (a new one when none is open) and brings it to the front.
     static void showWindow();
 
@@ -48,8 +48,8 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Close();
-    void placeControls();
-    int menuBarHeight() const;
+    // The window's size for a content area of that size (the menu bar added).
+    QSize windowSizeFor(QSize contentSize) const;
 
     QWidget* content_ = nullptr;
 };

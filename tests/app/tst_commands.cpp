@@ -18,6 +18,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
+#include "PrefsFile.h"
 #include "PrefsModule.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
@@ -375,6 +376,18 @@ void CommandsTest::resetWithNoWindowOpen()
     QCOMPARE(qx::Sound::beepCount(), 1);
     for (const GeometryKey& k : kDefaults)
         QCOMPARE(PrefsModule::GetIntegerValue(QString::fromLatin1(k.key), -1, false), k.value);
+    // Written in the table's order (the Call Finder's height before its
+    // width): the keys were missing, so the file holds them in that order.
+    QFile file(PrefsModule::filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList expected;
+    for (const GeometryKey& k : kDefaults)
+        expected << QString::fromLatin1(k.key);
+    QStringList written;
+    for (const PrefsModule::Entry<std::int32_t>& entry : PrefsModule::parseFile(file.readAll()).integers)
+        if (expected.contains(entry.name))
+            written << entry.name;
+    QCOMPARE(written, expected);
 }
 
 int main(int argc, char** argv)

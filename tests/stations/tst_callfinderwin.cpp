@@ -51,12 +51,11 @@ private:
     static CallFinderWin& openFinder()
     {
         CallFinderWin::showWindow();
-        CallFinderWin& w = CallFinderWin::accessor();
-        return w;
+        return *CallFinderWin::instance();
     }
     static void closeFinder()
     {
-        if (CallFinderWin* w = CallFinderWin::openWindow()) {
+        if (CallFinderWin* w = CallFinderWin::openInstance()) {
             w->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -316,7 +315,7 @@ private slots:
         CallFinderWin& w = openFinder();
         QVERIFY(G::gCallFinderWinOpen);
         QVERIFY(item.isChecked());
-        QCOMPARE(&CallFinderWin::accessor(), &w);  // one window at most
+        QCOMPARE(CallFinderWin::instance(), &w);  // one window at most
         QCOMPARE(w.windowTitle(), QStringLiteral("Call Finder"));
         QCOMPARE(w.ResultField()->toPlainText(), QString());
         QCOMPARE(w.FoundNumber()->text(), QStringLiteral("0"));
@@ -325,7 +324,7 @@ private slots:
         closeFinder();
         QVERIFY(!G::gCallFinderWinOpen);
         QVERIFY(!item.isChecked());
-        QVERIFY(CallFinderWin::openWindow() == nullptr);
+        QVERIFY(CallFinderWin::openInstance() == nullptr);
     }
 
     // Geometry from the preference store: defaults, the minimum size, and
@@ -339,6 +338,9 @@ private slots:
         QTest::newRow("no stored keys") << QList<int>{-1, -1, -1, -1} << QRect(10, 50, 200, 500);
         QTest::newRow("below the minimum") << QList<int>{80, 30, 100, 100} << QRect(30, 80, 150, 200);
         QTest::newRow("stored size") << QList<int>{120, 40, 420, 300} << QRect(40, 120, 300, 420);
+        // A size stored above the maximum of 800 x 600 opens at the maximum.
+        QTest::newRow("above the maximum") << QList<int>{60, 20, 900, 1200} << QRect(20, 60, 800, 600);
+        QTest::newRow("wider than the maximum") << QList<int>{60, 20, 420, 801} << QRect(20, 60, 800, 420);
     }
     void geometry()
     {
@@ -364,6 +366,24 @@ private slots:
         QCOMPARE(PrefsModule::GetIntegerValue(keys[1], -1, false), expected.left());
         QCOMPARE(PrefsModule::GetIntegerValue(keys[2], -1, false), expected.height());
         QCOMPARE(PrefsModule::GetIntegerValue(keys[3], -1, false), expected.width());
+    }
+
+    // The window itself cannot be made larger than its content's maximum:
+    // a resize to 1200 x 900 leaves it at 800 x 600 plus its menu bar, the
+    // content filling it and the Moon list reaching the bottom.
+    void windowBoundedByTheMaximum()
+    {
+        CallFinderWin& w = openFinder();
+        const int menuBar = w.geometry().height() - w.centralWidget()->height();
+        QCOMPARE(w.maximumSize(), QSize(800, 600 + menuBar));
+        w.resize(1200, 900);
+        QTRY_COMPARE(w.centralWidget()->size(), QSize(800, 600));
+        QCOMPARE(w.size(), QSize(800, 600 + menuBar));
+        QCOMPARE(w.HasMoon()->geometry().bottom(), 295 + 190 + 600 - 506 - 1);
+        QCOMPARE(w.ResultField()->geometry().right(), 5 + 203 + 800 - 211 - 1);
+        closeFinder();
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfinderwidth"), -1, false), 800);
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfinderheight"), -1, false), 600);
     }
 
     void closedAtTheTopSavesNothing()
