@@ -443,10 +443,10 @@ private slots:
         QCOMPARE(G::gcallsign[1], QStringLiteral("QP1P"));
         QVERIFY(dialogs.messages().isEmpty());
         hooks.showCallFinder();
-        QVERIFY(CallFinderWin::openWindow() != nullptr);
-        QVERIFY(CallFinderWin::openWindow()->isVisible());
-        CallFinderWin::openWindow()->close();
-        QVERIFY(CallFinderWin::openWindow() == nullptr);
+        QVERIFY(CallFinderWin::openInstance() != nullptr);
+        QVERIFY(CallFinderWin::openInstance()->isVisible());
+        CallFinderWin::openInstance()->close();
+        QVERIFY(CallFinderWin::openInstance() == nullptr);
     }
 
     void shippedListLoadsAtStart()
