@@ -50,8 +50,8 @@ struct Pictures {
 // Stations spread over the land and sea, positions as locator centres give them.
 void fillStations(QVector<double>& latitudes, QVector<double>& longitudes, int count)
 {
-    latitudes.assign(count + 1, 0.0);
-    longitudes.assign(count + 1, 0.0);
+    latitudes = QVector<double>(count + 1, 0.0);
+    longitudes = QVector<double>(count + 1, 0.0);
     unsigned seed = 777;
     const auto next = [&seed](unsigned range) {
         seed = seed * 1103515245u + 12345u;
