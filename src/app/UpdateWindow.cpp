@@ -189,8 +189,8 @@ void updateWindow::Event_Open()
 void updateWindow::hp_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes)
 {
     const int kb = kilobytes(bytesReceived);
-    // Thousands grouped; less than 1 KB shows "0" rather than no number at all.
-    StaticText1()->setText(QStringLiteral("Downloading: ") + qx::formatNumber(kb, QStringLiteral("###,##0"))
+    // Thousands grouped; less than 1 KB shows "0" (a mask always shows a digit).
+    StaticText1()->setText(QStringLiteral("Downloading: ") + qx::formatNumber(kb, QStringLiteral("###,###"))
                            + QStringLiteral("KB downloaded..."));
     ProgressBar1()->setVisible(true);
     if (totalBytes > 0)

@@ -1,5 +1,8 @@
 #include "Format.h"
 
+#include "IntegerConversion.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,12 @@
 namespace qx {
 
 namespace {
+
+// The default number-to-text form: this many significant digits, written
+// without an exponent from 1e-5 up to below 1e15.
+constexpr int kTextSignificantDigits = 7;
+constexpr int kTextSmallestFixedExponent = -5;
+constexpr int kTextLargestFixedExponent = 14;
 
 // A mask taken apart: the literal text and sign places around one number.
 struct MaskPart {
@@ -127,8 +136,10 @@ QString numberDigits(double magnitude, const ParsedMask& m, bool& isZero)
     while (fractionDigits.size() > static_cast<std::size_t>(m.minDecimals) && fractionDigits.back() == '0') {
         fractionDigits.pop_back();
     }
-    if (integerDigits.size() < static_cast<std::size_t>(m.minIntegerDigits)) {
-        integerDigits.insert(0, static_cast<std::size_t>(m.minIntegerDigits) - integerDigits.size(), '0');
+    // At least one integer digit, so a number never vanishes from its label.
+    const std::size_t minIntegerDigits = static_cast<std::size_t>(std::max(1, m.minIntegerDigits));
+    if (integerDigits.size() < minIntegerDigits) {
+        integerDigits.insert(0, minIntegerDigits - integerDigits.size(), '0');
     }
     if (m.thousands) {
         for (std::size_t i = integerDigits.size(); i > 3; i -= 3) {
@@ -263,9 +274,47 @@ QString numberToText(double value)
     if (std::isinf(value)) {
         return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    // A whole number of an Int32 (a band, a count) keeps every digit.
+    if (value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0) {
+        return QString::number(toInt32(value));  // -0 writes "0"
+    }
+
+    // Seven significant digits, rounded on the exact binary value: "d.dddddde+X".
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*e", kTextSignificantDigits - 1, std::fabs(value));
+    const std::string scientific(buffer);
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const bool negative = value < 0;  // never zero here: zero is whole
+
+    std::string text;
+    if (exponent >= kTextSmallestFixedExponent && exponent <= kTextLargestFixedExponent) {
+        const int pointAfter = exponent + 1;  // digits before the decimal point
+        if (pointAfter <= 0) {
+            text = "0." + std::string(static_cast<std::size_t>(-pointAfter), '0') + digits;
+        } else if (static_cast<std::size_t>(pointAfter) >= digits.size()) {
+            text = digits + std::string(static_cast<std::size_t>(pointAfter) - digits.size(), '0');
+        } else {
+            text = digits.substr(0, static_cast<std::size_t>(pointAfter)) + "."
+                   + digits.substr(static_cast<std::size_t>(pointAfter));
+        }
+    } else {
+        text = digits.substr(0, 1);
+        if (digits.size() > 1) {
+            text += "." + digits.substr(1);
+        }
+        char exponentText[8];
+        std::snprintf(exponentText, sizeof exponentText, "e%+03d", exponent);
+        text += exponentText;
+    }
+    if (negative) {
+        text.insert(text.begin(), '-');
+    }
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace qx

@@ -8,8 +8,9 @@
 namespace qx {
 
 // Writes value through a display mask. Mask characters:
-//   '#'   a digit, shown only when significant (a zero integer part shows
-//         nothing unless a '0' asks for it: "#.00" writes 0.5 as ".50")
+//   '#'   a digit, shown only when significant; the integer part always
+//         shows at least one digit ("#.00" writes 0.5 as "0.50", "+#\H\z"
+//         writes 0 as "+0Hz"), so a unit never stands without its number
 //   '0'   a digit always shown ("0#" writes 7 as "07")
 //   '.'   the decimal point; the digits after it fix the rounding
 //   ','   in the integer digits: thousands groups ("###,###": "1,500")
@@ -44,9 +45,14 @@ QString formatNumber(double value, const QString& mask);
 // "abc", "NaN") gives 0; a number too large for a Double gives +/-Inf.
 double readNumber(const QString& text);
 
-// The default number-to-text form: the shortest text that readNumber reads
-// back as exactly the same Double ("0.1", "28.46", "-0", "1e+20"). NaN gives
-// "NaN" and the infinities "Inf" / "-Inf" (readNumber reads those as 0).
+// The default number-to-text form: at most 7 significant digits, trailing
+// zeros dropped, no exponent for magnitudes from 1e-5 to below 1e15, never
+// "-0" (40.729166666666664 -> "40.72917", 0.07000000000000028 -> "0.07",
+// 0.00001 -> "0.00001", 1e15 -> "1e+15", 1.5e-6 -> "1.5e-06"). A whole
+// number within the Int32 range keeps every digit: 2147483647 ->
+// "2147483647". readNumber reads each text back to a value that writes the
+// same text again. NaN gives "NaN" and the infinities "Inf" / "-Inf"
+// (readNumber reads those as 0).
 QString numberToText(double value);
 
 }  // namespace qx

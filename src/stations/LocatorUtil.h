@@ -8,8 +8,8 @@ namespace LocatorUtil {
 
 // The completed locator in capitals, the latitude and the longitude (West
 // positive) of the point inside the locator's square, joined by ","; numbers
-// in the program's number-to-text form (qx::numberToText), so qx::readNumber
-// reads them back exactly. A bad length gives an empty locator and 0, 0
+// in the program's number-to-text form (qx::numberToText: seven significant
+// digits, "51.52083"), which qx::readNumber reads back. A bad length gives an empty locator and 0, 0
 // (",0,0"); "N POLE" and "S POLE" give the empty text.
 //   LocatorToLatLon("jo01") == "JO01MM,51.5,-1"
 QString LocatorToLatLon(const QString& locator);

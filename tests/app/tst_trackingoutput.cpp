@@ -116,6 +116,9 @@ void TestTrackingOutput::trackingLine_data()
          "23:59:55,359.99,-89.99,Cas A,*2E"},
         {"rounding to two decimals", "12:00:05", "179.996°", "+44.996°", "Moon",
          "12:00:05,180.00,45.00,Moon,*1D"},
+        {"below one keeps its integer zero", "21:07:30", "0.25°", "-0.50°", "Moon",
+         "21:07:30,0.25,-0.50,Moon,*0B"},
+        {"zero", "00:00:00", "0.00°", "+0.00°", "Sun", "00:00:00,0.00,0.00,Sun,*48"},
     };
     for (const Case& c : cases)
         QTest::newRow(c.row) << QString::fromUtf8(c.time) << QString::fromUtf8(c.azimuth)

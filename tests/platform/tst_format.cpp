@@ -1,6 +1,7 @@
 // The display masks, the number reader and the default number-to-text form.
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool sameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 }  // namespace
 
 class FormatTest : public QObject {
@@ -30,7 +26,7 @@ private slots:
     void readNumber();
     void numberToText_data();
     void numberToText();
-    void numberToTextReadsBackExactly();
+    void numberToTextReadsBackAsWritten();
     void trackingFieldsReadAndRewritten_data();
     void trackingFieldsReadAndRewritten();
     void formatIgnoresLocale();
@@ -40,7 +36,8 @@ private slots:
 // program's own documented examples (the time text 07:05:09, the tracking
 // line fields, the download label "1,500"); the other rows follow from the
 // mask rules in Format.h (a '#' shows only significant digits, a '0' always,
-// halves away from zero on the exact binary value).
+// the integer part at least one digit, halves away from zero on the exact
+// binary value).
 void FormatTest::formatNumber_data()
 {
     QTest::addColumn<double>("value");
@@ -59,41 +56,49 @@ void FormatTest::formatNumber_data()
         {"time part three digits shown whole", 123, "0#", "123"},
         // azimuth "###.00\°" (worked example 123.45°)
         {"azimuth", 123.45, "###.00\\°", "123.45°"},
-        {"azimuth below one has no leading zero", 0.5, "###.00\\°", ".50°"},
-        {"azimuth zero", 0, "###.00\\°", ".00°"},
+        {"azimuth below one has a leading zero", 0.5, "###.00\\°", "0.50°"},
+        {"azimuth zero", 0, "###.00\\°", "0.00°"},
         {"azimuth rounds up into the next degree", 359.996, "###.00\\°", "360.00°"},
         // elevation "+##.00\°" (worked examples +12.34°, -4.50°)
         {"elevation positive", 12.34, "+##.00\\°", "+12.34°"},
         {"elevation negative", -4.5, "+##.00\\°", "-4.50°"},
-        {"elevation zero takes the plus", 0, "+##.00\\°", "+.00°"},
-        {"elevation rounding to zero shows no minus", -0.001, "+##.00\\°", "+.00°"},
-        {"elevation negative below one", -0.25, "+##.00\\°", "-.25°"},
+        {"elevation zero takes the plus", 0, "+##.00\\°", "+0.00°"},
+        {"elevation rounding to zero shows no minus", -0.001, "+##.00\\°", "+0.00°"},
+        {"elevation negative below one", -0.25, "+##.00\\°", "-0.25°"},
         // tracking line fields (worked examples 123.45, 12.34, -4.50)
         {"tracking azimuth", 123.45, "###.00", "123.45"},
         {"tracking elevation positive has no plus", 12.34, "-##.00", "12.34"},
         {"tracking elevation negative", -4.5, "-##.00", "-4.50"},
-        {"tracking elevation negative below one", -0.25, "-##.00", "-.25"},
+        {"tracking elevation negative below one", -0.25, "-##.00", "-0.25"},
+        {"tracking elevation minus one half", -0.5, "-##.00", "-0.50"},
+        {"tracking azimuth below one", 0.25, "###.00", "0.25"},
+        {"tracking elevation zero", 0, "-##.00", "0.00"},
         // distance and Doppler
         {"distance longer than its places", 384400, "#\\ \\K\\m", "384400 Km"},
         {"Doppler positive", 1234, "+#\\H\\z", "+1234Hz"},
         {"Doppler negative", -567, "+#\\H\\z", "-567Hz"},
-        {"Doppler zero", 0, "+#\\H\\z", "+Hz"},
+        {"Doppler zero", 0, "+#\\H\\z", "+0Hz"},
+        {"Doppler below half a hertz", -0.4, "+#\\H\\z", "+0Hz"},
         {"sked Doppler", -1234, "+#####\\ \\H\\z", "-1234 Hz"},
         // download label "###,###" (worked example: 1,500 KB)
         {"download kilobytes", 1500, "###,###", "1,500"},
         {"thousands beyond the mask", 1234567, "###,###", "1,234,567"},
         {"thousands below one group", 999, "###,###", "999"},
-        {"thousands zero", 0, "###,###", ""},
+        {"thousands zero", 0, "###,###", "0"},
+        {"thousands below one", 0.4, "###,###", "0"},
         // large Moon Track labels
         {"one decimal, exact half goes up", 12.25, "#.0\\°", "12.3°"},
         {"one decimal with sign, exact half away from zero", -12.25, "+#.0\\°", "-12.3°"},
-        {"two decimals below one", 0.004, "#.00\\°", ".00°"},
+        {"two decimals below one", 0.004, "#.00\\°", "0.00°"},
+        {"two decimals, one half", 0.5, "#.00", "0.50"},
         {"declination two decimals", 23.456, "+#.00\\°", "+23.46°"},
         {"sky temperature", 25, "#\\°\\K", "25°K"},
         {"path loss in parentheses", 252.3, "(#.00\\d\\B)", "(252.30dB)"},
         {"negative inside parentheses", -1.5, "(#.00\\d\\B)", "(-1.50dB)"},
         {"degradation", 2.13, "#.00\\d\\B", "2.13dB"},
         {"MNR", 3, "#\\d\\B", "3dB"},
+        {"MNR zero", 0, "#\\d\\B", "0dB"},
+        {"degradation zero in parentheses", 0, "(#.00\\d\\B)", "(0.00dB)"},
         {"total polarisation", -45, "+#\\°", "-45°"},
         {"spread just below the half in binary rounds down", 2.675, "####.00\\ \\H\\z", "2.67 Hz"},
         {"spread just above the half in binary rounds up", 12.345, "####.00\\ \\H\\z", "12.35 Hz"},
@@ -102,7 +107,7 @@ void FormatTest::formatNumber_data()
         {"sked azimuth", 5, "000\\°", "005°"},
         {"sked azimuth rounding", 359.6, "000\\°", "360°"},
         {"sked elevation", 7.6, "+##\\°", "+8°"},
-        {"sked elevation near zero", -0.4, "+##\\°", "+°"},
+        {"sked elevation near zero", -0.4, "+##\\°", "+0°"},
         {"sked MNR", 12.3, "##\\ \\d\\B", "12 dB"},
         {"sked GHA", 359.7, "###\\°", "360°"},
         {"sked degradation", 2.25, "##.0\\d\\B", "2.3dB"},
@@ -111,7 +116,9 @@ void FormatTest::formatNumber_data()
         // rounding, carries and the forced zero
         {"exact half of one", 0.5, "#", "1"},
         {"exact half away from zero", -2.5, "#", "-3"},
-        {"below half shows nothing", 0.4, "#", ""},
+        {"below half shows a zero", 0.4, "#", "0"},
+        {"below half, negative, shows an unsigned zero", -0.4, "#", "0"},
+        {"a mask without integer places still shows one", 0.5, ".00", "0.50"},
         {"carry into a new digit", 9.996, "#.00", "10.00"},
         {"carry with forced digits", 99.5, "0#", "100"},
         {"forced zero before the point", 0.5, "0.00", "0.50"},
@@ -121,7 +128,7 @@ void FormatTest::formatNumber_data()
         {"huge value shown whole", 1e20, "#", "100000000000000000000"},
         {"huge value in groups", 1e15, "###,###", "1,000,000,000,000,000"},
         {"largest double has all its digits", std::numeric_limits<double>::max(), "#", nullptr},
-        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), "#.00", ".00"},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), "#.00", "0.00"},
         {"NaN has no sign", kNaN, "+##.00\\°", "NaN°"},
         {"plus infinity", kInf, "+##.00", "+Inf"},
         {"minus infinity", -kInf, "###.00", "-Inf"},
@@ -159,6 +166,8 @@ void FormatTest::readNumber_data()
         double expected;
     } cases[] = {
         {"decimal point", "12.5", 12.5},
+        {"a stored text with seventeen digits reads whole", "40.729166666666664", 40.729166666666664},
+        {"exponent with two digits", "1.5e-06", 1.5e-6},
         {"decimal comma", "12,5", 12.5},
         {"leading blanks and trailing letters", "  -3x", -3},
         {"empty text gives zero", "", 0},
@@ -199,8 +208,11 @@ void FormatTest::readNumber()
     QCOMPARE(qx::readNumber(text), expected);
 }
 
-// Sources: the shortest text that reads back as the same Double (the
-// decimal forms of the values themselves).
+// Sources: the number forms of the platform decisions (7 significant digits,
+// no exponent from 1e-5 to below 1e15, trailing zeros dropped, never "-0",
+// whole Int32 values with every digit), with their worked examples
+// 40.729166666666664 -> "40.72917" and 0.07000000000000028 -> "0.07"; the
+// other digits are the values' own decimal expansions rounded by hand.
 void FormatTest::numberToText_data()
 {
     QTest::addColumn<double>("value");
@@ -211,12 +223,34 @@ void FormatTest::numberToText_data()
         const char* expected;
     } cases[] = {
         {"zero", 0.0, "0"},
-        {"negative zero keeps its sign", -0.0, "-0"},
+        {"negative zero writes no sign", -0.0, "0"},
         {"whole number", 12.0, "12"},
+        {"band", 432.0, "432"},
         {"one tenth", 0.1, "0.1"},
         {"declination label", 28.46, "28.46"},
         {"negative longitude", -122.25, "-122.25"},
+        {"latitude of FN20xr (worked example)", 40.729166666666664, "40.72917"},
+        {"longitude of FN20xr", -74.04166666666667, "-74.04167"},
+        {"latitude of IO91wm", 51.520833333333336, "51.52083"},
+        {"sum with a binary residue (worked example)", 0.07000000000000028, "0.07"},
+        {"one third", 1.0 / 3.0, "0.3333333"},
+        {"minus two thirds", -2.0 / 3.0, "-0.6666667"},
+        {"seven digits round up into a carry", 9.99999996, "10"},
+        {"trailing zeros dropped after rounding", 1234.56999, "1234.57"},
+        {"largest Int32 keeps every digit", 2147483647.0, "2147483647"},
+        {"smallest Int32 keeps every digit", -2147483648.0, "-2147483648"},
+        {"whole number above Int32 has seven digits", 2147483648.0, "2147484000"},
+        {"large whole number without exponent", 123456789012.0, "123456800000"},
+        {"just below 1e15 rounds to the exponent form", 999999999999999.0, "1e+15"},
+        {"1e15 has an exponent", 1e15, "1e+15"},
+        {"below 1e15 without exponent", 1.5e14, "150000000000000"},
+        {"1e-5 without exponent", 1e-5, "0.00001"},
+        {"small value without exponent", -1.2345678e-5, "-0.00001234568"},
+        {"just below 1e-5 rounds up to it", 9.9999996e-6, "0.00001"},
+        {"below 1e-5 has an exponent", 1.5e-6, "1.5e-06"},
         {"large", 1e20, "1e+20"},
+        {"largest double", std::numeric_limits<double>::max(), "1.797693e+308"},
+        {"tiny negative is not zero", -1e-300, "-1e-300"},
         {"NaN", kNaN, "NaN"},
         {"plus infinity", kInf, "Inf"},
         {"minus infinity", -kInf, "-Inf"},
@@ -233,7 +267,7 @@ void FormatTest::numberToText()
     QCOMPARE(qx::numberToText(value), expected);
 }
 
-void FormatTest::numberToTextReadsBackExactly()
+void FormatTest::numberToTextReadsBackAsWritten()
 {
     QList<double> values = {0.0,
                             -0.0,
@@ -269,7 +303,10 @@ void FormatTest::numberToTextReadsBackExactly()
     for (const double value : values) {
         const QString text = qx::numberToText(value);
         const double back = qx::readNumber(text);
-        if (!sameDouble(back, value)) {
+        // Half a unit in the seventh significant digit, and for subnormals
+        // the spacing of the Doubles there.
+        const double tolerance = std::max(5e-7 * std::fabs(value), std::numeric_limits<double>::denorm_min());
+        if (qx::numberToText(back) != text || !(std::fabs(back - value) <= tolerance)) {
             QFAIL(qPrintable(QStringLiteral("%1 read back as %2").arg(text, qx::numberToText(back))));
         }
     }
@@ -293,6 +330,9 @@ void FormatTest::trackingFieldsReadAndRewritten_data()
         {"elevation with plus", "+12.34°", "-##.00", "12.34"},
         {"elevation with decimal comma", "+12,34°", "-##.00", "12.34"},
         {"elevation negative", "-4.50°", "-##.00", "-4.50"},
+        {"azimuth below one", "0.25°", "###.00", "0.25"},
+        {"elevation minus one half", "-0.50°", "-##.00", "-0.50"},
+        {"elevation zero", "+0.00°", "-##.00", "0.00"},
     };
     for (const auto& c : cases) {
         QTest::newRow(c.name) << QString::fromUtf8(c.display) << QString::fromLatin1(c.mask)

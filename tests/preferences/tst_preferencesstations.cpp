@@ -26,6 +26,7 @@ private slots:
 
     void typedCoordinatesFollowInTheLocator();
     void editedLocatorActsOnLeaving();
+    void locatorPositionShowsSevenDigits();
     void unreadableLocatorGoesBack_data();
     void unreadableLocatorGoesBack();
     void returnAppliesAnEditedLocator();
@@ -98,6 +99,22 @@ void PreferencesStationsTest::editedLocatorActsOnLeaving()
     press(Qt::Key_Tab);
     QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("45.5"));
     QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN55lm"));
+}
+
+// Worked example: FN20xr's centre is 40.729166... N, 74.041666... W; the
+// fields show it with seven significant digits, whole in the field.
+void PreferencesStationsTest::locatorPositionShowsSevenDigits()
+{
+    Preferences* dialog = openDialog();
+    clickOn(dialog->HomeLocator());
+    dialog->HomeLocator()->selectAll();
+    type(QStringLiteral("FN20xr"));
+    press(Qt::Key_Tab);
+    QCOMPARE(dialog->HomeLatitude()->text(), QStringLiteral("40.72917"));
+    QCOMPARE(dialog->HomeLongitude()->text(), QStringLiteral("74.04167"));
+    QCOMPARE(dialog->HomeLocator()->text(), QStringLiteral("FN20xr"));
+    const QFontMetrics metrics(dialog->HomeLatitude()->font());
+    QVERIFY(metrics.horizontalAdvance(dialog->HomeLatitude()->text()) < dialog->HomeLatitude()->width());
 }
 
 void PreferencesStationsTest::unreadableLocatorGoesBack_data()
@@ -199,8 +216,9 @@ void PreferencesStationsTest::dxLocatorByHandForgetsTheStation()
         QVERIFY(detail->isEmpty());
     }
     QCOMPARE(G::gDXCallsign, QStringLiteral("DXSTATION"));
-    QVERIFY(qAbs(G::gDXLatitude - 51.520833333333336) < kDegreeTolerance);  // worked example IO91wm
-    QVERIFY(qAbs(G::gDXLongitude - 0.125) < kDegreeTolerance);
+    // Worked example IO91wm: 51.520833... N, 0.125 W, as its field shows it.
+    QCOMPARE(G::gDXLatitude, 51.52083);
+    QCOMPARE(G::gDXLongitude, 0.125);
     QCOMPARE(G::gDxLocator, QStringLiteral("IO91wm"));
     QCOMPARE(G::gDXinfo, QString());
 }

@@ -11,18 +11,19 @@ private slots:
     {
         QTest::addColumn<QString>("locator");
         QTest::addColumn<QString>("expected");
-        // Source: worked example (locator table: values exact in Double).
+        // Source: worked example (locator table), written with at most
+        // seven significant digits (51.520833... -> 51.52083).
         const struct {
             const char* name;
             const char* locator;
             const char* expected;
         } cases[] = {
             {"square in small letters", "jo01", "JO01MM,51.5,-1"},
-            {"subsquare centre", "IO91wm", "IO91WM,51.520833333333336,0.125"},
+            {"subsquare centre", "IO91wm", "IO91WM,51.52083,0.125"},
             {"square, West longitude", "FN42", "FN42MM,42.5,71"},
             {"field only", "FN", "FN55MM,45.5,69"},
-            {"south-east corner", "AA00aa", "AA00AA,-89.97916666666667,179.95833333333334"},
-            {"north-west corner", "RR99xx", "RR99XX,89.97916666666667,-179.95833333333334"},
+            {"south-east corner", "AA00aa", "AA00AA,-89.97917,179.9583"},
+            {"north-west corner", "RR99xx", "RR99XX,89.97917,-179.9583"},
             {"three characters", "IO9", ",0,0"},
             {"five characters", "IO91w", ",0,0"},
             {"empty", "", ",0,0"},
@@ -41,13 +42,13 @@ private slots:
         QCOMPARE(LocatorUtil::LocatorToLatLon(locator), expected);
     }
 
-    // The text reads back into the very Doubles it was made from, and a
-    // subsquare centre gives its locator back.
-    void textReadsBackExactly()
+    // The text reads back as the numbers it shows, and they still name the
+    // subsquare they came from.
+    void textReadsBackToItsLocator()
     {
         const QStringList parts = LocatorUtil::LocatorToLatLon(QStringLiteral("IO91wm")).split(QLatin1Char(','));
         QCOMPARE(parts.size(), 3);
-        QCOMPARE(qx::readNumber(parts[1]), 51.520833333333336);
+        QCOMPARE(qx::readNumber(parts[1]), 51.52083);
         QCOMPARE(qx::readNumber(parts[2]), 0.125);
         QCOMPARE(LocatorUtil::WWLocator(qx::readNumber(parts[1]), qx::readNumber(parts[2])), QStringLiteral("IO91wm"));
     }
