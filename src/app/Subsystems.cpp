@@ -17,7 +17,7 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     };
     TrackingHooks::registerTrackingHooks(hooks);
     StationList::registerHooks(hooks);
-    qx::preferences::registerPreferencesHooks(hooks);
+    registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);
     registerWorldMapHooks(hooks);
 }

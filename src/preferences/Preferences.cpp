@@ -18,20 +18,17 @@
 #include <algorithm>
 #include <functional>
 
+#include "EditedSinceFocus.h"
 #include "Fonts.h"
+#include "Guard.h"
 #include "Resources.h"
+#include "WindowControls.h"
 
 using namespace qx::preferences;
 
 QPointer<Preferences> Preferences::instance_;
 
 namespace {
-
-QFont fontFor(FontFace face, int pixelSize)
-{
-    return qx::fontNamed(face == FontFace::Helvetica ? QStringLiteral("Helvetica") : QStringLiteral("System"),
-                         pixelSize);
-}
 
 // The font, a pixel smaller at a time (down to 8), until the text fits the
 // width: this system font runs wider than the one the layout was drawn with.
@@ -42,19 +39,6 @@ QFont fittingFont(QFont font, const QString& text, int width)
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font;
-}
-
-Qt::Alignment alignmentOf(TextAlign align)
-{
-    switch (align) {
-    case TextAlign::Centre:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TextAlign::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case TextAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 // A drawing area: paints through a handler, or shows a backdrop picture.
@@ -71,13 +55,15 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        if (!backdrop.isNull()) {
-            painter.drawPixmap(0, 0, backdrop);
-        }
-        if (paintHandler) {
-            qx::guarded([&] { paintHandler(painter); });
-        }
+        qx::guarded([this] {
+            QPainter painter(this);
+            if (!backdrop.isNull()) {
+                painter.drawPixmap(0, 0, backdrop);
+            }
+            if (paintHandler) {
+                paintHandler(painter);
+            }
+        });
     }
 };
 
@@ -133,9 +119,8 @@ void Preferences::Layout()
 
 void Preferences::CreateControls()
 {
-    for (const ControlRow& row : kControls) {
-        QWidget* widget = createControl(row);
-        widget->setObjectName(QLatin1String(row.name));
+    for (const qx::ControlRow& row : kControls) {
+        createControl(row);
     }
 
     // Radio groups: membership, not the parent, keeps them apart.
@@ -174,10 +159,10 @@ void Preferences::CreateControls()
     connect(PushButton1(), &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
     connect(OK(), &QPushButton::clicked, this, [this] { qx::guarded([this] { OK_Action(); }); });
     connect(Cancel(), &QPushButton::clicked, this, [this] { qx::guarded([this] { Cancel_Action(); }); });
-    for (QLineEdit* locator : {HomeLocator(), DXLocator()}) {
-        connect(locator, &QLineEdit::textEdited, this, [this, locator] { editOf(locator).edited = true; });
-        locator->installEventFilter(this);
-    }
+    // A locator acts when the user leaves it after typing in it.
+    edits_ = new qx::EditedSinceFocus(this);
+    edits_->watch(HomeLocator(), [this] { HomeLocator_LostFocus(); });
+    edits_->watch(DXLocator(), [this] { DXLocator_LostFocus(); });
     OtherField()->installEventFilter(this);
     OK()->setDefault(true);  // Return presses OK
     static_cast<Canvas*>(Canvas1())->paintHandler = [this](QPainter& painter) { Canvas1_Paint(painter); };
@@ -186,7 +171,7 @@ void Preferences::CreateControls()
     setTabOrder();
 }
 
-QWidget* Preferences::createControl(const ControlRow& row)
+QWidget* Preferences::createControl(const qx::ControlRow& row)
 {
     // The container: the window, a group box, or the page of a tab.
     QWidget* container = this;
@@ -196,88 +181,39 @@ QWidget* Preferences::createControl(const ControlRow& row)
         container = control<QWidget>(row.parent);
     }
 
-    QWidget* widget = nullptr;
     switch (row.kind) {
-    case ControlKind::Label: {
-        auto* label = new QLabel(QString::fromUtf8(row.text), container);
-        label->setAlignment(alignmentOf(row.align));
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        label->setTextFormat(Qt::PlainText);  // station-list text shows as written, never as markup
-        label->setFont(fittingFont(fontFor(row.font, row.textSize), label->text(), row.width));
-        return place(label, row, container);
-    }
-    case ControlKind::TextField: {
-        auto* field = new QLineEdit(QString::fromUtf8(row.text), container);
-        if (row.maxLength > 0) {
-            field->setMaxLength(row.maxLength);
-        }
-        widget = field;
-        break;
-    }
-    case ControlKind::List: {
-        auto* list = new QListWidget(container);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setDragEnabled(false);
-        list->setDragDropMode(QAbstractItemView::NoDragDrop);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        widget = list;
-        break;
-    }
-    case ControlKind::PushButton: {
-        auto* button = new QPushButton(QString::fromUtf8(row.text), container);
-        button->setAutoDefault(false);
-        // A click leaves the focus where it is, so a locator being typed is
-        // not taken in by pressing Cancel; Tab still reaches the button.
-        button->setFocusPolicy(Qt::TabFocus);
-        widget = button;
-        break;
-    }
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(QString::fromUtf8(row.text), container);
-        radio->setChecked(row.on);
-        widget = radio;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(QString::fromUtf8(row.text), container);
-        box->setChecked(row.on);
-        widget = box;
-        break;
-    }
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(QString::fromUtf8(row.text), container);
-        break;
-    case ControlKind::Canvas:
-        widget = new Canvas(container);
-        break;
-    case ControlKind::TabPanel: {
+    case qx::ControlKind::TabPanel: {
         QStringList captions;
         for (const char* caption : kTabCaptions) {
             captions << QString::fromUtf8(caption);
         }
-        auto* panel = new TabPanel(captions, QRect(row.left, row.top, row.width, row.height), kTabBarHeight,
-                                   container);
-        panel->tabBar()->setFont(fontFor(row.font, row.textSize));
+        auto* panel = new TabPanel(captions, row.place(), kTabBarHeight, container);
+        panel->setObjectName(QLatin1String(row.name));
+        panel->tabBar()->setFont(qx::fontNamed(QLatin1String(row.fontName), row.textSize, row.isBold));
         return panel;
     }
+    case qx::ControlKind::Canvas: {
+        auto* canvas = new Canvas(container);
+        canvas->setObjectName(QLatin1String(row.name));
+        canvas->setGeometry(row.place());  // on the window itself
+        return canvas;
+    }
+    default:
+        break;
     }
 
-    if (row.kind != ControlKind::Canvas) {
-        widget->setFont(fontFor(row.font, row.textSize));
+    QWidget* widget = qx::buildControl(row, container, this);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setFont(fittingFont(label->font(), label->text(), row.width));
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setDragEnabled(false);
+        list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        // A click leaves the focus where it is, so a locator being typed is
+        // not taken in by pressing Cancel; Tab still reaches the button.
+        button->setFocusPolicy(Qt::TabFocus);
     }
-    return place(widget, row, container);
-}
-
-QWidget* Preferences::place(QWidget* widget, const ControlRow& row, QWidget* container)
-{
-    if (row.helpTag[0] != '\0') {
-        widget->setToolTip(QString::fromUtf8(row.helpTag));
-    }
-    // Places are given in window coordinates.
-    const QPoint topLeft = container->mapFrom(this, QPoint(row.left, row.top));
-    widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
     return widget;
 }
 
@@ -286,8 +222,8 @@ void Preferences::setTabOrder()
     // Depth first through the containers, each in its own keyboard order.
     QList<QWidget*> chain;
     std::function<void(const char*, int)> walk = [&](const char* parent, int tab) {
-        std::vector<const ControlRow*> children;
-        for (const ControlRow& row : kControls) {
+        std::vector<const qx::ControlRow*> children;
+        for (const qx::ControlRow& row : kControls) {
             const bool onTab = tab > 0 && row.tab == tab;
             const bool inParent = tab == 0 && row.tab == 0 && qstrcmp(row.parent, parent) == 0;
             if ((onTab || inParent) && row.order >= 0) {
@@ -295,13 +231,13 @@ void Preferences::setTabOrder()
             }
         }
         std::stable_sort(children.begin(), children.end(),
-                         [](const ControlRow* a, const ControlRow* b) { return a->order < b->order; });
-        for (const ControlRow* row : children) {
-            if (row->kind == ControlKind::TabPanel) {
+                         [](const qx::ControlRow* a, const qx::ControlRow* b) { return a->order < b->order; });
+        for (const qx::ControlRow* row : children) {
+            if (row->kind == qx::ControlKind::TabPanel) {
                 for (int t = 1; t <= static_cast<int>(std::size(kTabCaptions)); ++t) {
                     walk(row->name, t);
                 }
-            } else if (row->kind == ControlKind::GroupBox) {
+            } else if (row->kind == qx::ControlKind::GroupBox) {
                 walk(row->name, 0);
             } else if (control<QWidget>(row->name)->focusPolicy() != Qt::NoFocus) {
                 chain << control<QWidget>(row->name);

@@ -28,8 +28,9 @@
 
 class QPainter;
 
-namespace qx::preferences {
+namespace qx {
 struct ControlRow;
+class EditedSinceFocus;
 }
 
 class Preferences : public QDialog {
@@ -150,23 +151,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A locator field's edit since it got the focus.
-    struct LocatorEdit {
-        bool edited = false;
-        QString textAtFocus;
-    };
-
     explicit Preferences(QWidget* parent = nullptr);
 
     void Layout();
     void CreateControls();
-    QWidget* createControl(const qx::preferences::ControlRow& row);
-    QWidget* place(QWidget* widget, const qx::preferences::ControlRow& row, QWidget* container);
+    QWidget* createControl(const qx::ControlRow& row);
     void setTabOrder();
 
     void loadDxStation(int index);
     void setLocatorText(QLineEdit* field, const QString& text);
-    LocatorEdit& editOf(QLineEdit* field);
     // Applies an edited locator field; false when its text could not be read.
     bool applyLocator(QLineEdit* field);
     bool applyEditedLocators();
@@ -177,8 +170,7 @@ private:
     bool isOn(const char* name) const;
     void finish(int result);
 
-    LocatorEdit homeLocatorEdit_;
-    LocatorEdit dxLocatorEdit_;
+    qx::EditedSinceFocus* edits_ = nullptr;  // the two locator fields
     qx::preferences::DxStation dxAtOpen_;
     // A DX locator typed by hand: OK forgets the previous station's details.
     bool forgetDxDetails_ = false;

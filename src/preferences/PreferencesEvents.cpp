@@ -3,8 +3,6 @@
 
 #include "Preferences.h"
 
-#include "PreferencesHooks.h"
-
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -16,9 +14,11 @@
 
 #include "AppHooks.h"
 #include "Dialogs.h"
+#include "EditedSinceFocus.h"
 #include "EventLoopHelpers.h"
 #include "Format.h"
 #include "GlobalsModule.h"
+#include "Guard.h"
 #include "LocatorUtil.h"
 #include "Menu.h"
 #include "PrefsModule.h"
@@ -51,40 +51,7 @@ void showNumber(QLineEdit* field, const QString& text)
     field->setCursorPosition(0);
 }
 
-// Focus that comes or goes with a window switch or a popup is no visit of the field.
-bool isVisit(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-std::function<void()>& skedResultsClearer()
-{
-    static std::function<void()> clearer;
-    return clearer;
-}
-
 }  // namespace
-
-namespace qx::preferences {
-
-void registerPreferencesHooks(AppHooks::Hooks& hooks)
-{
-    hooks.showPreferencesModal = [](bool cancelEnabled) { Preferences::showModal(!cancelEnabled); };
-}
-
-void setSkedResultsClearer(std::function<void()> clearer)
-{
-    skedResultsClearer() = std::move(clearer);
-}
-
-void clearSkedResults()
-{
-    if (skedResultsClearer()) {
-        skedResultsClearer()();
-    }
-}
-
-}  // namespace qx::preferences
 
 // ---- Open and Close ----------------------------------------------------------
 
@@ -179,15 +146,13 @@ void Preferences::DXLocator_LostFocus()
 
 bool Preferences::applyLocator(QLineEdit* field)
 {
-    LocatorEdit& edit = editOf(field);
-    edit.edited = false;
     const QString text = field->text();
     if (text.isEmpty()) {
         return true;  // an empty field is left alone
     }
     if (!PreferencesLogic::isReadableLocator(text)) {
         qx::Sound::beep();
-        setLocatorText(field, edit.textAtFocus);
+        setLocatorText(field, edits_->textAtFocus(field));
         return false;
     }
     const QStringList parts = LocatorUtil::LocatorToLatLon(text).split(QLatin1Char(','));
@@ -214,7 +179,7 @@ bool Preferences::applyLocator(QLineEdit* field)
 bool Preferences::applyEditedLocators()
 {
     for (QLineEdit* field : {HomeLocator(), DXLocator()}) {
-        if (editOf(field).edited && !applyLocator(field)) {
+        if (edits_->isEdited(field) && !applyLocator(field)) {
             return false;
         }
     }
@@ -224,14 +189,7 @@ bool Preferences::applyEditedLocators()
 void Preferences::setLocatorText(QLineEdit* field, const QString& text)
 {
     field->setText(text);
-    LocatorEdit& edit = editOf(field);
-    edit.edited = false;
-    edit.textAtFocus = text;
-}
-
-Preferences::LocatorEdit& Preferences::editOf(QLineEdit* field)
-{
-    return field == HomeLocator() ? homeLocatorEdit_ : dxLocatorEdit_;
+    edits_->markApplied(field);
 }
 
 // ---- the DX station from the station list -------------------------------------
@@ -352,7 +310,7 @@ void Preferences::OK_Action()
 
     const QAction* skedMakerItem = Menu::instance().item(QStringLiteral("WindowSkedMaker"));
     if (skedMakerItem != nullptr && skedMakerItem->isChecked()) {
-        clearSkedResults();
+        AppHooks::call(AppHooks::hooks().clearSkedResults);
     }
     // Kept at once: a setup survives a program that never gets to quit.
     Settings::writeAll();
@@ -373,6 +331,7 @@ void Preferences::reject()
 void Preferences::finish(int result)
 {
     closing_ = true;
+    edits_->setSuspended(true);
     if (instance_ == this) {
         instance_ = nullptr;  // the next use of the accessor builds a new dialog
     }
@@ -407,33 +366,8 @@ bool Preferences::isOn(const char* name) const
 
 bool Preferences::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool focusIn = event->type() == QEvent::FocusIn;
-    const bool focusOut = event->type() == QEvent::FocusOut;
-    if ((!focusIn && !focusOut) || closing_) {
-        return QDialog::eventFilter(watched, event);
+    if (watched == OtherField() && event->type() == QEvent::FocusIn && !closing_) {
+        qx::guarded([this] { OtherField_GotFocus(); });
     }
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    qx::guarded([&] {
-        if (watched == OtherField()) {
-            if (focusIn) {
-                OtherField_GotFocus();
-            }
-            return;
-        }
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field == nullptr || !isVisit(reason)) {
-            return;
-        }
-        LocatorEdit& edit = editOf(field);
-        if (focusIn) {
-            edit = LocatorEdit{false, field->text()};
-        } else if (edit.edited) {
-            if (field == HomeLocator()) {
-                HomeLocator_LostFocus();
-            } else {
-                DXLocator_LostFocus();
-            }
-        }
-    });
     return QDialog::eventFilter(watched, event);
 }

@@ -1,104 +1,17 @@
 #pragma once
-// The controls of the Preferences dialog as data: kind, container, text,
-// place, text size, keyboard order, tab and help tag, in the order in which
-// the dialog creates them. Places are pixels from the top-left corner of the
-// window's content area, also for controls inside a group box or on a tab.
+// The controls of the Preferences dialog as shared control rows: kind,
+// container, text, place, text size, keyboard order, tab and help tag, in the
+// order in which the dialog creates them. Places are pixels from the top-left
+// corner of the window's content area, also for controls inside a group box
+// or on a tab. "order" counts within each parent: the window, a group box, or
+// the tab panel for the controls on its tabs.
 
 #include <cstddef>
 #include <iterator>
 
+#include "WindowControls.h"
+
 namespace qx::preferences {
-
-enum class ControlKind { Label, TextField, List, PushButton, RadioButton, CheckBox, GroupBox, Canvas, TabPanel };
-enum class TextAlign { Left, Centre, Right };
-enum class FontFace { System, Helvetica };
-
-struct ControlRow {
-    const char* name = "";
-    ControlKind kind = ControlKind::Label;
-    const char* parent = "";  // empty: the window itself
-    int tab = 0;              // 1 to 4 on the tab panel (its page), 0 elsewhere
-    const char* text = "";
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int textSize = 0;         // pixels; 0 keeps the default size
-    int order = -1;           // keyboard order among the controls of the same parent
-    TextAlign align = TextAlign::Left;
-    FontFace font = FontFace::System;
-    bool on = false;          // radio buttons and check boxes
-    int maxLength = 0;        // text fields; 0 = no limit
-    const char* helpTag = "";
-
-    constexpr ControlRow in(const char* container, int tabNumber = 0) const
-    {
-        ControlRow c = *this;
-        c.parent = container;
-        c.tab = tabNumber;
-        return c;
-    }
-    constexpr ControlRow at(int x, int y, int w, int h) const
-    {
-        ControlRow c = *this;
-        c.left = x;
-        c.top = y;
-        c.width = w;
-        c.height = h;
-        return c;
-    }
-    constexpr ControlRow size(int pixels) const
-    {
-        ControlRow c = *this;
-        c.textSize = pixels;
-        return c;
-    }
-    constexpr ControlRow tabOrder(int index) const
-    {
-        ControlRow c = *this;
-        c.order = index;
-        return c;
-    }
-    constexpr ControlRow aligned(TextAlign a) const
-    {
-        ControlRow c = *this;
-        c.align = a;
-        return c;
-    }
-    constexpr ControlRow helvetica() const
-    {
-        ControlRow c = *this;
-        c.font = FontFace::Helvetica;
-        return c;
-    }
-    constexpr ControlRow checked() const
-    {
-        ControlRow c = *this;
-        c.on = true;
-        return c;
-    }
-    constexpr ControlRow limit(int characters) const
-    {
-        ControlRow c = *this;
-        c.maxLength = characters;
-        return c;
-    }
-    constexpr ControlRow tip(const char* helpText) const
-    {
-        ControlRow c = *this;
-        c.helpTag = helpText;
-        return c;
-    }
-};
-
-constexpr ControlRow control(ControlKind kind, const char* name, const char* text = "")
-{
-    ControlRow c;
-    c.kind = kind;
-    c.name = name;
-    c.text = text;
-    return c;
-}
 
 // The window.
 inline constexpr const char* kWindowTitle = "Preferences";
@@ -118,11 +31,11 @@ inline constexpr const char* kDxLatitudeTip =
 inline constexpr const char* kDxLongitudeTip =
     "Longitude in Degrees. Degrees (+ West)\nIf you know the locator just enter it below and I will work out Lat Lon.";
 
-using K = ControlKind;
-using A = TextAlign;
+using K = qx::ControlKind;
+using A = qx::TextAlign;
 
 // Declaration order is creation order; "order" counts within each parent.
-inline constexpr ControlRow kControls[] = {
+inline constexpr qx::ControlRow kControls[] = {
     // "DX Location"
     control(K::GroupBox, "GroupBox3", "DX Location").at(299, 8, 292, 206).size(12).tabOrder(0),
     control(K::TextField, "DXCallsign").in("GroupBox3").at(314, 144, 109, 22).size(12).tabOrder(0)
@@ -160,7 +73,7 @@ inline constexpr ControlRow kControls[] = {
     control(K::PushButton, "Cancel", "Cancel").at(426, 307, 60, 20).size(12).tabOrder(4),
     control(K::Canvas, "Canvas1").at(321, 231, 196, 27).tabOrder(5),
     // The tab panel.
-    control(K::TabPanel, "TabPanel1").at(12, 161, 275, 178).size(10).tabOrder(6).helvetica(),
+    control(K::TabPanel, "TabPanel1").at(12, 161, 275, 178).size(10).tabOrder(6).font("Helvetica"),
     control(K::RadioButton, "Button144", "144").in("TabPanel1", 1).at(62, 194, 51, 19).size(12).tabOrder(0).checked(),
     control(K::RadioButton, "Button432", "432").in("TabPanel1", 1).at(172, 194, 57, 20).size(12).tabOrder(1),
     control(K::RadioButton, "Button1296", "1296").in("TabPanel1", 1).at(62, 218, 57, 20).size(12).tabOrder(2),
@@ -178,7 +91,7 @@ inline constexpr ControlRow kControls[] = {
     control(K::RadioButton, "Button5sec", "5 Seconds").in("TabPanel1", 2).at(30, 194, 83, 20).size(12).tabOrder(5),
     control(K::RadioButton, "ButtonOff", "Off").in("TabPanel1", 2).at(30, 267, 80, 20).size(12).tabOrder(6),
     control(K::CheckBox, "BigMapBtn", "Big Map").in("TabPanel1", 4).at(158, 274, 61, 20).size(10).tabOrder(0)
-        .helvetica().tip("Large or small World Map"),
+        .font("Helvetica").tip("Large or small World Map"),
     control(K::RadioButton, "EastBtn", "East").in("TabPanel1", 3).at(36, 237, 48, 18).size(12).tabOrder(0).checked(),
     control(K::RadioButton, "WestBtn", "West").in("TabPanel1", 3).at(36, 263, 56, 18).size(12).tabOrder(1),
     control(K::RadioButton, "Period1Btn", "1 Min").in("TabPanel1", 3).at(122, 215, 60, 23).size(12).tabOrder(2),

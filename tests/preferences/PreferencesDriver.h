@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "Format.h"
@@ -158,7 +159,7 @@ inline void PreferencesDriver::setUp()
     setUpGlobals();
     qx::Sound::resetCounters();
     dialogs_ = std::make_unique<qx::DialogTestDouble>();
-    qx::preferences::setSkedResultsClearer({});
+    AppHooks::hooks().clearSkedResults = {};
     Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).setChecked(false);
 }
 

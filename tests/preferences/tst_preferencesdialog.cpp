@@ -504,7 +504,7 @@ void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
     G::gHomeLocator.clear();
     G::gHomeCallsign.clear();
     AppHooks::resetForTesting();
-    qx::preferences::registerPreferencesHooks(AppHooks::hooks());
+    registerPreferencesHooks(AppHooks::hooks());
     QStringList shown;
     AppHooks::hooks().showSkedMaker = [&shown] {
         shown << (Preferences::openInstance() == nullptr ? QStringLiteral("Sked Maker after Preferences")

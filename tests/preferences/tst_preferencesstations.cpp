@@ -368,7 +368,7 @@ void PreferencesStationsTest::refusedOkChangesNothing()
     QFETCH(QString, message);
     G::gDXCallsign = QStringLiteral("QZ9NEW");  // not in the list: the typed DX position counts
     const QString before = globalsSnapshot();
-    qx::preferences::setSkedResultsClearer([] { QFAIL("results emptied by a refused OK"); });
+    AppHooks::hooks().clearSkedResults = [] { QFAIL("results emptied by a refused OK"); };
     Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).setChecked(true);
     Preferences* dialog = openDialog();
     dialog->Cancel()->setEnabled(false);  // as at the first run
@@ -392,7 +392,7 @@ void PreferencesStationsTest::refusedOkChangesNothing()
 void PreferencesStationsTest::okEmptiesSkedResultsOnlyWhileSkedMakerIsOpen()
 {
     int emptied = 0;
-    qx::preferences::setSkedResultsClearer([&emptied] { ++emptied; });
+    AppHooks::hooks().clearSkedResults = [&emptied] { ++emptied; };
     openDialog();
     press(Qt::Key_Return);
     QCOMPARE(emptied, 0);
