@@ -2,7 +2,7 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (Xvfb, ImageMagick, xdotool, poppler-utils, python3-ephem).
+#            (Xvfb, ImageMagick, xdotool, poppler-utils, python3-ephem, faketime).
 # Runs apt-get update only when something is missing.
 set -euo pipefail
 
@@ -22,7 +22,7 @@ PACKAGES=(
 )
 
 TOOLS=(
-  xvfb x11-utils imagemagick xdotool poppler-utils python3-ephem
+  xvfb x11-utils imagemagick xdotool poppler-utils python3-ephem faketime
 )
 
 want=("${PACKAGES[@]}")

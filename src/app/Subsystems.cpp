@@ -2,6 +2,7 @@
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
+#include "MoonTrackHooks.h"
 #include "PreferencesHooks.h"
 #include "StationListFile.h"
 #include "TrackingHooks.h"
@@ -20,4 +21,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);
     registerWorldMapHooks(hooks);
+    registerMoonTrackHooks(hooks);
 }

@@ -77,7 +77,7 @@ void EchoMeterTest::homeDoppler_data()
         {"compact window example: 432 MHz, path 0.25 km shorter", 432, 1, -0.25, 720.4984456280084, "+720Hz"},
         {"two seconds apart give the rate per second, not twice it", 144, 2, 0.2, -96.06645941706779, "-96Hz"},
         {"sixty seconds apart still measure", 432, 60, -15.0, 720.4984456280084, "+720Hz"},
-        {"band 0 from a damaged file gives 0 Hz", 0, 1, 0.1, 0.0, ""},
+        {"band 0 from a damaged file gives 0 Hz", 0, 1, 0.1, 0.0, "+0Hz"},
         {"negative band from a damaged file only flips the sign", -144, 1, 0.1, 96.06645941706779, "+96Hz"},
         {"largest Int32 band does not overflow", 2147483647, 1, 0.1, -1432646879.3287654, "-1432646879Hz"},
     };
@@ -100,9 +100,7 @@ void EchoMeterTest::homeDoppler()
     QVERIFY(hz.has_value());
     QVERIFY2(close(*hz, expectedHz, kHertzTolerance * std::max(1.0, std::fabs(expectedHz) / 100.0)),
              qPrintable(QString::number(*hz, 'g', 17)));
-    if (!expectedText.isEmpty()) {
-        QCOMPARE(moontrack::dopplerText(*hz), expectedText);
-    }
+    QCOMPARE(moontrack::dopplerText(*hz), expectedText);
 }
 
 void EchoMeterTest::dxDoppler()

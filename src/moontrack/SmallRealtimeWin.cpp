@@ -1,0 +1,366 @@
+#include "SmallRealtimeWin.h"
+#include "SmallRealtimeWinLayout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "AppHooks.h"
+#include "ControlLookup.h"
+#include "DroppedCallsign.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "GlobalsModule.h"
+#include "Guard.h"
+#include "Menu.h"
+#include "MyIPCSocket.h"
+#include "ObjectPosition.h"
+#include "PrefsModule.h"
+#include "SequencerDisplay.h"
+#include "TextColour.h"
+#include "TrackingOutput.h"
+#include "UtcClock.h"
+#include "WindowControls.h"
+#include "WindowGeometry.h"
+
+using namespace SmallRealtimeWinLayout;
+
+namespace {
+
+QPointer<SmallRealtimeWin> openWindow;
+std::function<void()>& largeFormOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+constexpr int kTickMilliseconds = 500;
+
+// Azimuth and elevation: grey while the Moon is below the horizon.
+const QColor kMoonUpColour(0, 0, 128);
+const QColor kMoonDownColour(128, 128, 128);
+
+const QString kWindowMoonTrack = QStringLiteral("WindowMoonTrack");
+const QString kWindowNoiseSources = QStringLiteral("WindowNoiseSources");
+const QString kTrackedName = QStringLiteral("Moon");
+
+int menuBarHeight(const QMainWindow* window)
+{
+    return window->menuBar() != nullptr ? window->menuBar()->sizeHint().height() : 0;
+}
+
+}  // namespace
+
+SmallRealtimeWin* SmallRealtimeWin::instance()
+{
+    if (openWindow.isNull()) {
+        openWindow = new SmallRealtimeWin;
+        openWindow->Event_Open();
+    }
+    return openWindow.data();
+}
+
+SmallRealtimeWin* SmallRealtimeWin::openInstance()
+{
+    return openWindow.data();
+}
+
+void SmallRealtimeWin::showWindow()
+{
+    SmallRealtimeWin* window = instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SmallRealtimeWin::setLargeFormOpener(std::function<void()> opener)
+{
+    largeFormOpener() = std::move(opener);
+    if (!openWindow.isNull()) {
+        openWindow->DisclosureTriangle1()->setEnabled(static_cast<bool>(largeFormOpener()));
+    }
+}
+
+SmallRealtimeWin::SmallRealtimeWin()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+void SmallRealtimeWin::Layout()
+{
+    Menu::instance().installOn(this);
+    setWindowTitle(QStringLiteral("Moon Track"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setFixedSize(kContentSize);
+    setCentralWidget(content_);
+    setFixedSize(kContentSize.width(), kContentSize.height() + menuBarHeight(this));
+}
+
+void SmallRealtimeWin::CreateControls()
+{
+    for (const qx::ControlRow& row : kControls) {
+        QWidget* container = content_;
+        if (row.parent[0] != '\0') {
+            container = qx::controlNamed<QWidget>(content_, row.parent);
+        }
+        qx::buildControl(row, container, content_);
+    }
+    for (const char* name : kItalicLabels) {
+        QLabel* label = qx::controlNamed<QLabel>(this, name);
+        QFont font = label->font();
+        font.setItalic(true);
+        label->setFont(font);
+    }
+    for (const TextColourRow& row : kTextColours) {
+        qx::setTextColour(qx::controlNamed<QWidget>(this, row.name), QColor(row.red, row.green, row.blue));
+    }
+
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("CalcTimer"));
+    timer->setInterval(kTickMilliseconds);
+    timer->setSingleShot(false);
+
+    auto* triangle = new QToolButton(content_);
+    triangle->setObjectName(QStringLiteral("DisclosureTriangle1"));
+    triangle->setArrowType(Qt::RightArrow);  // collapsed
+    triangle->setAutoRaise(true);
+    triangle->setFocusPolicy(Qt::NoFocus);
+    const qx::ControlRow& triangleRow = kControls[kTriangleRow];
+    triangle->setGeometry(triangleRow.place());
+    triangle->setToolTip(QString::fromUtf8(triangleRow.helpTag));
+    triangle->setEnabled(static_cast<bool>(largeFormOpener()));
+
+    // The default button: Return presses it (keyPressEvent); no tab stop.
+    QPushButton* preferences = PushButton1();
+    preferences->setDefault(true);
+    preferences->setFocusPolicy(Qt::NoFocus);
+
+    connect(timer, &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });
+    connect(preferences, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
+    connect(triangle, &QToolButton::clicked, this, [this] { qx::guarded([this] { DisclosureTriangle1_Action(); }); });
+}
+
+QGroupBox* SmallRealtimeWin::GroupBox4() const { return qx::controlNamed<QGroupBox>(this, "GroupBox4"); }
+QLabel* SmallRealtimeWin::AzResult() const { return qx::controlNamed<QLabel>(this, "AzResult"); }
+QGroupBox* SmallRealtimeWin::GroupBox5() const { return qx::controlNamed<QGroupBox>(this, "GroupBox5"); }
+QLabel* SmallRealtimeWin::ElResult() const { return qx::controlNamed<QLabel>(this, "ElResult"); }
+QGroupBox* SmallRealtimeWin::GroupBox9() const { return qx::controlNamed<QGroupBox>(this, "GroupBox9"); }
+QLabel* SmallRealtimeWin::UTCresult() const { return qx::controlNamed<QLabel>(this, "UTCresult"); }
+QLabel* SmallRealtimeWin::DopplerHometext() const { return qx::controlNamed<QLabel>(this, "DopplerHometext"); }
+QTimer* SmallRealtimeWin::CalcTimer() const { return qx::controlNamed<QTimer>(this, "CalcTimer"); }
+QLabel* SmallRealtimeWin::titletext() const { return qx::controlNamed<QLabel>(this, "titletext"); }
+QLabel* SmallRealtimeWin::Bandtext() const { return qx::controlNamed<QLabel>(this, "Bandtext"); }
+QPushButton* SmallRealtimeWin::PushButton1() const { return qx::controlNamed<QPushButton>(this, "PushButton1"); }
+QLabel* SmallRealtimeWin::StatusField() const { return qx::controlNamed<QLabel>(this, "StatusField"); }
+QLabel* SmallRealtimeWin::Stationtext() const { return qx::controlNamed<QLabel>(this, "Stationtext"); }
+QLabel* SmallRealtimeWin::Periodtext() const { return qx::controlNamed<QLabel>(this, "Periodtext"); }
+QToolButton* SmallRealtimeWin::DisclosureTriangle1() const
+{
+    return qx::controlNamed<QToolButton>(this, "DisclosureTriangle1");
+}
+QLabel* SmallRealtimeWin::StaticText1() const { return qx::controlNamed<QLabel>(this, "StaticText1"); }
+
+void SmallRealtimeWin::Event_Open()
+{
+    const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
+    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
+    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
+    setGeometry(left, top, width(), height());
+    GlobalsModule::gBigMoonTrackWin = false;
+    GlobalsModule::gSmallRealtimeWinOpen = true;
+    setAcceptDrops(true);
+    CalcTimer()->start();
+    schedule_.oweImmediateLine();
+    Menu::instance().itemNamed(kWindowMoonTrack).setChecked(true);
+    Bandtext()->setText(QString());
+    StatusField()->setText(QString());
+    DopplerHometext()->setText(QString());
+}
+
+void SmallRealtimeWin::Event_Activate()
+{
+    if (!CalcTimer()->isActive()) {
+        CalcTimer()->start();
+    }
+}
+
+void SmallRealtimeWin::Event_Close()
+{
+    if (!changingsize) {
+        Menu::instance().itemNamed(kWindowMoonTrack).setChecked(false);
+    }
+    CalcTimer()->stop();
+    ObjectPosition::SendClosingNotice();
+    const QRect frame = geometry();
+    if (frame.top() > 0) {
+        const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
+        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
+        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
+    }
+    GlobalsModule::gSmallRealtimeWinOpen = false;
+}
+
+void SmallRealtimeWin::CalcTimer_Action()
+{
+    // A tick fired inside a message box the previous tick opened returns at once.
+    if (ticking_) {
+        return;
+    }
+    const QPointer<SmallRealtimeWin> self(this);
+    ticking_ = true;
+    try {
+        tick();
+    } catch (...) {
+        if (self) {
+            ticking_ = false;
+        }
+        throw;
+    }
+    if (self) {
+        ticking_ = false;
+    }
+}
+
+void SmallRealtimeWin::tick()
+{
+    using namespace GlobalsModule;
+    const std::int32_t band = gBand;
+    Bandtext()->setText(qx::numberToText(band) + QStringLiteral("MHz Doppler"));
+
+    const QDateTime now = qx::UtcClock::now();
+    const std::int64_t utcSecond = now.toSecsSinceEpoch();
+    const QDate date = now.date();
+    const QTime clock = now.time();
+    const int minute = clock.minute();
+    const int second = clock.second();
+    const QString time = qx::formatNumber(clock.hour(), QStringLiteral("0#")) + QLatin1Char(':')
+                         + qx::formatNumber(minute, QStringLiteral("0#")) + QLatin1Char(':')
+                         + qx::formatNumber(second, QStringLiteral("0#"));
+
+    MoonClass moon = ObjectPosition::MoonCalc(date.day(), date.month(), date.year(), clock.hour(), minute, second,
+                                              gHomeLatitude, gHomeLongitude, gDXLatitude, gDXLongitude, band);
+
+    const moontrack::EchoSample sample =
+        moontrack::echoSample(moon, utcSecond, gHomeLatitude, gHomeLongitude, gDXLatitude, gDXLongitude);
+    const moontrack::EchoMeter::Doppler doppler = echoMeter_.measureDoppler(sample, band);
+    if (doppler.homeHz) {
+        DopplerHometext()->setText(moontrack::dopplerText(*doppler.homeHz));
+    }
+
+    moon.AzHome = ObjectPosition::Round2(moon.AzHome);
+    const QString az = qx::formatNumber(moon.AzHome, QStringLiteral("###.00\\°"));
+    moon.ElHome = ObjectPosition::Round2(moon.ElHome);
+    const QString el = qx::formatNumber(moon.ElHome, QStringLiteral("+##.00\\°"));
+    const QColor colour = moon.ElHome < 0.0 ? kMoonDownColour : kMoonUpColour;
+    qx::setTextColour(AzResult(), colour);
+    qx::setTextColour(ElResult(), colour);
+    UTCresult()->setText(time);
+    AzResult()->setText(az);
+    ElResult()->setText(el);
+
+    // Tracking output, gated by the status the previous tick left and by the
+    // Noise Source Track window, which then sends the lines itself.
+    const bool txOnlyGate =
+        gTrackOnlyDuringTXPeriods && StatusField()->text().compare(QLatin1String("RX"), Qt::CaseInsensitive) == 0;
+    const bool noiseSourcesGate = Menu::instance().itemNamed(kWindowNoiseSources).isChecked();
+    const moontrack::TrackingSchedule::Lines lines =
+        schedule_.tick(utcSecond, gTrackingInterval, txOnlyGate || noiseSourcesGate,
+                       Sock1 != nullptr ? &Sock1->gSendIPCDataNow : nullptr,
+                       Sock2 != nullptr ? &Sock2->gSendIPCDataNow : nullptr);
+    const QPointer<SmallRealtimeWin> self(this);
+    for (int i = 0; i < lines.count(); ++i) {
+        ObjectPosition::TrackFileWrite(time, az, el, kTrackedName);
+        if (self.isNull()) {
+            return;  // closed under a failure report
+        }
+    }
+
+    Sequence(minute, second);
+}
+
+void SmallRealtimeWin::Sequence(int minute, int second)
+{
+    moontrack::showSequence(Periodtext(), Stationtext(), StatusField(), minute, second);
+}
+
+void SmallRealtimeWin::PushButton1_Action()
+{
+    if (AppHooks::hooks().showPreferencesModal) {
+        AppHooks::hooks().showPreferencesModal(true);
+    }
+}
+
+void SmallRealtimeWin::DisclosureTriangle1_Action()
+{
+    if (!largeFormOpener()) {
+        return;
+    }
+    largeFormOpener()();
+    changingsize = true;
+    close();
+}
+
+void SmallRealtimeWin::Event_DropObject(const QString& text)
+{
+    moontrack::takeDroppedCallsign(text);
+}
+
+void SmallRealtimeWin::closeEvent(QCloseEvent* event)
+{
+    qx::guarded([this] { Event_Close(); });
+    event->accept();
+}
+
+bool SmallRealtimeWin::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        qx::guarded([this] { Event_Activate(); });
+    }
+    return QMainWindow::event(event);
+}
+
+void SmallRealtimeWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        qx::guarded([this] { PushButton1()->click(); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void SmallRealtimeWin::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();  // only text drops: a file without text is refused
+    }
+}
+
+void SmallRealtimeWin::dropEvent(QDropEvent* event)
+{
+    qx::guarded([this, event] {
+        if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
+            event->acceptProposedAction();
+            Event_DropObject(event->mimeData()->text());
+        }
+    });
+}
