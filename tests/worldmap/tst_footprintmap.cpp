@@ -527,6 +527,28 @@ private slots:
         QCOMPARE(fromSmall.pixel(200 * k, 170 * k), qRgb(0, 0, 0));
     }
 
+    // A list of 20,000 stations over the whole globe, poles and both side
+    // edges included: every dot lands on the picture or is cut at its edge.
+    void twentyThousandStations()
+    {
+        const MapStyle& style = FootprintMap::kLargeMap;
+        QVector<double> lat(20001, 0.0);
+        QVector<double> lon(20001, 0.0);
+        for (int i = 1; i <= 20000; ++i) {
+            lat[i] = -90.0 + double(i % 181);
+            lon[i] = -180.0 + double((i * 7) % 361);
+        }
+        Fixture f(style);
+        f.icons = {};
+        Inputs in = j2000();
+        in.sunGHAHours = -70.0;  // off the map
+        const QImage picture = f.plot(in, style, true, lat, lon);
+        QCOMPARE(picture.size(), QSize(720, 360));
+        // Bright dots in full red, dark ones darkened: 255 * 127 / 255 = 127.
+        QVERIFY(countOf(picture, kRed) > 1000);
+        QVERIFY(countOf(picture, qRgb(127, 0, 0)) > 1000);
+    }
+
     // Inputs nobody checks against a range: no crash, no undefined
     // behaviour, and the picture keeps its size.
     void oddInputs_data()
