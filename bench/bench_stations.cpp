@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApplication.h"
 #include "CallFinderSearch.h"
 #include "CallFinderWin.h"
 #include "GlobalsModule.h"
@@ -50,19 +51,6 @@ const std::string& stationListBytes()
         return out;
     }();
     return bytes;
-}
-
-// The widgets need an application object; the offscreen platform needs no display.
-void ensureApplication()
-{
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "qx_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    benchmark::DoNotOptimize(app.get());
 }
 
 void BM_ParseStationList(benchmark::State& state)
@@ -125,7 +113,7 @@ void BM_CallFinderWindowKeystroke(benchmark::State& state, const char* partial)
 {
     ensureApplication();
     loadBenchmarkList();
-    CallFinderWin& window = CallFinderWin::accessor();
+    CallFinderWin& window = *CallFinderWin::instance();
     window.show();
     const QString typed = QString::fromLatin1(partial);
     for (auto _ : state) {
