@@ -1,0 +1,466 @@
+// The month graph without a window: days per month, titles, the day
+// samples of a real month checked against an independent ephemeris, the
+// scale labels and where the drawing puts each pixel.
+#include <QtTest>
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "MonthGraph.h"
+#include "ObjectPosition.h"
+
+namespace {
+
+using MonthGraph::DaySamples;
+using MonthGraph::Request;
+
+// The default canvas of the window.
+constexpr QSize kDefaultCanvas(412, 240);
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+QRgb rgbOf(const QColor& colour)
+{
+    return colour.rgb();
+}
+
+// A 31-day month with every series flat at zero.
+DaySamples emptyMonth(int days = 31)
+{
+    DaySamples s;
+    s.days = days;
+    return s;
+}
+
+Request onlySeries(bool declination, bool degradation, bool distance, bool skyTemperature)
+{
+    Request r;
+    r.month = 3;
+    r.year = 2025;
+    r.canvas = kDefaultCanvas;
+    r.declination = declination;
+    r.degradation = degradation;
+    r.distance = distance;
+    r.skyTemperature = skyTemperature;
+    return r;
+}
+
+// True when some pixel of the rectangle has exactly that colour.
+bool hasColour(const QImage& picture, const QRect& area, QRgb colour)
+{
+    const QRect r = area.intersected(picture.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// True when some pixel of the rectangle is a dark grey (plain black text,
+// smoothed).
+bool hasDarkGrey(const QImage& picture, const QRect& area)
+{
+    const QRect r = area.intersected(picture.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) < 100) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The leftmost column of the rectangle with any pixel that is not white; -1
+// when there is none.
+int firstInkColumn(const QImage& picture, const QRect& area)
+{
+    const QRect r = area.intersected(picture.rect());
+    for (int x = r.left(); x <= r.right(); ++x) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != (kWhite & 0xFFFFFF)) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+class MonthGraphTest : public QObject {
+    Q_OBJECT
+private slots:
+    void daysInMonth_data();
+    void daysInMonth();
+    void title_data();
+    void title();
+    void dayOfWeekAgreesWithTheCalendar();
+    void march2025();
+    void labels_data();
+    void labels();
+    void pixelsOfTheDefaultCanvas();
+    void declinationZeroAtMidHeight();
+    void flatSeries();
+    void dayNumberColours();
+    void sunIcons();
+    void dots();
+    void outOfRangeMonthsAndYears_data();
+    void outOfRangeMonthsAndYears();
+};
+
+void MonthGraphTest::daysInMonth_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("days");
+    // Gregorian calendar: a year divisible by 4 is a leap year, but not a
+    // century year unless divisible by 400.
+    const struct {
+        const char* name;
+        int month;
+        int year;
+        int days;
+    } cases[] = {
+        {"February 1900, century", 2, 1900, 28}, {"February 2000, by 400", 2, 2000, 29},
+        {"February 2023", 2, 2023, 28},          {"February 2024", 2, 2024, 29},
+        {"February 2100, century", 2, 2100, 28}, {"February 200, century", 2, 200, 28},
+        {"February 600, century", 2, 600, 28},   {"February 400, by 400", 2, 400, 29},
+        {"February of year 0", 2, 0, 29},        {"February -4", 2, -4, 29},
+        {"January", 1, 2025, 31},                {"April", 4, 2025, 30},
+        {"December", 12, 9999, 31},              {"month 13", 13, 2024, 0},
+        {"month 0", 0, 2024, 0},                 {"month -1", -1, 2024, 0},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.month << c.year << c.days;
+    }
+}
+
+void MonthGraphTest::daysInMonth()
+{
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, days);
+    QCOMPARE(MonthGraph::daysInMonth(month, year), days);
+}
+
+void MonthGraphTest::title_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("yearText");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QString>("title");
+    // The title: month name, the year text as typed, the band in MHz.
+    QTest::newRow("March 2024 144MHz") << 3 << "2024" << 144 << "March 2024 144MHz";
+    QTest::newRow("month 13: blank first") << 13 << "2024" << 144 << " 2024 144MHz";
+    QTest::newRow("year text as typed") << 12 << "abcd" << 1296 << "December abcd 1296MHz";
+    QTest::newRow("empty year") << 1 << "" << 50 << "January  50MHz";
+}
+
+void MonthGraphTest::title()
+{
+    QFETCH(int, month);
+    QFETCH(QString, yearText);
+    QFETCH(int, band);
+    QFETCH(QString, title);
+    QCOMPARE(MonthGraph::title(month, yearText, band), title);
+}
+
+// Against Qt's calendar over four centuries, and a few fixed dates.
+void MonthGraphTest::dayOfWeekAgreesWithTheCalendar()
+{
+    for (QDate date(1800, 1, 1); date.year() < 2201; date = date.addDays(1)) {
+        QCOMPARE(MonthGraph::dayOfWeek(date.year(), date.month(), date.day()), date.dayOfWeek());
+    }
+    QCOMPARE(MonthGraph::dayOfWeek(2025, 3, 1), 6);  // Saturday
+    QCOMPARE(MonthGraph::dayOfWeek(1, 1, 1), 1);     // proleptic Gregorian: Monday
+    QCOMPARE(MonthGraph::dayOfWeek(0, 1, 1), 6);     // Saturday (400 years before 2000-01-01)
+}
+
+// March 2025, 144 MHz, beamwidth 16 degrees. PyEphem 4.1.4, geocentric
+// apparent positions at 12:00 UTC: declination +28.696 / -28.689 degrees,
+// distance 405738 / 358199 km; the Sun's right ascension within 8 degrees
+// of the Moon's at 12:00 on the 29th (0.1 degrees) and at 00:00 on the 30th
+// (6.4 degrees, 12.8 at noon), on no other day.
+void MonthGraphTest::march2025()
+{
+    const DaySamples s = MonthGraph::sampleMonth(3, 2025, 144, 16.0);
+    QCOMPARE(s.days, 31);
+    const auto dec = MonthGraph::extremesOf(s, MonthGraph::Series::Declination);
+    const auto range = MonthGraph::extremesOf(s, MonthGraph::Series::Distance);
+    constexpr double kDeclinationTolerance = 2.0;  // hundredths of a degree
+    constexpr double kDistanceTolerance = 15.0;    // km
+    QVERIFY(std::abs(dec.max - 2869.6) < kDeclinationTolerance);
+    QVERIFY(std::abs(dec.min + 2868.9) < kDeclinationTolerance);
+    QVERIFY(std::abs(range.max - 405738.0) < kDistanceTolerance);
+    QVERIFY(std::abs(range.min - 358199.0) < kDistanceTolerance);
+
+    for (int d = 1; d <= 31; ++d) {
+        QCOMPARE(s.sunNearMoon[d], d == 29 || d == 30);
+        QCOMPARE(s.weekend[d], QDate(2025, 3, d).dayOfWeek() >= 6);
+    }
+    // The 30th from the midnight test: at noon the Sun is too far.
+    const MoonClass noonMoon = ObjectPosition::MoonCalc(30, 3, 2025, 12, 0, 0, 0.0, 0.0, 0.0, 0.0, 144);
+    const SunClass noonSun = ObjectPosition::SunRADEC(2025, 3, 30, 12, 0, 0);
+    QVERIFY(!ObjectPosition::NewMoonCheck(noonMoon.RAradians, noonSun.SunRARadians, 16.0));
+    // Beamwidth 0: the Sun is never near.
+    const DaySamples narrow = MonthGraph::sampleMonth(3, 2025, 144, 0.0);
+    for (int d = 1; d <= 31; ++d) {
+        QVERIFY(!narrow.sunNearMoon[d]);
+    }
+
+    // The labels of the month with every series ticked, as the position
+    // engine of this program gives them.
+    const MonthGraph::Graph graph = MonthGraph::draw(s, onlySeries(true, true, true, true));
+    QCOMPARE(graph.labels.decMax, QStringLiteral("28.69°"));
+    QCOMPARE(graph.labels.decMin, QStringLiteral("-28.69°"));
+    QCOMPARE(graph.labels.rangeMax, QStringLiteral("405737km"));
+    QCOMPARE(graph.labels.rangeMin, QStringLiteral("358210km"));
+    QCOMPARE(graph.labels.dgrMax, QStringLiteral("12.72dB"));
+    QCOMPARE(graph.labels.dgrMin, QStringLiteral("1.28dB"));
+    QCOMPARE(graph.labels.tskyMax, QStringLiteral("2874°K"));
+    QCOMPARE(graph.labels.tskyMin, QStringLiteral("183°K"));
+}
+
+void MonthGraphTest::labels_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QStringList>("expected");  // dec max, min; dgr; range; tsky
+    // Two days: day 1 and day 2 give the minimum and the maximum. Hand
+    // worked from the label rules: declination in hundredths shown in
+    // degrees, degradation to two decimals with halves upwards, distance
+    // and sky temperature as whole numbers; the sky temperature reads 3°K
+    // whenever it is not drawn.
+    QTest::newRow("ticked, 144 MHz") << 2 << 144 << true
+                                     << QStringList{"28.46°", "-1.5°", "2.13dB", "1.12dB", "400001km", "360000km",
+                                                    "300°K", "20°K"};
+    QTest::newRow("sky temperature not above 1000 MHz")
+        << 2 << 1296 << true
+        << QStringList{"28.46°", "-1.5°", "2.13dB", "1.12dB", "400001km", "360000km", "3°K", "3°K"};
+    QTest::newRow("unticked") << 2 << 144 << false << QStringList{"", "", "", "", "", "", "3°K", "3°K"};
+    QTest::newRow("no days: zero with units") << 0 << 144 << true
+                                              << QStringList{"0°", "0°", "0dB", "0dB", "0km", "0km", "0°K", "0°K"};
+}
+
+void MonthGraphTest::labels()
+{
+    QFETCH(int, days);
+    QFETCH(int, band);
+    QFETCH(bool, ticked);
+    QFETCH(QStringList, expected);
+    DaySamples s = emptyMonth(days);
+    if (days > 0) {
+        s.declination[1] = -150;
+        s.declination[2] = 2846;
+        s.degradation[1] = 1.115;  // halves upwards: 1.12
+        s.degradation[2] = 2.125;
+        s.distance[1] = 360000;
+        s.distance[2] = 400001;
+        s.skyTemperature[1] = 20;
+        s.skyTemperature[2] = 300;
+    }
+    Request r = onlySeries(ticked, ticked, ticked, ticked);
+    r.bandMHz = band;
+    const MonthGraph::Labels l = MonthGraph::draw(s, r).labels;
+    QCOMPARE((QStringList{l.decMax, l.decMin, l.dgrMax, l.dgrMin, l.rangeMax, l.rangeMin, l.tskyMax, l.tskyMin}),
+             expected);
+}
+
+// The default 412 x 240 canvas, a 31-day month: the day points at
+// Int(d x 387 / 31) (day 1 at 12, day 31 at 387), the band from y = 25 to
+// 215; day 31's number starts at its point's x.
+void MonthGraphTest::pixelsOfTheDefaultCanvas()
+{
+    DaySamples s = emptyMonth();
+    for (int d = 1; d <= 31; ++d) {
+        s.distance[d] = 350000 + 1000 * d;  // rising: day 1 lowest, day 31 highest
+        s.degradation[d] = 40.0 - d;        // falling
+    }
+    const QImage picture = MonthGraph::draw(s, onlySeries(false, true, true, false)).picture;
+    QCOMPARE(picture.size(), kDefaultCanvas);
+    QCOMPARE(picture.depth(), 32);
+    QCOMPARE(MonthGraph::pointX(1, 31, 412), 12);
+    QCOMPARE(MonthGraph::pointX(31, 31, 412), 387);
+    QCOMPARE(MonthGraph::pointX(15, 31, 412), 187);  // 5805 / 31 = 187.26
+    // Distance: day 1 at the bottom of the band, day 31 at the top.
+    QCOMPARE(picture.pixel(12, 215), rgbOf(MonthGraph::kDistanceColour));
+    QCOMPARE(picture.pixel(387, 25), rgbOf(MonthGraph::kDistanceColour));
+    // Degradation: the other way round.
+    QCOMPARE(picture.pixel(12, 25), rgbOf(MonthGraph::kDegradationColour));
+    QCOMPARE(picture.pixel(387, 215), rgbOf(MonthGraph::kDegradationColour));
+    // Nothing of the curves above or below the band.
+    for (int x = 1; x < 411; ++x) {
+        QVERIFY(!hasColour(picture, QRect(x, 13, 1, 11), rgbOf(MonthGraph::kDistanceColour)));
+        QVERIFY(!hasColour(picture, QRect(x, 216, 1, 8), rgbOf(MonthGraph::kDegradationColour)));
+    }
+    // The frame.
+    QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(picture.pixel(411, 239), qRgb(0, 0, 0));
+    QCOMPARE(picture.pixel(200, 239), qRgb(0, 0, 0));
+    QCOMPARE(picture.pixel(411, 100), qRgb(0, 0, 0));
+
+    // Day numbers alone: day 31's number begins at x = 387 (the drawing of
+    // d x step would put it at 372).
+    const QImage numbers = MonthGraph::draw(s, onlySeries(false, false, false, false)).picture;
+    // Day 30's number ends before 386; day 31's begins right at 387.
+    const int ink = firstInkColumn(numbers, QRect(386, 240 - 18, 24, 16));
+    QVERIFY2(ink >= 387 && ink <= 388, qPrintable(QString::number(ink)));
+}
+
+// With extremes symmetric about 0 the declination fills the band, 0 at
+// H / 2.
+void MonthGraphTest::declinationZeroAtMidHeight()
+{
+    DaySamples s = emptyMonth(3);
+    s.declination[1] = -2000;
+    s.declination[2] = 0;
+    s.declination[3] = 2000;
+    const QImage picture = MonthGraph::draw(s, onlySeries(true, false, false, false)).picture;
+    const int x2 = MonthGraph::pointX(2, 3, 412);
+    QCOMPARE(picture.pixel(x2, 120), rgbOf(MonthGraph::kDeclinationColour));
+    QCOMPARE(picture.pixel(MonthGraph::pointX(1, 3, 412), 215), rgbOf(MonthGraph::kDeclinationColour));
+    QCOMPARE(picture.pixel(MonthGraph::pointX(3, 3, 412), 25), rgbOf(MonthGraph::kDeclinationColour));
+    // Only positive values: 0 still at mid-height, the maximum at the top
+    // of the band (2000 over a span of 2000 fills the band from the middle
+    // up, and more).
+    const auto e = MonthGraph::extremesOf(s, MonthGraph::Series::Declination);
+    QCOMPARE(MonthGraph::pointY(s, MonthGraph::Series::Declination, e, 2, 240), 120);
+}
+
+// Every value equal: a flat line at mid-height, whatever the series.
+void MonthGraphTest::flatSeries()
+{
+    DaySamples s = emptyMonth(30);
+    for (int d = 1; d <= 30; ++d) {
+        s.degradation[d] = 3.0;
+        s.distance[d] = 384400;
+        s.skyTemperature[d] = 50;
+        s.declination[d] = 0;
+    }
+    for (const auto series : {MonthGraph::Series::Declination, MonthGraph::Series::Degradation,
+                              MonthGraph::Series::Distance, MonthGraph::Series::SkyTemperature}) {
+        const auto e = MonthGraph::extremesOf(s, series);
+        for (int d = 1; d <= 30; ++d) {
+            QCOMPARE(MonthGraph::pointY(s, series, e, d, 240), 120);
+        }
+    }
+    const MonthGraph::Graph graph = MonthGraph::draw(s, onlySeries(false, true, false, false));
+    QCOMPARE(graph.picture.pixel(200, 120), rgbOf(MonthGraph::kDegradationColour));
+    QCOMPARE(graph.labels.dgrMax, QStringLiteral("3dB"));
+    QCOMPARE(graph.labels.dgrMin, QStringLiteral("3dB"));
+}
+
+// March 2025: the 1st is a Saturday, blue; the 15th, a Saturday, is today,
+// red; the 3rd, a Monday, black.
+void MonthGraphTest::dayNumberColours()
+{
+    DaySamples s = emptyMonth();
+    for (int d = 1; d <= 31; ++d) {
+        s.weekend[d] = QDate(2025, 3, d).dayOfWeek() >= 6;
+    }
+    Request r = onlySeries(false, false, false, false);
+    r.today = {2025, 3, 15};
+    const QImage picture = MonthGraph::draw(s, r).picture;
+    const auto numberArea = [](int d) { return QRect(MonthGraph::pointX(d, 31, 412), 240 - 16, 12, 12); };
+    const QRgb blue = rgbOf(MonthGraph::kWeekendColour);
+    const QRgb red = rgbOf(MonthGraph::kTodayColour);
+    QVERIFY(hasColour(picture, numberArea(1), blue));
+    QVERIFY(!hasColour(picture, numberArea(1), red));
+    QVERIFY(hasColour(picture, numberArea(15), red));
+    QVERIFY(!hasColour(picture, numberArea(15), blue));
+    QVERIFY(hasDarkGrey(picture, numberArea(3)));
+    QVERIFY(!hasColour(picture, numberArea(3), blue));
+    // Another month of the same year: no red number.
+    r.month = 4;
+    const QImage april = MonthGraph::draw(s, r).picture;
+    QVERIFY(!hasColour(april, QRect(0, 240 - 18, 412, 16), red));
+}
+
+// The Sun icon stands at the day's point, 23 pixels above the bottom edge;
+// without a Sun picture it is left out.
+void MonthGraphTest::sunIcons()
+{
+    DaySamples s = emptyMonth();
+    s.sunNearMoon[30] = true;
+    QImage sun(11, 15, QImage::Format_RGB32);
+    sun.fill(qRgb(255, 200, 0));
+    Request r = onlySeries(false, false, false, false);
+    r.sun = &sun;
+    const QImage picture = MonthGraph::draw(s, r).picture;
+    const int x30 = MonthGraph::pointX(30, 31, 412);  // 374
+    QCOMPARE(x30, 374);
+    QCOMPARE(picture.pixel(x30, 240 - 23), sun.pixel(0, 0));
+    QCOMPARE(picture.pixel(x30 + 10, 240 - 23 + 14), sun.pixel(0, 0));
+    QVERIFY(!hasColour(picture, QRect(0, 200, x30, 40), sun.pixel(0, 0)));
+    r.sun = nullptr;
+    const QImage without = MonthGraph::draw(s, r).picture;
+    QVERIFY(!hasColour(without, without.rect(), sun.pixel(0, 0)));
+}
+
+// Dots are 5 pixels across on the curve; without them only the line.
+void MonthGraphTest::dots()
+{
+    DaySamples s = emptyMonth();
+    for (int d = 1; d <= 31; ++d) {
+        s.degradation[d] = 5.0;
+    }
+    s.degradation[16] = 6.0;  // not flat: the others lie at the bottom
+    Request r = onlySeries(false, true, false, false);
+    const int x = MonthGraph::pointX(5, 31, 412);
+    const QRgb magenta = rgbOf(MonthGraph::kDegradationColour);
+    const QImage plain = MonthGraph::draw(s, r).picture;
+    QCOMPARE(plain.pixel(x, 215), magenta);
+    QVERIFY(plain.pixel(x, 213) != magenta);
+    r.dots = true;
+    const QImage dotted = MonthGraph::draw(s, r).picture;
+    QCOMPARE(dotted.pixel(x, 215), magenta);
+    QCOMPARE(dotted.pixel(x, 213), magenta);
+    QCOMPARE(dotted.pixel(x, 217), magenta);
+    QVERIFY(dotted.pixel(x, 219) != magenta);
+}
+
+void MonthGraphTest::outOfRangeMonthsAndYears_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("days");
+    // Years a four-character field can hold, and months outside 1 to 12.
+    QTest::newRow("year 0") << 2 << 0 << 29;
+    QTest::newRow("year -999") << 1 << -999 << 31;
+    QTest::newRow("year 9999") << 12 << 9999 << 31;
+    QTest::newRow("month 13") << 13 << 2024 << 0;
+    QTest::newRow("month -1") << -1 << 2024 << 0;
+}
+
+// Samples and drawing of any such month stay defined: the frame and title
+// always, the days of a real month.
+void MonthGraphTest::outOfRangeMonthsAndYears()
+{
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, days);
+    Request r = onlySeries(true, true, true, true);
+    r.month = month;
+    r.year = year;
+    r.title = MonthGraph::title(month, QString::number(year), 144);
+    const DaySamples s = MonthGraph::sampleMonth(month, year, 144, 16.0);
+    QCOMPARE(s.days, days);
+    const MonthGraph::Graph graph = MonthGraph::draw(s, r);
+    QCOMPARE(graph.picture.pixel(0, 0), qRgb(0, 0, 0));
+    QVERIFY(hasColour(graph.picture, QRect(10, 0, 100, 14), qRgb(0, 0, 0)));  // the title
+    if (days == 0) {
+        QCOMPARE(graph.labels.rangeMax, QStringLiteral("0km"));
+        // Nothing but frame and title.
+        QVERIFY(!hasColour(graph.picture, QRect(1, 20, 410, 218), qRgb(0, 0, 0)));
+    }
+}
+
+QTEST_MAIN(MonthGraphTest)
+#include "tst_monthgraph.moc"
