@@ -3,6 +3,7 @@
 #include "AstroDate.h"
 #include "AstroInitialise.h"
 #include "MoonTrackHooks.h"
+#include "MoonGraphHooks.h"
 #include "PreferencesHooks.h"
 #include "StationListFile.h"
 #include "TrackingHooks.h"
@@ -22,4 +23,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     registerUpdateHooks(hooks);
     registerWorldMapHooks(hooks);
     registerMoonTrackHooks(hooks);
+    registerMoonGraphHooks(hooks);
 }

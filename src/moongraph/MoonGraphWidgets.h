@@ -1,0 +1,62 @@
+#pragma once
+// The small controls of the Moon Graph window that Qt has no plain widget
+// for: the up/down arrows beside a field, a filled legend dot, and a canvas
+// that shows a picture at its top-left corner and reports the mouse.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+// Two stacked arrows; a press on the upper half raises up(), on the lower
+// half down(). Never takes the keyboard focus.
+class UpDownArrows : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownArrows(QWidget* parent = nullptr);
+
+signals:
+    void up();
+    void down();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A filled oval with a one-pixel border in its fill colour.
+class LegendOval : public QWidget {
+    Q_OBJECT
+public:
+    LegendOval(const QColor& colour, QWidget* parent = nullptr);
+    QColor colour() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+};
+
+// Erases its background, then shows its picture at its own size with the
+// top-left corner at 0, 0. Takes no focus.
+class PictureCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureCanvas(QWidget* parent = nullptr);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+signals:
+    void mouseEntered();
+    void mouseLeft();
+    void mousePressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+};

@@ -1,0 +1,544 @@
+// The Moon Graph window driven as a user drives it: opening and closing
+// with the stored geometry and boxes, the layout and its edge locks, the
+// arrows, typing, the menu commands Copy and Print (to a real PDF file),
+// the drag data and the cursors.
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "AppHooks.h"
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Menu.h"
+#include "MoonGraph.h"
+#include "MoonGraphHooks.h"
+#include "MoonGraphLayout.h"
+#include "MoonGraphWidgets.h"
+#include "PdfReadBack.h"
+#include "PrefsModule.h"
+#include "Resources.h"
+#include "TestEnvironment.h"
+#include "UtcClock.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+// Saturday 15 March 2025, noon UTC.
+const QDateTime kToday(QDate(2025, 3, 15), QTime(12, 0, 0), Qt::UTC);
+
+int storedInt(const char* key)
+{
+    return PrefsModule::GetIntegerValue(QString::fromLatin1(key), -12345, false);
+}
+
+bool storedBool(const char* key, bool fallback)
+{
+    return PrefsModule::GetBooleanValue(QString::fromLatin1(key), fallback, false);
+}
+
+QWidget* content(MoonGraph* w)
+{
+    return w->findChild<QWidget*>(QStringLiteral("content"));
+}
+
+// A control's rectangle in the content area's coordinates.
+QRect placeOf(MoonGraph* w, const char* name)
+{
+    auto* widget = w->findChild<QWidget*>(QString::fromLatin1(name));
+    return QRect(widget->mapTo(content(w), QPoint(0, 0)), widget->size());
+}
+
+}  // namespace
+
+class MoonGraphWinTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+
+    static MoonGraph* openGraph()
+    {
+        MoonGraph::showWindow();
+        MoonGraph* w = MoonGraph::openInstance();
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w)) {
+            qWarning("the Moon Graph window did not become active");
+        }
+        return w;
+    }
+    static void closeGraph()
+    {
+        if (MoonGraph* w = MoonGraph::openInstance()) {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void resizeContent(MoonGraph* w, QSize size)
+    {
+        w->resize(size.width(), size.height() + (w->height() - content(w)->height()));
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        // The program's own folder stays: its resources hold the Sun picture.
+        qx::Folders::setRootsForTesting(root_->path(), QString(), root_->path());
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        G::gBand = 144;
+        G::gBeamwidth = 16.0;
+        G::gPrinterSettings.reset();
+        qx::UtcClock::setForTesting([] { return kToday; });
+    }
+    void cleanup()
+    {
+        closeGraph();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        Resources::resetForTesting();
+        root_.reset();
+    }
+
+    // First opening with nothing stored: default place and size, today's
+    // month, the default boxes, and the store then holds the nine keys.
+    void firstOpening()
+    {
+        MoonGraph* w = MoonGraph::instance();
+        QVERIFY(!w->isVisible());  // built hidden
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("MoonGraph"));
+        QVERIFY(G::gMoonGraphOpen);
+        QVERIFY(Menu::instance().itemNamed("WindowMoonGraph").isChecked());
+        MoonGraph::showWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Moon Graph"));
+        QCOMPARE(w->geometry().topLeft(), QPoint(10, 50));
+        QCOMPARE(content(w)->size(), QSize(630, 300));
+        QCOMPARE(w->MonthField()->text(), QStringLiteral("3"));
+        QCOMPARE(w->YearField()->text(), QStringLiteral("2025"));
+        QCOMPARE(w->theTitle(), QStringLiteral("March 2025 144MHz"));
+        QVERIFY(w->TSkyBox()->isChecked());
+        QVERIFY(w->DGRBox()->isChecked());
+        QVERIFY(w->RangeBox()->isChecked());
+        QVERIFY(!w->DeclinationBox()->isChecked());
+        QVERIFY(!w->DotsBox()->isChecked());
+        QCOMPARE(w->Graphbuffer().size(), QSize(412, 240));
+        QCOMPARE(w->RangeMaxText()->text(), QStringLiteral("405737km"));
+        QCOMPARE(w->DecMaxText()->text(), QString());
+        QCOMPARE(storedInt("MoonGraphtop"), 50);
+        QCOMPARE(storedInt("MoonGraphleft"), 10);
+        QCOMPARE(storedInt("MoonGraphwidth"), 630);
+        QCOMPARE(storedInt("MoonGraphheight"), 300);
+        QCOMPARE(storedBool("TSkyBox", false), true);
+        QCOMPARE(storedBool("DGRBox", false), true);
+        QCOMPARE(storedBool("RangeBox", false), true);
+        QCOMPARE(storedBool("DeclinationBox", true), false);
+        QCOMPARE(storedBool("DotsBox", true), false);
+        w->close();
+        QVERIFY(!G::gMoonGraphOpen);
+        QVERIFY(!Menu::instance().itemNamed("WindowMoonGraph").isChecked());
+    }
+
+    void geometryKept_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QSize>("reopened");
+        // A window reopens exactly as it was closed; one closed with its top
+        // at 0 leaves the stored geometry alone.
+        QTest::newRow("800 x 400 at top 60") << 60 << QSize(800, 400) << true << QSize(800, 400);
+        QTest::newRow("630 x 300 at top 60") << 60 << QSize(630, 300) << true << QSize(630, 300);
+        QTest::newRow("top 0: not stored") << 0 << QSize(800, 400) << false << QSize(630, 300);
+    }
+    void geometryKept()
+    {
+        QFETCH(int, top);
+        QFETCH(QSize, size);
+        QFETCH(bool, stored);
+        QFETCH(QSize, reopened);
+        MoonGraph* w = openGraph();
+        resizeContent(w, size);
+        w->setGeometry(30, top, w->width(), w->height());
+        QCOMPARE(w->geometry().top(), top);
+        w->DeclinationBox()->setChecked(true);
+        w->TSkyBox()->setChecked(false);
+        w->close();
+        QCOMPARE(storedInt("MoonGraphtop"), stored ? top : 50);
+        QCOMPARE(storedInt("MoonGraphwidth"), stored ? size.width() : 630);
+        QCOMPARE(storedInt("MoonGraphheight"), stored ? size.height() : 300);
+        QCOMPARE(storedBool("DeclinationBox", false), true);
+        QCOMPARE(storedBool("TSkyBox", true), false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = openGraph();
+        QCOMPARE(content(w)->size(), reopened);
+        QCOMPARE(w->Graphbuffer().size(), reopened - QSize(630 - 412, 300 - 240));
+        QVERIFY(w->DeclinationBox()->isChecked());
+        QVERIFY(!w->TSkyBox()->isChecked());
+        QCOMPARE(w->TSkyMaxtext()->text(), QStringLiteral("3°K"));
+        QCOMPARE(w->DecMaxText()->text(), QStringLiteral("28.69°"));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QRect>("place");
+        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
+            QTest::newRow(row.name) << QByteArray(row.name) << row.place();
+        }
+    }
+    // Every control at its laid-out place; enlarged by 100 x 50 each follows
+    // its edge locks.
+    void layout()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QRect, place);
+        MoonGraph* w = openGraph();
+        QCOMPARE(placeOf(w, name.constData()), place);
+        resizeContent(w, QSize(730, 350));
+        QCOMPARE(content(w)->size(), QSize(730, 350));
+        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
+            if (name == row.name) {
+                QCOMPARE(placeOf(w, row.name), qx::placeFor(row, QSize(630, 300), QSize(730, 350)));
+            }
+        }
+    }
+
+    // The examples of an enlargement by 100 x 50, the limits of the size,
+    // the field lengths and the focus of the arrows.
+    void resizeAndLimits()
+    {
+        MoonGraph* w = openGraph();
+        resizeContent(w, QSize(730, 350));
+        QCOMPARE(placeOf(w, "PlotCanvas"), QRect(49, 24, 512, 290));
+        QCOMPARE(w->Graphbuffer().size(), QSize(512, 290));
+        QCOMPARE(placeOf(w, "GroupBox1").topLeft(), QPoint(590, 14));
+        QCOMPARE(placeOf(w, "TSkyMaxtext").topLeft(), QPoint(505, 4));
+        QCOMPARE(placeOf(w, "DGRMinText").topLeft(), QPoint(49, 317));
+        QCOMPARE(placeOf(w, "RangeMinText").topLeft(), QPoint(430, 317));
+        QCOMPARE(placeOf(w, "DGRMaxtext").topLeft(), QPoint(53, 4));
+        resizeContent(w, QSize(100, 100));
+        QCOMPARE(content(w)->size(), QSize(630, 300));
+        resizeContent(w, QSize(7000, 4000));
+        QCOMPARE(content(w)->size(), QSize(6300, 3000));
+        QCOMPARE(w->Graphbuffer().size(), QSize(6300 - 218, 3000 - 60));
+        QCOMPARE(w->YearField()->maxLength(), 4);
+        QCOMPARE(w->MonthField()->maxLength(), 2);
+        QCOMPARE(w->MonthArrows()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->YearArrows()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->PlotCanvas()->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Colours of the legend and the labels.
+    void legendColours()
+    {
+        MoonGraph* w = openGraph();
+        QCOMPARE(w->Oval2()->colour(), QColor(0xED, 0x18, 0x1E));
+        QCOMPARE(w->Oval1()->colour(), QColor(0xFF, 0x00, 0xFF));
+        QCOMPARE(w->Oval3()->colour(), QColor(0x33, 0x36, 0xFF));
+        QCOMPARE(w->Oval4()->colour(), QColor(0x00, 0x80, 0x00));
+        QCOMPARE(w->TSkyMaxtext()->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+        QCOMPARE(w->DecMinText()->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+        QCOMPARE(w->StaticText3()->palette().color(QPalette::WindowText), QColor(0x33, 0x36, 0xFF));
+        QVERIFY(w->StaticText3()->font().bold());
+        QVERIFY(!w->Canvas1()->picture().isNull());  // the Sun
+    }
+
+    void arrows_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QString>("newMonth");
+        QTest::addColumn<QString>("newYear");
+        // The arrows' rules: the month carries into the year without a
+        // limit, the year arrows hold 1904 to 2099; a year that would not
+        // fit the four-character field changes neither field.
+        const struct {
+            const char* name;
+            const char* month;
+            const char* year;
+            const char* arrow;
+            const char* newMonth;
+            const char* newYear;
+        } cases[] = {
+            {"month up in the year", "3", "2025", "month up", "4", "2025"},
+            {"December up: January next year", "12", "2025", "month up", "1", "2026"},
+            {"January down: December last year", "1", "2025", "month down", "12", "2024"},
+            {"December 2099 up: 2100", "12", "2099", "month up", "1", "2100"},
+            {"January 1904 down: 1903", "1", "1904", "month down", "12", "1903"},
+            {"empty month up", "", "2025", "month up", "1", "2025"},
+            {"empty month down", "", "2025", "month down", "12", "2024"},
+            {"December 9999 up: unchanged", "12", "9999", "month up", "12", "9999"},
+            {"January -999 down: unchanged", "1", "-999", "month down", "1", "-999"},
+            {"year up at 2099", "5", "2099", "year up", "5", "2099"},
+            {"year down at 1904", "5", "1904", "year down", "5", "1904"},
+            {"empty year up", "5", "", "year up", "5", "1"},
+            {"empty year down", "5", "", "year down", "5", "1904"},
+            {"typed 1800 up", "5", "1800", "year up", "5", "1801"},
+            {"typed 1800 down", "5", "1800", "year down", "5", "1904"},
+            {"typed 2500 up", "5", "2500", "year up", "5", "2099"},
+            {"typed 2500 down", "5", "2500", "year down", "5", "2499"},
+            {"year letters up", "5", "abcd", "year up", "5", "1"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.month << c.year << c.arrow << c.newMonth << c.newYear;
+        }
+    }
+    // Clicked on the upper or lower half of the arrows, which keep no focus;
+    // the graph follows the fields.
+    void arrows()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(QString, arrow);
+        QFETCH(QString, newMonth);
+        QFETCH(QString, newYear);
+        MoonGraph* w = openGraph();
+        w->MonthField()->setText(month);
+        w->YearField()->setText(year);
+        w->MonthField()->setFocus();
+        UpDownArrows* arrows = arrow.startsWith("month") ? w->MonthArrows() : w->YearArrows();
+        const QPoint upper(arrows->width() / 2, 3);
+        const QPoint lower(arrows->width() / 2, arrows->height() - 3);
+        QTest::mouseClick(arrows, Qt::LeftButton, {}, arrow.endsWith("up") ? upper : lower);
+        QCOMPARE(w->MonthField()->text(), newMonth);
+        QCOMPARE(w->YearField()->text(), newYear);
+        QCOMPARE(QApplication::focusWidget(), w->MonthField());
+        const int m = newMonth.toInt();
+        QCOMPARE(w->theTitle(), MonthGraph::title(m, newYear, 144));
+    }
+
+    // Every keystroke redraws; Tab leaves the field; the bad texts give the
+    // frame and title and zero labels.
+    void typing_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<bool>("daysDrawn");
+        QTest::newRow("month empty") << "" << "2025" << false;
+        QTest::newRow("month 0") << "0" << "2025" << false;
+        QTest::newRow("month 13") << "13" << "2025" << false;
+        QTest::newRow("month ab") << "ab" << "2025" << false;
+        QTest::newRow("month -1") << "-1" << "2025" << false;
+        QTest::newRow("year empty") << "6" << "" << true;
+        QTest::newRow("year 0") << "6" << "0" << true;
+        QTest::newRow("year -999") << "6" << "-999" << true;
+        QTest::newRow("year 9999") << "6" << "9999" << true;
+        QTest::newRow("year abcd") << "6" << "abcd" << true;
+    }
+    void typing()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(bool, daysDrawn);
+        MoonGraph* w = openGraph();
+        w->DeclinationBox()->setChecked(true);
+        w->YearField()->selectAll();
+        w->YearField()->setFocus();
+        QTest::keyClicks(w->YearField(), year);
+        if (year.isEmpty()) {
+            QTest::keyClick(w->YearField(), Qt::Key_Backspace);
+        }
+        QCOMPARE(w->YearField()->text(), year);
+        w->MonthField()->setFocus();
+        w->MonthField()->selectAll();
+        QTest::keyClick(w->MonthField(), Qt::Key_Backspace);
+        QCOMPARE(w->theTitle(), MonthGraph::title(0, year, 144));
+        QTest::keyClicks(w->MonthField(), month);
+        QCOMPARE(w->theTitle(), MonthGraph::title(month.toInt(), year, 144));
+        if (!daysDrawn) {
+            QCOMPARE(w->DecMaxText()->text(), QStringLiteral("0°"));
+            QCOMPARE(w->DecMinText()->text(), QStringLiteral("0°"));
+            QCOMPARE(w->DGRMaxtext()->text(), QStringLiteral("0dB"));
+            QCOMPARE(w->RangeMinText()->text(), QStringLiteral("0km"));
+            QCOMPARE(w->TSkyMaxtext()->text(), QStringLiteral("0°K"));
+        } else {
+            QVERIFY(w->RangeMaxText()->text() != QStringLiteral("0km"));
+        }
+        QTest::keyClick(w->MonthField(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->MonthField());
+        QVERIFY(!w->MonthField()->text().contains('\t'));
+    }
+
+    // A box clicked redraws at once; above 1000 MHz no sky temperature.
+    void boxesRedraw()
+    {
+        G::gBand = 1296;
+        MoonGraph* w = openGraph();
+        QCOMPARE(w->TSkyMaxtext()->text(), QStringLiteral("3°K"));
+        QCOMPARE(w->theTitle(), QStringLiteral("March 2025 1296MHz"));
+        QTest::mouseClick(w->DeclinationBox(), Qt::LeftButton, {}, QPoint(5, w->DeclinationBox()->height() / 2));
+        QVERIFY(w->DeclinationBox()->isChecked());
+        QCOMPARE(w->DecMinText()->text(), QStringLiteral("-28.69°"));
+        w->RangeBox()->setChecked(false);
+        QCOMPARE(w->RangeMaxText()->text(), QString());
+    }
+
+    // Copy and Print are enabled whenever the window is in front; Copy puts
+    // the graph on the clipboard; with no picture it says so.
+    void copy()
+    {
+        MoonGraph* w = openGraph();
+        Menu::instance().updateMenuItems(w);
+        QVERIFY(Menu::instance().itemNamed("EditCopy").isEnabled());
+        QVERIFY(Menu::instance().itemNamed("FilePrint").isEnabled());
+        QApplication::clipboard()->clear();
+        QVERIFY(Menu::instance().doCommand("EditCopy", w) == false);
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), w->Graphbuffer());
+
+        qx::DialogTestDouble dialogs;
+        QApplication::clipboard()->setText("kept");
+        MoonGraph::copyPicture(QImage());
+        QCOMPARE(dialogs.messages(), QStringList{"No picture is available!"});
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // A drag carries the graph picture; the pointer over the graph is the
+    // hand, outside the arrow.
+    void dragAndCursors()
+    {
+        MoonGraph* w = openGraph();
+        std::unique_ptr<QMimeData> data(MoonGraph::dragData(w->Graphbuffer()));
+        QVERIFY(data->hasImage());
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()), w->Graphbuffer());
+        w->PlotCanvas_MouseEnter();
+        QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(w->cursor().hotSpot(), Resources::hand()->hotSpot());
+        w->PlotCanvas_MouseExit();
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void printPlace_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSizeF>("printable");
+        QTest::addColumn<QRectF>("place");
+        // Points: one pixel each, at 10, 10; scaled down, aspect kept, only
+        // when larger than the printable area less 10.
+        QTest::newRow("fits: own size") << QSize(412, 240) << QSizeF(555, 802) << QRectF(10, 10, 412, 240);
+        QTest::newRow("exactly fits") << QSize(545, 200) << QSizeF(555, 802) << QRectF(10, 10, 545, 200);
+        QTest::newRow("too wide: halved") << QSize(1090, 400) << QSizeF(555, 802) << QRectF(10, 10, 545, 200);
+        QTest::newRow("too high: a quarter") << QSize(400, 3168) << QSizeF(555, 802) << QRectF(10, 10, 100, 792);
+    }
+    void printPlace()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSizeF, printable);
+        QFETCH(QRectF, place);
+        const QRectF got = MoonGraph::printPlace(picture, printable);
+        QCOMPARE(got.topLeft(), place.topLeft());
+        QVERIFY(qAbs(got.width() - place.width()) < 1e-9);
+        QVERIFY(qAbs(got.height() - place.height()) < 1e-9);
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<double>("scale");
+        // A4 with 20-point margins: 555 x 802 points printable upright,
+        // 802 x 555 turned. The default 412 x 240 graph prints at its size;
+        // a 1900 x 1000 one is scaled to the 792 points left of the width.
+        QTest::newRow("A4 upright, default graph") << QPageLayout::Portrait << QSize(412, 240) << 1.0;
+        QTest::newRow("A4 turned, large graph") << QPageLayout::Landscape << QSize(1900, 1000) << 792.0 / 1900.0;
+    }
+    // File > Print through the print dialog: one page of a real PDF file,
+    // the graph's frame where it belongs.
+    void print()
+    {
+        QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(QSize, canvas);
+        QFETCH(double, scale);
+        G::gPrinterSettings =
+            QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(20, 20, 20, 20), QPageLayout::Point);
+        MoonGraph* w = openGraph();
+        resizeContent(w, canvas + QSize(218, 60));
+        QCOMPARE(w->Graphbuffer().size(), canvas);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("graph.pdf");
+        qx::DialogTestDouble dialogs;
+        dialogs.queuePrintAnswer(pdf);
+        Menu::instance().doCommand("FilePrint", w);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(dialogs.printRequests().size(), 1);
+        QVERIFY(dialogs.printRequests().constFirst().pageLayout.has_value());
+        QCOMPARE(dialogs.printRequests().constFirst().pageLayout->orientation(), orientation);
+        const qxtest::PdfInfo info = qxtest::readPdfInfo(pdf);
+        QVERIFY(info.read);
+        QCOMPARE(info.pages, 1);
+        // At 144 dpi two pixels are one point. Whatever is printed lies in
+        // the graph's place: from 30, 30 points (margin and offset) over
+        // the scaled size, its frame at the edges.
+        const QImage page = qxtest::renderPdfPage(pdf, 1, 144);
+        QVERIFY(!page.isNull());
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 230) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        constexpr double kPixelsPerPoint = 2.0;
+        constexpr int kPixelTolerance = 2;
+        const QRectF expected(30 * kPixelsPerPoint, 30 * kPixelsPerPoint, canvas.width() * scale * kPixelsPerPoint,
+                              canvas.height() * scale * kPixelsPerPoint);
+        QVERIFY2(qAbs(ink.left() - expected.left()) <= kPixelTolerance, qPrintable(QString::number(ink.left())));
+        QVERIFY2(qAbs(ink.top() - expected.top()) <= kPixelTolerance, qPrintable(QString::number(ink.top())));
+        QVERIFY2(qAbs(ink.right() + 1 - expected.right()) <= kPixelTolerance,
+                 qPrintable(QString::number(ink.right())));
+        QVERIFY2(qAbs(ink.bottom() + 1 - expected.bottom()) <= kPixelTolerance,
+                 qPrintable(QString::number(ink.bottom())));
+    }
+
+    void printCancelled()
+    {
+        MoonGraph* w = openGraph();
+        qx::DialogTestDouble dialogs;
+        dialogs.queuePrintCancel();
+        Menu::instance().doCommand("FilePrint", w);
+        QCOMPARE(dialogs.messages(), QStringList{"Print aborted by user"});
+        QCOMPARE(dialogs.printRequests().size(), 1);
+        QVERIFY(!dialogs.printRequests().constFirst().pageLayout.has_value());
+    }
+
+    // Window > Moon Graph through the hook: built once, brought to the front.
+    void openedThroughTheHook()
+    {
+        AppHooks::Hooks hooks;
+        registerMoonGraphHooks(hooks);
+        QVERIFY(static_cast<bool>(hooks.showMoonGraph));
+        hooks.showMoonGraph();
+        MoonGraph* first = MoonGraph::openInstance();
+        QVERIFY(first != nullptr);
+        QVERIFY(first->isVisible());
+        hooks.showMoonGraph();
+        QCOMPARE(MoonGraph::openInstance(), first);
+    }
+
+    // Without the resources the window works: no Sun in the legend, none
+    // on the graph.
+    void withoutTheSunPicture()
+    {
+        Resources::resetForTesting();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        MoonGraph* w = openGraph();
+        QVERIFY(w->Canvas1()->picture().isNull());
+        QCOMPARE(w->Graphbuffer().size(), QSize(412, 240));
+        w->PlotCanvas_MouseEnter();  // no hand cursor: the pointer stays
+    }
+};
+
+QXTEST_ISOLATED_MAIN(MoonGraphWinTest)
+#include "tst_moongraphwin.moc"
