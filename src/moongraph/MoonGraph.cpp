@@ -28,6 +28,7 @@
 #include "MoonGraphWidgets.h"
 #include "PrefsModule.h"
 #include "Resources.h"
+#include "TextColour.h"
 #include "UtcClock.h"
 #include "WindowGeometry.h"
 
@@ -56,14 +57,6 @@ struct StoredBox {
 constexpr StoredBox kStoredBoxes[] = {
     {"TSkyBox", true}, {"DGRBox", true}, {"RangeBox", true}, {"DeclinationBox", false}, {"DotsBox", false},
 };
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 int readWhole(const QLineEdit* field)
 {
@@ -152,10 +145,10 @@ void MoonGraph::CreateControls()
         widget->setGeometry(QRect(container->mapFrom(content_, QPoint(row.left, row.top)), QSize(row.width, row.height)));
     }
     for (const NamedColour& coloured : kTextColours) {
-        setTextColour(qx::controlNamed<QWidget>(this, coloured.name), QColor::fromRgb(coloured.rgb));
+        qx::setTextColour(qx::controlNamed<QWidget>(this, coloured.name), QColor::fromRgb(coloured.rgb));
     }
-    setTextColour(YearField(), Qt::black);
-    setTextColour(MonthField(), Qt::black);
+    qx::setTextColour(YearField(), Qt::black);
+    qx::setTextColour(MonthField(), Qt::black);
     qx::setKeyboardOrder(this, kControls);
 
     const auto redraw = [this] { qx::guarded([this] { Callit(); }); };
