@@ -7,6 +7,7 @@
 #include "TrackingOutput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -30,7 +31,23 @@ TrackingOutput& programOutput()
     return output;
 }
 
+QString& chosenSocketFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
+
+QString TrackingHooks::socketFolder()
+{
+    return chosenSocketFolder().isEmpty() ? kDefaultSocketFolder : chosenSocketFolder();
+}
+
+void TrackingHooks::setSocketFolderForTesting(const QString& folder)
+{
+    chosenSocketFolder() = folder;
+}
 
 void TrackingHooks::startIPCSockets(const QString& sock1Path, const QString& sock2Path)
 {
@@ -55,7 +72,10 @@ void TrackingHooks::stopIPCSocketsForTesting()
 
 void TrackingHooks::registerTrackingHooks(AppHooks::Hooks& hooks)
 {
-    hooks.startIPCSockets = [] { startIPCSockets(kSock1Path, kSock2Path); };
+    hooks.startIPCSockets = [] {
+        const QDir folder(socketFolder());
+        startIPCSockets(folder.filePath(kSock1Name), folder.filePath(kSock2Name));
+    };
 }
 
 void ObjectPosition::TrackFileWrite(const QString& time, const QString& azimuth,

@@ -9,9 +9,15 @@
 
 namespace TrackingHooks {
 
-// Where trackers connect.
-inline const QString kSock1Path = QStringLiteral("/tmp/QuorvaneSock1");
-inline const QString kSock2Path = QStringLiteral("/tmp/QuorvaneSock2");
+// Where trackers connect: these two names in the socket folder.
+inline const QString kSock1Name = QStringLiteral("QuorvaneSock1");
+inline const QString kSock2Name = QStringLiteral("QuorvaneSock2");
+inline const QString kDefaultSocketFolder = QStringLiteral("/tmp");
+
+// The folder the program's sockets are made in: /tmp, unless a test chose
+// another (an empty folder goes back to /tmp).
+QString socketFolder();
+void setSocketFolderForTesting(const QString& folder);
 
 // Creates GlobalsModule::Sock1 and Sock2 at the two paths and sets them
 // listening. A path that cannot be ours is reported in one message box and
@@ -21,7 +27,8 @@ void startIPCSockets(const QString& sock1Path, const QString& sock2Path);
 // Deletes the two sockets (tests).
 void stopIPCSocketsForTesting();
 
-// Fills the start-up step AppClass::StartIPCSockets calls.
+// Fills the start-up step AppClass::StartIPCSockets calls: the two names in
+// socketFolder().
 void registerTrackingHooks(AppHooks::Hooks& hooks);
 
 }  // namespace TrackingHooks
