@@ -201,6 +201,70 @@ private slots:
         QCOMPARE(m.DXMoonLibrationLongTopo, 0.0);
     }
 
+    // The polarisation angle of each station and their whole-degree offset,
+    // for the J2000.0 worked example (home 40 N 75 W, DX 52 N 5 E). Worked by
+    // hand from the worked example's azimuths and elevations with
+    // atan((sin lat cos el - cos lat cos az sin el) / (cos lat sin az)):
+    // home 73.75044 deg, DX -56.32792 deg; home minus DX = 130.07836, whose
+    // floor(|d + 0.5|) = 130 folds to 130 - 180 = -50. (DX minus home would
+    // give -129, folded to 51.)
+    void polarisationOffsetOfTwoFarStations()
+    {
+        constexpr double kPolToleranceDeg = 1e-9;  // same inputs, same formula
+        const double homePolDeg =
+            ObjectPosition::Pol(159.0335 * kRadPerDeg, 35.9897 * kRadPerDeg, 40.0 * kRadPerDeg) / kRadPerDeg;
+        const double dxPolDeg =
+            ObjectPosition::Pol(241.8855 * kRadPerDeg, 6.2981 * kRadPerDeg, 52.0 * kRadPerDeg) / kRadPerDeg;
+        QVERIFY2(std::fabs(homePolDeg - 73.75043601952754) < kPolToleranceDeg,
+                 qPrintable(QString::number(homePolDeg, 'g', 17)));
+        QVERIFY2(std::fabs(dxPolDeg - -56.3279198129434) < kPolToleranceDeg,
+                 qPrintable(QString::number(dxPolDeg, 'g', 17)));
+
+        const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, 40.0, 75.0, 52.0, -5.0, 144);
+        QCOMPARE(m.TotalPol, -50.0);
+        QCOMPARE(m.MNRdB, 15.2);  // the table's entry 50, as entry 40: -20 log10 |cos 100 deg| = 15.21
+    }
+
+    // Degradation and path loss of the J2000.0 record by band. Worked by hand
+    // from the tables: RA 3.882386 rad = 14.82962 h lies between the rows of
+    // 14.5 h and 15.0 h; 144 MHz: floor(361.05 + 60.9 / 0.5 * 0.32962) = 381 K,
+    // 432 MHz: floor(24.9 + 2.075 / 0.5 * 0.32962) = 26 K, 50 MHz: 381 * 12.7
+    // = 4838.7 -> 4838 K. Path loss 40 log10(402411.6 / 356410) = 2.108824 dB
+    // at every band; DGR adds 10 log10((Trx + Tsky) / (Trx + Tref)) with Trx
+    // 100, 60, 30 K and Tref 2210, 174, 12.45 K.
+    void degradationAndPathLossByBand_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("skyTemp");
+        QTest::addColumn<double>("dgr");
+        const struct {
+            const char* name;
+            int band;
+            int skyTemp;
+            double dgr;
+        } cases[] = {
+            {"50 MHz", 50, 4838, 5.408215477255687},
+            {"144 MHz", 144, 381, 4.861051740794952},
+            {"432 MHz", 432, 26, 3.3119277444802835},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.band << c.skyTemp << c.dgr;
+        }
+    }
+    void degradationAndPathLossByBand()
+    {
+        QFETCH(int, band);
+        QFETCH(int, skyTemp);
+        QFETCH(double, dgr);
+        // The worked distance has 0.1 km: 0.05 km moves the path loss by 2.2e-6 dB.
+        constexpr double kDbTolerance = 5e-6;
+        const auto m = ObjectPosition::MoonCalc(1, 1, 2000, 12, 0, 0, 40.0, 75.0, 52.0, -5.0, band);
+        QCOMPARE(m.SkyTemp, skyTemp);
+        QVERIFY2(std::fabs(m.dBPathLoss - 2.108824420217995) < kDbTolerance,
+                 qPrintable(QString::number(m.dBPathLoss, 'g', 17)));
+        QVERIFY2(std::fabs(m.DGR - dgr) < kDbTolerance, qPrintable(QString::number(m.DGR, 'g', 17)));
+    }
+
     // Source: worked example: the DX station at the home station sees the same.
     void dxAtHomeStation()
     {
