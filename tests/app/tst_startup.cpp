@@ -142,6 +142,28 @@ private slots:
                                   + textRecord("HomeCallsign", "") + dxAfterQuit + textRecord("Station", "EAST"));
     }
 
+    // Each step reads the state the steps before it made: the station list is
+    // located through "viza3loc" of the store start-up has already named, and
+    // the sockets open before the settings are copied (Band still unread).
+    void startUpStepsSeeTheStateBeforeThem()
+    {
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("viza3loc", "/lists", false);
+        PrefsModule::SetIntegerValue("Band", 432, false);
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::resetForTesting();
+        AppHooks::Hooks& hooks = AppHooks::hooks();
+        hooks.getcallfile = [this] {
+            m_log << "getcallfile viza3loc=" + PrefsModule::GetStringValue("viza3loc", "<no store>", false);
+        };
+        hooks.startIPCSockets = [this] { m_log << QString("sockets band=%1").arg(G::gBand); };
+
+        AppClass app;
+        app.Event_Open();
+        QCOMPARE(m_log.mid(0, 3), QStringList({"getcallfile viza3loc=/lists", "astronomy", "sockets band=0"}));
+        QCOMPARE(G::gBand, 432);
+    }
+
     void unwritableSettingsFolderSkipsNoStep()
     {
         QFile blocker(m_dir->path() + "/blocker");
