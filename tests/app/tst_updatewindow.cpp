@@ -12,6 +12,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +82,8 @@ class TestUpdateWindow : public QObject
 private slots:
     void init();
     void cleanup();
+    void layout_data();
+    void layout();
     void verdicts_data();
     void verdicts();
     void modalThroughTheHook_data();
@@ -156,6 +161,54 @@ QStringList TestUpdateWindow::desktopFiles() const
     return QDir(qx::Folders::desktop()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Source: the window's layout as the program's design fixes it: title
+// "Update", 300 x 120, and each control's place (left, top, width x height)
+// and caption.
+void TestUpdateWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    const struct {
+        const char* name;
+        QRect place;
+        const char* caption;
+    } controls[] = {
+        {"StaticText1", QRect(20, 19, 266, 20), "Checking for updates..."},
+        {"ProgressBar1", QRect(20, 46, 260, 12), nullptr},
+        {"PushButton1", QRect(208, 80, 72, 20), "Cancel"},
+    };
+    for (const auto& c : controls)
+        QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.place
+                              << (c.caption != nullptr ? QString::fromLatin1(c.caption) : QString());
+}
+
+void TestUpdateWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    QPointer<updateWindow> window = startCheck(false);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Update"));
+    QCOMPARE(window->size(), QSize(300, 120));
+    QCOMPARE(window->minimumSize(), QSize(64, 64));
+    QCOMPARE(window->maximumSize(), QSize(32000, 32000));
+    QVERIFY(window->isModal());
+
+    auto* control = window->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), place);
+    QVERIFY(control->isVisible() && control->isEnabled());
+    if (!caption.isNull())
+        QCOMPARE(control->property("text").toString(), caption);
+
+    // The bar runs indeterminate until a size is known; Cancel is the default button.
+    QCOMPARE(window->ProgressBar1()->value(), 0);
+    QCOMPARE(window->ProgressBar1()->maximum(), 0);
+    QVERIFY(window->PushButton1()->isDefault());
+    QVERIFY(window->StaticText1()->alignment().testFlag(Qt::AlignLeft));
+}
+
 void TestUpdateWindow::verdicts_data()
 {
     QTest::addColumn<QString>("running");
@@ -190,6 +243,12 @@ void TestUpdateWindow::verdicts_data()
          "standalone <CurrentVersion>3.0.0</CurrentVersion>", false, none, offer, 0},
         {"malformed: no standalone", "2.1.3", 200, "<html>Service unavailable</html>", false,
          {kContentMessage}, none, 1},
+        {"a newer CurrentVersion but no standalone", "2.1.3", 200,
+         "<?xml version=\"1.0\"?><Update><CurrentVersion>2.2.0</CurrentVersion></Update>", false,
+         {kContentMessage}, none, 1},
+        {"the current version but no standalone", "2.1.3", 200,
+         "<Update><CurrentVersion>2.1.3</CurrentVersion><Free>Yes</Free></Update>", true, {kContentMessage}, none,
+         1},
         {"missing CurrentVersion element", "2.1.3", 200, "<?xml standalone='yes'?><Update></Update>", true,
          {kContentMessage}, none, 1},
         {"error status", "2.1.3", 500, feed("2.1.3"), false, {communicationMessage(500)}, none, 1},
