@@ -145,6 +145,9 @@ private slots:
     void missingPictureIsTriedAgain();
     void noResourcesFolderGivesNothing();
     void whiteTransparencyOnlyWhereMarkedAndOnlyAfterALoad();
+    void whiteTransparencyByItem_data();
+    void whiteTransparencyByItem();
+    void cursorItemsReadTheirNumbers();
     void soundIsTriedOncePerRun();
     void soundPlaysThroughTheSoundSeam();
     void missingCursorIsAskedForAgain();
@@ -418,6 +421,62 @@ void ResourcesTest::whiteTransparencyOnlyWhereMarkedAndOnlyAfterALoad()
     canvas.fill(Qt::red);
     QPainter(&canvas).drawImage(0, 0, *sun);
     QCOMPARE(canvas.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+// Source: the resource table: these items take white as transparent, every
+// other picture is drawn opaque.
+void ResourcesTest::whiteTransparencyByItem_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("whiteTransparent");
+    const char* const transparent[] = {
+        "Quillmarsh", "Sun", "p6000", "p6001", "p6002", "p6003", "p6004", "p6005", "p6006", "p6007",
+        "home", "dx", "newmoon", "waxingcrescent", "firstquarter", "waxinggibbous", "fullmoon",
+        "waninggibbous", "lastquarter", "waningcrescent",
+    };
+    for (int i = 0; i < int(std::size(kPictures)); ++i) {
+        bool marked = false;
+        for (const char* name : transparent)
+            marked = marked || QByteArray(kPictures[i].name) == name;
+        QTest::newRow(kPictures[i].name) << i << marked;
+    }
+}
+
+void ResourcesTest::whiteTransparencyByItem()
+{
+    QFETCH(int, index);
+    QFETCH(bool, whiteTransparent);
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("resources")));
+    useProgramFolder(program.path());
+    writePng(program.path() + QStringLiteral("/resources/") + QString::fromLatin1(kPictures[index].file),
+             whiteAndBlack());
+    const QImage* image = kPictures[index].item();
+    QVERIFY(image != nullptr);
+    QCOMPARE(qAlpha(image->pixel(0, 0)), whiteTransparent ? 0 : 255);
+    QCOMPARE(image->pixel(1, 0), qRgba(0, 0, 0, 255));
+}
+
+// Each cursor item reads the cursor resource of its own number: 168 the
+// World Maps' finger, 169 the radio-sky cross, 170 the Moon Graph's hand,
+// 171 the drag grab. Each file here carries its number in its hot spot.
+void ResourcesTest::cursorItemsReadTheirNumbers()
+{
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("resources")));
+    useProgramFolder(program.path());
+    for (int number = 168; number <= 171; ++number) {
+        QImage art(8, 8, QImage::Format_ARGB32);
+        art.fill(Qt::black);
+        art.setText(QStringLiteral("HotSpotX"), QString::number(number - 168));
+        art.setText(QStringLiteral("HotSpotY"), QStringLiteral("7"));
+        writePng(program.path() + QStringLiteral("/resources/cursor%1.png").arg(number), art);
+    }
+    for (const NamedCursor& c : kCursors) {
+        const QCursor* cursor = c.item();
+        QVERIFY2(cursor != nullptr, c.name);
+        QVERIFY2(cursor->hotSpot() == QPoint(c.number - 168, 7), c.name);
+    }
 }
 
 void ResourcesTest::soundIsTriedOncePerRun()
