@@ -16,6 +16,7 @@
 #include "LocatorCore.h"
 #include "Menu.h"
 #include "PrefsModule.h"
+#include "StationLookup.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
 
@@ -162,6 +163,41 @@ private slots:
         meddler.stop();
         QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QX1AB  QX1AB  "));
         QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("3"));
+    }
+
+    // A call that leaves the station list while the check runs (the list is
+    // reloaded during a yield) is judged at latitude 0, longitude 0. At
+    // 2024-01-25 21:30 UTC the Moon stands 41 degrees up at 0, 0 and 26
+    // degrees below the horizon at QA1DN's EL60, 44 degrees up at NL60
+    // (python3-ephem, geometric altitudes).
+    void moonCheckJudgesACallGoneFromTheListAtZeroZero()
+    {
+        qx::UtcClock::setForTesting([] { return QDateTime(QDate(2024, 1, 25), QTime(21, 30, 0), Qt::UTC); });
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("A1"));
+        QCOMPARE(w.ResultField()->toPlainText(), QStringLiteral("QA1UP  QA1DN  QX1AB  QX1AB  "));
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QX1AB  QX1AB  "));  // QA1DN at EL60: down
+
+        // The list reloaded without QA1DN at the first yield of the next check.
+        QTimer::singleShot(0, &w, [] {
+            G::resetStationArrays(int(std::size(kStations)) - 1);
+            int line = 0;
+            for (const Station& station : kStations) {
+                if (QByteArray(station.call) == "QA1DN") {
+                    continue;
+                }
+                G::gcallsign[line] = QString::fromLatin1(station.call);
+                const auto p = LocatorUtil::locatorPosition(station.locator);
+                G::glatitude[line] = p.latitudeDeg;
+                G::glongitude[line] = p.longitudeDeg;
+                ++line;
+            }
+        });
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        QCOMPARE(G::FindCallsign(QStringLiteral("QA1DN")), 0);
+        QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QA1DN  QX1AB  QX1AB  "));
+        QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("4"));
     }
 
     void checkWithoutMatches_data()
