@@ -52,9 +52,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (backdrop_ == nullptr) return;
-        QPainter painter(this);
-        painter.drawImage(0, 0, *backdrop_);
+        qx::guarded([this] {
+            if (backdrop_ == nullptr) return;
+            QPainter painter(this);
+            painter.drawImage(0, 0, *backdrop_);
+        });
     }
 
 private:

@@ -6,16 +6,19 @@
 // steps and openers through these; an empty hook makes its step do nothing.
 //
 // Wiring a subsystem: its folder has <Subsystem>Hooks.h/.cpp with one
-// function that fills its hooks, e.g. src/moongraph/MoonGraphHooks.cpp:
+// function that fills its hooks (and binds its application menu commands),
+// e.g. src/stations/StationsHooks.cpp:
 //
-//     void registerMoonGraphHooks(AppHooks::Hooks& hooks)
+//     void registerStationsHooks(AppHooks::Hooks& hooks)
 //     {
-//         hooks.showMoonGraph = [] { MoonGraph::showWindow(); };
+//         hooks.getcallfile = [] { StationList::getcallfile(); };
+//         hooks.showCallFinder = [] { CallFinderWin::showWindow(); };
 //     }
 //
 // called in one line from registerSubsystems() in src/app/Subsystems.cpp
-// (add the library to qx_app's link list in src/app/CMakeLists.txt). Tests
-// fill hooks directly with recorders.
+// (add the library to qx_app's link list in src/app/CMakeLists.txt). The
+// parts that live in src/app itself have theirs there (AstronomyHooks,
+// TrackingHooks, UpdateHooks). Tests fill hooks directly with recorders.
 
 #include <functional>
 

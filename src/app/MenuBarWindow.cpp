@@ -1,5 +1,6 @@
 #include "MenuBarWindow.h"
 
+#include "Guard.h"
 #include "Menu.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ bool MenuBarWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::Show || type == QEvent::Hide) && watched != this
         && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-        scheduleRefresh();
+        qx::guarded([this] { scheduleRefresh(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -66,5 +67,5 @@ bool MenuBarWindow::eventFilter(QObject* watched, QEvent* event)
 void MenuBarWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    emit quitRequested();
+    qx::guarded([this] { emit quitRequested(); });
 }

@@ -1,24 +1,20 @@
 #include "Subsystems.h"
 
-#include "AstroDate.h"
-#include "AstroInitialise.h"
+#include "AstronomyHooks.h"
 #include "MoonTrackHooks.h"
 #include "MoonGraphHooks.h"
 #include "PreferencesHooks.h"
-#include "StationListFile.h"
+#include "StationsHooks.h"
 #include "TrackingHooks.h"
-#include "UpdateWindow.h"
+#include "UpdateHooks.h"
 #include "WorldMapHooks.h"
 
 void registerSubsystems(AppHooks::Hooks& hooks)
 {
-    // One line per subsystem that provides hooks, e.g. registerStationsHooks(hooks);
-    hooks.initialiseAstronomy = [] {
-        AstroInitialise::initialise();
-        AstroDate::AstroDate();
-    };
+    // One line per subsystem that provides hooks.
+    registerAstronomyHooks(hooks);
     TrackingHooks::registerTrackingHooks(hooks);
-    StationList::registerHooks(hooks);
+    registerStationsHooks(hooks);
     registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);
     registerWorldMapHooks(hooks);

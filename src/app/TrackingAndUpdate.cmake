@@ -21,7 +21,7 @@ target_sources(qx_appcore PRIVATE TrackingHooks.cpp TrackingHooks.h)
 target_link_libraries(qx_appcore PUBLIC qx_tracking)
 
 # The "Update" window and its hook for start-up and the Help menu.
-add_library(qx_update STATIC UpdateWindow.cpp UpdateWindow.h)
+add_library(qx_update STATIC UpdateWindow.cpp UpdateWindow.h UpdateHooks.cpp UpdateHooks.h)
 target_include_directories(qx_update PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qx_update
   PUBLIC qx_appcore qx_platform qx_updateclient Qt6::Widgets

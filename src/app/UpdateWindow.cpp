@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Folders.h"
 #include "Format.h"
+#include "Guard.h"
 #include "IntegerConversion.h"
 #include "QuorvaneVersion.h"
 #include "Sound.h"
@@ -296,27 +297,28 @@ void updateWindow::PushButton1_Action()
 void updateWindow::closeEvent(QCloseEvent* event)
 {
     // However the window closes, a transfer under way is abandoned.
-    hp()->Close();
-    QDialog::closeEvent(event);
+    qx::guarded([this, event] {
+        hp()->Close();
+        QDialog::closeEvent(event);
+    });
 }
 
 void updateWindow::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+. is the cancel key as Esc is (QDialog handles Esc itself).
-    if (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier)) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    qx::guarded([this, event] {
+        if (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier)) {
+            reject();
+        } else {
+            QDialog::keyPressEvent(event);
+        }
+    });
 }
 
 void updateWindow::reject()
 {
-    hp()->Close();
-    QDialog::reject();
-}
-
-void registerUpdateHooks(AppHooks::Hooks& hooks)
-{
-    hooks.showUpdateWindowModal = [](bool automaticCheck) { updateWindow::showModal(automaticCheck); };
+    qx::guarded([this] {
+        hp()->Close();
+        QDialog::reject();
+    });
 }

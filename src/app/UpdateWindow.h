@@ -11,7 +11,6 @@
 // override them (tests point them at a local server: only then may they be
 // plain http:// on the loopback interface).
 
-#include "AppHooks.h"
 #include "ControlLookup.h"
 #include "Guard.h"
 #include "UpdateHttpClient.h"
@@ -100,6 +99,3 @@ private:
         return qx::controlNamed<T>(this, name);
     }
 };
-
-// Fills the hook that start-up and Help > Check for updates call.
-void registerUpdateHooks(AppHooks::Hooks& hooks);

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string_view>
 
-#include "AppHooks.h"
-#include "CallFinderWin.h"
 #include "Dialogs.h"
 #include "EventLoopHelpers.h"
 #include "Folders.h"
@@ -27,8 +25,6 @@ namespace StationList {
 
 namespace {
 
-const QString kEditLocationItem = QStringLiteral("EditViza3Location");
-const QString kResetItem = QStringLiteral("HelpResetViza3");
 
 bool loading = false;
 
@@ -274,15 +270,6 @@ bool HelpResetViza3_Action()
         getcallfile();
     }
     return true;
-}
-
-void registerHooks(AppHooks::Hooks& hooks)
-{
-    hooks.getcallfile = [] { getcallfile(); };
-    hooks.showCallFinder = [] { CallFinderWin::showWindow(); };
-    Menu& menu = Menu::instance();
-    menu.addApplicationCommandHandler(kEditLocationItem, [] { return EditViza3Location_Action(); });
-    menu.addApplicationCommandHandler(kResetItem, [] { return HelpResetViza3_Action(); });
 }
 
 }  // namespace StationList

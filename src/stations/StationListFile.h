@@ -13,14 +13,13 @@
 
 #include <cstdint>
 
-namespace AppHooks {
-struct Hooks;
-}
-
 namespace StationList {
 
 inline const QString kLocationKey = QStringLiteral("viza3loc");
 inline const QString kFileName = QStringLiteral("VIZA3.TXT");
+// The menu items of the two commands.
+inline const QString kEditLocationItem = QStringLiteral("EditViza3Location");
+inline const QString kResetItem = QStringLiteral("HelpResetViza3");
 // A larger file is not a station list: an unusable location.
 constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 // Every line costs an entry in each of the nine arrays, even an empty one:
@@ -45,8 +44,5 @@ bool HelpResetViza3_Action();
 
 // True while a load runs.
 bool isLoading();
-
-// Binds getcallfile, the Call Finder opener and the two menu commands.
-void registerHooks(AppHooks::Hooks& hooks);
 
 }  // namespace StationList

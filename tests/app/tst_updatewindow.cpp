@@ -1,10 +1,12 @@
 // The update window against a real HTTP server on 127.0.0.1: verdicts,
 // the offer, downloads to an injected Desktop with progress, Cancel.
+#include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "LocalHttpServer.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
+#include "UpdateHooks.h"
 #include "UpdateHttpClient.h"
 #include "UpdateWindow.h"
 

@@ -18,6 +18,7 @@
 #include "ProgressWin.h"
 #include "Sound.h"
 #include "StationListFile.h"
+#include "StationsHooks.h"
 #include "StationLookup.h"
 #include "TestEnvironment.h"
 
@@ -430,7 +431,7 @@ private slots:
         writeFile(programFile(), kProgramList);
         writeFile(otherFile(), kOtherList);
         AppHooks::Hooks hooks;
-        StationList::registerHooks(hooks);
+        registerStationsHooks(hooks);
         QVERIFY(hooks.getcallfile && hooks.showCallFinder);
         qx::DialogTestDouble dialogs;
         hooks.getcallfile();

@@ -1,0 +1,9 @@
+#include "UpdateHooks.h"
+
+#include "AppHooks.h"
+#include "UpdateWindow.h"
+
+void registerUpdateHooks(AppHooks::Hooks& hooks)
+{
+    hooks.showUpdateWindowModal = [](bool automaticCheck) { updateWindow::showModal(automaticCheck); };
+}
