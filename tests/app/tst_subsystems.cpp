@@ -11,8 +11,7 @@ namespace {
 using Filled = bool (*)(const AppHooks::Hooks&);
 
 // The hooks of the subsystems linked into the program today. Windows not
-// built yet (Sked Maker, Moon Track, Noise Sources, Moon Graph) leave theirs
-// empty, and their menu items disabled.
+// built yet leave theirs empty, and their menu items disabled.
 struct HookCase {
     const char* name;
     Filled filled;
@@ -24,6 +23,8 @@ const HookCase kHooks[] = {
     {"showCallFinder", [](const AppHooks::Hooks& h) { return bool(h.showCallFinder); }},
     {"showWorldMapLarge", [](const AppHooks::Hooks& h) { return bool(h.showWorldMapLarge); }},
     {"showWorldMapSmall", [](const AppHooks::Hooks& h) { return bool(h.showWorldMapSmall); }},
+    {"showMoonTrackCompact", [](const AppHooks::Hooks& h) { return bool(h.showMoonTrackCompact); }},
+    {"showMoonGraph", [](const AppHooks::Hooks& h) { return bool(h.showMoonGraph); }},
     {"showPreferencesModal", [](const AppHooks::Hooks& h) { return bool(h.showPreferencesModal); }},
     {"showUpdateWindowModal", [](const AppHooks::Hooks& h) { return bool(h.showUpdateWindowModal); }},
 };
