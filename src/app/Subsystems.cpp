@@ -3,6 +3,7 @@
 #include "AstronomyHooks.h"
 #include "MoonTrackHooks.h"
 #include "MoonGraphHooks.h"
+#include "NoiseSourcesHooks.h"
 #include "PreferencesHooks.h"
 #include "StationsHooks.h"
 #include "TrackingHooks.h"
@@ -20,4 +21,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     registerWorldMapHooks(hooks);
     registerMoonTrackHooks(hooks);
     registerMoonGraphHooks(hooks);
+    registerNoiseSourcesHooks(hooks);
 }

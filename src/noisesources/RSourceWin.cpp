@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,11 +20,13 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MyIPCSocket.h"
 #include "PrefsModule.h"
 #include "RSourceWinLayout.h"
 #include "RadioSkyMap.h"
 #include "Resources.h"
 #include "Sound.h"
+#include "TextColour.h"
 #include "TrackingOutput.h"
 #include "UtcClock.h"
 #include "WindowGeometry.h"
@@ -49,19 +52,6 @@ constexpr int kFarthestPosition = 16777215;
 QColor colourOf(const ns::Rgb& rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-QColor textColour(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::WindowText);
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ void RSourceWin::CreateControls()
         QWidget* widget = qx::buildControl(row, container, content_);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setAutoFillBackground(true);  // labels are not transparent
-            setTextColour(label, Qt::black);
+            qx::setTextColour(label, Qt::black);
         }
     }
     for (const char* name : ns::kItalicLabels) {
@@ -149,7 +139,7 @@ void RSourceWin::CreateControls()
         label->setFont(font);
     }
     for (const ns::LabelColour& colour : ns::kLabelColours) {
-        setTextColour(qx::controlNamed<QWidget>(content_, colour.name), QColor(colour.red, colour.green, colour.blue));
+        qx::setTextColour(qx::controlNamed<QWidget>(content_, colour.name), QColor(colour.red, colour.green, colour.blue));
     }
     qx::setKeyboardOrder(this, ns::kControls);
 
@@ -224,7 +214,7 @@ void RSourceWin::Event_Open()
     sourcetext()->setText(QString());
     RadioSkyMapDraw();
     startTimers();
-    justopened = true;
+    schedule_.oweImmediateLine();
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(true);
 }
 
@@ -323,9 +313,9 @@ void RSourceWin::nameSource(const ns::NoiseSource& source)
     QLabel* label = sourcetext();
     const QString name = QString::fromLatin1(source.label);
     if (label->text().compare(name, Qt::CaseInsensitive) != 0) {
-        justopened = true;
+        schedule_.oweImmediateLine();
         label->setText(name);
-        setTextColour(label, colourOf(source.colour));
+        qx::setTextColour(label, colourOf(source.colour));
     }
 }
 
@@ -334,11 +324,11 @@ void RSourceWin::showReading(const ns::SourceReading& reading)
     const QColor colour = reading.belowHorizon ? kBelowHorizon : kAboveHorizon;
     QLabel* az = AzResult();
     QLabel* el = ElResult();
-    if (textColour(az) != colour) {
-        setTextColour(az, colour);
+    if (qx::textColour(az) != colour) {
+        qx::setTextColour(az, colour);
     }
-    if (textColour(el) != colour) {
-        setTextColour(el, colour);
+    if (qx::textColour(el) != colour) {
+        qx::setTextColour(el, colour);
     }
     az->setText(reading.azimuthText);
     el->setText(reading.elevationText);
@@ -346,6 +336,14 @@ void RSourceWin::showReading(const ns::SourceReading& reading)
 
 void RSourceWin::CalcTimer_Action()
 {
+    // A tick that fires while a failing AZEL.DAT write shows its message
+    // (inside a tick) returns at once: ticks never overlap.
+    if (ticking_) {
+        return;
+    }
+    ticking_ = true;
+    const auto done = qScopeGuard([this] { ticking_ = false; });
+
     const ns::Beam beam = ns::beamFromText(beamtext()->text());
     const QDateTime utc = qx::UtcClock::now();
 
@@ -367,7 +365,7 @@ void RSourceWin::CalcTimer_Action()
         const ns::MapPixel marker = *reading.marker;
         if (custom) {
             if (marker.x != prevH || marker.y != prevV) {
-                justopened = true;
+                schedule_.oweImmediateLine();
             }
             prevH = marker.x;
             prevV = marker.y;
@@ -385,10 +383,14 @@ void RSourceWin::CalcTimer_Action()
 void RSourceWin::sendTrackingLines(const QDateTime& utc, const QString& time, const QString& azimuth,
                                    const QString& elevation)
 {
-    Q_UNUSED(utc);
-    Q_UNUSED(time);
-    Q_UNUSED(azimuth);
-    Q_UNUSED(elevation);
+    // No gate: while this window is open it is the one sender of tracking lines.
+    bool* sock1Connected = G::Sock1 != nullptr ? &G::Sock1->gSendIPCDataNow : nullptr;
+    bool* sock2Connected = G::Sock2 != nullptr ? &G::Sock2->gSendIPCDataNow : nullptr;
+    const moontrack::TrackingSchedule::Lines lines =
+        schedule_.tick(utc.toSecsSinceEpoch(), G::gTrackingInterval, false, sock1Connected, sock2Connected);
+    for (int line = 0; line < lines.count(); ++line) {
+        ObjectPosition::TrackFileWrite(time, azimuth, elevation, sourcetext()->text());
+    }
 }
 
 // ---- The map -----------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "NoiseSourceTable.h"
 #include "SourceReading.h"
+#include "TrackingSchedule.h"
 
 class QGroupBox;
 class QLabel;
@@ -109,7 +110,8 @@ private:
     QWidget* content_ = nullptr;
     qx::EditedSinceFocus* edits_ = nullptr;
     QImage SkyBuffer_;
-    bool justopened = false;
+    moontrack::TrackingSchedule schedule_;  // owes the line at once after opening
+    bool ticking_ = false;
     int prevH = 0;
     int prevV = 0;
     noisesources::CustomPosition custom_;

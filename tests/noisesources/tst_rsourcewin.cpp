@@ -15,16 +15,20 @@
 #include <limits>
 #include <memory>
 
+#include "AppClass.h"
+#include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
+#include "NoiseSourcesHooks.h"
 #include "PrefsModule.h"
 #include "RSourceWin.h"
 #include "RSourceWinLayout.h"
 #include "RadioSkyMap.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
+#include "TextColour.h"
 #include "UtcClock.h"
 
 namespace G = GlobalsModule;
@@ -43,11 +47,6 @@ const QDateTime kCassiopeiaExample(QDate(2026, 1, 15), QTime(3, 0, 0), Qt::UTC);
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
-
-QColor textColour(const QWidget* w)
-{
-    return w->palette().color(QPalette::WindowText);
-}
 
 int redPixels(const QImage& map, const QRect& area)
 {
@@ -333,13 +332,13 @@ private slots:
         RSourceWin* w = openWindow();
         w->CalcTimer_Action();
         QCOMPARE(w->sourcetext()->text(), QStringLiteral("MOON"));
-        QCOMPARE(textColour(w->sourcetext()), QColor(0, 0, 0));
+        QCOMPARE(qx::textColour(w->sourcetext()), QColor(0, 0, 0));
         QCOMPARE(w->UTCresult()->text(), QStringLiteral("12:00:00"));
         QCOMPARE(w->AzResult()->text(), QStringLiteral("159.03°"));
         QCOMPARE(w->ElResult()->text(), QStringLiteral("+35.99°"));
-        QCOMPARE(textColour(w->AzResult()), kNavy);
-        QCOMPARE(textColour(w->ElResult()), kNavy);
-        QCOMPARE(textColour(w->UTCresult()), QColor(0, 0, 255));
+        QCOMPARE(qx::textColour(w->AzResult()), kNavy);
+        QCOMPARE(qx::textColour(w->ElResult()), kNavy);
+        QCOMPARE(qx::textColour(w->UTCresult()), QColor(0, 0, 255));
         QCOMPARE(w->HomeLocator()->text(), QStringLiteral("FN20ma"));
         QVERIFY(!w->RAField()->isEnabled());
         QVERIFY(!w->DECField()->isEnabled());
@@ -354,7 +353,7 @@ private slots:
         choose(w, "CassButton");
         w->CalcTimer_Action();
         QCOMPARE(w->sourcetext()->text(), QStringLiteral("Cassiopeia A"));
-        QCOMPARE(textColour(w->sourcetext()), kRed);
+        QCOMPARE(qx::textColour(w->sourcetext()), kRed);
         QCOMPARE(w->UTCresult()->text(), QStringLiteral("03:00:00"));
         QCOMPARE(w->AzResult()->text(), QStringLiteral("322.75°"));
         QCOMPARE(w->ElResult()->text(), QStringLiteral("+31.81°"));
@@ -362,10 +361,10 @@ private slots:
         choose(w, "SunButton");
         w->CalcTimer_Action();
         QCOMPARE(w->sourcetext()->text(), QStringLiteral("SUN"));
-        QCOMPARE(textColour(w->sourcetext()), QColor(255, 120, 24));
+        QCOMPARE(qx::textColour(w->sourcetext()), QColor(255, 120, 24));
         QVERIFY(w->ElResult()->text().startsWith(QLatin1Char('-')));
-        QCOMPARE(textColour(w->ElResult()), kGrey);
-        QCOMPARE(textColour(w->AzResult()), kGrey);
+        QCOMPARE(qx::textColour(w->ElResult()), kGrey);
+        QCOMPARE(qx::textColour(w->AzResult()), kGrey);
     }
 
     // Switching from Cygnus A to Taurus A names Taurus A in red and marks it
@@ -387,7 +386,7 @@ private slots:
         w->MapUpdateTimer_Action();
         w->CalcTimer_Action();
         QCOMPARE(w->sourcetext()->text(), QStringLiteral("Cold Sky North"));
-        QCOMPARE(textColour(w->sourcetext()), QColor(0, 0, 255));
+        QCOMPARE(qx::textColour(w->sourcetext()), QColor(0, 0, 255));
         QCOMPARE(redPixels(w->SkyBuffer(), w->SkyBuffer().rect()), 0);
         // The Moon gets no marker from the tick.
         choose(w, "MoonButton");
@@ -611,6 +610,44 @@ private slots:
         G::gHomeLocator = QStringLiteral("JO01aa");
         w->CalcTimer_Action();
         QCOMPARE(w->HomeLocator()->text(), QStringLiteral("JO01aa"));
+    }
+
+    // Window > Noise Sources is enabled once the subsystem is wired and opens
+    // the window; "Reset Quorvane..." closes it (its Close saves as usual)
+    // and then stores the default position.
+    void windowMenuAndReset()
+    {
+        AppHooks::resetForTesting();
+        AppClass app;
+        app.start();
+        QCoreApplication::processEvents();
+        QAction& item = Menu::instance().itemNamed(QStringLiteral("WindowNoiseSources"));
+        Menu::instance().updateMenuItems(nullptr);
+        QVERIFY(!item.isEnabled());
+        registerNoiseSourcesHooks(AppHooks::hooks());
+        Menu::instance().updateMenuItems(nullptr);
+        QVERIFY(item.isEnabled());
+        QCOMPARE(item.shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+
+        Menu::instance().doCommand(QStringLiteral("WindowNoiseSources"), nullptr);
+        RSourceWin* w = RSourceWin::openInstance();
+        QVERIFY(w != nullptr && w->isVisible());
+        QVERIFY(item.isChecked());
+        QTest::mouseClick(w->RadioSkyCanvas(), Qt::LeftButton, {}, QPoint(180, 90));
+        w->setGeometry(QRect(QPoint(200, 300), w->geometry().size()));
+
+        qx::DialogTestDouble dialogs;
+        dialogs.queueDialogAnswer(qx::DialogButton::Action);
+        QVERIFY(Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(RSourceWin::openInstance() == nullptr);
+        QVERIFY(!G::gRSourceWinOpen);
+        QVERIFY(!item.isChecked());
+        reloadStore();
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Noisetop"), -1, false), 50);
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Noiseleft"), -1, false), 10);
+        QCOMPARE(PrefsModule::GetStringValue(QStringLiteral("RAfield"), QString(), false), QStringLiteral("12"));
+        AppHooks::resetForTesting();
     }
 };
 

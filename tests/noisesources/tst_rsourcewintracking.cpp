@@ -1,0 +1,317 @@
+// The Noise Source Track window's tracking output, read by real clients on
+// two local sockets at temporary paths: the line at open, the schedule, a
+// client connecting, a change of source or of the custom marker, the closing
+// notice, and AZEL.DAT failing.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "MyIPCSocket.h"
+#include "PrefsModule.h"
+#include "RSourceWin.h"
+#include "TestEnvironment.h"
+#include "TrackingHooks.h"
+#include "UtcClock.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+constexpr int kPeerTimeoutMs = 5000;
+// Long enough for a line written now to reach a local client.
+constexpr int kQuietMs = 100;
+
+QDateTime at(int hour, int minute, int second)
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(hour, minute, second), Qt::UTC);
+}
+
+// The tracking lines in what a client read (they follow one another
+// without separators).
+QStringList linesOf(const QByteArray& bytes)
+{
+    static const QRegularExpression line(QStringLiteral("\\d\\d:\\d\\d:\\d\\d,[^,]*,[^,]*,[^,*]*,\\*[0-9A-F]{2}"));
+    QStringList lines;
+    auto it = line.globalMatch(QString::fromUtf8(bytes));
+    while (it.hasNext()) {
+        lines << it.next().captured(0);
+    }
+    return lines;
+}
+
+}  // namespace
+
+class RSourceWinTrackingTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    QDateTime now_;
+
+    QString socketPath(int n) const { return root_->path() + QStringLiteral("/sock%1").arg(n); }
+
+    // A client on socket n (1 or 2), taken by the program.
+    std::unique_ptr<QLocalSocket> connectClient(int n)
+    {
+        auto client = std::make_unique<QLocalSocket>();
+        client->connectToServer(socketPath(n));
+        MyIPCSocket* server = n == 1 ? G::Sock1 : G::Sock2;
+        QDeadlineTimer deadline(kPeerTimeoutMs);
+        while (!server->IsConnected() && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        if (!server->IsConnected()) {
+            qWarning("client not taken");
+        }
+        return client;
+    }
+    // Everything the client has received by now.
+    static QStringList received(QLocalSocket& client)
+    {
+        QTest::qWait(kQuietMs);
+        return linesOf(client.readAll());
+    }
+    void tickAt(RSourceWin* w, const QDateTime& instant)
+    {
+        now_ = instant;
+        w->CalcTimer_Action();
+    }
+    static RSourceWin* openWindow()
+    {
+        RSourceWin::showWindow();
+        return RSourceWin::openInstance();
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        now_ = at(12, 0, 0);
+        qx::UtcClock::setForTesting([this] { return now_; });
+        TrackingHooks::startIPCSockets(socketPath(1), socketPath(2));
+        QVERIFY(G::Sock1->isListening());
+        QVERIFY(G::Sock2->isListening());
+        G::gHomeLatitude = 40.0;
+        G::gHomeLongitude = 75.0;
+        G::gHomeLocator = QStringLiteral("FN20ma");
+        G::gBeamwidth = 16.0;
+        G::gTrackingInterval = 15;
+        G::gAZELdat = false;
+    }
+    void cleanup()
+    {
+        if (RSourceWin* w = RSourceWin::openInstance()) {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrackingHooks::stopIPCSocketsForTesting();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        root_.reset();
+    }
+
+    // Open with the Moon and the interval 15: a line at once, then two
+    // identical lines in each second 00, 15, 30, 45. Source: the Moon Track
+    // issue's worked lines for 2000-01-01 at 40 N 75 W ("12:00:00,159.03,
+    // 35.99,Moon,*18", "12:00:15,159.11,36.01,Moon,*1D"), with this window's
+    // name "MOON" and its checksum worked by hand.
+    void lineAtOpenThenTheSchedule()
+    {
+        std::unique_ptr<QLocalSocket> client = connectClient(1);
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 0));  // owed line and scheduled line
+        tickAt(w, at(12, 0, 0));  // scheduled line again
+        tickAt(w, at(12, 0, 1));
+        tickAt(w, at(12, 0, 14));
+        tickAt(w, at(12, 0, 15));
+        tickAt(w, at(12, 0, 15));
+        const QString first = QStringLiteral("12:00:00,159.03,35.99,MOON,*38");
+        const QString fifteen = QStringLiteral("12:00:15,159.11,36.01,MOON,*3D");
+        QCOMPARE(received(*client), QStringList({first, first, first, fifteen, fifteen}));
+    }
+
+    // With the interval 0 nothing goes out, whatever changes; once an
+    // interval is chosen the owed line goes out at once.
+    void intervalZeroSendsNothing()
+    {
+        G::gTrackingInterval = 0;
+        std::unique_ptr<QLocalSocket> client = connectClient(2);
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 0));
+        w->TauButton()->setChecked(true);
+        tickAt(w, at(12, 0, 5));
+        std::unique_ptr<QLocalSocket> other = connectClient(1);
+        tickAt(w, at(12, 0, 6));
+        QCOMPARE(received(*client), QStringList());
+        QCOMPARE(received(*other), QStringList());
+        G::gTrackingInterval = 5;
+        tickAt(w, at(12, 0, 7));
+        const QStringList lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("12:00:07,")));
+        QVERIFY(lines.first().contains(QStringLiteral(",Taurus A,")));
+        QCOMPARE(received(*other).size(), 1);
+    }
+
+    // A client that connects gets a line at the next tick, in a second that is not due.
+    void connectingClientGetsALineAtOnce()
+    {
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 1));  // the line owed since opening, to nobody
+        std::unique_ptr<QLocalSocket> client = connectClient(2);
+        QVERIFY(G::Sock2->gSendIPCDataNow);
+        tickAt(w, at(12, 0, 2));
+        QVERIFY(!G::Sock2->gSendIPCDataNow);
+        tickAt(w, at(12, 0, 3));
+        const QStringList lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("12:00:02,")));
+    }
+
+    // A change of source, or of the custom marker's pixel, sends a line at
+    // once; an accepted position within the same pixel does not; nor does
+    // bringing the window to the front.
+    void changesThatSendAtOnce()
+    {
+        std::unique_ptr<QLocalSocket> client = connectClient(1);
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 1));
+        QCOMPARE(received(*client).size(), 1);
+
+        w->CygButton()->setChecked(true);
+        tickAt(w, at(12, 0, 2));
+        tickAt(w, at(12, 0, 2));
+        QStringList lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains(QStringLiteral(",Cygnus A,")));
+
+        w->CustomButton()->setChecked(true);
+        tickAt(w, at(12, 0, 3));
+        lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains(QStringLiteral(",Custom,")));
+
+        // A click at the map's middle: 12 h 0, another pixel.
+        QTest::mouseClick(w->RadioSkyCanvas(), Qt::LeftButton, {}, QPoint(180, 90));
+        tickAt(w, at(12, 0, 4));
+        QCOMPARE(received(*client).size(), 1);
+
+        // 12.01 h lies on the same column.
+        w->RAField()->setFocus(Qt::MouseFocusReason);
+        w->RAField()->selectAll();
+        QTest::keyClicks(w->RAField(), QStringLiteral("12.01"));
+        QTest::keyClick(w->RAField(), Qt::Key_Return);
+        QCOMPARE(w->acceptedRAText(), QStringLiteral("12.01"));
+        tickAt(w, at(12, 0, 5));
+        QCOMPARE(received(*client).size(), 0);
+
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::setActiveWindow(w);
+        QCoreApplication::sendEvent(w, &activation);
+        tickAt(w, at(12, 0, 6));
+        QCOMPARE(received(*client).size(), 0);
+    }
+
+    // The clock repeating a due second: every tick in it sends; going back
+    // owes nothing.
+    void clockRepeatsAndStepsBack()
+    {
+        std::unique_ptr<QLocalSocket> client = connectClient(1);
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 29));
+        QCOMPARE(received(*client).size(), 1);
+        for (int i = 0; i < 3; ++i) {
+            tickAt(w, at(12, 0, 30));
+        }
+        QCOMPARE(received(*client).size(), 3);
+        tickAt(w, at(12, 0, 20));
+        tickAt(w, at(12, 0, 21));
+        QCOMPARE(received(*client).size(), 0);
+    }
+
+    // A new client at every tick, the one before leaving. A client that
+    // comes after another has left is taken at the next line that goes out
+    // (a due second at the latest), and gets a line of its own at once then.
+    void aClientAtEveryTick()
+    {
+        G::gTrackingInterval = 5;
+        RSourceWin* w = openWindow();
+        int second = 1;
+        tickAt(w, at(12, 0, second));
+        for (int n = 0; n < 6; ++n) {
+            QLocalSocket client;
+            client.connectToServer(socketPath(1));
+            QStringList lines;
+            const int firstSecond = second + 1;
+            while (lines.isEmpty() && second < firstSecond + 6) {
+                ++second;
+                tickAt(w, at(12, 0, second));
+                tickAt(w, at(12, 0, second));
+                lines = received(client);
+            }
+            QVERIFY2(!lines.isEmpty(), qPrintable(QStringLiteral("client %1").arg(n)));
+            client.disconnectFromServer();
+            QTRY_COMPARE_WITH_TIMEOUT(G::Sock1->LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+        }
+    }
+
+    // Closing tells a connected client, and only a connected one.
+    void closingNotice()
+    {
+        std::unique_ptr<QLocalSocket> client = connectClient(2);
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 1));
+        QCOMPARE(received(*client).size(), 1);
+        w->close();
+        QTest::qWait(kQuietMs);
+        QCOMPARE(client->readAll(), QByteArray("Quorvane Tracking Window Closed"));
+        QVERIFY(!G::Sock1->IsConnected());
+    }
+
+    // AZEL.DAT that cannot be written is reported once, and the lines still
+    // reach the sockets.
+    void unwritableAzelReportedOnce()
+    {
+        // A folder stands where AZEL.DAT would be written.
+        QVERIFY(QDir(root_->path()).mkdir(QStringLiteral("AZEL.DAT")));
+        G::gAZELdat = true;
+        qx::DialogTestDouble dialogs;
+        std::unique_ptr<QLocalSocket> client = connectClient(1);
+        RSourceWin* w = openWindow();
+        for (int second = 0; second < 31; ++second) {
+            tickAt(w, at(12, 0, second));
+        }
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(received(*client).size(), 4);  // at once, then at 0, 15 and 30
+        G::gAZELdat = false;
+    }
+
+    // With the program folder writable, AZEL.DAT holds the last line and CR LF.
+    void azelHoldsTheLastLine()
+    {
+        G::gAZELdat = true;
+        RSourceWin* w = openWindow();
+        tickAt(w, at(12, 0, 0));
+        QFile azel(root_->path() + QStringLiteral("/AZEL.DAT"));
+        QVERIFY(azel.open(QIODevice::ReadOnly));
+        QCOMPARE(azel.readAll(), QByteArray("12:00:00,159.03,35.99,MOON,*38\r\n"));
+        G::gAZELdat = false;
+    }
+};
+
+QXTEST_ISOLATED_MAIN(RSourceWinTrackingTest)
+#include "tst_rsourcewintracking.moc"
