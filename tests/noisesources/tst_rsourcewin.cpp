@@ -24,6 +24,7 @@
 #include "NoiseSourcesHooks.h"
 #include "PrefsModule.h"
 #include "RSourceWin.h"
+#include "RSourceWinDriver.h"
 #include "RSourceWinLayout.h"
 #include "RadioSkyMap.h"
 #include "Sound.h"
@@ -65,31 +66,11 @@ int redPixels(const QImage& map, const QRect& area)
 class RSourceWinTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> root_;
-    QDateTime now_ = kMoonExample;
+    rsourcetest::Fixture fixture_;
 
-    RSourceWin* openWindow()
-    {
-        RSourceWin::showWindow();
-        RSourceWin* w = RSourceWin::openInstance();
-        if (w != nullptr && !QTest::qWaitForWindowExposed(w)) {
-            qWarning("window not shown");
-        }
-        return w;
-    }
-    static void closeWindow()
-    {
-        if (RSourceWin* w = RSourceWin::openInstance()) {
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The store as the file holds it now.
-    static void reloadStore()
-    {
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(kStoreName, QStringLiteral("????"));
-    }
+    static RSourceWin* openWindow() { return rsourcetest::Fixture::openWindow(); }
+    static void closeWindow() { rsourcetest::Fixture::closeWindow(); }
+    static void reloadStore() { rsourcetest::Fixture::reloadStore(); }
     static void choose(RSourceWin* w, const char* button)
     {
         QTest::mouseClick(w->findChild<QRadioButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -106,27 +87,10 @@ private:
 private slots:
     void init()
     {
-        root_ = std::make_unique<QTemporaryDir>();
-        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
-        reloadStore();
-        now_ = kMoonExample;
-        qx::UtcClock::setForTesting([this] { return now_; });
-        G::gHomeLatitude = 40.0;
-        G::gHomeLongitude = 75.0;
-        G::gHomeLocator = QStringLiteral("FN20ma");
-        G::gBeamwidth = 16.0;
-        G::gTrackingInterval = 15;
-        G::gAZELdat = false;
+        fixture_.setUp(kMoonExample);
         qx::Sound::resetCounters();
     }
-    void cleanup()
-    {
-        closeWindow();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        root_.reset();
-    }
+    void cleanup() { fixture_.tearDown(); }
 
     // Every control of the table, where and as the table lays it out.
     void layout_data()
@@ -305,7 +269,7 @@ private slots:
         G::gBeamwidth = beamwidth;
         RSourceWin* w = openWindow();
         // The Moon's circle on the map: its leftmost column is the centre less the radius.
-        const ns::SkyObjects sky = ns::skyObjectsAt(now_);
+        const ns::SkyObjects sky = ns::skyObjectsAt(fixture_.now);
         const ns::MapPixel moon = ns::moonPixel(sky.moonRaRadians, sky.moonDecDegrees);
         const int radius = size / 2;
         const QImage& map = w->SkyBuffer();
@@ -348,7 +312,7 @@ private slots:
     // mend's worked reading.
     void cassiopeiaThroughTheWindow()
     {
-        now_ = kCassiopeiaExample;
+        fixture_.now = kCassiopeiaExample;
         RSourceWin* w = openWindow();
         choose(w, "CassButton");
         w->CalcTimer_Action();

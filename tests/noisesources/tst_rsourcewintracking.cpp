@@ -20,6 +20,7 @@
 #include "MyIPCSocket.h"
 #include "PrefsModule.h"
 #include "RSourceWin.h"
+#include "RSourceWinDriver.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
@@ -55,10 +56,9 @@ QStringList linesOf(const QByteArray& bytes)
 class RSourceWinTrackingTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> root_;
-    QDateTime now_;
+    rsourcetest::Fixture fixture_;
 
-    QString socketPath(int n) const { return root_->path() + QStringLiteral("/sock%1").arg(n); }
+    QString socketPath(int n) const { return fixture_.path() + QStringLiteral("/sock%1").arg(n); }
 
     // A client on socket n (1 or 2), taken by the program.
     std::unique_ptr<QLocalSocket> connectClient(int n)
@@ -83,45 +83,24 @@ private:
     }
     void tickAt(RSourceWin* w, const QDateTime& instant)
     {
-        now_ = instant;
+        fixture_.now = instant;
         w->CalcTimer_Action();
     }
-    static RSourceWin* openWindow()
-    {
-        RSourceWin::showWindow();
-        return RSourceWin::openInstance();
-    }
+    static RSourceWin* openWindow() { return rsourcetest::Fixture::openWindow(); }
 
 private slots:
     void init()
     {
-        root_ = std::make_unique<QTemporaryDir>();
-        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        now_ = at(12, 0, 0);
-        qx::UtcClock::setForTesting([this] { return now_; });
+        fixture_.setUp(at(12, 0, 0));
         TrackingHooks::startIPCSockets(socketPath(1), socketPath(2));
         QVERIFY(G::Sock1->isListening());
         QVERIFY(G::Sock2->isListening());
-        G::gHomeLatitude = 40.0;
-        G::gHomeLongitude = 75.0;
-        G::gHomeLocator = QStringLiteral("FN20ma");
-        G::gBeamwidth = 16.0;
-        G::gTrackingInterval = 15;
-        G::gAZELdat = false;
     }
     void cleanup()
     {
-        if (RSourceWin* w = RSourceWin::openInstance()) {
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rsourcetest::Fixture::closeWindow();
         TrackingHooks::stopIPCSocketsForTesting();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        root_.reset();
+        fixture_.tearDown();
     }
 
     // Open with the Moon and the interval 15: a line at once, then two
@@ -287,7 +266,7 @@ private slots:
     void unwritableAzelReportedOnce()
     {
         // A folder stands where AZEL.DAT would be written.
-        QVERIFY(QDir(root_->path()).mkdir(QStringLiteral("AZEL.DAT")));
+        QVERIFY(QDir(fixture_.path()).mkdir(QStringLiteral("AZEL.DAT")));
         G::gAZELdat = true;
         qx::DialogTestDouble dialogs;
         std::unique_ptr<QLocalSocket> client = connectClient(1);
@@ -306,7 +285,7 @@ private slots:
         G::gAZELdat = true;
         RSourceWin* w = openWindow();
         tickAt(w, at(12, 0, 0));
-        QFile azel(root_->path() + QStringLiteral("/AZEL.DAT"));
+        QFile azel(fixture_.path() + QStringLiteral("/AZEL.DAT"));
         QVERIFY(azel.open(QIODevice::ReadOnly));
         QCOMPARE(azel.readAll(), QByteArray("12:00:00,159.03,35.99,MOON,*38\r\n"));
         G::gAZELdat = false;
