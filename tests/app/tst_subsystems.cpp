@@ -25,6 +25,7 @@ const HookCase kHooks[] = {
     {"showWorldMapSmall", [](const AppHooks::Hooks& h) { return bool(h.showWorldMapSmall); }},
     {"showMoonTrackCompact", [](const AppHooks::Hooks& h) { return bool(h.showMoonTrackCompact); }},
     {"showMoonGraph", [](const AppHooks::Hooks& h) { return bool(h.showMoonGraph); }},
+    {"showNoiseSources", [](const AppHooks::Hooks& h) { return bool(h.showNoiseSources); }},
     {"showPreferencesModal", [](const AppHooks::Hooks& h) { return bool(h.showPreferencesModal); }},
     {"showUpdateWindowModal", [](const AppHooks::Hooks& h) { return bool(h.showUpdateWindowModal); }},
 };
