@@ -348,11 +348,13 @@ void SmallRealtimeWin::keyPressEvent(QKeyEvent* event)
 
 void SmallRealtimeWin::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();  // only text drops: a file without text is refused
-    }
+    // Only text drops; Qt gives a dropped file its address as text.
+    event->ignore();
+    qx::guarded([event] {
+        if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
+            event->acceptProposedAction();
+        }
+    });
 }
 
 void SmallRealtimeWin::dropEvent(QDropEvent* event)

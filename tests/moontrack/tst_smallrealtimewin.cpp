@@ -521,6 +521,29 @@ private slots:
         QCOMPARE(linesReceived(), 2);
     }
 
+    // The triangle switches to the large form once one is there: the opener
+    // runs, the window closes with its notice and leaves the check mark.
+    void switchToLargeForm()
+    {
+        int opened = 0;
+        SmallRealtimeWin::setLargeFormOpener([&opened] { ++opened; });
+        connectClient();
+        SmallRealtimeWin* w = open();
+        QVERIFY(w->DisclosureTriangle1()->isEnabled());
+        QCOMPARE(w->DisclosureTriangle1()->focusPolicy(), Qt::NoFocus);
+        w->setGeometry(40, 70, w->width(), w->height());
+        QTest::mouseClick(w->DisclosureTriangle1(), Qt::LeftButton);
+        SmallRealtimeWin::setLargeFormOpener(nullptr);
+        QCOMPARE(opened, 1);
+        QVERIFY(!G::gSmallRealtimeWinOpen);
+        QVERIFY(Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).isChecked());
+        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimetop"), 0, false), 70);
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimeleft"), 0, false), 40);
+        QCOMPARE(SmallRealtimeWin::openInstance(), nullptr);
+        Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).setChecked(false);
+    }
+
     // Window > Moon Track opens the compact form whichever form is stored,
     // until the large one is built.
     void openersFromHooks()
