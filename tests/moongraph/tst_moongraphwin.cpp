@@ -371,12 +371,41 @@ private slots:
         QVERIFY(!w->MonthField()->text().contains('\t'));
     }
 
+    // Tab walks Data Points, then the legend: year, the four boxes, month.
+    void keyboardOrder()
+    {
+        MoonGraph* w = openGraph();
+        const QWidget* expected[] = {w->DotsBox(),  w->YearField(),      w->TSkyBox(),   w->DGRBox(),
+                                     w->RangeBox(), w->DeclinationBox(), w->MonthField()};
+        w->DotsBox()->setFocus();
+        for (const QWidget* control : expected) {
+            QCOMPARE(QApplication::focusWidget(), control);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    }
+
+    // Today is taken when the window opens: a window kept open past
+    // midnight keeps its red day, a new one moves it.
+    void todayFixedAtOpening()
+    {
+        MoonGraph* w = openGraph();
+        QCOMPARE(w->today().day, 15);
+        qx::UtcClock::setForTesting([] { return kToday.addDays(1); });
+        w->MonthArrows_Up();
+        w->MonthArrows_Down();
+        QCOMPARE(w->today().day, 15);
+        closeGraph();
+        w = openGraph();
+        QCOMPARE(w->today().day, 16);
+    }
+
     // A box clicked redraws at once; above 1000 MHz no sky temperature.
     void boxesRedraw()
     {
         G::gBand = 1296;
         MoonGraph* w = openGraph();
         QCOMPARE(w->TSkyMaxtext()->text(), QStringLiteral("3°K"));
+        QCOMPARE(w->TSkyMintext()->text(), QStringLiteral("3°K"));
         QCOMPARE(w->theTitle(), QStringLiteral("March 2025 1296MHz"));
         QTest::mouseClick(w->DeclinationBox(), Qt::LeftButton, {}, QPoint(5, w->DeclinationBox()->height() / 2));
         QVERIFY(w->DeclinationBox()->isChecked());
