@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocalSocket>
@@ -39,6 +40,7 @@ namespace G = GlobalsModule;
 namespace {
 
 constexpr int kPeerTimeoutMs = 5000;
+const QByteArray kClosingNotice("Quorvane Tracking Window Closed");
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
@@ -83,17 +85,34 @@ private:
         QVERIFY(client_->waitForConnected(kPeerTimeoutMs));
         QTRY_VERIFY_WITH_TIMEOUT(G::Sock1->IsConnected(), kPeerTimeoutMs);
     }
-    // Everything the client has received until nothing more comes.
-    QByteArray received()
+    // Everything the client has received: at least atLeast bytes (waited
+    // for), then whatever else comes at once.
+    QByteArray received(qsizetype atLeast = 0)
     {
         QByteArray all;
+        QDeadlineTimer deadline(kPeerTimeoutMs);
+        while (all.size() < atLeast && !deadline.hasExpired()) {
+            QTest::qWait(10);  // the program's side sends from the event loop
+            all += client_->readAll();
+        }
         QTest::qWait(20);
         while (client_->bytesAvailable() > 0 || client_->waitForReadyRead(50)) {
             all += client_->readAll();
         }
         return all;
     }
-    int linesReceived() { return int(received().count(",Moon,*")); }
+    // The tracking lines received: at least atLeast (waited for), then whatever else comes at once.
+    int linesReceived(int atLeast = 0)
+    {
+        QByteArray all;
+        QDeadlineTimer deadline(kPeerTimeoutMs);
+        const auto lines = [&all] { return int(all.count(",Moon,*")); };
+        while (lines() < atLeast && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            all += client_->readAll();
+        }
+        return lines() + int(received().count(",Moon,*"));
+    }
 
 private slots:
     void init()
@@ -229,11 +248,12 @@ private slots:
         QCOMPARE(qx::textColour(w->StatusField()), kRed);
         QCOMPARE(w->DopplerHometext()->text(), QString());
         // The immediate line, then the scheduled one of second 0.
-        QCOMPARE(received(), QByteArray("12:00:00,159.03,35.99,Moon,*18" "12:00:00,159.03,35.99,Moon,*18"));
+        const QByteArray noonLine("12:00:00,159.03,35.99,Moon,*18");
+        QCOMPARE(received(2 * noonLine.size()), noonLine + noonLine);
 
         // The second tick of that second: the second scheduled line, no Doppler yet.
         tickAt(w, kNoon);
-        QCOMPARE(received(), QByteArray("12:00:00,159.03,35.99,Moon,*18"));
+        QCOMPARE(received(noonLine.size()), noonLine);
         QCOMPARE(w->DopplerHometext()->text(), QString());
 
         // From the unrounded elevations; the rounded ones would give -31 Hz.
@@ -242,12 +262,13 @@ private slots:
         QCOMPARE(received(), QByteArray());
 
         tickAt(w, kNoon.addSecs(15));
-        QCOMPARE(received(), QByteArray("12:00:15,159.11,36.01,Moon,*1D"));
+        const QByteArray quarterLine("12:00:15,159.11,36.01,Moon,*1D");
+        QCOMPARE(received(quarterLine.size()), quarterLine);
 
         // Closing: the notice, the check mark gone, the flags.
         w->close();
         QVERIFY(!w->CalcTimer()->isActive());
-        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(received(kClosingNotice.size()), kClosingNotice);
         QVERIFY(!Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).isChecked());
         QVERIFY(!G::gSmallRealtimeWinOpen);
         QVERIFY(!G::gBigMoonTrackWin);
@@ -363,26 +384,26 @@ private slots:
         connectClient();
         SmallRealtimeWin* w = open();
         tickAt(w, utc(2000, 1, 1, 12, 0, 59));  // the status was emptied at opening: immediate line
-        QCOMPARE(linesReceived(), 1);
+        QCOMPARE(linesReceived(1), 1);
         QCOMPARE(w->StatusField()->text(), QStringLiteral("TX"));
         tickAt(w, utc(2000, 1, 1, 12, 1, 0));
-        QCOMPARE(linesReceived(), 1);
+        QCOMPARE(linesReceived(1), 1);
         QCOMPARE(w->StatusField()->text(), QStringLiteral("RX"));
         QCOMPARE(qx::textColour(w->StatusField()), kGreen);
         tickAt(w, utc(2000, 1, 1, 12, 1, 0));
-        QCOMPARE(linesReceived(), 0);
+        QCOMPARE(linesReceived(0), 0);
         // A client connecting (on the other socket) in RX waits for TX.
         QLocalSocket second;
         second.connectToServer(G::Sock2->path());
         QVERIFY(second.waitForConnected(kPeerTimeoutMs));
         QTRY_VERIFY_WITH_TIMEOUT(G::Sock2->gSendIPCDataNow, kPeerTimeoutMs);
         tickAt(w, utc(2000, 1, 1, 12, 1, 30));
-        QCOMPARE(linesReceived(), 0);
+        QCOMPARE(linesReceived(0), 0);
         QVERIFY(G::Sock2->gSendIPCDataNow);
         tickAt(w, utc(2000, 1, 1, 12, 2, 0));  // first tick of TX still sees RX
-        QCOMPARE(linesReceived(), 0);
+        QCOMPARE(linesReceived(0), 0);
         tickAt(w, utc(2000, 1, 1, 12, 2, 0));  // owed immediate line, then second 0's
-        QCOMPARE(linesReceived(), 2);
+        QCOMPARE(linesReceived(2), 2);
         QVERIFY(!G::Sock2->gSendIPCDataNow);
     }
 
@@ -394,11 +415,11 @@ private slots:
         noise.setChecked(true);
         tickAt(w, kNoon);
         tickAt(w, kNoon.addSecs(15));
-        QCOMPARE(linesReceived(), 0);
+        QCOMPARE(linesReceived(0), 0);
         QVERIFY(G::Sock1->gSendIPCDataNow);  // left for the Noise Source Track window
         noise.setChecked(false);
         tickAt(w, kNoon.addSecs(16));  // immediate only: second 15 was seen, gated
-        QCOMPARE(linesReceived(), 1);
+        QCOMPARE(linesReceived(1), 1);
     }
 
     void sequencerBeeps()
@@ -497,7 +518,7 @@ private slots:
         QVERIFY(!w->AzResult()->text().isEmpty());
         QVERIFY(!w->ElResult()->text().isEmpty());
         QVERIFY(w->StatusField()->text() == QLatin1String("TX") || w->StatusField()->text() == QLatin1String("RX"));
-        QVERIFY(linesReceived() >= 1);  // the immediate line whatever the interval
+        QVERIFY(linesReceived(1) >= 1);  // the immediate line whatever the interval
     }
 
     // A tick that starts while another runs (for example from inside the
@@ -518,7 +539,7 @@ private slots:
         clockReads_ = 0;
         tickAt(w, kNoon);
         QCOMPARE(clockReads_, 1);
-        QCOMPARE(linesReceived(), 2);
+        QCOMPARE(linesReceived(2), 2);
     }
 
     // The triangle switches to the large form once one is there: the opener
@@ -537,7 +558,7 @@ private slots:
         QCOMPARE(opened, 1);
         QVERIFY(!G::gSmallRealtimeWinOpen);
         QVERIFY(Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).isChecked());
-        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(received(kClosingNotice.size()), kClosingNotice);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimetop"), 0, false), 70);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimeleft"), 0, false), 40);
         QCOMPARE(SmallRealtimeWin::openInstance(), nullptr);
