@@ -162,27 +162,54 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     return widget;
 }
 
-void setKeyboardOrder(QWidget* window, const ControlRow* rows, std::size_t count)
+QList<QWidget*> keyboardStops(QWidget* window, const ControlRow* rows, std::size_t count)
 {
-    std::vector<const ControlRow*> stops;
+    std::vector<const ControlRow*> ordered;
     for (std::size_t i = 0; i < count; ++i) {
         if (rows[i].order >= 0) {
-            stops.push_back(&rows[i]);
+            ordered.push_back(&rows[i]);
         }
     }
-    std::stable_sort(stops.begin(), stops.end(),
+    std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ControlRow* a, const ControlRow* b) { return a->order < b->order; });
-    QWidget* previous = nullptr;
-    for (const ControlRow* row : stops) {
+    QList<QWidget*> stops;
+    for (const ControlRow* row : ordered) {
         auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row->name));
-        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) {
-            continue;
+        if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
+            stops << widget;
         }
-        if (previous != nullptr) {
-            QWidget::setTabOrder(previous, widget);
-        }
-        previous = widget;
     }
+    return stops;
+}
+
+void setKeyboardOrder(QWidget* window, const ControlRow* rows, std::size_t count)
+{
+    const QList<QWidget*> stops = keyboardStops(window, rows, count);
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    }
+}
+
+bool focusNextStop(QWidget* window, const QList<QWidget*>& stops, bool forward)
+{
+    QList<QWidget*> open;  // the stops that can take the focus now
+    for (QWidget* stop : stops) {
+        if (stop->isVisibleTo(window) && stop->isEnabled()) {
+            open << stop;
+        }
+    }
+    if (open.isEmpty()) {
+        return false;
+    }
+    const qsizetype at = open.indexOf(window->focusWidget());
+    qsizetype to = 0;
+    if (at < 0) {
+        to = forward ? 0 : open.size() - 1;
+    } else {
+        to = (at + (forward ? 1 : open.size() - 1)) % open.size();
+    }
+    open[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 }  // namespace qx

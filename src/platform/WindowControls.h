@@ -13,6 +13,7 @@
 //             .locked(qx::kLeftEdge | qx::kTopEdge | qx::kRightEdge),
 //     };
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <qnamespace.h>
@@ -181,5 +182,25 @@ void setKeyboardOrder(QWidget* window, const ControlRow (&rows)[N])
 {
     setKeyboardOrder(window, rows, N);
 }
+
+// The rows' controls under `window` that take the focus, in keyboard order
+// (the chain setKeyboardOrder makes).
+QList<QWidget*> keyboardStops(QWidget* window, const ControlRow* rows, std::size_t count);
+
+// Moves the focus from the window's focus widget to the next stop (the
+// previous one when !forward) that is visible and enabled, round from the
+// last to the first; the Tab key of a window's focusNextPrevChild:
+//
+//     bool focusNextPrevChild(bool next) override
+//     {
+//         bool moved = false;
+//         qx::guarded([&] { moved = qx::focusNextStop(this, qx::keyboardStops(this, kControls, N), next); });
+//         return moved;
+//     }
+//
+// Unlike Qt's own chain, which passes over the unchecked buttons of a radio
+// group once its checked one has had the focus, this visits every radio
+// button, so Space can choose any of them. False when no stop can take it.
+bool focusNextStop(QWidget* window, const QList<QWidget*>& stops, bool forward);
 
 }  // namespace qx

@@ -217,7 +217,7 @@ QWidget* Preferences::createControl(const qx::ControlRow& row)
     return widget;
 }
 
-void Preferences::setTabOrder()
+QList<QWidget*> Preferences::keyboardStops() const
 {
     // Depth first through the containers, each in its own keyboard order.
     QList<QWidget*> chain;
@@ -245,9 +245,23 @@ void Preferences::setTabOrder()
         }
     };
     walk("", 0);
-    for (int i = 1; i < chain.size(); ++i) {
+    return chain;
+}
+
+void Preferences::setTabOrder()
+{
+    const QList<QWidget*> chain = keyboardStops();
+    for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
+}
+
+bool Preferences::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab visit every stop of the chain, each radio button too.
+    bool moved = false;
+    qx::guarded([&] { moved = qx::focusNextStop(this, keyboardStops(), next); });
+    return moved;
 }
 
 QPixmap Preferences::logoPicture()

@@ -149,6 +149,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     explicit Preferences(QWidget* parent = nullptr);
@@ -156,6 +157,10 @@ private:
     void Layout();
     void CreateControls();
     QWidget* createControl(const qx::ControlRow& row);
+    // Every radio button, check box, text field, list and button of the
+    // dialog in keyboard order: depth first through the window, its group
+    // boxes and the four tabs, each container in its own order.
+    QList<QWidget*> keyboardStops() const;
     void setTabOrder();
 
     void loadDxStation(int index);

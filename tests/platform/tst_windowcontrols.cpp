@@ -20,6 +20,7 @@ private slots:
     void placeFor();
     void buildControlGivesNamedPlacedWidget();
     void keyboardOrderFollowsTheTable();
+    void tabVisitsEveryRadioButton();
     void editedFieldActsOnLeavingOnly();
     void windowSwitchIsNoLeaving();
     void applyPendingTakesTheFocusedEditedField();
@@ -109,6 +110,55 @@ void WindowControlsTest::keyboardOrderFollowsTheTable()
     auto* a = window.findChild<QWidget*>("A");
     QCOMPARE(nextStop(a), QStringLiteral("B"));
     QCOMPARE(nextStop(window.findChild<QWidget*>("B")), QStringLiteral("C"));
+}
+
+namespace {
+// Three radio buttons of one group (the second on), a field and a disabled
+// field; Tab moves through them as the window's focusNextPrevChild says.
+constexpr qx::ControlRow kStops[] = {
+    qx::control(K::RadioButton, "R1", "1").at(0, 0, 40, 20).tabOrder(0),
+    qx::control(K::RadioButton, "R2", "2").at(0, 20, 40, 20).tabOrder(1).checked(),
+    qx::control(K::RadioButton, "R3", "3").at(0, 40, 40, 20).tabOrder(2),
+    qx::control(K::TextField, "F").at(0, 60, 40, 20).tabOrder(3),
+    qx::control(K::TextField, "Off").at(0, 80, 40, 20).tabOrder(4),
+};
+class StopsWindow : public QWidget {
+public:
+    StopsWindow()
+    {
+        for (const auto& row : kStops) {
+            qx::buildControl(row, this, this);
+        }
+        findChild<QWidget*>("Off")->setEnabled(false);
+        qx::setKeyboardOrder(this, kStops);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        return qx::focusNextStop(this, qx::keyboardStops(this, kStops, std::size(kStops)), next);
+    }
+};
+}  // namespace
+
+void WindowControlsTest::tabVisitsEveryRadioButton()
+{
+    StopsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QWidget*>("R2")->setFocus(Qt::OtherFocusReason);  // the one on
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, (QStringList{"R3", "F", "R1", "R2"}));
+    seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, (QStringList{"R1", "F", "R3", "R2"}));
 }
 
 namespace {

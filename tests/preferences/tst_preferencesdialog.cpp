@@ -33,6 +33,8 @@ private slots:
     void tabOrder();
     void tabPanelKeyboardOrder_data();
     void tabPanelKeyboardOrder();
+    void spaceChoosesTheFocusedButton_data();
+    void spaceChoosesTheFocusedButton();
     void escAndWindowCloseDoNothing();
 
     void openShowsTheGlobalState();
@@ -211,8 +213,9 @@ void PreferencesDialogTest::tabPanelKeyboardOrder_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("order");
-    // The keyboard order of each tab's controls after Cancel, as the option
-    // tabs' layout tables number them; the "Auto Open" boxes in their box's order.
+    // The keyboard order of each tab's stops after Cancel, as the option
+    // tabs' layout tables number them: every radio button, check box and text
+    // field; the "Auto Open" boxes in their box's order.
     const struct {
         const char* name;
         int tab;
@@ -238,21 +241,91 @@ void PreferencesDialogTest::tabPanelKeyboardOrder()
 {
     QFETCH(int, tab);
     QFETCH(QStringList, order);
+    // A button other than the first on in every group: Tab still visits each.
+    G::gBand = 432;
+    G::gTrackingInterval = 300;
+    G::gStation = QStringLiteral("WEST");
+    G::gPeriod = 25;
     Preferences* dialog = openDialog();
     dialog->TabPanel1()->setCurrentIndex(tab);
-    // The focus chain from Cancel round to the first control of the window.
-    // (Tab itself moves between radio groups; the arrow keys move within one.)
-    QStringList chain;
-    for (QWidget* w = dialog->Cancel()->nextInFocusChain(); w != nullptr && w != dialog->DXCallsign();
-         w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && !w->objectName().isEmpty()) {
-            chain << w->objectName();
-        }
-        if (chain.size() > order.size()) {
-            break;
+    const QStringList windowStops = {"DXCallsign", "CallList",      "DXLatitude",  "DXLongitude",
+                                     "DXLocator",  "PushButton1",   "HomeLatitude", "HomeLongitude",
+                                     "HomeLocator", "MyCallsign",   "OK",          "Cancel"};
+    // Tab from Cancel through the tab's stops, then round to the first stop
+    // of the window.
+    dialog->Cancel()->setFocus(Qt::OtherFocusReason);
+    QStringList forward;
+    for (int i = 0; i <= order.size(); ++i) {
+        press(Qt::Key_Tab);
+        forward << focusName();
+    }
+    QCOMPARE(forward, QStringList(order) << windowStops.first());
+    // Shift+Tab goes the same way back, from the first stop round to Cancel
+    // and through the window's stops.
+    QStringList backward;
+    const int steps = int(order.size() + windowStops.size());
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward << focusName();
+    }
+    QStringList expected = windowStops + order;
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(backward, expected);
+}
+
+void PreferencesDialogTest::spaceChoosesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focused");   // Tab from Cancel until it has the focus
+    QTest::addColumn<QString>("wasOn");     // the group's button on before Space
+    // Source: the radio-button groups of the option tabs; each group starts
+    // with another of its buttons on.
+    const struct {
+        const char* name;
+        int tab;
+        const char* focused;
+        const char* wasOn;
+    } cases[] = {
+        {"band 144 while 432 is on", 0, "Button144", "Button432"},
+        {"band 47G after the 222 and 50", 0, "Button47G", "Button432"},
+        {"interval Off while 5 Minutes is on", 1, "ButtonOff", "Button5min"},
+        {"East while West is on", 2, "EastBtn", "WestBtn"},
+        {"1 Min while 2.5 Min is on", 2, "Period1Btn", "Period25Btn"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.tab << QString::fromLatin1(c.focused) << QString::fromLatin1(c.wasOn);
+    }
+}
+
+void PreferencesDialogTest::spaceChoosesTheFocusedButton()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focused);
+    QFETCH(QString, wasOn);
+    G::gBand = 432;
+    G::gTrackingInterval = 300;
+    G::gStation = QStringLiteral("WEST");
+    G::gPeriod = 25;
+    Preferences* dialog = openDialog();
+    dialog->TabPanel1()->setCurrentIndex(tab);
+    dialog->Cancel()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 20 && focusName() != focused; ++i) {
+        press(Qt::Key_Tab);
+    }
+    QCOMPARE(focusName(), focused);
+    auto* button = dialog->control<QRadioButton>(focused.toLatin1().constData());
+    auto* before = dialog->control<QRadioButton>(wasOn.toLatin1().constData());
+    QVERIFY(before->isChecked());
+    QVERIFY(!button->isChecked());  // reaching a button chooses nothing
+    press(Qt::Key_Space);
+    QVERIFY(button->isChecked());
+    QVERIFY(!before->isChecked());
+    // The other groups keep their choice.
+    for (const char* other : {"Button5min", "WestBtn", "Period25Btn", "Button432"}) {
+        if (QLatin1String(other) != wasOn) {
+            QVERIFY2(dialog->control<QRadioButton>(other)->isChecked(), other);
         }
     }
-    QCOMPARE(chain, order);
 }
 
 void PreferencesDialogTest::escAndWindowCloseDoNothing()
