@@ -45,6 +45,9 @@ private slots:
 
     void firstRun();
     void firstRunThroughStartUpThenANormalStart();
+
+private:
+    Preferences* openAtTabWithLaterButtonsOn(int tab);
 };
 
 // ---- layout -------------------------------------------------------------------
@@ -209,6 +212,20 @@ void PreferencesDialogTest::tabOrder()
     QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
 }
 
+// The dialog with a button other than the first on in every radio group,
+// the tab `tab` showing and the focus on Cancel, the last stop before the tabs.
+Preferences* PreferencesDialogTest::openAtTabWithLaterButtonsOn(int tab)
+{
+    G::gBand = 432;
+    G::gTrackingInterval = 300;
+    G::gStation = QStringLiteral("WEST");
+    G::gPeriod = 25;
+    Preferences* dialog = openDialog();
+    dialog->TabPanel1()->setCurrentIndex(tab);
+    dialog->Cancel()->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
 void PreferencesDialogTest::tabPanelKeyboardOrder_data()
 {
     QTest::addColumn<int>("tab");
@@ -241,19 +258,12 @@ void PreferencesDialogTest::tabPanelKeyboardOrder()
 {
     QFETCH(int, tab);
     QFETCH(QStringList, order);
-    // A button other than the first on in every group: Tab still visits each.
-    G::gBand = 432;
-    G::gTrackingInterval = 300;
-    G::gStation = QStringLiteral("WEST");
-    G::gPeriod = 25;
-    Preferences* dialog = openDialog();
-    dialog->TabPanel1()->setCurrentIndex(tab);
+    Preferences* dialog = openAtTabWithLaterButtonsOn(tab);
     const QStringList windowStops = {"DXCallsign", "CallList",      "DXLatitude",  "DXLongitude",
                                      "DXLocator",  "PushButton1",   "HomeLatitude", "HomeLongitude",
                                      "HomeLocator", "MyCallsign",   "OK",          "Cancel"};
     // Tab from Cancel through the tab's stops, then round to the first stop
     // of the window.
-    dialog->Cancel()->setFocus(Qt::OtherFocusReason);
     QStringList forward;
     for (int i = 0; i <= order.size(); ++i) {
         press(Qt::Key_Tab);
@@ -302,13 +312,7 @@ void PreferencesDialogTest::spaceChoosesTheFocusedButton()
     QFETCH(int, tab);
     QFETCH(QString, focused);
     QFETCH(QString, wasOn);
-    G::gBand = 432;
-    G::gTrackingInterval = 300;
-    G::gStation = QStringLiteral("WEST");
-    G::gPeriod = 25;
-    Preferences* dialog = openDialog();
-    dialog->TabPanel1()->setCurrentIndex(tab);
-    dialog->Cancel()->setFocus(Qt::OtherFocusReason);
+    Preferences* dialog = openAtTabWithLaterButtonsOn(tab);
     for (int i = 0; i < 20 && focusName() != focused; ++i) {
         press(Qt::Key_Tab);
     }
