@@ -14,7 +14,7 @@ void registerSubsystems(AppHooks::Hooks& hooks)
 {
     // One line per subsystem that provides hooks.
     registerAstronomyHooks(hooks);
-    TrackingHooks::registerTrackingHooks(hooks);
+    registerTrackingHooks(hooks);
     registerStationsHooks(hooks);
     registerPreferencesHooks(hooks);
     registerUpdateHooks(hooks);

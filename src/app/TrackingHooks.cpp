@@ -70,11 +70,12 @@ void TrackingHooks::stopIPCSocketsForTesting()
     GlobalsModule::Sock2 = nullptr;
 }
 
-void TrackingHooks::registerTrackingHooks(AppHooks::Hooks& hooks)
+void registerTrackingHooks(AppHooks::Hooks& hooks)
 {
     hooks.startIPCSockets = [] {
-        const QDir folder(socketFolder());
-        startIPCSockets(folder.filePath(kSock1Name), folder.filePath(kSock2Name));
+        const QDir folder(TrackingHooks::socketFolder());
+        TrackingHooks::startIPCSockets(folder.filePath(TrackingHooks::kSock1Name),
+                                       folder.filePath(TrackingHooks::kSock2Name));
     };
 }
 

@@ -27,8 +27,8 @@ void startIPCSockets(const QString& sock1Path, const QString& sock2Path);
 // Deletes the two sockets (tests).
 void stopIPCSocketsForTesting();
 
-// Fills the start-up step AppClass::StartIPCSockets calls: the two names in
-// socketFolder().
-void registerTrackingHooks(AppHooks::Hooks& hooks);
-
 }  // namespace TrackingHooks
+
+// Fills the start-up step AppClass::StartIPCSockets calls: the two names in
+// TrackingHooks::socketFolder().
+void registerTrackingHooks(AppHooks::Hooks& hooks);
