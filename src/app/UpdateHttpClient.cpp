@@ -10,6 +10,12 @@
 #include <QNetworkRequest>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 // The error code of a download that cannot be written to its folder.
@@ -20,6 +26,29 @@ constexpr int kMaxNumberedNames = 999;
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+enum class MoveResult { Moved, NameTaken, Failed };
+
+// Moves the file to a name in the same folder that nothing holds yet. A
+// rename that may not replace: a file, a folder or a link (even one pointing
+// nowhere) at the name counts as taken, and nothing is ever written through a
+// link. Where the file system cannot rename that way, a hard link to the new
+// name (which never replaces either) and the removal of the old name do it.
+MoveResult moveToFreeName(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return MoveResult::Moved;
+    if (errno == EEXIST)
+        return MoveResult::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS)
+        return MoveResult::Failed;
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? MoveResult::NameTaken : MoveResult::Failed;
+    ::unlink(source.constData());
+    return MoveResult::Moved;
 }
 
 int httpStatus(const QNetworkReply* reply)
@@ -90,18 +119,7 @@ void UpdateHttpClient::GetToFolder(const QUrl& url, const QString& folder)
         fail(kFileErrorCode);
         return;
     }
-    QNetworkReply* reply = start(url);
-    if (reply == nullptr)
-        return;
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        // An error page is never written into the file.
-        if (!download_ || !isSuccessStatus(httpStatus(reply)))
-            return;
-        if (download_->write(reply->readAll()) < 0) {
-            Close();
-            fail(kFileErrorCode);
-        }
-    });
+    start(url);
 }
 
 QNetworkReply* UpdateHttpClient::start(const QUrl& url)
@@ -117,6 +135,12 @@ QNetworkReply* UpdateHttpClient::start(const QUrl& url)
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = manager_->get(request);
     reply_ = reply;
+    page_.clear();
+    // What the network layer holds for us stays below this; the rest waits
+    // in the peer until read.
+    reply->setReadBufferSize(kReadBufferBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { refuseErrorStatus(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { dataArrived(reply); });
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
         if (addressAllowed(target)) {
             emit reply->redirectAllowed();
@@ -128,6 +152,52 @@ QNetworkReply* UpdateHttpClient::start(const QUrl& url)
     connect(reply, &QNetworkReply::downloadProgress, this, &UpdateHttpClient::receiveProgress);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
     return reply;
+}
+
+bool UpdateHttpClient::refuseErrorStatus(QNetworkReply* reply)
+{
+    if (reply != reply_)
+        return true;
+    const int status = httpStatus(reply);
+    // A redirect is followed or refused by its own handler.
+    if (status == 0 || isSuccessStatus(status)
+        || reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        return false;
+    // An error answer is abandoned as soon as its status is known; its body
+    // is never read.
+    Close();
+    fail(status);
+    return true;
+}
+
+void UpdateHttpClient::dataArrived(QNetworkReply* reply)
+{
+    if (refuseErrorStatus(reply))
+        return;
+    largestHeld_ = qMax(largestHeld_, page_.size() + reply->bytesAvailable());
+    if (download_) {
+        // Streamed to the file as it arrives.
+        if (download_->write(reply->readAll()) < 0) {
+            Close();
+            fail(kFileErrorCode);
+        }
+        return;
+    }
+    page_ += reply->read(kMaxPageBytes + 1 - page_.size());
+    if (page_.size() > kMaxPageBytes) {
+        // Far too large for a feed: abandoned, and delivered as no feed.
+        const QUrl url = reply->request().url();
+        const int status = httpStatus(reply);
+        Close();
+        const quint64 transfer = transfer_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, url, status, transfer] {
+                if (transfer == transfer_)
+                    emit pageReceived(url, status, QByteArray());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void UpdateHttpClient::finished(QNetworkReply* reply)
@@ -151,7 +221,10 @@ void UpdateHttpClient::finished(QNetworkReply* reply)
 
     const QUrl url = reply->request().url();
     if (!download_) {
-        emit pageReceived(url, status, reply->readAll());
+        page_ += reply->read(kMaxPageBytes + 1 - page_.size());
+        const QByteArray content = page_.size() > kMaxPageBytes ? QByteArray() : page_;
+        page_.clear();
+        emit pageReceived(url, status, content);
         return;
     }
     if (download_->write(reply->readAll()) < 0 || !download_->flush()) {
@@ -191,7 +264,13 @@ void UpdateHttpClient::Close()
         reply->abort();
         reply->deleteLater();
     }
+    page_.clear();
     discardDownload();
+}
+
+qint64 UpdateHttpClient::largestHeldBytes() const
+{
+    return largestHeld_;
 }
 
 void UpdateHttpClient::discardDownload()
@@ -201,6 +280,9 @@ void UpdateHttpClient::discardDownload()
 
 QString UpdateHttpClient::keepDownload()
 {
+    // Set on the open file, so it is the download that gets them.
+    download_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::ReadOther);
     download_->close();
     const QDir folder(downloadFolder_);
     for (int n = 0; n <= kMaxNumberedNames; ++n) {
@@ -208,11 +290,11 @@ QString UpdateHttpClient::keepDownload()
                                     : QString::fromStdString(qx::update::numberedFileName(
                                           downloadName_.toStdString(), n));
         const QString path = folder.filePath(name);
-        // rename never replaces an existing file.
-        if (QFile::exists(path) || !QFile::rename(download_->fileName(), path))
+        const MoveResult moved = moveToFreeName(download_->fileName(), path);
+        if (moved == MoveResult::NameTaken)
             continue;
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (moved == MoveResult::Failed)
+            break;
         download_->setAutoRemove(false);
         download_.reset();
         return path;

@@ -6,11 +6,15 @@
 // Only HTTPS addresses are fetched; plain http:// only on the loopback
 // interface and only when allowed (the test override of the update address).
 // A transfer error gives its network error code; an HTTP status that is not
-// 2xx is an error with that status as its code. A transfer that moves no data
+// 2xx is an error with that status as its code, and the transfer is abandoned
+// as soon as the status arrives. A page (the feed) larger than kMaxPageBytes is
+// abandoned there and delivered empty. A download goes to its file as it
+// arrives; the network layer holds at most kReadBufferBytes meanwhile. A transfer that moves no data
 // for the transfer timeout fails. A download is written to a hidden temporary
 // file in the target folder and renamed to its final name only when complete;
-// the final name never replaces an existing file (" (1)", " (2)", ... are
-// added). Close() or an error removes the temporary file.
+// the final name never replaces anything that stands there, a link included,
+// and nothing is written through a link (" (1)", " (2)", ... are added).
+// Close() or an error removes the temporary file.
 
 #include <QByteArray>
 #include <QObject>
@@ -32,6 +36,8 @@ public:
     static constexpr int kDefaultTransferTimeoutMs = 30000;
     // The code of the error for an address that is not allowed.
     static constexpr int kAddressRefusedCode = 301;
+    static constexpr qint64 kMaxPageBytes = 1024 * 1024;
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
     explicit UpdateHttpClient(QObject* parent = nullptr);
     ~UpdateHttpClient() override;
@@ -51,6 +57,9 @@ public:
     void Close();
 
     bool busy() const;
+    // The most the client held in memory at once: the page so far and what
+    // the network layer had ready to read.
+    qint64 largestHeldBytes() const;
 
 signals:
     void pageReceived(const QUrl& url, int httpStatus, const QByteArray& content);
@@ -60,6 +69,9 @@ signals:
 
 private:
     QNetworkReply* start(const QUrl& url);
+    // True when the reply is no longer ours or has been refused.
+    bool refuseErrorStatus(QNetworkReply* reply);
+    void dataArrived(QNetworkReply* reply);
     void finished(QNetworkReply* reply);
     void fail(int code);
     void discardDownload();
@@ -70,6 +82,8 @@ private:
     std::unique_ptr<QTemporaryFile> download_;
     QString downloadFolder_;
     QString downloadName_;
+    QByteArray page_;
+    qint64 largestHeld_ = 0;
     quint64 transfer_ = 0;  // counts Close() calls
     bool allowLoopbackHttp_ = false;
     int transferTimeoutMs_ = kDefaultTransferTimeoutMs;

@@ -6,3 +6,5 @@ qx_add_test(test_trackingoutput SOURCES tst_trackingoutput.cpp SocketTestSupport
 qx_add_test(test_updatewindow SOURCES tst_updatewindow.cpp LocalHttpServer.h
             LIBS qx_update qx_updateclient Qt6::Network Qt6::Widgets)
 qx_add_test(test_trackingwiring SOURCES tst_trackingwiring.cpp SocketTestSupport.h LIBS qx_app Qt6::Network)
+qx_add_test(test_updatelimits SOURCES tst_updatelimits.cpp LocalHttpServer.h
+            LIBS qx_update qx_updateclient Qt6::Network Qt6::Widgets)
