@@ -46,6 +46,10 @@ MyIPCSocket::~MyIPCSocket()
 {
     if (client_)
         client_->disconnect(this);
+    for (const QPointer<QLocalSocket>& client : waiting_) {
+        if (client)
+            client->disconnect(this);
+    }
 }
 
 void MyIPCSocket::setPath(const QString& path)
@@ -107,21 +111,42 @@ void MyIPCSocket::Listen()
     server_ = server;
     unavailableReason_.clear();
     armed_ = true;
-    connect(server_, &QLocalServer::newConnection, this, &MyIPCSocket::takeWaitingClient);
+    connect(server_, &QLocalServer::newConnection, this, &MyIPCSocket::acceptClients);
+}
+
+// Every new client is taken from the server's queue at once, so that what it
+// sends is discarded from the start; it then waits in our own short queue.
+void MyIPCSocket::acceptClients()
+{
+    while (QLocalSocket* client = server_->nextPendingConnection()) {
+        waiting_.removeAll(nullptr);
+        if (waiting_.size() >= kMaxWaitingClients) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        client->setReadBufferSize(kClientReadBufferBytes);
+        connect(client, &QLocalSocket::readyRead, client, [client] { client->skip(client->bytesAvailable()); });
+        // One that leaves while it waits frees its place.
+        connect(client, &QLocalSocket::disconnected, this, [this, client] {
+            if (waiting_.removeAll(client) > 0)
+                client->deleteLater();
+        });
+        client->skip(client->bytesAvailable());
+        waiting_.append(client);
+    }
+    takeWaitingClient();
 }
 
 void MyIPCSocket::takeWaitingClient()
 {
-    if (!armed_ || server_ == nullptr || client_ || !server_->hasPendingConnections())
+    waiting_.removeAll(nullptr);
+    if (!armed_ || server_ == nullptr || client_ || waiting_.isEmpty())
         return;
-    QLocalSocket* client = server_->nextPendingConnection();
-    if (client == nullptr)
-        return;
+    QLocalSocket* client = waiting_.takeFirst();
     armed_ = false;
     client_ = client;
-    connect(client, &QLocalSocket::readyRead, client, [client] { client->readAll(); });
     connect(client, &QLocalSocket::disconnected, this, &MyIPCSocket::clientLeft);
-    client->readAll();
     Event_Connected();
     emit clientConnected();
     // A client that left while it waited in the queue is gone at once.
@@ -187,6 +212,25 @@ bool MyIPCSocket::isListening() const
 QString MyIPCSocket::unavailableReason() const
 {
     return unavailableReason_;
+}
+
+int MyIPCSocket::waitingClients() const
+{
+    int count = 0;
+    for (const QPointer<QLocalSocket>& client : waiting_)
+        count += client && client->state() == QLocalSocket::ConnectedState ? 1 : 0;
+    return count;
+}
+
+qint64 MyIPCSocket::heldClientBytes() const
+{
+    qint64 held = 0;
+    if (server_ != nullptr) {
+        // Every client socket, also one still in the server's own queue, is its child.
+        for (const QLocalSocket* client : server_->findChildren<QLocalSocket*>())
+            held += client->bytesAvailable();
+    }
+    return held;
 }
 
 void MyIPCSocket::Event_Connected()

@@ -20,8 +20,12 @@
 // file, a link or another user's socket is left alone and the endpoint stays
 // unavailable (see unavailableReason()); only a stale socket of our own user
 // is removed. A client that stops reading is dropped once its unread data
-// passes kMaxUnreadBytes; what a client sends is read and discarded.
+// passes kMaxUnreadBytes. What any client sends, the served one or one
+// waiting behind it, is discarded as it arrives, never buffered beyond
+// kClientReadBufferBytes; at most kMaxWaitingClients wait, further ones are
+// closed at once.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +43,10 @@ public:
     static constexpr int kClientGoneError = 102;
     // Data a client may leave unread before it is dropped.
     static constexpr qint64 kMaxUnreadBytes = 16 * 1024;
+    // Clients that may wait behind the one served.
+    static constexpr int kMaxWaitingClients = 4;
+    // What the socket layer may hold of a client's input before it is discarded.
+    static constexpr qint64 kClientReadBufferBytes = 4 * 1024;
 
     explicit MyIPCSocket(QObject* parent = nullptr);
     ~MyIPCSocket() override;
@@ -61,6 +69,10 @@ public:
     bool isListening() const;
     // Why the path could not be used; empty when listening or not yet tried.
     QString unavailableReason() const;
+    // Clients waiting behind the one served.
+    int waitingClients() const;
+    // Input of every client, served or waiting, that the program holds unread.
+    qint64 heldClientBytes() const;
 
     // The socket's Connected and Error events.
     void Event_Connected();
@@ -72,6 +84,7 @@ signals:
     void clientGone();
 
 private:
+    void acceptClients();
     void takeWaitingClient();
     void clientLeft();
     void dropClient();
@@ -80,6 +93,7 @@ private:
     QString unavailableReason_;
     QLocalServer* server_ = nullptr;
     QPointer<QLocalSocket> client_;
+    QList<QPointer<QLocalSocket>> waiting_;
     bool armed_ = false;
     int lastErrorCode_ = 0;
 };

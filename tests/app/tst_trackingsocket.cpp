@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using namespace sockettest;
 
@@ -36,12 +37,19 @@ private slots:
     void clientThatStopsReadingIsDropped();
     void clientInputIsDiscarded();
     void clientGoneDuringWrite();
+    void waitingClientInputIsDiscarded();
+    void onlyAFewClientsWait();
 
 private:
     // A socket listening at the test path.
     std::unique_ptr<MyIPCSocket> listeningSocket();
     // A raw client that never reads, once the socket serves it; -1 when it cannot.
     int servedRawClient(MyIPCSocket& socket);
+    // Connects the client and waits until the socket serves it.
+    void connectServed(MyIPCSocket& socket, QLocalSocket& client);
+    // The served client leaves; the re-armed socket serves the next waiting
+    // one, which receives the text.
+    void handOver(MyIPCSocket& socket, QLocalSocket& leaving, QLocalSocket& next, const QByteArray& text);
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString path_;
@@ -312,6 +320,89 @@ void TestTrackingSocket::clientGoneDuringWrite()
         socket.Write(QByteArray(1024, 'x'));
     QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
     QVERIFY(!socket.IsConnected());
+}
+
+void TestTrackingSocket::connectServed(MyIPCSocket& socket, QLocalSocket& client)
+{
+    client.connectToServer(path_);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+}
+
+void TestTrackingSocket::handOver(MyIPCSocket& socket, QLocalSocket& leaving, QLocalSocket& next,
+                                  const QByteArray& text)
+{
+    leaving.disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    socket.Listen();
+    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    socket.Write(text);
+    QCOMPARE(sockettest::readBytes(next, text.size()), text);
+}
+
+void TestTrackingSocket::waitingClientInputIsDiscarded()
+{
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
+    QLocalSocket first;
+    connectServed(socket, first);
+
+    // A client queued behind the served one sends megabytes: all of it is
+    // taken from it and thrown away, never held.
+    QLocalSocket second;
+    second.connectToServer(path_);
+    QVERIFY(second.waitForConnected(kPeerTimeoutMs));
+    constexpr qint64 kSent = 8 * 1024 * 1024;
+    second.write(QByteArray(kSent, 'w'));
+    qint64 mostHeld = 0;
+    QDeadlineTimer deadline(8 * kPeerTimeoutMs);
+    while (second.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        QTest::qWait(2);
+        mostHeld = qMax(mostHeld, socket.heldClientBytes());
+    }
+    QTest::qWait(50);
+    mostHeld = qMax(mostHeld, socket.heldClientBytes());
+    QCOMPARE(second.bytesToWrite(), qint64(0));
+    QVERIFY2(mostHeld <= MyIPCSocket::kClientReadBufferBytes, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(socket.waitingClients(), 1);
+
+    // It is still served in its turn.
+    handOver(socket, first, second, "next");
+}
+
+void TestTrackingSocket::onlyAFewClientsWait()
+{
+    auto served = listeningSocket();
+    MyIPCSocket& socket = *served;
+    QLocalSocket first;
+    connectServed(socket, first);
+
+    constexpr int kCrowd = 12;
+    std::vector<std::unique_ptr<QLocalSocket>> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        crowd.push_back(std::make_unique<QLocalSocket>());
+        crowd.back()->connectToServer(path_);
+        QVERIFY(crowd.back()->waitForConnected(kPeerTimeoutMs));
+        QTest::qWait(5);
+    }
+    // The first few wait; everyone after them is closed at once.
+    for (int i = MyIPCSocket::kMaxWaitingClients; i < kCrowd; ++i)
+        QTRY_COMPARE_WITH_TIMEOUT(crowd[i]->state(), QLocalSocket::UnconnectedState, kPeerTimeoutMs);
+    QCOMPARE(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients);
+    for (int i = 0; i < MyIPCSocket::kMaxWaitingClients; ++i)
+        QCOMPARE(crowd[i]->state(), QLocalSocket::ConnectedState);
+
+    // One that leaves while waiting frees its place for a newcomer.
+    crowd[0]->disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients - 1, kPeerTimeoutMs);
+    QLocalSocket newcomer;
+    newcomer.connectToServer(path_);
+    QVERIFY(newcomer.waitForConnected(kPeerTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients, kPeerTimeoutMs);
+    QTest::qWait(50);
+    QCOMPARE(newcomer.state(), QLocalSocket::ConnectedState);
+
+    // The first waiting client is the next one served.
+    handOver(socket, first, *crowd[1], "turn");
 }
 
 QTEST_GUILESS_MAIN(TestTrackingSocket)
