@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +17,7 @@
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "ProgressWin.h"
+#include "RegularFile.h"
 #include "Sound.h"
 #include "StationListParser.h"
 
@@ -179,20 +179,17 @@ void loadcall3(const QString& file)
         if (file.isEmpty()) {
             throw qx::NilObjectException("no station list file");
         }
-        const QFileInfo info(file);
-        if (!info.exists()) {
+        // Opened without blocking and checked as opened: a FIFO, a device or
+        // a file swapped in after the location was looked at is never read.
+        const qx::FileRead input = qx::readRegularFile(file, kMaxFileBytes);
+        if (input.status == qx::FileReadStatus::Missing) {
             qx::showMessageBox(QStringLiteral("The File VIZA3.TXT doesn't exist!"));
             return;
         }
-        QFile input(file);
-        if (!info.isFile() || info.size() > kMaxFileBytes || !input.open(QIODevice::ReadOnly)) {
+        if (input.status != qx::FileReadStatus::Read) {
             throw qx::NilObjectException("station list cannot be read");
         }
-        const QByteArray bytes = input.read(kMaxFileBytes + 1);
-        input.close();
-        if (bytes.size() > kMaxFileBytes) {
-            throw qx::NilObjectException("station list too large");
-        }
+        const QByteArray& bytes = input.bytes;
         qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (parser.lineCount() > kMaxLines) {
             throw qx::NilObjectException("station list has too many lines");

@@ -11,6 +11,7 @@
 #include "AppHooks.h"
 #include "CallFinderWin.h"
 #include "Dialogs.h"
+#include "FifoWatchdog.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
@@ -215,6 +216,10 @@ private slots:
         QTest::newRow("a folder") << QStringLiteral("FOLDER") << kInvalidPathname;
         QTest::newRow("missing file") << QStringLiteral("MISSING") << kDoesNotExist;
         QTest::newRow("more lines than a list holds") << QStringLiteral("MANYLINES") << kInvalidPathname;
+        // Opened without blocking and checked as opened: none of these is read.
+        QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
+        QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kInvalidPathname;
+        QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << kInvalidPathname;
     }
     void loaderFailures()
     {
@@ -226,9 +231,23 @@ private slots:
             file = programFile();
             writeFile(file, QByteArray(int(StationList::kMaxLines) + 1, '\n'));
         }
+        std::unique_ptr<qxtest::FifoWatchdog> fifo;
+        if (file == QLatin1String("FIFO")) {
+            file = programFile();
+            fifo = std::make_unique<qxtest::FifoWatchdog>(file);
+            QVERIFY(fifo->made());
+        }
+        if (file == QLatin1String("HUGE")) {
+            file = programFile();
+            QFile huge(file);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(StationList::kMaxFileBytes + 1));
+        }
         qx::DialogTestDouble dialogs;
         StationList::loadcall3(file);
         QCOMPARE(dialogs.messages(), QStringList{message});
+        if (fifo) {
+            QVERIFY2(!fifo->rescued(), "the load waited for a writer");
+        }
         QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
         QVERIFY(openProgressWindow() == nullptr);
     }
