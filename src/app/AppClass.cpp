@@ -103,6 +103,10 @@ void AppClass::Event_Open()
             QCoreApplication::exit(0);
             return;
         }
+        // What start-up stores (each missing key's default, the windows'
+        // places) reaches the file in one rewrite, before any dialog waits
+        // for the user.
+        PrefsModule::OneRewrite startUpSettings;
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
         getcallfile();
         AppHooks::call(AppHooks::hooks().initialiseAstronomy);
@@ -120,11 +124,17 @@ void AppClass::Event_Open()
         G::gACallsign = G::gHomeCallsign;
         G::gBCallsign = G::gHomeCallsign;
         if (!G::gHomeLocator.isEmpty()) {
-            openAtStart();
+            const bool checkForUpdates = openAtStart();
+            startUpSettings.finish();
+            if (checkForUpdates && AppHooks::hooks().showUpdateWindowModal) {
+                AppHooks::hooks().showUpdateWindowModal(true);
+            }
         } else {
+            startUpSettings.finish();
             if (AppHooks::hooks().showPreferencesModal) {
                 AppHooks::hooks().showPreferencesModal(false);
             }
+            PrefsModule::OneRewrite skedMakerSettings;
             OpenSkedMaker();
             G::gOpenSkedMaker = true;
         }
@@ -135,8 +145,9 @@ void AppClass::Event_Open()
     m_automaticBusyCursor = true;
 }
 
-// A normal start: the windows chosen for start-up, then the automatic update check.
-void AppClass::openAtStart()
+// A normal start: the windows chosen for start-up; answers whether the
+// automatic update check follows them.
+bool AppClass::openAtStart()
 {
     for (const Settings::Setting& row : Settings::kSettings) {
         if (row.step != Settings::ReadStep::OpenAtStart || !Settings::storedFlag(row)) {
@@ -166,12 +177,13 @@ void AppClass::openAtStart()
         }
         *row.flagGlobal = true;
     }
+    bool checkForUpdates = false;
     for (const Settings::Setting& row : Settings::kSettings) {
-        if (row.step == Settings::ReadStep::AutoUpdate && Settings::storedFlag(row)
-            && AppHooks::hooks().showUpdateWindowModal) {
-            AppHooks::hooks().showUpdateWindowModal(true);
+        if (row.step == Settings::ReadStep::AutoUpdate && Settings::storedFlag(row)) {
+            checkForUpdates = true;
         }
     }
+    return checkForUpdates;
 }
 
 void AppClass::Event_Close()
@@ -185,8 +197,12 @@ void AppClass::quit()
         return;
     }
     m_quitting = true;
-    QApplication::closeAllWindows();
-    runHandler([this] { Event_Close(); });
+    {
+        // The windows' places and every setting reach the file in one rewrite.
+        PrefsModule::OneRewrite quitSettings;
+        QApplication::closeAllWindows();
+        runHandler([this] { Event_Close(); });
+    }
     QCoreApplication::quit();
 }
 

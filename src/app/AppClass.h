@@ -62,7 +62,7 @@ private:
     // Runs a step of the framework inside the exception policy.
     template <class F>
     void runHandler(F&& handler);
-    void openAtStart();
+    bool openAtStart();
 
     bool m_automaticBusyCursor = true;
     bool m_quitting = false;

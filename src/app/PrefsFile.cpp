@@ -116,7 +116,7 @@ bool Sections::isEmpty() const
            && strings.isEmpty() && colors.isEmpty();
 }
 
-Sections parseFile(const QByteArray& bytes)
+Sections parseFile(const QByteArray& bytes, bool* complete)
 {
     Sections sections;
     Reader in(bytes);
@@ -179,6 +179,9 @@ Sections parseFile(const QByteArray& bytes)
         if (in.failed()) {
             break;
         }
+    }
+    if (complete != nullptr) {
+        *complete = !in.failed();
     }
     return sections;
 }

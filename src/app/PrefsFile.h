@@ -62,7 +62,9 @@ struct Sections {
     bool isEmpty() const;
 };
 
-Sections parseFile(const QByteArray& bytes);
+// complete, when given, tells whether the bytes were read to their end (no
+// record cut short).
+Sections parseFile(const QByteArray& bytes, bool* complete = nullptr);
 QByteArray serializeFile(const Sections& sections);
 
 }  // namespace PrefsModule

@@ -9,15 +9,44 @@
 // missing name stores the default (and so rewrites the file); every Set
 // rewrites the whole file, written to a temporary file and renamed over the
 // old one. A rewrite that fails leaves memory holding the new value and is
-// reported once in the debug log; the store keeps working. Names compare
+// reported once in the debug log; the store keeps working. While a OneRewrite
+// is open, the rewrites wait and the whole file is written once when the last
+// one closes: settings saved together never reach the file half-way.
+//
+// Loading removes the temporary files a killed rewrite left behind. Only a
+// regular file of at most kMaxFileBytes is read, opened without blocking;
+// anything else at the path is reported once and left as it is: the store
+// runs on defaults and never writes over it. A file that cannot be read to
+// its end is copied beside itself as "<name>.damaged" before the first
+// rewrite replaces it, and the user is told once. Names compare
 // ignoring letter case. The flag argument is the entry's flag; the program
 // always passes false.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
 namespace PrefsModule {
+
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+// Holds the file's rewrites back until it closes (or finish() runs); then
+// one rewrite writes everything changed meanwhile. Scopes nest.
+class OneRewrite {
+public:
+    OneRewrite();
+    ~OneRewrite();
+    OneRewrite(const OneRewrite&) = delete;
+    OneRewrite& operator=(const OneRewrite&) = delete;
+    void finish();
+
+private:
+    bool finished_ = false;
+};
+
+// How many times the file has been rewritten since the program started.
+int rewriteCount();
 
 void SetName(const QString& name, const QString& creator);
 

@@ -72,6 +72,7 @@ bool storedFlag(const Setting& row)
 
 void writeAll()
 {
+    PrefsModule::OneRewrite allSettings;
     for (int position = 1; position <= writtenCount(); ++position) {
         for (const Setting& row : kSettings) {
             if (row.writtenAt == position) {

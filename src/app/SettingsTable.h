@@ -151,7 +151,8 @@ void readStep(ReadStep step);
 // The stored Boolean of a row (its default stored when missing); the global is left alone.
 bool storedFlag(const Setting& row);
 
-// Writes every row with a write position, in that order, from its global.
+// Writes every row with a write position, in that order, from its global,
+// in one rewrite of the preference file.
 void writeAll();
 
 }  // namespace Settings

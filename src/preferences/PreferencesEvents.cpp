@@ -296,6 +296,8 @@ void Preferences::OK_Action()
     for (const FlagChoice& flag : kFlagChoices) {
         *flag.global = control<QCheckBox>(flag.box)->isChecked();
     }
+    // Every setting the dialog keeps reaches the file in one rewrite.
+    PrefsModule::OneRewrite acceptedSettings;
     PrefsModule::SetBooleanValue(QLatin1String(kAutoUpdateKey), control<QCheckBox>(kAutoUpdateBox)->isChecked(),
                                  false);
     for (const IntChoice& band : kBandChoices) {

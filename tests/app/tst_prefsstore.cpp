@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "Dialogs.h"
 #include "Folders.h"
 #include "PrefsFile.h"
 #include "PrefsModule.h"
@@ -41,9 +42,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         qx::Folders::setRootsForTesting(m_dir->path() + "/prefs", QString(), QString());
         PrefsModule::resetForTesting();
+        // A damaged file read here is reported when it is first replaced.
+        m_dialogs = std::make_unique<qx::DialogTestDouble>();
     }
     void cleanup()
     {
+        m_dialogs.reset();
         PrefsModule::resetForTesting();
         qx::Folders::resetForTesting();
     }
@@ -353,6 +357,7 @@ private:
 
     static int s_warnings;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<qx::DialogTestDouble> m_dialogs;
 };
 
 int PrefsStoreTest::s_warnings = 0;

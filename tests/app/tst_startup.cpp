@@ -4,13 +4,16 @@
 // menu-bar window after a start that opens no window, and File > Quit.
 #include <QtTest>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
+#include "FifoWatchdog.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -385,7 +388,97 @@ private slots:
         QVERIFY(!app.menuBarWindow()->isVisible());
     }
 
+    void startUpAndQuitEachRewriteTheFileOnce()
+    {
+        // A file that lacks the settings but holds many other records: start-up
+        // stores every missing default, and the window's place, in one rewrite.
+        QByteArray stored = textRecord("HomeLocator", "JO65MR");
+        for (int i = 0; i < 2000; ++i) {
+            stored += textRecord(QByteArray("Other" + QByteArray::number(i)).constData(), "x");
+        }
+        QVERIFY(QDir().mkpath(m_dir->path() + "/config/new"));
+        QFile file(filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+        file.close();
+
+        QWidget skedMaker;
+        KeepsPlaceOnClose place;
+        skedMaker.installEventFilter(&place);
+        AppHooks::hooks().showSkedMaker = [&skedMaker] {
+            PrefsModule::GetIntegerValue("SkedLeft", 40, false);
+            PrefsModule::GetIntegerValue("SkedTop", 60, false);
+            skedMaker.show();
+        };
+        AppClass app;
+        app.start();
+        QTRY_VERIFY(skedMaker.isVisible());
+        QCOMPARE(PrefsModule::rewriteCount(), 1);
+        QVERIFY(fileBytes().contains(wholeRecord("SkedLeft", "00000028")));
+        QVERIFY(fileBytes().contains(wholeRecord("interval", "0000000F")));
+
+        // Quit: the window's place and the thirty settings, in one rewrite.
+        G::gBand = 1296;
+        Menu::instance().itemNamed("FileQuit").trigger();
+        QCOMPARE(PrefsModule::rewriteCount(), 2);
+        QVERIFY(fileBytes().contains(wholeRecord("SkedLeft", "00000050")));
+        QVERIFY(fileBytes().contains(wholeRecord("Band", "00000510")));
+        QVERIFY(fileBytes().contains(flagRecord("OpenNoiseSources", false)));
+        QVERIFY(fileBytes().contains(textRecord("Other1999", "x")));
+    }
+
+    void unreadablePreferenceFileStartsOnDefaults_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("sparse file over 64 MiB") << false;
+    }
+    void unreadablePreferenceFileStartsOnDefaults()
+    {
+        QFETCH(bool, fifo);
+        QVERIFY(QDir().mkpath(m_dir->path() + "/config/new"));
+        std::unique_ptr<qxtest::FifoWatchdog> watchdog;
+        if (fifo) {
+            watchdog = std::make_unique<qxtest::FifoWatchdog>(filePath());
+            QVERIFY(watchdog->made());
+        } else {
+            QFile file(filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(PrefsModule::kMaxFileBytes + 1));
+        }
+        qx::DialogTestDouble dialogs;
+        AppClass app;
+        app.Event_Open();
+        app.Event_Close();
+        if (watchdog) {
+            QVERIFY2(!watchdog->rescued(), "start-up waited for a writer");
+        }
+        // Start-up ran through, on defaults, with one message; the file is as it was.
+        QCOMPARE(m_log, QStringList({"getcallfile", "astronomy", "sockets", "preferences cancel=0", "skedmaker"}));
+        QCOMPARE(G::gBand, 144);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().startsWith("Quorvane X could not read its preferences file"));
+        QCOMPARE(PrefsModule::rewriteCount(), 0);
+        const QFileInfo after(filePath());
+        QCOMPARE(after.isFile(), !fifo);
+        if (!fifo) {
+            QCOMPARE(after.size(), PrefsModule::kMaxFileBytes + 1);
+        }
+    }
+
 private:
+    // Stands for a window that saves its place when it closes.
+    class KeepsPlaceOnClose : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close) {
+                PrefsModule::SetIntegerValue("SkedLeft", 80, false);
+                PrefsModule::SetIntegerValue("SkedTop", 90, false);
+            }
+            return false;
+        }
+    };
+
     // A normal start whose one start-up window is skedMaker, as far as the
     // event loop has shown it.
     void startWithSkedMaker(AppClass& app, QWidget& skedMaker)

@@ -498,9 +498,12 @@ void PreferencesDialogTest::okWritesEverything()
     clickOn(dialog->AudioCheckBox());
     dialog->TabPanel1()->setCurrentIndex(0);
     clickOn(dialog->Button1296());
+    const int rewritesBefore = PrefsModule::rewriteCount();
     press(Qt::Key_Return);
 
     QVERIFY(Preferences::openInstance() == nullptr);
+    // Everything in one rewrite of the file: never a new setting beside an old one.
+    QCOMPARE(PrefsModule::rewriteCount() - rewritesBefore, 1);
     QCOMPARE(G::gHomeCallsign, QStringLiteral("QG9NEW"));
     QVERIFY(G::gOpenMoonTracking);
     QVERIFY(!G::gOpenSkedMaker);
