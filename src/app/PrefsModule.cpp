@@ -207,6 +207,7 @@ void WriteOut()
         return;
     }
     const QString path = filePath();
+    bool tellDamaged = false;
     if (s.damaged) {
         // What could not be read is kept aside before the file is replaced;
         // should that fail, the file is not replaced at all.
@@ -218,9 +219,7 @@ void WriteOut()
             reportWriteFailure(path + QStringLiteral(".damaged"), QStringLiteral("the damaged file could not be kept"));
             return;
         }
-        qx::showMessageBox(QStringLiteral("Some of Quorvane X's settings could not be read and have been reset. "
-                                          "The damaged preferences file was kept as \"%1.damaged\".")
-                               .arg(s.prefsName));
+        tellDamaged = true;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -235,6 +234,12 @@ void WriteOut()
     }
     ++s.rewrites;
     s.writeFailureReported = false;
+    // Told once the file is whole again, so no message waits on a half-done write.
+    if (tellDamaged) {
+        qx::showMessageBox(QStringLiteral("Some of Quorvane X's settings could not be read and have been reset. "
+                                          "The damaged preferences file was kept as \"%1.damaged\".")
+                               .arg(s.prefsName));
+    }
 }
 
 OneRewrite::OneRewrite()
