@@ -21,6 +21,7 @@
 #include "PrefsModule.h"
 #include "RSourceWin.h"
 #include "RSourceWinDriver.h"
+#include "SmallRealtimeWin.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
@@ -98,6 +99,9 @@ private slots:
     }
     void cleanup()
     {
+        if (SmallRealtimeWin* moonTrack = SmallRealtimeWin::openInstance()) {
+            moonTrack->close();
+        }
         rsourcetest::Fixture::closeWindow();
         TrackingHooks::stopIPCSocketsForTesting();
         fixture_.tearDown();
@@ -289,6 +293,36 @@ private slots:
         QVERIFY(azel.open(QIODevice::ReadOnly));
         QCOMPARE(azel.readAll(), QByteArray("12:00:00,159.03,35.99,MOON,*38\r\n"));
         G::gAZELdat = false;
+    }
+
+    // While this window is open the Moon Track window sends nothing and
+    // leaves a connecting client to this window; once it closes, the Moon
+    // Track window sends again, starting with the line it owes since it opened.
+    void moonTrackStaysSilentMeanwhile()
+    {
+        G::gTrackOnlyDuringTXPeriods = false;
+        SmallRealtimeWin::showWindow();
+        SmallRealtimeWin* moonTrack = SmallRealtimeWin::openInstance();
+        QVERIFY(moonTrack != nullptr);
+        RSourceWin* w = openWindow();
+        std::unique_ptr<QLocalSocket> client = connectClient(1);
+        fixture_.now = at(12, 0, 15);
+        moonTrack->CalcTimer_Action();
+        QCOMPARE(received(*client), QStringList());
+        QVERIFY(G::Sock1->gSendIPCDataNow);  // left for this window
+        tickAt(w, at(12, 0, 16));
+        QStringList lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral(",MOON,*") + lines.first().right(2)));
+        w->close();
+        QTest::qWait(kQuietMs);
+        QCOMPARE(client->readAll(), QByteArray("Quorvane Tracking Window Closed"));
+        fixture_.now = at(12, 0, 17);
+        moonTrack->CalcTimer_Action();
+        lines = received(*client);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains(QStringLiteral(",Moon,")));
+        moonTrack->close();
     }
 };
 
