@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,10 +55,16 @@ public:
         PrefsModule::resetForTesting();
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
     }
+    // Opens the window as Window > Noise Sources does. Its timers run, but
+    // their ticks reach nothing: the tests call the handlers themselves.
     static RSourceWin* openWindow()
     {
         RSourceWin::showWindow();
         RSourceWin* w = RSourceWin::openInstance();
+        if (w != nullptr) {
+            w->CalcTimer()->blockSignals(true);
+            w->MapUpdateTimer()->blockSignals(true);
+        }
         if (w != nullptr && !QTest::qWaitForWindowExposed(w)) {
             qWarning("window not shown");
         }
