@@ -270,6 +270,7 @@ void PreferencesDialogTest::tabPanelKeyboardOrder()
         forward << focusName();
     }
     QCOMPARE(forward, QStringList(order) << windowStops.first());
+    QCOMPARE(QApplication::focusWidget(), dialog->DXCallsign());
     // Shift+Tab goes the same way back, from the first stop round to Cancel
     // and through the window's stops.
     QStringList backward;
