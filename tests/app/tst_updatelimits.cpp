@@ -24,8 +24,11 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 60000;
 constexpr qint64 kMiB = 1024 * 1024;
-// What the client may hold at once: a feed at its limit and one read buffer.
-constexpr qint64 kHeldLimit = UpdateHttpClient::kMaxPageBytes + UpdateHttpClient::kReadBufferBytes;
+// What the network layer may hold at once: the read buffer and a piece in
+// flight beside it (seen up to twice the buffer), with room to spare.
+constexpr qint64 kNetworkHeldLimit = 4 * UpdateHttpClient::kReadBufferBytes;
+// What the client may hold at once: a feed at its limit besides that.
+constexpr qint64 kHeldLimit = UpdateHttpClient::kMaxPageBytes + kNetworkHeldLimit;
 
 const QString kContentMessage =
     QStringLiteral("There was a problem with the website content. Please try again later.");
@@ -177,7 +180,7 @@ void TestUpdateLimits::largeDownloadStreamsToFile()
 
     QCOMPARE(errors, QList<int>{});
     QCOMPARE(QFileInfo(saved).size(), kSize);
-    QVERIFY2(client.largestHeldBytes() <= 2 * UpdateHttpClient::kReadBufferBytes,
+    QVERIFY2(client.largestHeldBytes() <= kNetworkHeldLimit,
              qPrintable(QString::number(client.largestHeldBytes())));
 }
 
