@@ -1,11 +1,12 @@
 #include "MoonTrackHooks.h"
 
+#include "RealtimeWin.h"
 #include "SmallRealtimeWin.h"
 
 void registerMoonTrackHooks(AppHooks::Hooks& hooks)
 {
     hooks.showMoonTrackCompact = [] { SmallRealtimeWin::showWindow(); };
-    // Only the compact form is built so far: "Moon Track" opens it whichever
-    // form the settings name.
-    hooks.showMoonTrackLarge = [] { SmallRealtimeWin::showWindow(); };
+    hooks.showMoonTrackLarge = [] { RealtimeWin::showWindow(); };
+    // The compact form's triangle shows the large one.
+    SmallRealtimeWin::setLargeFormOpener([] { RealtimeWin::showWindow(); });
 }

@@ -26,7 +26,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
-#include "MyIPCSocket.h"
+#include "MoonTrackOutput.h"
 #include "ObjectPosition.h"
 #include "PrefsModule.h"
 #include "SequencerDisplay.h"
@@ -54,8 +54,6 @@ const QColor kMoonUpColour(0, 0, 128);
 const QColor kMoonDownColour(128, 128, 128);
 
 const QString kWindowMoonTrack = QStringLiteral("WindowMoonTrack");
-const QString kWindowNoiseSources = QStringLiteral("WindowNoiseSources");
-const QString kTrackedName = QStringLiteral("Moon");
 
 int menuBarHeight(const QMainWindow* window)
 {
@@ -278,19 +276,8 @@ void SmallRealtimeWin::tick()
 
     // Tracking output, gated by the status the previous tick left and by the
     // Noise Source Track window, which then sends the lines itself.
-    const bool txOnlyGate =
-        gTrackOnlyDuringTXPeriods && StatusField()->text().compare(QLatin1String("RX"), Qt::CaseInsensitive) == 0;
-    const bool noiseSourcesGate = Menu::instance().itemNamed(kWindowNoiseSources).isChecked();
-    const moontrack::TrackingSchedule::Lines lines =
-        schedule_.tick(utcSecond, gTrackingInterval, txOnlyGate || noiseSourcesGate,
-                       Sock1 != nullptr ? &Sock1->gSendIPCDataNow : nullptr,
-                       Sock2 != nullptr ? &Sock2->gSendIPCDataNow : nullptr);
-    const QPointer<SmallRealtimeWin> self(this);
-    for (int i = 0; i < lines.count(); ++i) {
-        ObjectPosition::TrackFileWrite(time, az, el, kTrackedName);
-        if (self.isNull()) {
-            return;  // closed under a failure report
-        }
+    if (!moontrack::sendMoonTrackingLines(schedule_, utcSecond, StatusField()->text(), time, az, el, this)) {
+        return;  // closed under a failure report
     }
 
     Sequence(minute, second);

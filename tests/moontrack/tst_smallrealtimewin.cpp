@@ -565,14 +565,16 @@ private slots:
         Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).setChecked(false);
     }
 
-    // Window > Moon Track opens the compact form whichever form is stored,
-    // until the large one is built.
+    // Window > Moon Track opens the compact form while it is the stored one;
+    // the hooks also give its triangle the large form.
     void openersFromHooks()
     {
         AppHooks::Hooks hooks;
         registerMoonTrackHooks(hooks);
         QVERIFY(hooks.showMoonTrackCompact && hooks.showMoonTrackLarge);
-        hooks.showMoonTrackLarge();
+        hooks.showMoonTrackCompact();
+        QVERIFY(SmallRealtimeWin::openInstance()->DisclosureTriangle1()->isEnabled());
+        SmallRealtimeWin::setLargeFormOpener(nullptr);
         QVERIFY(SmallRealtimeWin::openInstance() != nullptr);
         QVERIFY(SmallRealtimeWin::openInstance()->isVisible());
     }
