@@ -150,7 +150,7 @@ bool Preferences::applyLocator(QLineEdit* field)
     if (text.isEmpty()) {
         return true;  // an empty field is left alone
     }
-    if (!PreferencesLogic::isReadableLocator(text)) {
+    if (!LocatorUtil::isReadableLocator(text)) {
         qx::Sound::beep();
         setLocatorText(field, edits_->textAtFocus(field));
         return false;

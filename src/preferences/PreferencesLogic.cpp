@@ -22,18 +22,6 @@ bool inRange(double value, double low, double high)
     return value >= low && value <= high;  // false for NaN
 }
 
-bool isFieldLetter(QChar c)
-{
-    const QChar u = c.toUpper();
-    return u >= QLatin1Char('A') && u <= QLatin1Char('R');
-}
-
-bool isSubsquareLetter(QChar c)
-{
-    const QChar u = c.toUpper();
-    return u >= QLatin1Char('A') && u <= QLatin1Char('X');
-}
-
 bool isSquareDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -110,24 +98,6 @@ QString PreferencesLogic::refusal(const Entries& entries)
         return QLatin1String(kBeamwidthText);
     }
     return {};
-}
-
-bool PreferencesLogic::isReadableLocator(const QString& locator)
-{
-    const auto length = locator.size();
-    if (length != 2 && length != 4 && length != 6) {
-        return false;
-    }
-    if (!isFieldLetter(locator[0]) || !isFieldLetter(locator[1])) {
-        return false;
-    }
-    if (length >= 4 && (!isSquareDigit(locator[2]) || !isSquareDigit(locator[3]))) {
-        return false;
-    }
-    if (length == 6 && (!isSubsquareLetter(locator[4]) || !isSubsquareLetter(locator[5]))) {
-        return false;
-    }
-    return true;
 }
 
 bool PreferencesLogic::isLocatorOnly(const QString& callsign)

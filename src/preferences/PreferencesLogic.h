@@ -161,11 +161,6 @@ public:
     // the beamwidth.
     static QString refusal(const Entries& entries);
 
-    // True for a locator the dialog can take: 2, 4 or 6 characters, field
-    // letters A to R, square digits 0 to 9, subsquare letters A to X, in
-    // either letter case.
-    static bool isReadableLocator(const QString& locator);
-
     // True when the call sign marks a station given only by its locator.
     static bool isLocatorOnly(const QString& callsign);
 

@@ -17,4 +17,9 @@ QString LocatorToLatLon(const QString& locator);
 // The 6-character locator of a position ("JO01mm"), or "N POLE" / "S POLE".
 QString WWLocator(double latitude, double longitude);
 
+// True for a locator a window takes from the user: 2, 4 or 6 characters,
+// field letters A to R, square digits 0 to 9, subsquare letters A to X, in
+// either letter case ("jo01", "IO91wM"; not "N POLE", "SS00" or "JO 1").
+bool isReadableLocator(const QString& locator);
+
 }  // namespace LocatorUtil

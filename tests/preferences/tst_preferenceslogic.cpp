@@ -35,8 +35,6 @@ private slots:
     void otherBand();
     void refusal_data();
     void refusal();
-    void readableLocator_data();
-    void readableLocator();
 };
 
 void PreferencesLogicTest::otherBand_data()
@@ -145,45 +143,6 @@ void PreferencesLogicTest::refusal()
     QFETCH(Entries, entries);
     QFETCH(QString, message);
     QCOMPARE(PreferencesLogic::refusal(entries), message);
-}
-
-void PreferencesLogicTest::readableLocator_data()
-{
-    QTest::addColumn<QString>("locator");
-    QTest::addColumn<bool>("readable");
-    // Maidenhead alphabet: fields A-R, squares 0-9, subsquares A-X.
-    const struct {
-        const char* name;
-        const char* locator;
-        bool readable;
-    } cases[] = {
-        {"field pair", "FN", true},
-        {"square, small letters", "jo01", true},
-        {"subsquare, mixed case", "IO91wM", true},
-        {"corners of the alphabet", "AA00aa", true},
-        {"last letters", "RR99xx", true},
-        {"empty", "", false},
-        {"one character", "J", false},
-        {"three characters", "IO9", false},
-        {"five characters", "IO91w", false},
-        {"field letter S", "SS00", false},
-        {"digit in a field place", "J001", false},
-        {"letter in a square place", "JO0A", false},
-        {"subsquare letter Y", "JO01yy", false},
-        {"digit in a subsquare place", "JO0111", false},
-        {"a pole", "N POLE", false},
-        {"blank inside", "JO 1", false},
-    };
-    for (const auto& c : cases) {
-        QTest::newRow(c.name) << QString::fromLatin1(c.locator) << c.readable;
-    }
-}
-
-void PreferencesLogicTest::readableLocator()
-{
-    QFETCH(QString, locator);
-    QFETCH(bool, readable);
-    QCOMPARE(PreferencesLogic::isReadableLocator(locator), readable);
 }
 
 QTEST_APPLESS_MAIN(PreferencesLogicTest)

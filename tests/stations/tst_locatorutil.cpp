@@ -70,6 +70,45 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(LocatorUtil::WWLocator(latitude, longitude), expected);
     }
+
+    void readableLocator_data()
+    {
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<bool>("readable");
+        // Maidenhead alphabet: fields A-R, squares 0-9, subsquares A-X.
+        const struct {
+            const char* name;
+            const char* locator;
+            bool readable;
+        } cases[] = {
+            {"field pair", "FN", true},
+            {"square, small letters", "jo01", true},
+            {"subsquare, mixed case", "IO91wM", true},
+            {"corners of the alphabet", "AA00aa", true},
+            {"last letters", "RR99xx", true},
+            {"empty", "", false},
+            {"one character", "J", false},
+            {"three characters", "IO9", false},
+            {"five characters", "IO91w", false},
+            {"field letter S", "SS00", false},
+            {"digit in a field place", "J001", false},
+            {"letter in a square place", "JO0A", false},
+            {"subsquare letter Y", "JO01yy", false},
+            {"digit in a subsquare place", "JO0111", false},
+            {"a pole", "N POLE", false},
+            {"blank inside", "JO 1", false},
+            {"digit of another script", "JO\u0661\u0662", false},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromUtf8(c.locator) << c.readable;
+        }
+    }
+    void readableLocator()
+    {
+        QFETCH(QString, locator);
+        QFETCH(bool, readable);
+        QCOMPARE(LocatorUtil::isReadableLocator(locator), readable);
+    }
 };
 
 QTEST_APPLESS_MAIN(LocatorUtilTest)
