@@ -5,6 +5,7 @@
 #include "MoonGraphHooks.h"
 #include "NoiseSourcesHooks.h"
 #include "PreferencesHooks.h"
+#include "SkedMakerHooks.h"
 #include "StationsHooks.h"
 #include "TrackingHooks.h"
 #include "UpdateHooks.h"
@@ -22,4 +23,5 @@ void registerSubsystems(AppHooks::Hooks& hooks)
     registerMoonTrackHooks(hooks);
     registerMoonGraphHooks(hooks);
     registerNoiseSourcesHooks(hooks);
+    registerSkedMakerHooks(hooks);
 }

@@ -1,0 +1,1181 @@
+// The Sked Maker window driven as a user drives it: its controls as laid
+// out, its geometry and settings, the date arrows and buttons, both station
+// panels, activation, drops, Home and the two switches of Calculate.
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStandardItemModel>
+
+#include <memory>
+
+#include "AppHooks.h"
+#include "Folders.h"
+#include "Format.h"
+#include "GlobalsModule.h"
+#include "Guard.h"
+#include "LocatorUtil.h"
+#include "Menu.h"
+#include "MultiColumnCopyBox.h"
+#include "ObjectPosition.h"
+#include "PrefsModule.h"
+#include "SkedMakerDriver.h"
+#include "SkedMakerHooks.h"
+#include "SkedMakerLayout.h"
+#include "Sound.h"
+#include "StationListFile.h"
+#include "TestEnvironment.h"
+#include "UtcClock.h"
+
+namespace G = GlobalsModule;
+using namespace skedtest;
+
+namespace {
+
+// A Thursday evening, an hour before the year's end, in UTC.
+const QDateTime kNow(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC);
+
+// The home station as Preferences left it.
+const QString kHomeCall = QStringLiteral("QA0HOME");
+constexpr double kHomeLatitude = 51.520833333333336;  // IO91wm
+constexpr double kHomeLongitude = 0.125;
+
+QStringList listTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+QStringList dateTexts(SkedMakerWin* w)
+{
+    return {w->StartYear()->text(), w->StartMonth()->text(), w->StartDay()->text(),
+            w->finishYear()->text(), w->finishMonth()->text(), w->finishDay()->text()};
+}
+
+void setDates(SkedMakerWin* w, const QStringList& texts)
+{
+    QLineEdit* fields[] = {w->StartYear(), w->StartMonth(), w->StartDay(),
+                           w->finishYear(), w->finishMonth(), w->finishDay()};
+    for (int i = 0; i < 6; ++i) {
+        fields[i]->setText(texts.value(i));
+    }
+}
+
+int geometryKey(const char* key, int fallback)
+{
+    return PrefsModule::GetIntegerValue(QString::fromLatin1(key), fallback, false);
+}
+
+}  // namespace
+
+class SkedMakerWinTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    int calculations_ = 0;
+
+    // One station panel's controls and globals.
+    struct Side {
+        QListWidget* list;
+        QLineEdit* call;
+        QLineEdit* latitude;
+        QLineEdit* longitude;
+        QLineEdit* locator;
+        QLabel* info;
+        QString* gCall;
+        double* gLatitude;
+        double* gLongitude;
+        QString* gLocator;
+        QString* gInfo;
+        QString locatorOnlyCall;
+    };
+    static Side side(SkedMakerWin* w, const QString& station)
+    {
+        if (station == QLatin1String("A")) {
+            return {w->HomeCallList(), w->HomeCallsign(), w->HomeLatitude(), w->HomeLongitude(), w->HomeLocator(),
+                    w->HomeInfo(), &G::gACallsign, &G::gAlatitude, &G::gAlongitude, &G::gAlocator, &G::gAinfo,
+                    QStringLiteral("Homestation")};
+        }
+        return {w->DXCallList(), w->DxCallsign(), w->DXLatitude(), w->DXLongitude(), w->DXLocator(), w->DXInfo(),
+                &G::gBCallsign, &G::gBLatitude, &G::gBLongitude, &G::gBlocator, &G::gBInfo,
+                QStringLiteral("DXstation")};
+    }
+    static int stationIndex(const QString& call)
+    {
+        return G::gcallsign.indexOf(call);
+    }
+    // Selects the list row holding that call sign, as a click on it does.
+    static void clickRow(QListWidget* list, const QString& call)
+    {
+        const QList<QListWidgetItem*> items = list->findItems(call, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        list->scrollToItem(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+        QCOMPARE(list->currentItem(), items.first());
+    }
+    static void addResultRows(MultiColumnCopyBox* list, int rows)
+    {
+        for (int r = 0; r < rows; ++r) {
+            list->rows()->appendRow(new QStandardItem(QStringLiteral("row")));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qx::Sound::setSilentForTesting(true);
+    }
+
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        const QString file = root_->filePath(QStringLiteral("VIZA3.TXT"));
+        writeFile(file, QByteArray(kStationList));
+        StationList::loadcall3(file);
+        qx::UtcClock::setForTesting([] { return kNow; });
+        G::gBand = 1296;
+        G::gHomeCallsign = kHomeCall;
+        G::gHomeLatitude = kHomeLatitude;
+        G::gHomeLongitude = kHomeLongitude;
+        G::gHomeLocator = QStringLiteral("IO91wm");
+        // Start-up: both stations at home; the opener sets A again.
+        G::gBCallsign = kHomeCall;
+        G::gBLatitude = kHomeLatitude;
+        G::gBLongitude = kHomeLongitude;
+        G::gBlocator = G::gHomeLocator;
+        G::gBInfo.clear();
+        G::gAlatitude = kHomeLatitude;
+        G::gAlongitude = kHomeLongitude;
+        G::gAlocator = G::gHomeLocator;
+        G::gACallsign = kHomeCall;
+        G::gAinfo.clear();
+        AppHooks::resetForTesting();
+        registerSkedMakerHooks(AppHooks::hooks());
+        calculations_ = 0;
+        SkedMakerWin::setCalculationObserverForTesting([this] { ++calculations_; });
+        qx::Sound::resetCounters();
+    }
+
+    void cleanup()
+    {
+        closeWindow();
+        SkedMakerWin::setCalculationObserverForTesting({});
+        AppHooks::resetForTesting();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        root_.reset();
+    }
+
+    void stationListAsLoaded()
+    {
+        // The fixture itself: line k is station k, comments and empty lines empty.
+        QCOMPARE(G::gcallsign.value(2), QStringLiteral("QX1AB"));
+        QCOMPARE(G::gcallsign.value(4), QString());
+        QCOMPARE(G::gcallsign.value(7), kHomeCall);
+        QCOMPARE(G::gStationInfo.value(3), QStringLiteral("Station bravo"));
+    }
+
+    // ---- controls as laid out --------------------------------------------------
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("row");
+        int index = 0;
+        for (const qx::ControlRow& row : skedmaker::kControls) {
+            QTest::newRow(row.name) << index++;
+        }
+    }
+    void layout()
+    {
+        QFETCH(int, row);
+        const qx::ControlRow& r = skedmaker::kControls[row];
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        w->resize(skedmaker::kLayoutSize.width(), skedmaker::kLayoutSize.height() + w->menuBar()->height());
+        QWidget* content = w->centralWidget();
+        QTRY_COMPARE(content->size(), skedmaker::kLayoutSize);
+        auto* widget = content->findChild<QWidget*>(QString::fromLatin1(r.name));
+        QVERIFY(widget != nullptr);
+        const QString parent = QString::fromLatin1(r.parent);
+        QCOMPARE(widget->parentWidget()->objectName(), parent.isEmpty() ? QStringLiteral("content") : parent);
+        QCOMPARE(QRect(widget->mapTo(content, QPoint(0, 0)), widget->size()), r.place());
+        QCOMPARE(widget->toolTip(), QString::fromUtf8(r.helpTag));
+        if (r.textSize > 0 && r.kind != qx::ControlKind::Custom) {
+            QCOMPARE(widget->font().pixelSize(), r.textSize);
+        }
+        QCOMPARE(widget->font().bold(), r.isBold);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // The band and info labels show the global state once the window is active.
+            const QLatin1String name(r.name);
+            if (name != QLatin1String("BandText") && name != QLatin1String("HomeInfo")
+                && name != QLatin1String("DXInfo")) {
+                QCOMPARE(label->text(), QString::fromUtf8(r.text));
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QCOMPARE(button->text(), QString::fromUtf8(r.text));
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            QCOMPARE(box->title(), QString::fromUtf8(r.text));
+        }
+        const bool takesFocus = widget->focusPolicy() != Qt::NoFocus;
+        QCOMPARE(takesFocus, r.order >= 0);
+    }
+
+    void keyboardOrder()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const char* expected[] = {
+            "finishYear", "finishMonth", "finishDay", "StartYear", "StartMonth", "StartDay",
+            "DXCallList", "DxCallsign", "DXLatitude", "DXLongitude", "DXLocator", "DXSlider", "DXSliderMin",
+            "HomeCallList", "HomeCallsign", "HomeLatitude", "HomeLongitude", "HomeLocator", "HomeSlider",
+            "HomeSliderMin", "NextBtn", "PrevBtn",
+        };
+        w->ResultList()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->ResultList()->hasFocus());
+        for (const char* name : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        }
+        // Tab enters the interval group (the arrow keys move within it), then
+        // the popup, Calculate and "Echo Width"; the bevel buttons and arrows
+        // take no focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), w->GroupBox3());
+        while (QApplication::focusWidget()->parentWidget() == w->GroupBox3()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), w->PopupSelect());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->Calculate());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->LibrationCheckbox());
+    }
+
+    void asCreated()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("SkedMakerWin"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sked Maker"));
+        QCOMPARE(w->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 0, true);
+        int named = 0;
+        for (const qx::ControlRow& row : skedmaker::kControls) {
+            named += w->findChild<QWidget*>(QString::fromLatin1(row.name)) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(named, 70);
+        // Exactly one interval: 30 minutes.
+        QVERIFY(!w->hourButton()->isChecked());
+        QVERIFY(w->halfHourButton()->isChecked());
+        QVERIFY(!w->tenMinuteButton()->isChecked());
+        QVERIFY(!w->OneMinuteButton()->isChecked());
+        QTest::mouseClick(w->OneMinuteButton(), Qt::LeftButton);
+        QVERIFY(w->OneMinuteButton()->isChecked());
+        QVERIFY(!w->halfHourButton()->isChecked());
+        // Sliders 0 to 90, steps of 1 and 20, their labels.
+        for (QSlider* slider : {w->HomeSlider(), w->HomeSliderMin(), w->DXSlider(), w->DXSliderMin()}) {
+            QCOMPARE(slider->minimum(), 0);
+            QCOMPARE(slider->maximum(), 90);
+            QCOMPARE(slider->singleStep(), 1);
+            QCOMPARE(slider->pageStep(), 20);
+            QVERIFY(slider->hasTracking());
+        }
+        QCOMPARE(w->HomeSlider()->value(), 90);
+        QCOMPARE(w->HomeMaxEltext()->text(), QStringLiteral("90°"));
+        QCOMPARE(w->DXSliderMin()->value(), 0);
+        QCOMPARE(w->DXMinEltext()->text(), QStringLiteral("0°"));
+        // The calculation's indicators hidden, Calculate enabled and default.
+        QVERIFY(!w->HaltText()->isVisible());
+        QVERIFY(!w->BarberPole1()->isVisible());
+        QCOMPARE(w->BarberPole1()->maximum(), 0);
+        QVERIFY(w->Calculate()->isEnabled());
+        QVERIFY(w->Calculate()->isDefault());
+        QCOMPARE(w->PopupSelect()->count(), 2);
+        QCOMPARE(w->PopupSelect()->currentText(), QStringLiteral("Day"));
+        QCOMPARE(w->PopupSelect()->itemText(1), QStringLiteral("Weekend"));
+        QVERIFY(!w->LibrationCheckbox()->isChecked());
+        QCOMPARE(w->HaltText()->palette().color(QPalette::WindowText), QColor(102, 102, 255));
+        // The call lists take one row at most.
+        QCOMPARE(w->HomeCallList()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(w->DXCallList()->selectionMode(), QAbstractItemView::SingleSelection);
+        // " Home" shows the HomeUp picture only where the resources have it.
+        QCOMPARE(w->HomeBevelBtn()->icon().isNull(), true);
+    }
+
+    void resultList()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        MultiColumnCopyBox* list = w->ResultList();
+        QCOMPARE(list->columnCount(), 15);
+        const char* headings[] = {"DATE", "UTC", "AZ A", "EL A", "MNR", "POL", "AZ B", "EL B",
+                                  "GHA", "DEC", "DGR", "TSky", "RGE Km", "DOP", "Echo Width"};
+        for (int c = 0; c < 15; ++c) {
+            QCOMPARE(list->heading(c), QString::fromLatin1(headings[c]));
+        }
+        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(list->dragEnabled());
+        QCOMPARE(list->dragDropMode(), QAbstractItemView::DragOnly);
+        QVERIFY(!list->isSortingEnabled());
+        QCOMPARE(list->gridStyle(), Qt::DotLine);
+        QCOMPARE(list->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+        // The first column three shares of 17, the others one each.
+        const int available = list->viewport()->width();
+        QCOMPARE(list->columnWidth(1), available / 17);
+        QCOMPARE(list->columnWidth(0), available * 3 / 17);
+        int total = 0;
+        for (int c = 0; c < 15; ++c) {
+            total += list->columnWidth(c);
+        }
+        QCOMPARE(total, available);
+        // The shares hold through a resize until the user resizes a column.
+        w->resize(w->width() + 170, w->height());
+        QTRY_COMPARE(list->viewport()->width(), available + 170);
+        QCOMPARE(list->columnWidth(1), (available + 170) / 17);
+        QVERIFY(!list->columnsResizedByUser());
+        list->horizontalHeader()->resizeSection(3, 90);  // as a drag of the heading's edge does
+        QVERIFY(list->columnsResizedByUser());
+        const int second = list->columnWidth(1);
+        w->resize(w->width() - 100, w->height());
+        QTRY_COMPARE(list->viewport()->width(), available + 70);
+        QCOMPARE(list->columnWidth(1), second);
+        QCOMPARE(list->columnWidth(3), 90);
+    }
+
+    void resizingMovesOnlyTheResultList()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QWidget* content = w->centralWidget();
+        const auto places = [content] {
+            QHash<QString, QRect> rects;
+            for (const qx::ControlRow& row : skedmaker::kControls) {
+                auto* widget = content->findChild<QWidget*>(QString::fromLatin1(row.name));
+                rects.insert(QString::fromLatin1(row.name), QRect(widget->mapTo(content, QPoint(0, 0)), widget->size()));
+            }
+            return rects;
+        };
+        const QHash<QString, QRect> before = places();
+        w->resize(w->width() + 100, w->height() + 60);
+        QTRY_COMPARE(content->width(), before.value(QStringLiteral("ResultList")).width() + 100);
+        const QHash<QString, QRect> after = places();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() == QLatin1String("ResultList")) {
+                QCOMPARE(after.value(it.key()), it.value().adjusted(0, 0, 100, 60));
+            } else {
+                QCOMPARE(after.value(it.key()), it.value());
+            }
+        }
+        // The user cannot go below 630 x 300 nor above 2000 x 1200.
+        QCOMPARE(content->minimumSize(), QSize(630, 300));
+        QCOMPARE(content->maximumSize(), QSize(2000, 1200));
+        w->resize(100, 100);
+        QTRY_COMPARE(content->size(), QSize(630, 300));
+    }
+
+    // ---- geometry and settings -------------------------------------------------
+
+    void geometry_data()
+    {
+        QTest::addColumn<QList<int>>("stored");  // top, left, width, height; empty: nothing stored
+        QTest::addColumn<QRect>("expected");     // left, top, width, height of the content
+        // Source: the open rules: as stored; narrower than 630 back to 50, 10.
+        QTest::newRow("nothing stored") << QList<int>{} << QRect(10, 50, 630, 400);
+        QTest::newRow("as stored") << QList<int>{120, 200, 700, 500} << QRect(200, 120, 700, 500);
+        QTest::newRow("exactly the minimum width stays put") << QList<int>{120, 200, 630, 500}
+                                                              << QRect(200, 120, 630, 500);
+        QTest::newRow("too narrow: default place") << QList<int>{120, 200, 629, 500} << QRect(10, 50, 630, 500);
+        QTest::newRow("too low grows, stays put") << QList<int>{120, 200, 700, 250} << QRect(200, 120, 700, 300);
+        QTest::newRow("too large shrinks to the maximum") << QList<int>{120, 200, 2500, 1500}
+                                                           << QRect(200, 120, 2000, 1200);
+    }
+    void geometry()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, expected);
+        if (!stored.isEmpty()) {
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakertop"), stored[0], false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerleft"), stored[1], false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerwidth"), stored[2], false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerheight"), stored[3], false);
+        }
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QTRY_COMPARE(w->centralWidget()->size(), expected.size());
+        QCOMPARE(w->geometry().topLeft(), expected.topLeft());
+        // The defaults are stored as they are read.
+        QCOMPARE(geometryKey("SkedMakerwidth", -1), stored.isEmpty() ? 630 : stored[2]);
+        // Closed and opened again without a resize, it comes back the same.
+        closeWindow();
+        QCOMPARE(geometryKey("SkedMakertop", -1), expected.top());
+        QCOMPARE(geometryKey("SkedMakerleft", -1), expected.left());
+        QCOMPARE(geometryKey("SkedMakerwidth", -1), expected.width());
+        QCOMPARE(geometryKey("SkedMakerheight", -1), expected.height());
+        for (int round = 0; round < 3; ++round) {
+            w = openWindow();
+            QVERIFY(w != nullptr);
+            QTRY_COMPARE(w->centralWidget()->size(), expected.size());
+            QCOMPARE(w->geometry().topLeft(), expected.topLeft());
+            closeWindow();
+        }
+    }
+
+    // Close stores the place whatever its top, a top above the screen too.
+    void geometrySavedWhateverItsTop()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        w->move(200, -30);
+        QTRY_VERIFY(w->geometry().top() < 0);
+        const QPoint place = w->geometry().topLeft();
+        closeWindow();
+        QCOMPARE(geometryKey("SkedMakertop", 50), place.y());
+        QCOMPARE(geometryKey("SkedMakerleft", 10), place.x());
+    }
+
+    void settingsRestoredAndSaved()
+    {
+        PrefsModule::SetIntegerValue(QStringLiteral("HomeSlider"), 30, false);
+        PrefsModule::SetIntegerValue(QStringLiteral("HomeSliderMin"), 60, false);  // above its maximum: kept
+        PrefsModule::SetIntegerValue(QStringLiteral("DXSlider"), 80, false);
+        PrefsModule::SetIntegerValue(QStringLiteral("DXSliderMin"), 10, false);
+        PrefsModule::SetBooleanValue(QStringLiteral("LibCheck"), true, false);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->HomeMaxEltext()->text(), QStringLiteral("30°"));
+        QCOMPARE(w->HomeMinEltext()->text(), QStringLiteral("60°"));
+        QCOMPARE(w->DXMaxEltext()->text(), QStringLiteral("80°"));
+        QCOMPARE(w->DXMinEltext()->text(), QStringLiteral("10°"));
+        QVERIFY(w->LibrationCheckbox()->isChecked());
+        w->DXSliderMin()->setValue(45);
+        QTest::mouseClick(w->LibrationCheckbox(), Qt::LeftButton);
+        closeWindow();
+        QCOMPARE(geometryKey("HomeSlider", -1), 30);
+        QCOMPARE(geometryKey("HomeSliderMin", -1), 60);
+        QCOMPARE(geometryKey("DXSliderMin", -1), 45);
+        QCOMPARE(PrefsModule::GetBooleanValue(QStringLiteral("LibCheck"), true, false), false);
+    }
+
+    void callListsAndDates()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        // No empty entries, the duplicate kept, sorted.
+        const QStringList expected = {QStringLiteral("QA0HOME"), QStringLiteral("QX1AB"), QStringLiteral("QX1AB"),
+                                      QStringLiteral("QY2CD"), QStringLiteral("QZ3EF")};
+        QCOMPARE(listTexts(w->HomeCallList()), expected);
+        QCOMPARE(listTexts(w->DXCallList()), expected);
+        // Today's UTC range, no calculation.
+        QCOMPARE(dateTexts(w), (QStringList{"2009", "12", "31", "2010", "1", "1"}));
+        QCOMPARE(calculations_, 0);
+        QCOMPARE(w->BandText()->text(), QStringLiteral("1296 MHz"));
+    }
+
+    // ---- dates --------------------------------------------------------------------
+
+    void arrows_data()
+    {
+        QTest::addColumn<int>("arrows");  // 1 .. 6
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("after");
+        // Source: the arrow table's worked cases.
+        const struct {
+            const char* name;
+            int arrows;
+            const char* before;
+            bool up;
+            const char* after;
+        } cases[] = {
+            {"start year 2099 up stays", 1, "2099", true, "2099"},
+            {"start year 1904 down stays", 1, "1904", false, "1904"},
+            {"start month 12 up stays", 2, "12", true, "12"},
+            {"finish day 1 down stays", 6, "1", false, "1"},
+            {"day 31 up stays", 3, "31", true, "31"},
+            {"day 31 down, no month check", 3, "31", false, "30"},
+            {"year 2200 down", 4, "2200", false, "2199"},
+            {"year 2200 up", 4, "2200", true, "2099"},
+            {"year 1800 up", 1, "1800", true, "1801"},
+            {"year 1800 down", 1, "1800", false, "1904"},
+            {"month 0 up", 5, "0", true, "1"},
+            {"leading zero dropped", 2, "05", true, "6"},
+            {"empty year up from 0", 1, "", true, "1"},
+            {"text year down", 4, "abc", false, "1904"},
+            {"empty month down", 2, "", false, "1"},
+            {"99999 up", 4, "99999", true, "2099"},
+            {"99999 down", 6, "99999", false, "99998"},
+            {"decimal truncated", 3, "7.9", true, "8"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.arrows << QString::fromLatin1(c.before) << c.up << QString::fromLatin1(c.after);
+        }
+    }
+    void arrows()
+    {
+        QFETCH(int, arrows);
+        QFETCH(QString, before);
+        QFETCH(bool, up);
+        QFETCH(QString, after);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        UpDownArrows* buttons[] = {w->LittleArrows1(), w->LittleArrows2(), w->LittleArrows3(),
+                                   w->LittleArrows4(), w->LittleArrows5(), w->LittleArrows6()};
+        QLineEdit* fields[] = {w->StartYear(), w->StartMonth(), w->StartDay(),
+                               w->finishYear(), w->finishMonth(), w->finishDay()};
+        const QStringList others = dateTexts(w);
+        fields[arrows - 1]->setText(before);
+        clickArrow(buttons[arrows - 1], up);
+        QCOMPARE(fields[arrows - 1]->text(), after);
+        for (int i = 0; i < 6; ++i) {
+            if (i != arrows - 1) {
+                QCOMPARE(fields[i]->text(), others[i]);  // no carry
+            }
+        }
+        QCOMPARE(calculations_, 0);
+    }
+
+    void stepButtons_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<QStringList>("after");
+        // Source: the step table and its worked cases; weekdays from the
+        // calendar of June 2024 (Sunday 2 June).
+        const struct {
+            const char* name;
+            QStringList before;
+            const char* unit;
+            bool next;
+            QStringList after;
+        } cases[] = {
+            {"day >> 31 Dec 2009", {"2009", "12", "31", "2010", "1", "1"}, "Day", true,
+             {"2010", "1", "1", "2010", "1", "2"}},
+            {"day << 1 May 2009", {"2009", "5", "1", "2009", "5", "2"}, "Day", false,
+             {"2009", "4", "30", "2009", "5", "1"}},
+            {"day: a week collapses to a day", {"2024", "6", "3", "2024", "6", "10"}, "Day", true,
+             {"2024", "6", "4", "2024", "6", "5"}},
+            {"day >> from 31 February", {"2010", "2", "31", "2010", "3", "1"}, "Day", true,
+             {"2010", "3", "4", "2010", "3", "5"}},
+            {"weekend >> Friday", {"2024", "6", "7", "2024", "6", "8"}, "Weekend", true,
+             {"2024", "6", "8", "2024", "6", "10"}},
+            {"weekend >> Saturday", {"2024", "6", "8", "2024", "6", "9"}, "Weekend", true,
+             {"2024", "6", "15", "2024", "6", "17"}},
+            {"weekend << Sunday", {"2024", "6", "9", "2024", "6", "10"}, "Weekend", false,
+             {"2024", "6", "8", "2024", "6", "10"}},
+            {"weekend << Saturday", {"2024", "6", "8", "2024", "6", "9"}, "Weekend", false,
+             {"2024", "6", "1", "2024", "6", "3"}},
+            {"weekend >> Wednesday", {"2024", "6", "5", "2024", "6", "6"}, "Weekend", true,
+             {"2024", "6", "8", "2024", "6", "10"}},
+            {"empty fields read as 0 0 0", {"", "", "", "", "", ""}, "Day", true,
+             {"-1", "12", "1", "-1", "12", "2"}},
+            {"text fields", {"abc", "x", "y", "", "", ""}, "Day", false, {"-1", "11", "29", "-1", "11", "30"}},
+            {"beyond any calendar: left alone", {"99999999999", "1", "1", "1", "1", "1"}, "Day", true,
+             {"99999999999", "1", "1", "1", "1", "1"}},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.before << QString::fromLatin1(c.unit) << c.next << c.after;
+        }
+    }
+    void stepButtons()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, unit);
+        QFETCH(bool, next);
+        QFETCH(QStringList, after);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        setDates(w, before);
+        w->PopupSelect()->setCurrentText(unit);
+        QTest::mouseClick(next ? w->NextBtn() : w->PrevBtn(), Qt::LeftButton);
+        QCOMPARE(dateTexts(w), after);
+        QCOMPARE(calculations_, 1);  // every step ends with a calculation
+    }
+
+    void todayButton()
+    {
+        // Half an hour after midnight UTC: east of Greenwich it is long past
+        // midnight, west of it still yesterday; the UTC date counts.
+        qx::UtcClock::setForTesting([] { return QDateTime(QDate(2024, 3, 1), QTime(0, 30), Qt::UTC); });
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        setDates(w, {"2000", "1", "1", "2000", "2", "1"});
+        QTest::mouseClick(w->TodayBevelBtn(), Qt::LeftButton);
+        QCOMPARE(dateTexts(w), (QStringList{"2024", "3", "1", "2024", "3", "2"}));
+        QCOMPARE(calculations_, 1);
+        QVERIFY(!w->TodayBevelBtn()->hasFocus());
+    }
+
+    // ---- station panels ---------------------------------------------------------
+
+    void pickFromList_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::newRow("A") << QStringLiteral("A");
+        QTest::newRow("B") << QStringLiteral("B");
+    }
+    void pickFromList()
+    {
+        QFETCH(QString, station);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        clickRow(s.list, QStringLiteral("QY2CD"));
+        const int i = stationIndex(QStringLiteral("QY2CD"));
+        QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(s.latitude->text(), qx::numberToText(G::glatitude[i]));
+        QCOMPARE(s.longitude->text(), qx::numberToText(G::glongitude[i]));
+        QCOMPARE(s.locator->text(), QStringLiteral("FN42mm"));  // the list's locator, centre of the subsquare
+        QCOMPARE(s.info->text(), QStringLiteral("Station bravo"));
+        QCOMPARE(*s.gCall, QStringLiteral("QY2CD"));
+        QCOMPARE(*s.gLatitude, G::glatitude[i]);
+        QCOMPARE(*s.gLongitude, G::glongitude[i]);
+        QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
+        QCOMPARE(*s.gInfo, QStringLiteral("Station bravo"));
+        // Clearing the selection: empty call, station 0, no beep.
+        s.list->clearSelection();
+        QCOMPARE(s.call->text(), QString());
+        QCOMPARE(s.latitude->text(), QStringLiteral("0"));
+        QCOMPARE(s.locator->text(), QStringLiteral("JJ00aa"));
+        QCOMPARE(*s.gInfo, QString());
+        QCOMPARE(qx::Sound::beepCount(), 0);
+    }
+
+    void typedCallsign_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("call");      // the call field afterwards
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("selected");  // the list's selected row afterwards
+        QTest::addColumn<int>("beeps");
+        // Source: the typed-call rules: found (letter case ignored, the
+        // row's text taken), not found (a beep, 0, 0, JJ00aa), untrimmed.
+        const struct {
+            const char* name;
+            const char* typed;
+            const char* call;
+            const char* locator;
+            const char* info;
+            const char* selected;
+            int beeps;
+        } cases[] = {
+            {"in upper case", "QZ3EF", "QZ3EF", "JJ00aa", "Station charlie", "QZ3EF", 0},
+            {"in lower case", "qy2cd", "QY2CD", "FN42mm", "Station bravo", "QY2CD", 0},
+            {"a duplicate takes the first", "qx1ab", "QX1AB", "JO01mm", "Station alpha", "QX1AB", 0},
+            {"unknown", "QQ9QQ", "QQ9QQ", "JJ00aa", "", "QA0HOME", 1},
+            {"trailing blank", "QY2CD ", "QY2CD ", "JJ00aa", "", "QA0HOME", 1},
+        };
+        for (const char* station : {"A", "B"}) {
+            for (const auto& c : cases) {
+                QTest::addRow("%s %s", station, c.name)
+                    << QString::fromLatin1(station) << QString::fromLatin1(c.typed) << QString::fromLatin1(c.call)
+                    << QString::fromLatin1(c.locator) << QString::fromLatin1(c.info)
+                    << QString::fromLatin1(c.selected) << c.beeps;
+            }
+        }
+    }
+    void typedCallsign()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, typed);
+        QFETCH(QString, call);
+        QFETCH(QString, locator);
+        QFETCH(QString, info);
+        QFETCH(QString, selected);
+        QFETCH(int, beeps);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        clickRow(s.list, kHomeCall);
+        enter(s.call, typed);
+        QCOMPARE(qx::Sound::beepCount(), beeps);
+        QCOMPARE(s.call->text(), call);
+        QCOMPARE(s.locator->text(), locator);
+        QCOMPARE(s.info->text(), info);
+        QCOMPARE(s.list->currentItem()->text(), selected);
+        QCOMPARE(*s.gCall, call);
+        QCOMPARE(*s.gLocator, locator);
+        QCOMPARE(*s.gInfo, info);
+        QCOMPARE(*s.gLatitude, qx::readNumber(s.latitude->text()));
+        if (beeps > 0) {
+            QCOMPARE(s.latitude->text(), QStringLiteral("0"));
+            QCOMPARE(s.longitude->text(), QStringLiteral("0"));
+        }
+    }
+
+    void typedLocator_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<bool>("taken");
+        // Source: the locator worked example (jo01: 51.5 N, 1 E); a locator
+        // that cannot be read beeps and leaves the three fields as they were.
+        const struct {
+            const char* name;
+            const char* typed;
+            const char* latitude;
+            const char* longitude;
+            const char* locator;
+            bool taken;
+        } cases[] = {
+            {"square in small letters", "jo01", "51.5", "-1", "JO01mm", true},
+            {"field only", "FN", "45.5", "69", "FN55lm", true},
+            {"bad length", "IO9", "", "", "", false},
+            {"a pole", "N POLE", "", "", "", false},
+            {"a letter out of the alphabet", "ZZ00", "", "", "", false},
+        };
+        for (const char* station : {"A", "B"}) {
+            for (const auto& c : cases) {
+                QTest::addRow("%s %s", station, c.name)
+                    << QString::fromLatin1(station) << QString::fromLatin1(c.typed)
+                    << QString::fromLatin1(c.latitude) << QString::fromLatin1(c.longitude)
+                    << QString::fromLatin1(c.locator) << c.taken;
+            }
+        }
+    }
+    void typedLocator()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, typed);
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(QString, locator);
+        QFETCH(bool, taken);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        clickRow(s.list, QStringLiteral("QY2CD"));
+        const QStringList before = {s.call->text(), s.latitude->text(), s.longitude->text(), s.locator->text(),
+                                    s.info->text()};
+        const QString globalCall = *s.gCall;
+        const double globalLatitude = *s.gLatitude;
+        enter(s.locator, typed);
+        if (taken) {
+            QCOMPARE(qx::Sound::beepCount(), 0);
+            QCOMPARE(s.latitude->text(), latitude);
+            QCOMPARE(s.longitude->text(), longitude);
+            QCOMPARE(s.locator->text(), locator);
+            QCOMPARE(s.call->text(), s.locatorOnlyCall);
+            QCOMPARE(s.info->text(), QString());
+        } else {
+            QCOMPARE(qx::Sound::beepCount(), 1);
+            QCOMPARE((QStringList{s.call->text(), s.latitude->text(), s.longitude->text(), s.locator->text(),
+                                  s.info->text()}),
+                     before);
+        }
+        // A typed position lives in the fields only.
+        QCOMPARE(*s.gCall, globalCall);
+        QCOMPARE(*s.gLatitude, globalLatitude);
+        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
+    }
+
+    void emptyLocatorChangesNothing()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const QString latitude = w->HomeLatitude()->text();
+        enter(w->HomeLocator(), QString());
+        QCOMPARE(w->HomeLocator()->text(), QString());
+        QCOMPARE(w->HomeLatitude()->text(), latitude);
+        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
+        QCOMPARE(qx::Sound::beepCount(), 0);
+    }
+
+    void latitudeKeyByKey_data()
+    {
+        pickFromList_data();
+    }
+    void latitudeKeyByKey()
+    {
+        QFETCH(QString, station);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        clickRow(s.list, QStringLiteral("QY2CD"));
+        s.longitude->setText(QStringLiteral("-1"));
+        typeInto(s.latitude, QStringLiteral("5"));
+        QCOMPARE(s.locator->text(), QStringLiteral("JJ05ma"));  // 5 N, 1 E (worked by hand)
+        QTest::keyClicks(s.latitude, QStringLiteral("1.5"));
+        QCOMPARE(s.locator->text(), QStringLiteral("JO01mm"));  // 51.5 N, 1 E
+        QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(s.info->text(), QStringLiteral("Station bravo"));
+        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
+        // Beyond any locator: whatever the locator formula makes, no failure.
+        typeInto(s.latitude, QStringLiteral("999"));
+        QCOMPARE(s.locator->text(), LocatorUtil::WWLocator(999.0, -1.0));
+    }
+
+    void sliders()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        w->HomeSliderMin()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->HomeSliderMin()->hasFocus());
+        QTest::keyClick(w->HomeSliderMin(), Qt::Key_Right);
+        QCOMPARE(w->HomeMinEltext()->text(), QStringLiteral("1°"));
+        QTest::keyClick(w->HomeSliderMin(), Qt::Key_PageUp);
+        QCOMPARE(w->HomeMinEltext()->text(), QStringLiteral("21°"));
+        w->DXSlider()->setValue(30);
+        w->DXSliderMin()->setValue(60);  // above the maximum: both kept
+        QCOMPARE(w->DXMaxEltext()->text(), QStringLiteral("30°"));
+        QCOMPARE(w->DXMinEltext()->text(), QStringLiteral("60°"));
+        QCOMPARE(w->DXSlider()->value(), 30);
+    }
+
+    // Leaving a field that was not edited does nothing, also when it holds a
+    // text the station list lacks; a window switch is no leaving.
+    void onlyEditedFieldsAct()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enter(w->HomeLocator(), QStringLiteral("jo01"));
+        QCOMPARE(w->HomeCallsign()->text(), QStringLiteral("Homestation"));
+        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
+        w->HomeCallsign()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->HomeCallsign()->hasFocus());
+        QTest::keyClick(w->HomeCallsign(), Qt::Key_Tab);
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
+
+        // Typing, then switching to another window and back: nothing yet.
+        typeInto(w->DXLocator(), QStringLiteral("FN42"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->DxCallsign()->text(), kHomeCall);
+        QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42"));
+        // Leaving it now takes it.
+        QTest::keyClick(w->DXLocator(), Qt::Key_Tab);
+        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("DXstation"));
+        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("42.5"));
+        // The typed position survived the switch: the panel was not refilled.
+        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
+    }
+
+    // ---- activation ----------------------------------------------------------------
+
+    void activationRefillsChangedStationsOnly()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enter(w->HomeLocator(), QStringLiteral("jo01"));
+        enter(w->DXLocator(), QStringLiteral("FN42"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        // Meanwhile station B changes in the global state (as a calculation
+        // or another window would set it).
+        G::gBCallsign = QStringLiteral("QZ3EF");
+        G::gBLatitude = 10.0;
+        G::gBLongitude = 20.0;
+        G::gBlocator = QStringLiteral("IK80aa");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));  // untouched
+        QCOMPARE(w->HomeCallsign()->text(), QStringLiteral("Homestation"));
+        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("QZ3EF"));
+        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("10"));
+        QCOMPARE(w->DXLongitude()->text(), QStringLiteral("20"));
+        QCOMPARE(w->DXLocator()->text(), LocatorUtil::WWLocator(10.0, 20.0));
+        QCOMPARE(w->DXInfo()->text(), QStringLiteral("Station charlie"));
+        QCOMPARE(G::gBInfo, QStringLiteral("Station charlie"));
+        // The band label follows the global state at every activation.
+        G::gBand = 432;
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->BandText()->text(), QStringLiteral("432 MHz"));
+    }
+
+    void openerRefillsStationA()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
+        QCOMPARE(w->HomeLocator()->text(), QStringLiteral("IO91wm"));
+        QCOMPARE(w->HomeInfo()->text(), QStringLiteral("Home station"));
+        QCOMPARE(w->DxCallsign()->text(), kHomeCall);
+        enter(w->HomeLocator(), QStringLiteral("jo01"));
+        enter(w->DXLocator(), QStringLiteral("FN42"));
+        // Window > Sked Maker again: station A is the home station again,
+        // station B keeps what was typed.
+        AppHooks::call(AppHooks::hooks().showSkedMaker);
+        QCOMPARE(SkedMakerWin::openInstance(), w);
+        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
+        QCOMPARE(w->HomeLatitude()->text(), qx::numberToText(kHomeLatitude));
+        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("42.5"));
+        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("DXstation"));
+    }
+
+    // ---- drops ------------------------------------------------------------------------
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("call");  // station B afterwards; empty: unchanged and a beep
+        const struct {
+            const char* name;
+            const char* dropped;
+            const char* call;
+        } cases[] = {
+            {"known call", "QY2CD", "QY2CD"},
+            {"trailing blanks and a line end", "QY2CD  \n", "QY2CD"},
+            {"lower case", "qy2cd", "QY2CD"},
+            {"leading blanks", "  QY2CD", ""},
+            {"unknown", "QQ9QQ", ""},
+            {"empty", "", ""},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.dropped) << QString::fromLatin1(c.call);
+        }
+        QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('Q')) << QString();
+    }
+    void drops()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QString, call);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const QString homeBefore = w->HomeCallsign()->text();
+        const QString dxBefore = w->DxCallsign()->text();
+        dropText(w, dropped);
+        QCOMPARE(w->HomeCallsign()->text(), homeBefore);
+        if (call.isEmpty()) {
+            QCOMPARE(qx::Sound::beepCount(), 1);
+            QCOMPARE(w->DxCallsign()->text(), dxBefore);
+            QCOMPARE(G::gBCallsign, kHomeCall);
+            return;
+        }
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        const int i = stationIndex(call);
+        QCOMPARE(w->DxCallsign()->text(), call);
+        QCOMPARE(w->DXCallList()->currentItem()->text(), call);
+        QCOMPARE(w->DXLatitude()->text(), qx::numberToText(G::glatitude[i]));
+        QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42mm"));
+        QCOMPARE(w->DXInfo()->text(), QStringLiteral("Station bravo"));
+        QCOMPARE(G::gBCallsign, call);
+        QCOMPARE(G::gBLatitude, G::glatitude[i]);
+        QCOMPARE(G::gBLongitude, G::glongitude[i]);
+        QCOMPARE(G::gBlocator, QStringLiteral("FN42mm"));
+        QCOMPARE(G::gBInfo, QStringLiteral("Station bravo"));
+        QCOMPARE(calculations_, 0);
+    }
+
+    // ---- Home -----------------------------------------------------------------------------
+
+    void homeButton_data()
+    {
+        QTest::addColumn<QString>("homeCall");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("info");
+        // In the list: that station; not in it, or no call: the home position.
+        QTest::newRow("in the list") << QStringLiteral("QZ3EF") << qx::numberToText(0.020833333333333332)
+                                     << QStringLiteral("JJ00aa") << QStringLiteral("Station charlie");
+        QTest::newRow("not in the list") << QStringLiteral("QQ9QQ") << qx::numberToText(kHomeLatitude)
+                                         << QStringLiteral("IO91wm") << QString();
+        QTest::newRow("no home call") << QString() << qx::numberToText(kHomeLatitude) << QStringLiteral("IO91wm")
+                                      << QString();
+    }
+    void homeButton()
+    {
+        QFETCH(QString, homeCall);
+        QFETCH(QString, latitude);
+        QFETCH(QString, locator);
+        QFETCH(QString, info);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        clickRow(w->DXCallList(), QStringLiteral("QY2CD"));
+        G::gHomeCallsign = homeCall;
+        setDates(w, {"2024", "6", "3", "2024", "6", "10"});
+        QTest::mouseClick(w->HomeBevelBtn(), Qt::LeftButton);
+        for (const QString station : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const Side s = side(w, station);
+            QCOMPARE(s.call->text(), homeCall);
+            QCOMPARE(s.latitude->text(), latitude);
+            QCOMPARE(s.locator->text(), locator);
+            QCOMPARE(s.info->text(), info);
+            QCOMPARE(*s.gCall, homeCall);
+            QCOMPARE(*s.gLocator, locator);
+            QCOMPARE(*s.gInfo, info);
+            QCOMPARE(qx::numberToText(*s.gLatitude), latitude);
+        }
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        QCOMPARE(calculations_, 0);  // Home starts no calculation
+        QCOMPARE(dateTexts(w), (QStringList{"2024", "6", "3", "2024", "6", "10"}));
+        QCOMPARE(w->DXCallList()->currentItem()->text(), QStringLiteral("QY2CD"));  // the lists stay
+    }
+
+    // ---- Calculate -----------------------------------------------------------------------
+
+    void calculateSwitches_data()
+    {
+        QTest::addColumn<bool>("echoWidth");
+        QTest::newRow("Echo Width ticked") << true;
+        QTest::newRow("Echo Width clear") << false;
+    }
+    void calculateSwitches()
+    {
+        QFETCH(bool, echoWidth);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        w->LibrationCheckbox()->setChecked(echoWidth);
+        ObjectPosition::gLibCalc = true;  // as the Moon Track window's "Spreading" leaves it
+        bool pauseDuring = false;
+        bool libCalcDuring = !echoWidth;
+        bool calculatingDuring = false;
+        SkedMakerWin::setCalculationObserverForTesting([&] {
+            ++calculations_;
+            pauseDuring = G::gPauseRealtimeSpread;
+            libCalcDuring = ObjectPosition::gLibCalc;
+            calculatingDuring = w->isCalculating();
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(calculations_, 1);
+        QVERIFY(pauseDuring);
+        QVERIFY(calculatingDuring);
+        QCOMPARE(libCalcDuring, echoWidth);
+        QVERIFY(!G::gPauseRealtimeSpread);
+        QVERIFY(!ObjectPosition::gLibCalc);
+        QVERIFY(!w->isCalculating());
+    }
+
+    void calculateClearsSwitchesOnFailure()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        w->LibrationCheckbox()->setChecked(true);
+        SkedMakerWin::setCalculationObserverForTesting([] { throw qx::NilObjectException("calculation failed"); });
+        QTest::ignoreMessage(QtWarningMsg, qx::kNilObjectTrappedText);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QVERIFY(!G::gPauseRealtimeSpread);
+        QVERIFY(!ObjectPosition::gLibCalc);
+        QVERIFY(!w->isCalculating());
+    }
+
+    void noRunInsideARun()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        SkedMakerWin::setCalculationObserverForTesting([this, w] {
+            ++calculations_;
+            // Today, ">>", Return and Calculate itself, pushed during the run.
+            QTest::mouseClick(w->TodayBevelBtn(), Qt::LeftButton);
+            QTest::mouseClick(w->NextBtn(), Qt::LeftButton);
+            QTest::keyClick(w, Qt::Key_Return);
+            w->Calculate()->click();
+            QVERIFY(G::gPauseRealtimeSpread);
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(calculations_, 1);
+        QVERIFY(!G::gPauseRealtimeSpread);
+    }
+
+    // Return presses Calculate; a locator still being typed is taken first.
+    void returnTakesTheTypedFieldFirst()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QString latitudeSeen;
+        SkedMakerWin::setCalculationObserverForTesting([&] {
+            ++calculations_;
+            latitudeSeen = w->DXLatitude()->text();
+        });
+        typeInto(w->DXLocator(), QStringLiteral("jo01"));
+        QTest::keyClick(w->DXLocator(), Qt::Key_Return);
+        QCOMPARE(calculations_, 1);
+        QCOMPARE(latitudeSeen, QStringLiteral("51.5"));
+        QVERIFY(w->DXLocator()->hasFocus());
+        // Leaving the field afterwards does not take it a second time.
+        QTest::keyClick(w->DXLocator(), Qt::Key_Tab);
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        QCOMPARE(w->DXLocator()->text(), QStringLiteral("JO01mm"));
+        // Enter does the same; so does Today with a call sign being typed.
+        typeInto(w->HomeCallsign(), QStringLiteral("qz3ef"));
+        QTest::mouseClick(w->TodayBevelBtn(), Qt::LeftButton);
+        QCOMPARE(calculations_, 2);
+        QCOMPARE(w->HomeCallsign()->text(), QStringLiteral("QZ3EF"));
+        QCOMPARE(G::gACallsign, QStringLiteral("QZ3EF"));
+        QTest::keyClick(w->HomeCallsign(), Qt::Key_Enter);
+        QCOMPARE(calculations_, 3);
+    }
+
+    // ---- menus and hooks -----------------------------------------------------------------
+
+    void menusAndFlags()
+    {
+        QVERIFY(!G::gSkedMakerWinOpen);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QVERIFY(G::gSkedMakerWinOpen);
+        QAction& item = Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker"));
+        QVERIFY(item.isChecked());
+        Menu::instance().updateMenuItems(w);
+        QVERIFY(Menu::instance().itemNamed(QStringLiteral("FilePrint")).isEnabled());
+        QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));  // not marked as handled
+        // Preferences OK empties the result list through its hook.
+        addResultRows(w->ResultList(), 3);
+        QCOMPARE(w->ResultList()->rowCount(), 3);
+        AppHooks::call(AppHooks::hooks().clearSkedResults);
+        QCOMPARE(w->ResultList()->rowCount(), 0);
+        closeWindow();
+        QVERIFY(!G::gSkedMakerWinOpen);
+        QVERIFY(!item.isChecked());
+        QVERIFY(SkedMakerWin::openInstance() == nullptr);
+        AppHooks::call(AppHooks::hooks().clearSkedResults);  // no window: nothing to do
+        // The next use builds a fresh window with an empty list.
+        w = openWindow();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->ResultList()->rowCount(), 0);
+    }
+
+    void emptyStationList()
+    {
+        G::resetStationArrays(G::kInitialStationUpperBound);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->HomeCallList()->count(), 0);
+        QCOMPARE(w->DXCallList()->count(), 0);
+        QCOMPARE(w->HomeInfo()->text(), QString());
+        enter(w->DxCallsign(), QStringLiteral("QY2CD"));
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(w->DXLocator()->text(), QStringLiteral("JJ00aa"));
+        QTest::mouseClick(w->HomeBevelBtn(), Qt::LeftButton);
+        QCOMPARE(w->HomeLocator()->text(), QStringLiteral("IO91wm"));
+        dropText(w, kHomeCall);
+        QCOMPARE(qx::Sound::beepCount(), 2);
+    }
+};
+
+QXTEST_ISOLATED_MAIN(SkedMakerWinTest)
+#include "tst_skedmakerwin.moc"
