@@ -717,7 +717,7 @@ private slots:
         QCOMPARE(*s.gCall, call);
         QCOMPARE(*s.gLocator, locator);
         QCOMPARE(*s.gInfo, info);
-        QCOMPARE(*s.gLatitude, qx::readNumber(s.latitude->text()));
+        QCOMPARE(s.latitude->text(), qx::numberToText(*s.gLatitude));  // the global keeps the full Double
         if (beeps > 0) {
             QCOMPARE(s.latitude->text(), QStringLiteral("0"));
             QCOMPARE(s.longitude->text(), QStringLiteral("0"));
