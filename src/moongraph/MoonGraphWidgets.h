@@ -1,27 +1,14 @@
 #pragma once
 // The small controls of the Moon Graph window that Qt has no plain widget
-// for: the up/down arrows beside a field, a filled legend dot, and a canvas
-// that shows a picture at its top-left corner and reports the mouse.
+// for: a filled legend dot, and a canvas that shows a picture at its
+// top-left corner and reports the mouse. The up/down arrows beside a field
+// are the platform's UpDownArrows.
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
-// Two stacked arrows; a press on the upper half raises up(), on the lower
-// half down(). Never takes the keyboard focus.
-class UpDownArrows : public QWidget {
-    Q_OBJECT
-public:
-    explicit UpDownArrows(QWidget* parent = nullptr);
-
-signals:
-    void up();
-    void down();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-};
+#include "UpDownArrows.h"
 
 // A filled oval with a one-pixel border in its fill colour.
 class LegendOval : public QWidget {

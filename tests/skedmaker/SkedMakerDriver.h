@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include "AppHooks.h"
 #include "SkedMakerWin.h"
@@ -75,9 +74,11 @@ inline void enter(QLineEdit* field, const QString& text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// A click on the upper or the lower arrow.
 inline void clickArrow(UpDownArrows* arrows, bool up)
 {
-    QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+    const QPoint where(arrows->width() / 2, up ? arrows->height() / 4 : arrows->height() * 3 / 4);
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, where);
 }
 
 // A text dragged in from another program and dropped on the window.
