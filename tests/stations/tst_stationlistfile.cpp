@@ -121,7 +121,7 @@ private slots:
     // Every way the stored location can stand, with the user's folder choice.
     void locating_data()
     {
-        QTest::addColumn<QString>("stored");        // "other", "gone", "folder", "relative", "huge"
+        QTest::addColumn<QString>("stored");        // "other", "gone", "folder", "relative", "huge", "fifo"
         QTest::addColumn<QString>("folderAnswer");  // "", "empty", "other" (queued for the chooser)
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("locationAfter");  // "same", "empty", "other"
@@ -144,6 +144,7 @@ private slots:
             {"stored location is a folder", "folder", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
             {"stored location not absolute", "relative", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
             {"stored file over 64 MiB", "huge", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            {"stored file is a FIFO", "fifo", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << QString::fromLatin1(c.stored) << QString::fromLatin1(c.folderAnswer) << c.messages
@@ -172,7 +173,11 @@ private slots:
             {"folder", otherFolder_},
             {"relative", QStringLiteral("other/VIZA3.TXT")},
             {"huge", hugeFile},
+            {"fifo", root_->path() + QStringLiteral("/fifo/VIZA3.TXT")},
         };
+        QVERIFY(QDir().mkpath(root_->path() + QStringLiteral("/fifo")));
+        qxtest::FifoWatchdog fifo(storedText.value(QStringLiteral("fifo")));
+        QVERIFY(fifo.made());
         PrefsModule::SetStringValue(StationList::kLocationKey, storedText.value(stored), false);
 
         qx::DialogTestDouble dialogs;
@@ -184,6 +189,7 @@ private slots:
         StationList::getcallfile();
 
         QCOMPARE(dialogs.messages(), messages);
+        QVERIFY2(!fifo.rescued(), "locating the list waited for a writer");
         QCOMPARE(qx::Sound::beepCount(), beeps);
         const QString expectedLocation = locationAfter == QLatin1String("same")    ? storedText.value(stored)
                                          : locationAfter == QLatin1String("other") ? otherFile()
