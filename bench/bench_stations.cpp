@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchApplication.h"
+#include "BenchStationList.h"
 #include "CallFinderSearch.h"
 #include "CallFinderWin.h"
 #include "GlobalsModule.h"
@@ -22,36 +23,6 @@
 #include "StationListParser.h"
 
 namespace {
-
-constexpr int kStationLines = 20000;
-
-// A list like the shipped one: header comments, then fictional Q-prefix
-// stations with 6-character locators, every third one EME.
-const std::string& stationListBytes()
-{
-    static const std::string bytes = [] {
-        std::string out = "// benchmark list\n// call,locator,EME,state,name,e-mail,info,update\n";
-        unsigned seed = 12345;
-        const auto next = [&seed](unsigned range) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % range;
-        };
-        for (int i = 2; i < kStationLines; ++i) {
-            std::string call = "Q";
-            call += char('A' + next(26));
-            call += char('0' + next(10));
-            for (unsigned k = 0, n = 1 + next(3); k < n; ++k) {
-                call += char('A' + next(26));
-            }
-            std::string locator{char('A' + next(18)), char('A' + next(18)), char('0' + next(10)),
-                                char('0' + next(10)), char('a' + next(24)), char('a' + next(24))};
-            out += call + "," + locator + (i % 3 == 0 ? ",EME," : ",,") + "Region,Ann," + call
-                   + "@example.org,4 x 12el 144 MHz; 1 kW,2026-05-17\n";
-        }
-        return out;
-    }();
-    return bytes;
-}
 
 void BM_ParseStationList(benchmark::State& state)
 {
@@ -83,16 +54,6 @@ void BM_LoadStationListFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kStationLines);
 }
 BENCHMARK(BM_LoadStationListFile)->Unit(benchmark::kMillisecond);
-
-void loadBenchmarkList()
-{
-    const std::string& bytes = stationListBytes();
-    const qx::stations::StationTable table = qx::stations::parseStationList(bytes);
-    GlobalsModule::resetStationArrays(int(table.size()) - 1);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        GlobalsModule::gcallsign[qsizetype(i)] = QString::fromStdString(table[i].callsign);
-    }
-}
 
 // The match list for a partial call: "Q1" matches about a tenth of the list,
 // "QX1A" a few calls.

@@ -186,6 +186,10 @@ void SkedMakerWin::CreateControls()
     HomeSlider()->setValue(kSliderMaximum);
     DXSlider()->setValue(kSliderMaximum);
 
+    for (QListWidget* list : {HomeCallList(), DXCallList()}) {
+        list->setUniformItemSizes(true);  // one row height: a long list lays out at once
+    }
+
     PopupSelect()->addItems(QString::fromUtf8(kPopupItems).split(QLatin1Char('\n')));
     PopupSelect()->setCurrentIndex(0);
 
