@@ -88,6 +88,13 @@ QString txPolarisationLetter(const QString& txAngleText)
     return vertical ? QStringLiteral("V") : QStringLiteral("H");
 }
 
+QString timeText(const QTime& time)
+{
+    const QString twoDigits = QStringLiteral("0#");
+    return qx::formatNumber(time.hour(), twoDigits) + QLatin1Char(':') + qx::formatNumber(time.minute(), twoDigits)
+           + QLatin1Char(':') + qx::formatNumber(time.second(), twoDigits);
+}
+
 QString dateText(const QDate& date)
 {
     return QLocale::c().toString(date, QStringLiteral("ddd, d MMM yyyy"));

@@ -25,6 +25,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ QString txPolarisationText(RxPolarisation mode, double totalPolDeg, const QStrin
 
 // "V" or "H" for the TX angle text as it stands.
 QString txPolarisationLetter(const QString& txAngleText);
+
+// The time of a tick, hour, minute and second with the mask "0#" each,
+// joined by ":" ("07:05:09"), as both Moon Track forms show and send it.
+QString timeText(const QTime& time);
 
 // The UTC date in one fixed short form, C locale: "Sat, 1 Jan 2000".
 QString dateText(const QDate& date);

@@ -10,8 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +22,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MoonTrackForm.h"
 #include "ObjectPosition.h"
 #include "PhaseCanvas.h"
 #include "PrefsModule.h"
@@ -77,16 +76,7 @@ RealtimeWin::RealtimeWin()
 
 void RealtimeWin::Layout()
 {
-    Menu::instance().installOn(this);
-    setWindowTitle(QStringLiteral("Moon Track"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("content"));
-    content_->setFixedSize(kContentSize);
-    setCentralWidget(content_);
-    const int menuHeight = menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
-    setFixedSize(kContentSize.width(), kContentSize.height() + menuHeight);
+    content_ = moontrack::layOutMoonTrackForm(this, kContentSize);
 }
 
 void RealtimeWin::CreateControls()
@@ -95,20 +85,12 @@ void RealtimeWin::CreateControls()
     CreateControlBlock(kSecondBlock, kThirdBlock);
     CreateControlBlock(kThirdBlock, std::size(kControls));
 
-    for (const char* name : kItalicLabels) {
-        QLabel* label = qx::controlNamed<QLabel>(this, name);
-        QFont font = label->font();
-        font.setItalic(true);
-        label->setFont(font);
-    }
     for (const qx::ControlRow& row : kControls) {
         if (row.kind == K::Label) {
             qx::setTextColour(qx::controlNamed<QWidget>(this, row.name), Qt::black);
         }
     }
-    for (const TextColourRow& row : kTextColours) {
-        qx::setTextColour(qx::controlNamed<QWidget>(this, row.name), QColor(row.red, row.green, row.blue));
-    }
+    moontrack::styleLabels(this, kItalicLabels, kTextColours);
     // Only the receive angle is a keyboard stop of the first block.
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
         radio->setFocusPolicy(Qt::NoFocus);
@@ -354,8 +336,7 @@ bool RealtimeWin::event(QEvent* event)
 
 void RealtimeWin::keyPressEvent(QKeyEvent* event)
 {
-    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!returnKey) {
+    if (!moontrack::isReturnKey(event)) {
         QMainWindow::keyPressEvent(event);
         return;
     }
@@ -364,22 +345,15 @@ void RealtimeWin::keyPressEvent(QKeyEvent* event)
 
 void RealtimeWin::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasText()) {
-        event->ignore();  // text only: a file without text is refused
-        return;
-    }
-    event->acceptProposedAction();
+    moontrack::acceptTextDrag(event);
 }
 
 void RealtimeWin::dropEvent(QDropEvent* event)
 {
     qx::guarded([this, event] {
-        const QMimeData* data = event->mimeData();
-        if (data == nullptr || !data->hasText()) {
-            return;
+        const std::optional<QString> text = moontrack::droppedText(event);
+        if (text.has_value()) {
+            Event_DropObject(*text);
         }
-        event->acceptProposedAction();
-        Event_DropObject(data->text());
     });
 }

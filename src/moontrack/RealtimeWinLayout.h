@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "SmallRealtimeWinLayout.h"
+#include "MoonTrackForm.h"
 #include "WindowControls.h"
 
 namespace RealtimeWinLayout {
@@ -144,8 +144,7 @@ inline constexpr std::size_t kThirdBlock = 60;
 inline constexpr const char* kItalicLabels[] = {"ElResult", "AzResult", "UTCresult"};
 
 // Labels not drawn in black.
-using TextColourRow = SmallRealtimeWinLayout::TextColourRow;
-inline constexpr TextColourRow kTextColours[] = {
+inline constexpr moontrack::TextColourRow kTextColours[] = {
     {"ElResult", 204, 204, 204},      {"AzResult", 204, 204, 204}, {"DXStatinfotext", 24, 34, 205},
     {"DxState", 24, 34, 205},         {"DXname", 24, 34, 205},     {"DXCallsign", 24, 34, 205},
     {"UTCresult", 0, 0, 255},         {"Agetext", 237, 24, 30},    {"Titletext", 51, 54, 255},

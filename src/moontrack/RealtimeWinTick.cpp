@@ -111,9 +111,7 @@ void RealtimeWin::tick()
     showText(HomeLonText(), twoDecimalsText(gHomeLongitude));
     showText(DXLatText(), twoDecimalsText(gDXLatitude));
     showText(DXLonText(), twoDecimalsText(gDXLongitude));
-    const QString time = qx::formatNumber(clock.hour(), QStringLiteral("0#")) + QLatin1Char(':')
-                         + qx::formatNumber(minute, QStringLiteral("0#")) + QLatin1Char(':')
-                         + qx::formatNumber(second, QStringLiteral("0#"));
+    const QString time = moontrack::timeText(clock);
 
     // Libration for the spreading, unless a sked calculation owns the switch.
     if (SpreadingCheckbox()->isChecked() && !gPauseRealtimeSpread) {

@@ -26,7 +26,9 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MoonTrackForm.h"
 #include "MoonTrackOutput.h"
+#include "MoonTrackReadouts.h"
 #include "ObjectPosition.h"
 #include "PrefsModule.h"
 #include "SequencerDisplay.h"
@@ -54,11 +56,6 @@ const QColor kMoonUpColour(0, 0, 128);
 const QColor kMoonDownColour(128, 128, 128);
 
 const QString kWindowMoonTrack = QStringLiteral("WindowMoonTrack");
-
-int menuBarHeight(const QMainWindow* window)
-{
-    return window->menuBar() != nullptr ? window->menuBar()->sizeHint().height() : 0;
-}
 
 }  // namespace
 
@@ -101,15 +98,7 @@ SmallRealtimeWin::SmallRealtimeWin()
 
 void SmallRealtimeWin::Layout()
 {
-    Menu::instance().installOn(this);
-    setWindowTitle(QStringLiteral("Moon Track"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("content"));
-    content_->setFixedSize(kContentSize);
-    setCentralWidget(content_);
-    setFixedSize(kContentSize.width(), kContentSize.height() + menuBarHeight(this));
+    content_ = moontrack::layOutMoonTrackForm(this, kContentSize);
 }
 
 void SmallRealtimeWin::CreateControls()
@@ -121,15 +110,7 @@ void SmallRealtimeWin::CreateControls()
         }
         qx::buildControl(row, container, content_);
     }
-    for (const char* name : kItalicLabels) {
-        QLabel* label = qx::controlNamed<QLabel>(this, name);
-        QFont font = label->font();
-        font.setItalic(true);
-        label->setFont(font);
-    }
-    for (const TextColourRow& row : kTextColours) {
-        qx::setTextColour(qx::controlNamed<QWidget>(this, row.name), QColor(row.red, row.green, row.blue));
-    }
+    moontrack::styleLabels(this, kItalicLabels, kTextColours);
 
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("CalcTimer"));
@@ -249,9 +230,7 @@ void SmallRealtimeWin::tick()
     const QTime clock = now.time();
     const int minute = clock.minute();
     const int second = clock.second();
-    const QString time = qx::formatNumber(clock.hour(), QStringLiteral("0#")) + QLatin1Char(':')
-                         + qx::formatNumber(minute, QStringLiteral("0#")) + QLatin1Char(':')
-                         + qx::formatNumber(second, QStringLiteral("0#"));
+    const QString time = moontrack::timeText(clock);
 
     MoonClass moon = ObjectPosition::MoonCalc(date.day(), date.month(), date.year(), clock.hour(), minute, second,
                                               gHomeLatitude, gHomeLongitude, gDXLatitude, gDXLongitude, band);
@@ -326,7 +305,7 @@ bool SmallRealtimeWin::event(QEvent* event)
 
 void SmallRealtimeWin::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (moontrack::isReturnKey(event)) {
         qx::guarded([this] { PushButton1()->click(); });
         return;
     }
@@ -335,21 +314,14 @@ void SmallRealtimeWin::keyPressEvent(QKeyEvent* event)
 
 void SmallRealtimeWin::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Only text drops; Qt gives a dropped file its address as text.
-    event->ignore();
-    qx::guarded([event] {
-        if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
-            event->acceptProposedAction();
-        }
-    });
+    moontrack::acceptTextDrag(event);  // only text drops: a file without text is refused
 }
 
 void SmallRealtimeWin::dropEvent(QDropEvent* event)
 {
     qx::guarded([this, event] {
-        if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
-            event->acceptProposedAction();
-            Event_DropObject(event->mimeData()->text());
+        if (const std::optional<QString> text = moontrack::droppedText(event)) {
+            Event_DropObject(*text);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "MoonTrackForm.h"
 #include "WindowControls.h"
 
 namespace SmallRealtimeWinLayout {
@@ -47,13 +48,7 @@ static_assert(std::size(kControls) == 16, "the compact Moon Track window has 16 
 // The large read-outs are bold italic.
 inline constexpr const char* kItalicLabels[] = {"AzResult", "ElResult", "UTCresult"};
 
-struct TextColourRow {
-    const char* name;
-    int red;
-    int green;
-    int blue;
-};
-inline constexpr TextColourRow kTextColours[] = {
+inline constexpr moontrack::TextColourRow kTextColours[] = {
     {"AzResult", 204, 204, 204},  {"ElResult", 204, 204, 204},  {"UTCresult", 0, 0, 255},
     {"DopplerHometext", 0, 0, 0}, {"titletext", 51, 54, 255},   {"Bandtext", 0, 0, 0},
     {"StatusField", 0, 0, 0},     {"Stationtext", 0, 0, 0},     {"Periodtext", 0, 0, 0},

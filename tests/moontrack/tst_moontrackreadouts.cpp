@@ -144,6 +144,14 @@ private slots:
         QCOMPARE(rxPolarisationText(RxPolarisation::Degrees), QString());
     }
 
+    // Two digits each, as the tracking line carries them.
+    void time()
+    {
+        QCOMPARE(timeText(QTime(7, 5, 9)), QStringLiteral("07:05:09"));
+        QCOMPARE(timeText(QTime(0, 0, 0)), QStringLiteral("00:00:00"));
+        QCOMPARE(timeText(QTime(23, 59, 59)), QStringLiteral("23:59:59"));
+    }
+
     // One fixed form whatever the user's locale.
     void date()
     {

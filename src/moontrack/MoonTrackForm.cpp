@@ -1,0 +1,70 @@
+#include "MoonTrackForm.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+
+#include "ControlLookup.h"
+#include "Menu.h"
+#include "TextColour.h"
+
+namespace moontrack {
+
+QWidget* layOutMoonTrackForm(QMainWindow* window, const QSize& contentSize)
+{
+    Menu::instance().installOn(window);
+    window->setWindowTitle(QStringLiteral("Moon Track"));
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowMinimizeButtonHint);
+    auto* content = new QWidget(window);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(contentSize);
+    window->setCentralWidget(content);
+    const int menuHeight = window->menuBar() != nullptr ? window->menuBar()->sizeHint().height() : 0;
+    window->setFixedSize(contentSize.width(), contentSize.height() + menuHeight);
+    return content;
+}
+
+void styleLabels(QWidget* window, const char* const* italic, std::size_t italicCount, const TextColourRow* colours,
+                 std::size_t colourCount)
+{
+    for (std::size_t i = 0; i < italicCount; ++i) {
+        QLabel* label = qx::controlNamed<QLabel>(window, italic[i]);
+        QFont font = label->font();
+        font.setItalic(true);
+        label->setFont(font);
+    }
+    for (std::size_t i = 0; i < colourCount; ++i) {
+        const TextColourRow& row = colours[i];
+        qx::setTextColour(qx::controlNamed<QWidget>(window, row.name), QColor(row.red, row.green, row.blue));
+    }
+}
+
+bool isReturnKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void acceptTextDrag(QDragEnterEvent* event)
+{
+    if (event->mimeData() != nullptr && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+std::optional<QString> droppedText(QDropEvent* event)
+{
+    if (event->mimeData() == nullptr || !event->mimeData()->hasText()) {
+        return std::nullopt;
+    }
+    event->acceptProposedAction();
+    return event->mimeData()->text();
+}
+
+}  // namespace moontrack

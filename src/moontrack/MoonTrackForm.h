@@ -1,0 +1,51 @@
+#pragma once
+// What the two Moon Track forms share as windows: the frame (title "Moon
+// Track", close and minimise buttons, the menu bar, a fixed content area),
+// the label styles their rows do not carry, Return as the "Preferences"
+// button, and text drops.
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMainWindow;
+class QSize;
+class QWidget;
+
+namespace moontrack {
+
+// A label's text colour by name.
+struct TextColourRow {
+    const char* name;
+    int red;
+    int green;
+    int blue;
+};
+
+// Lays out the frame of a Moon Track form and returns its content area, of
+// exactly contentSize, below the menu bar; the window cannot be resized.
+QWidget* layOutMoonTrackForm(QMainWindow* window, const QSize& contentSize);
+
+// Makes the named labels italic and gives the listed ones their colours.
+void styleLabels(QWidget* window, const char* const* italic, std::size_t italicCount, const TextColourRow* colours,
+                 std::size_t colourCount);
+template <std::size_t I, std::size_t C>
+void styleLabels(QWidget* window, const char* const (&italic)[I], const TextColourRow (&colours)[C])
+{
+    styleLabels(window, italic, I, colours, C);
+}
+
+// Return or Enter: the key of the window's default button.
+bool isReturnKey(const QKeyEvent* event);
+
+// Accepts a drag that carries text; refuses any other (a file without text).
+void acceptTextDrag(QDragEnterEvent* event);
+
+// The text of a drop that carries text (the drop then counts as taken).
+std::optional<QString> droppedText(QDropEvent* event);
+
+}  // namespace moontrack
