@@ -478,6 +478,10 @@ private slots:
         RSourceWin* w = openWindow();
         choose(w, "CustomButton");
         w->CalcTimer_Action();
+        // Tab leads from the right ascension to the declination.
+        w->RAField()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(w->RAField(), Qt::Key_Tab);
+        QVERIFY(w->DECField()->hasFocus());
         typeInto(w->DECField(), QStringLiteral("45"));
         QCOMPARE(w->acceptedCustomPosition().decDegrees, 0.0);
         QTest::keyClick(w->DECField(), Qt::Key_Tab);

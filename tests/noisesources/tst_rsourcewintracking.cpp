@@ -193,6 +193,19 @@ private slots:
         tickAt(w, at(12, 0, 4));
         QCOMPARE(received(*client).size(), 1);
 
+        // Typing alone sends nothing; accepting a position on another pixel does.
+        w->RAField()->setFocus(Qt::MouseFocusReason);
+        w->RAField()->selectAll();
+        QTest::keyClicks(w->RAField(), QStringLiteral("6"));
+        tickAt(w, at(12, 0, 4));
+        QCOMPARE(received(*client).size(), 0);
+        QTest::keyClick(w->RAField(), Qt::Key_Return);
+        tickAt(w, at(12, 0, 4));
+        QCOMPARE(received(*client).size(), 1);
+        QTest::mouseClick(w->RadioSkyCanvas(), Qt::LeftButton, {}, QPoint(180, 90));
+        tickAt(w, at(12, 0, 4));
+        QCOMPARE(received(*client).size(), 1);
+
         // 12.01 h lies on the same column.
         w->RAField()->setFocus(Qt::MouseFocusReason);
         w->RAField()->selectAll();
