@@ -40,6 +40,7 @@
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "TextColour.h"
+#include "TrackerClient.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
 #include "pathlossbar.h"
@@ -48,7 +49,6 @@ namespace G = GlobalsModule;
 
 namespace {
 
-constexpr int kPeerTimeoutMs = 5000;
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
@@ -75,7 +75,7 @@ class RealtimeWinTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> root_;
     std::unique_ptr<QTemporaryDir> sockets_;
-    std::unique_ptr<QLocalSocket> client_;
+    std::unique_ptr<TrackerClient> client_;
     QDateTime now_;
     int preferencesShown_ = 0;
 
@@ -100,21 +100,11 @@ private:
     }
     void connectClient()
     {
-        client_ = std::make_unique<QLocalSocket>();
-        client_->connectToServer(G::Sock1->path());
-        QVERIFY(client_->waitForConnected(kPeerTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(G::Sock1->IsConnected(), kPeerTimeoutMs);
+        client_ = std::make_unique<TrackerClient>();
+        client_->connectTo(G::Sock1);
     }
-    // Everything the client has received until nothing more comes.
-    QByteArray received()
-    {
-        QByteArray all;
-        QTest::qWait(20);
-        while (client_->bytesAvailable() > 0 || client_->waitForReadyRead(50)) {
-            all += client_->readAll();
-        }
-        return all;
-    }
+    QByteArray received(qsizetype atLeast = 0) { return client_->received(atLeast); }
+    int linesReceived(int atLeast = 0) { return client_->linesReceived(atLeast); }
     static void closeAll()
     {
         if (RealtimeWin* w = RealtimeWin::openInstance()) {
@@ -353,12 +343,12 @@ private slots:
         QCOMPARE(w->DopplerDX()->text(), QString());
         QCOMPARE(w->SpreadingText()->text(), QString());
         // The immediate line, then the scheduled one of second 0.
-        QCOMPARE(received(), QByteArray("12:00:00,159.03,35.99,Moon,*18" "12:00:00,159.03,35.99,Moon,*18"));
+        QCOMPARE(received(60), QByteArray("12:00:00,159.03,35.99,Moon,*18" "12:00:00,159.03,35.99,Moon,*18"));
 
         tickAt(w, kNoon);  // the same second: no figures yet, one more line
         QCOMPARE(w->DopplerHometext()->text(), QString());
         QCOMPARE(w->SpreadingText()->text(), QString());
-        QCOMPARE(received(), QByteArray("12:00:00,159.03,35.99,Moon,*18"));
+        QCOMPARE(received(30), QByteArray("12:00:00,159.03,35.99,Moon,*18"));
 
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->DopplerHometext()->text(), QStringLiteral("+62Hz"));
@@ -367,7 +357,7 @@ private slots:
         QCOMPARE(received(), QByteArray());
 
         w->close();
-        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
         QVERIFY(!menuItem("WindowMoonTrack").isChecked());
         QVERIFY(!G::gRealTimeWinOpen);
         QVERIFY(G::gBigMoonTrackWin);  // a close does not change the form
@@ -535,7 +525,7 @@ private slots:
         QVERIFY(w->MoonPhase()->backdrop().isNull());
         QCOMPARE(w->StatusField()->text(), QStringLiteral("TX"));
         QCOMPARE(w->AzResult()->text(), QStringLiteral("159.03°"));
-        QCOMPARE(received().count(",Moon,*"), 2);
+        QCOMPARE(linesReceived(2), 2);
         useFolders(true);
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->gPhase, 7);
@@ -573,7 +563,7 @@ private slots:
         connectClient();
         RealtimeWin* large = open();
         tickAt(large, kNoon);
-        QCOMPARE(received().count(",Moon,*"), 2);
+        QCOMPARE(linesReceived(2), 2);
         large->setGeometry(200, 120, large->width(), large->height());
         QTest::mouseClick(large->DisclosureTriangle1(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -582,13 +572,13 @@ private slots:
         QVERIFY(small != nullptr && small->isVisible());
         QVERIFY(menuItem("WindowMoonTrack").isChecked());
         QVERIFY(!G::gRealTimeWinOpen && G::gSmallRealtimeWinOpen && !G::gBigMoonTrackWin);
-        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
         // The compact form opened where the keys stood before the large one saved.
         QCOMPARE(small->geometry().topLeft(), QPoint(10, 50));
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimetop"), 0, false), 120);
         now_ = kNoon.addSecs(1);
         small->CalcTimer_Action();
-        QCOMPARE(received().count(",Moon,*"), 1);  // the compact form's immediate line
+        QCOMPARE(linesReceived(1), 1);  // the compact form's immediate line
         // And back.
         QVERIFY(small->DisclosureTriangle1()->isEnabled());
         QTest::mouseClick(small->DisclosureTriangle1(), Qt::LeftButton);
@@ -599,7 +589,7 @@ private slots:
         QCOMPARE(again->geometry().topLeft(), QPoint(200, 120));
         QVERIFY(menuItem("WindowMoonTrack").isChecked());
         QVERIFY(G::gRealTimeWinOpen && !G::gSmallRealtimeWinOpen && G::gBigMoonTrackWin);
-        QCOMPARE(received(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
         QCOMPARE(again->gPhase, 0);  // a fresh window
         // Closed by its close box: the check mark goes.
         again->close();

@@ -32,6 +32,7 @@
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "TextColour.h"
+#include "TrackerClient.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
 
@@ -61,7 +62,7 @@ class SmallRealtimeWinTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> root_;
     std::unique_ptr<QTemporaryDir> sockets_;
-    std::unique_ptr<QLocalSocket> client_;
+    std::unique_ptr<TrackerClient> client_;
     QDateTime now_;
     int clockReads_ = 0;
     int preferencesShown_ = 0;
@@ -80,39 +81,11 @@ private:
     }
     void connectClient()
     {
-        client_ = std::make_unique<QLocalSocket>();
-        client_->connectToServer(G::Sock1->path());
-        QVERIFY(client_->waitForConnected(kPeerTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(G::Sock1->IsConnected(), kPeerTimeoutMs);
+        client_ = std::make_unique<TrackerClient>();
+        client_->connectTo(G::Sock1);
     }
-    // Everything the client has received: at least atLeast bytes (waited
-    // for), then whatever else comes at once.
-    QByteArray received(qsizetype atLeast = 0)
-    {
-        QByteArray all;
-        QDeadlineTimer deadline(kPeerTimeoutMs);
-        while (all.size() < atLeast && !deadline.hasExpired()) {
-            QTest::qWait(10);  // the program's side sends from the event loop
-            all += client_->readAll();
-        }
-        QTest::qWait(20);
-        while (client_->bytesAvailable() > 0 || client_->waitForReadyRead(50)) {
-            all += client_->readAll();
-        }
-        return all;
-    }
-    // The tracking lines received: at least atLeast (waited for), then whatever else comes at once.
-    int linesReceived(int atLeast = 0)
-    {
-        QByteArray all;
-        QDeadlineTimer deadline(kPeerTimeoutMs);
-        const auto lines = [&all] { return int(all.count(",Moon,*")); };
-        while (lines() < atLeast && !deadline.hasExpired()) {
-            QTest::qWait(10);
-            all += client_->readAll();
-        }
-        return lines() + int(received().count(",Moon,*"));
-    }
+    QByteArray received(qsizetype atLeast = 0) { return client_->received(atLeast); }
+    int linesReceived(int atLeast = 0) { return client_->linesReceived(atLeast); }
 
 private slots:
     void init()
