@@ -547,6 +547,7 @@ private slots:
         tickAt(w, kNoon.addSecs(1));
         tickAt(w, kNoon.addSecs(2));
         QCOMPARE(w->Homelattext()->text(), QStringLiteral("NaN"));
+        QCOMPARE(w->gPhase, 7);
         QCOMPARE(w->UTCresult()->text(), QStringLiteral("12:00:02"));
         QVERIFY(!w->AzResult()->text().isEmpty());
         QVERIFY(w->StatusField()->text() == QLatin1String("TX"));
