@@ -11,7 +11,9 @@
 // MultiColumnCopyBox. These two methods are its seam in the window.
 #include "SkedMakerWin.h"
 
-// Copies both station panels into the station globals, empties ResultList
+// Copies both station panels into the station globals (then
+// noteStationTaken for A and B, so that the next activation does not refill
+// the panels from what they just gave), empties ResultList
 // and fills it from the start date 00:00 UTC up to the finish date 00:00 UTC
 // at the chosen interval, keeping the rows where both Moon elevations lie
 // within their sliders' limits. Not built yet: a run changes nothing.

@@ -8,13 +8,24 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "AppHooks.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "PrefsModule.h"
+#include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
+#include "Sound.h"
+#include "StationListFile.h"
 #include "UpDownArrows.h"
+#include "UtcClock.h"
 
 namespace skedtest {
 
@@ -93,5 +104,140 @@ inline void dropText(QWidget* window, const QString& text)
     QDropEvent dropEvent(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &dropEvent);
 }
+
+namespace G = GlobalsModule;
+
+// A Thursday evening, an hour before the year's end, in UTC.
+inline const QDateTime kNow(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC);
+
+// The home station as Preferences left it.
+inline const QString kHomeCall = QStringLiteral("QA0HOME");
+inline constexpr double kHomeLatitude = 51.520833333333336;  // IO91wm
+inline constexpr double kHomeLongitude = 0.125;
+
+inline QStringList listTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+inline QStringList dateTexts(SkedMakerWin* w)
+{
+    return {w->StartYear()->text(), w->StartMonth()->text(), w->StartDay()->text(),
+            w->finishYear()->text(), w->finishMonth()->text(), w->finishDay()->text()};
+}
+
+inline void setDates(SkedMakerWin* w, const QStringList& texts)
+{
+    QLineEdit* fields[] = {w->StartYear(), w->StartMonth(), w->StartDay(),
+                           w->finishYear(), w->finishMonth(), w->finishDay()};
+    for (int i = 0; i < 6; ++i) {
+        fields[i]->setText(texts.value(i));
+    }
+}
+
+inline int storedInteger(const char* key, int fallback)
+{
+    return PrefsModule::GetIntegerValue(QString::fromLatin1(key), fallback, false);
+}
+
+// One station panel's controls and globals.
+struct Side {
+    QListWidget* list;
+    QLineEdit* call;
+    QLineEdit* latitude;
+    QLineEdit* longitude;
+    QLineEdit* locator;
+    QLabel* info;
+    QString* gCall;
+    double* gLatitude;
+    double* gLongitude;
+    QString* gLocator;
+    QString* gInfo;
+    QString locatorOnlyCall;
+};
+
+inline Side side(SkedMakerWin* w, const QString& station)
+{
+    if (station == QLatin1String("A")) {
+        return {w->HomeCallList(), w->HomeCallsign(), w->HomeLatitude(), w->HomeLongitude(), w->HomeLocator(),
+                w->HomeInfo(), &G::gACallsign, &G::gAlatitude, &G::gAlongitude, &G::gAlocator, &G::gAinfo,
+                QStringLiteral("Homestation")};
+    }
+    return {w->DXCallList(), w->DxCallsign(), w->DXLatitude(), w->DXLongitude(), w->DXLocator(), w->DXInfo(),
+            &G::gBCallsign, &G::gBLatitude, &G::gBLongitude, &G::gBlocator, &G::gBInfo, QStringLiteral("DXstation")};
+}
+
+inline int stationIndex(const QString& call)
+{
+    return G::gcallsign.indexOf(call);
+}
+
+// Selects the list row holding that call sign, as a click on it does.
+inline void clickRow(QListWidget* list, const QString& call)
+{
+    const QList<QListWidgetItem*> items = list->findItems(call, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    list->scrollToItem(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    QCOMPARE(list->currentItem(), items.first());
+}
+
+// What every Sked Maker test starts from: its own folders and preference
+// file, the small station list loaded, the clock at kNow, the home station
+// set and both stations at home as start-up leaves them, the window's hooks
+// registered, beeps and calculations counted.
+class Fixture {
+protected:
+    void setUpFixture()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        const QString file = root_->filePath(QStringLiteral("VIZA3.TXT"));
+        writeFile(file, QByteArray(kStationList));
+        StationList::loadcall3(file);
+        qx::UtcClock::setForTesting([] { return kNow; });
+        G::gBand = 1296;
+        G::gHomeCallsign = kHomeCall;
+        G::gHomeLatitude = kHomeLatitude;
+        G::gHomeLongitude = kHomeLongitude;
+        G::gHomeLocator = QStringLiteral("IO91wm");
+        G::gBCallsign = kHomeCall;
+        G::gBLatitude = kHomeLatitude;
+        G::gBLongitude = kHomeLongitude;
+        G::gBlocator = G::gHomeLocator;
+        G::gBInfo.clear();
+        G::gAlatitude = kHomeLatitude;
+        G::gAlongitude = kHomeLongitude;
+        G::gAlocator = G::gHomeLocator;
+        G::gACallsign = kHomeCall;
+        G::gAinfo.clear();
+        AppHooks::resetForTesting();
+        registerSkedMakerHooks(AppHooks::hooks());
+        calculations_ = 0;
+        SkedMakerWin::setCalculationObserverForTesting([this] { ++calculations_; });
+        qx::Sound::setSilentForTesting(true);
+        qx::Sound::resetCounters();
+    }
+
+    void tearDownFixture()
+    {
+        closeWindow();
+        SkedMakerWin::setCalculationObserverForTesting({});
+        AppHooks::resetForTesting();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        root_.reset();
+    }
+
+    std::unique_ptr<QTemporaryDir> root_;
+    int calculations_ = 0;
+};
 
 }  // namespace skedtest

@@ -1,6 +1,6 @@
 // The Sked Maker window driven as a user drives it: its controls as laid
-// out, its geometry and settings, the date arrows and buttons, both station
-// panels, activation, drops, Home and the two switches of Calculate.
+// out, its geometry and settings, the date arrows and buttons, the two
+// switches of Calculate, its menus and hooks.
 #include <QtTest>
 
 #include <QAction>
@@ -38,150 +38,29 @@
 #include "TestEnvironment.h"
 #include "UtcClock.h"
 
-namespace G = GlobalsModule;
 using namespace skedtest;
 
 namespace {
 
-// A Thursday evening, an hour before the year's end, in UTC.
-const QDateTime kNow(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC);
-
-// The home station as Preferences left it.
-const QString kHomeCall = QStringLiteral("QA0HOME");
-constexpr double kHomeLatitude = 51.520833333333336;  // IO91wm
-constexpr double kHomeLongitude = 0.125;
-
-QStringList listTexts(const QListWidget* list)
+void addResultRows(MultiColumnCopyBox* list, int rows)
 {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) {
-        texts << list->item(row)->text();
+    for (int r = 0; r < rows; ++r) {
+        list->rows()->appendRow(new QStandardItem(QStringLiteral("row")));
     }
-    return texts;
-}
-
-QStringList dateTexts(SkedMakerWin* w)
-{
-    return {w->StartYear()->text(), w->StartMonth()->text(), w->StartDay()->text(),
-            w->finishYear()->text(), w->finishMonth()->text(), w->finishDay()->text()};
-}
-
-void setDates(SkedMakerWin* w, const QStringList& texts)
-{
-    QLineEdit* fields[] = {w->StartYear(), w->StartMonth(), w->StartDay(),
-                           w->finishYear(), w->finishMonth(), w->finishDay()};
-    for (int i = 0; i < 6; ++i) {
-        fields[i]->setText(texts.value(i));
-    }
-}
-
-int geometryKey(const char* key, int fallback)
-{
-    return PrefsModule::GetIntegerValue(QString::fromLatin1(key), fallback, false);
 }
 
 }  // namespace
 
-class SkedMakerWinTest : public QObject {
+class SkedMakerWinTest : public QObject, protected Fixture {
     Q_OBJECT
-private:
-    std::unique_ptr<QTemporaryDir> root_;
-    int calculations_ = 0;
-
-    // One station panel's controls and globals.
-    struct Side {
-        QListWidget* list;
-        QLineEdit* call;
-        QLineEdit* latitude;
-        QLineEdit* longitude;
-        QLineEdit* locator;
-        QLabel* info;
-        QString* gCall;
-        double* gLatitude;
-        double* gLongitude;
-        QString* gLocator;
-        QString* gInfo;
-        QString locatorOnlyCall;
-    };
-    static Side side(SkedMakerWin* w, const QString& station)
-    {
-        if (station == QLatin1String("A")) {
-            return {w->HomeCallList(), w->HomeCallsign(), w->HomeLatitude(), w->HomeLongitude(), w->HomeLocator(),
-                    w->HomeInfo(), &G::gACallsign, &G::gAlatitude, &G::gAlongitude, &G::gAlocator, &G::gAinfo,
-                    QStringLiteral("Homestation")};
-        }
-        return {w->DXCallList(), w->DxCallsign(), w->DXLatitude(), w->DXLongitude(), w->DXLocator(), w->DXInfo(),
-                &G::gBCallsign, &G::gBLatitude, &G::gBLongitude, &G::gBlocator, &G::gBInfo,
-                QStringLiteral("DXstation")};
-    }
-    static int stationIndex(const QString& call)
-    {
-        return G::gcallsign.indexOf(call);
-    }
-    // Selects the list row holding that call sign, as a click on it does.
-    static void clickRow(QListWidget* list, const QString& call)
-    {
-        const QList<QListWidgetItem*> items = list->findItems(call, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        list->scrollToItem(items.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-        QCOMPARE(list->currentItem(), items.first());
-    }
-    static void addResultRows(MultiColumnCopyBox* list, int rows)
-    {
-        for (int r = 0; r < rows; ++r) {
-            list->rows()->appendRow(new QStandardItem(QStringLiteral("row")));
-        }
-    }
-
 private slots:
-    void initTestCase()
-    {
-        qx::Sound::setSilentForTesting(true);
-    }
-
     void init()
     {
-        root_ = std::make_unique<QTemporaryDir>();
-        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        const QString file = root_->filePath(QStringLiteral("VIZA3.TXT"));
-        writeFile(file, QByteArray(kStationList));
-        StationList::loadcall3(file);
-        qx::UtcClock::setForTesting([] { return kNow; });
-        G::gBand = 1296;
-        G::gHomeCallsign = kHomeCall;
-        G::gHomeLatitude = kHomeLatitude;
-        G::gHomeLongitude = kHomeLongitude;
-        G::gHomeLocator = QStringLiteral("IO91wm");
-        // Start-up: both stations at home; the opener sets A again.
-        G::gBCallsign = kHomeCall;
-        G::gBLatitude = kHomeLatitude;
-        G::gBLongitude = kHomeLongitude;
-        G::gBlocator = G::gHomeLocator;
-        G::gBInfo.clear();
-        G::gAlatitude = kHomeLatitude;
-        G::gAlongitude = kHomeLongitude;
-        G::gAlocator = G::gHomeLocator;
-        G::gACallsign = kHomeCall;
-        G::gAinfo.clear();
-        AppHooks::resetForTesting();
-        registerSkedMakerHooks(AppHooks::hooks());
-        calculations_ = 0;
-        SkedMakerWin::setCalculationObserverForTesting([this] { ++calculations_; });
-        qx::Sound::resetCounters();
+        setUpFixture();
     }
-
     void cleanup()
     {
-        closeWindow();
-        SkedMakerWin::setCalculationObserverForTesting({});
-        AppHooks::resetForTesting();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        root_.reset();
+        tearDownFixture();
     }
 
     void stationListAsLoaded()
@@ -423,13 +302,13 @@ private slots:
         QTRY_COMPARE(w->centralWidget()->size(), expected.size());
         QCOMPARE(w->geometry().topLeft(), expected.topLeft());
         // The defaults are stored as they are read.
-        QCOMPARE(geometryKey("SkedMakerwidth", -1), stored.isEmpty() ? 630 : stored[2]);
+        QCOMPARE(storedInteger("SkedMakerwidth", -1), stored.isEmpty() ? 630 : stored[2]);
         // Closed and opened again without a resize, it comes back the same.
         closeWindow();
-        QCOMPARE(geometryKey("SkedMakertop", -1), expected.top());
-        QCOMPARE(geometryKey("SkedMakerleft", -1), expected.left());
-        QCOMPARE(geometryKey("SkedMakerwidth", -1), expected.width());
-        QCOMPARE(geometryKey("SkedMakerheight", -1), expected.height());
+        QCOMPARE(storedInteger("SkedMakertop", -1), expected.top());
+        QCOMPARE(storedInteger("SkedMakerleft", -1), expected.left());
+        QCOMPARE(storedInteger("SkedMakerwidth", -1), expected.width());
+        QCOMPARE(storedInteger("SkedMakerheight", -1), expected.height());
         for (int round = 0; round < 3; ++round) {
             w = openWindow();
             QVERIFY(w != nullptr);
@@ -448,8 +327,8 @@ private slots:
         QTRY_VERIFY(w->geometry().top() < 0);
         const QPoint place = w->geometry().topLeft();
         closeWindow();
-        QCOMPARE(geometryKey("SkedMakertop", 50), place.y());
-        QCOMPARE(geometryKey("SkedMakerleft", 10), place.x());
+        QCOMPARE(storedInteger("SkedMakertop", 50), place.y());
+        QCOMPARE(storedInteger("SkedMakerleft", 10), place.x());
     }
 
     void settingsRestoredAndSaved()
@@ -469,9 +348,9 @@ private slots:
         w->DXSliderMin()->setValue(45);
         QTest::mouseClick(w->LibrationCheckbox(), Qt::LeftButton);
         closeWindow();
-        QCOMPARE(geometryKey("HomeSlider", -1), 30);
-        QCOMPARE(geometryKey("HomeSliderMin", -1), 60);
-        QCOMPARE(geometryKey("DXSliderMin", -1), 45);
+        QCOMPARE(storedInteger("HomeSlider", -1), 30);
+        QCOMPARE(storedInteger("HomeSliderMin", -1), 60);
+        QCOMPARE(storedInteger("DXSliderMin", -1), 45);
         QCOMPARE(PrefsModule::GetBooleanValue(QStringLiteral("LibCheck"), true, false), false);
     }
 
@@ -623,417 +502,6 @@ private slots:
         QCOMPARE(dateTexts(w), (QStringList{"2024", "3", "1", "2024", "3", "2"}));
         QCOMPARE(calculations_, 1);
         QVERIFY(!w->TodayBevelBtn()->hasFocus());
-    }
-
-    // ---- station panels ---------------------------------------------------------
-
-    void pickFromList_data()
-    {
-        QTest::addColumn<QString>("station");
-        QTest::newRow("A") << QStringLiteral("A");
-        QTest::newRow("B") << QStringLiteral("B");
-    }
-    void pickFromList()
-    {
-        QFETCH(QString, station);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const Side s = side(w, station);
-        clickRow(s.list, QStringLiteral("QY2CD"));
-        const int i = stationIndex(QStringLiteral("QY2CD"));
-        QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
-        QCOMPARE(s.latitude->text(), qx::numberToText(G::glatitude[i]));
-        QCOMPARE(s.longitude->text(), qx::numberToText(G::glongitude[i]));
-        QCOMPARE(s.locator->text(), QStringLiteral("FN42mm"));  // the list's locator, centre of the subsquare
-        QCOMPARE(s.info->text(), QStringLiteral("Station bravo"));
-        QCOMPARE(*s.gCall, QStringLiteral("QY2CD"));
-        QCOMPARE(*s.gLatitude, G::glatitude[i]);
-        QCOMPARE(*s.gLongitude, G::glongitude[i]);
-        QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
-        QCOMPARE(*s.gInfo, QStringLiteral("Station bravo"));
-        // Clearing the selection: empty call, station 0, no beep.
-        s.list->clearSelection();
-        QCOMPARE(s.call->text(), QString());
-        QCOMPARE(s.latitude->text(), QStringLiteral("0"));
-        QCOMPARE(s.locator->text(), QStringLiteral("JJ00aa"));
-        QCOMPARE(*s.gInfo, QString());
-        QCOMPARE(qx::Sound::beepCount(), 0);
-    }
-
-    void typedCallsign_data()
-    {
-        QTest::addColumn<QString>("station");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("call");      // the call field afterwards
-        QTest::addColumn<QString>("locator");
-        QTest::addColumn<QString>("info");
-        QTest::addColumn<QString>("selected");  // the list's selected row afterwards
-        QTest::addColumn<int>("beeps");
-        // Source: the typed-call rules: found (letter case ignored, the
-        // row's text taken), not found (a beep, 0, 0, JJ00aa), untrimmed.
-        const struct {
-            const char* name;
-            const char* typed;
-            const char* call;
-            const char* locator;
-            const char* info;
-            const char* selected;
-            int beeps;
-        } cases[] = {
-            {"in upper case", "QZ3EF", "QZ3EF", "JJ00aa", "Station charlie", "QZ3EF", 0},
-            {"in lower case", "qy2cd", "QY2CD", "FN42mm", "Station bravo", "QY2CD", 0},
-            {"a duplicate takes the first", "qx1ab", "QX1AB", "JO01mm", "Station alpha", "QX1AB", 0},
-            {"unknown", "QQ9QQ", "QQ9QQ", "JJ00aa", "", "QA0HOME", 1},
-            {"trailing blank", "QY2CD ", "QY2CD ", "JJ00aa", "", "QA0HOME", 1},
-        };
-        for (const char* station : {"A", "B"}) {
-            for (const auto& c : cases) {
-                QTest::addRow("%s %s", station, c.name)
-                    << QString::fromLatin1(station) << QString::fromLatin1(c.typed) << QString::fromLatin1(c.call)
-                    << QString::fromLatin1(c.locator) << QString::fromLatin1(c.info)
-                    << QString::fromLatin1(c.selected) << c.beeps;
-            }
-        }
-    }
-    void typedCallsign()
-    {
-        QFETCH(QString, station);
-        QFETCH(QString, typed);
-        QFETCH(QString, call);
-        QFETCH(QString, locator);
-        QFETCH(QString, info);
-        QFETCH(QString, selected);
-        QFETCH(int, beeps);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const Side s = side(w, station);
-        clickRow(s.list, kHomeCall);
-        enter(s.call, typed);
-        QCOMPARE(qx::Sound::beepCount(), beeps);
-        QCOMPARE(s.call->text(), call);
-        QCOMPARE(s.locator->text(), locator);
-        QCOMPARE(s.info->text(), info);
-        QCOMPARE(s.list->currentItem()->text(), selected);
-        QCOMPARE(*s.gCall, call);
-        QCOMPARE(*s.gLocator, locator);
-        QCOMPARE(*s.gInfo, info);
-        QCOMPARE(s.latitude->text(), qx::numberToText(*s.gLatitude));  // the global keeps the full Double
-        if (beeps > 0) {
-            QCOMPARE(s.latitude->text(), QStringLiteral("0"));
-            QCOMPARE(s.longitude->text(), QStringLiteral("0"));
-        }
-    }
-
-    void typedLocator_data()
-    {
-        QTest::addColumn<QString>("station");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("latitude");
-        QTest::addColumn<QString>("longitude");
-        QTest::addColumn<QString>("locator");
-        QTest::addColumn<bool>("taken");
-        // Source: the locator worked example (jo01: 51.5 N, 1 E); a locator
-        // that cannot be read beeps and leaves the three fields as they were.
-        const struct {
-            const char* name;
-            const char* typed;
-            const char* latitude;
-            const char* longitude;
-            const char* locator;
-            bool taken;
-        } cases[] = {
-            {"square in small letters", "jo01", "51.5", "-1", "JO01mm", true},
-            {"field only", "FN", "45.5", "69", "FN55lm", true},
-            {"bad length", "IO9", "", "", "", false},
-            {"a pole", "N POLE", "", "", "", false},
-            {"a letter out of the alphabet", "ZZ00", "", "", "", false},
-        };
-        for (const char* station : {"A", "B"}) {
-            for (const auto& c : cases) {
-                QTest::addRow("%s %s", station, c.name)
-                    << QString::fromLatin1(station) << QString::fromLatin1(c.typed)
-                    << QString::fromLatin1(c.latitude) << QString::fromLatin1(c.longitude)
-                    << QString::fromLatin1(c.locator) << c.taken;
-            }
-        }
-    }
-    void typedLocator()
-    {
-        QFETCH(QString, station);
-        QFETCH(QString, typed);
-        QFETCH(QString, latitude);
-        QFETCH(QString, longitude);
-        QFETCH(QString, locator);
-        QFETCH(bool, taken);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const Side s = side(w, station);
-        clickRow(s.list, QStringLiteral("QY2CD"));
-        const QStringList before = {s.call->text(), s.latitude->text(), s.longitude->text(), s.locator->text(),
-                                    s.info->text()};
-        const QString globalCall = *s.gCall;
-        const double globalLatitude = *s.gLatitude;
-        enter(s.locator, typed);
-        if (taken) {
-            QCOMPARE(qx::Sound::beepCount(), 0);
-            QCOMPARE(s.latitude->text(), latitude);
-            QCOMPARE(s.longitude->text(), longitude);
-            QCOMPARE(s.locator->text(), locator);
-            QCOMPARE(s.call->text(), s.locatorOnlyCall);
-            QCOMPARE(s.info->text(), QString());
-        } else {
-            QCOMPARE(qx::Sound::beepCount(), 1);
-            QCOMPARE((QStringList{s.call->text(), s.latitude->text(), s.longitude->text(), s.locator->text(),
-                                  s.info->text()}),
-                     before);
-        }
-        // A typed position lives in the fields only.
-        QCOMPARE(*s.gCall, globalCall);
-        QCOMPARE(*s.gLatitude, globalLatitude);
-        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
-    }
-
-    void emptyLocatorChangesNothing()
-    {
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const QString latitude = w->HomeLatitude()->text();
-        enter(w->HomeLocator(), QString());
-        QCOMPARE(w->HomeLocator()->text(), QString());
-        QCOMPARE(w->HomeLatitude()->text(), latitude);
-        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
-        QCOMPARE(qx::Sound::beepCount(), 0);
-    }
-
-    void latitudeKeyByKey_data()
-    {
-        pickFromList_data();
-    }
-    void latitudeKeyByKey()
-    {
-        QFETCH(QString, station);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const Side s = side(w, station);
-        clickRow(s.list, QStringLiteral("QY2CD"));
-        s.longitude->setText(QStringLiteral("-1"));
-        typeInto(s.latitude, QStringLiteral("5"));
-        QCOMPARE(s.locator->text(), QStringLiteral("JJ05ma"));  // 5 N, 1 E (worked by hand)
-        QTest::keyClicks(s.latitude, QStringLiteral("1.5"));
-        QCOMPARE(s.locator->text(), QStringLiteral("JO01mm"));  // 51.5 N, 1 E
-        QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
-        QCOMPARE(s.info->text(), QStringLiteral("Station bravo"));
-        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
-        QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
-        // Beyond any locator: whatever the locator formula makes, no failure.
-        typeInto(s.latitude, QStringLiteral("999"));
-        QCOMPARE(s.locator->text(), LocatorUtil::WWLocator(999.0, -1.0));
-    }
-
-    void sliders()
-    {
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        w->HomeSliderMin()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(w->HomeSliderMin()->hasFocus());
-        QTest::keyClick(w->HomeSliderMin(), Qt::Key_Right);
-        QCOMPARE(w->HomeMinEltext()->text(), QStringLiteral("1°"));
-        QTest::keyClick(w->HomeSliderMin(), Qt::Key_PageUp);
-        QCOMPARE(w->HomeMinEltext()->text(), QStringLiteral("21°"));
-        w->DXSlider()->setValue(30);
-        w->DXSliderMin()->setValue(60);  // above the maximum: both kept
-        QCOMPARE(w->DXMaxEltext()->text(), QStringLiteral("30°"));
-        QCOMPARE(w->DXMinEltext()->text(), QStringLiteral("60°"));
-        QCOMPARE(w->DXSlider()->value(), 30);
-    }
-
-    // Leaving a field that was not edited does nothing, also when it holds a
-    // text the station list lacks; a window switch is no leaving.
-    void onlyEditedFieldsAct()
-    {
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        enter(w->HomeLocator(), QStringLiteral("jo01"));
-        QCOMPARE(w->HomeCallsign()->text(), QStringLiteral("Homestation"));
-        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
-        w->HomeCallsign()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(w->HomeCallsign()->hasFocus());
-        QTest::keyClick(w->HomeCallsign(), Qt::Key_Tab);
-        QCOMPARE(qx::Sound::beepCount(), 0);
-        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
-
-        // Typing, then switching to another window and back: nothing yet.
-        typeInto(w->DXLocator(), QStringLiteral("FN42"));
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->DxCallsign()->text(), kHomeCall);
-        QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42"));
-        // Leaving it now takes it.
-        QTest::keyClick(w->DXLocator(), Qt::Key_Tab);
-        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("DXstation"));
-        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("42.5"));
-        // The typed position survived the switch: the panel was not refilled.
-        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));
-    }
-
-    // ---- activation ----------------------------------------------------------------
-
-    void activationRefillsChangedStationsOnly()
-    {
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        enter(w->HomeLocator(), QStringLiteral("jo01"));
-        enter(w->DXLocator(), QStringLiteral("FN42"));
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        // Meanwhile station B changes in the global state (as a calculation
-        // or another window would set it).
-        G::gBCallsign = QStringLiteral("QZ3EF");
-        G::gBLatitude = 10.0;
-        G::gBLongitude = 20.0;
-        G::gBlocator = QStringLiteral("IK80aa");
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->HomeLatitude()->text(), QStringLiteral("51.5"));  // untouched
-        QCOMPARE(w->HomeCallsign()->text(), QStringLiteral("Homestation"));
-        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("QZ3EF"));
-        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("10"));
-        QCOMPARE(w->DXLongitude()->text(), QStringLiteral("20"));
-        QCOMPARE(w->DXLocator()->text(), LocatorUtil::WWLocator(10.0, 20.0));
-        QCOMPARE(w->DXInfo()->text(), QStringLiteral("Station charlie"));
-        QCOMPARE(G::gBInfo, QStringLiteral("Station charlie"));
-        // The band label follows the global state at every activation.
-        G::gBand = 432;
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->BandText()->text(), QStringLiteral("432 MHz"));
-    }
-
-    void openerRefillsStationA()
-    {
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
-        QCOMPARE(w->HomeLocator()->text(), QStringLiteral("IO91wm"));
-        QCOMPARE(w->HomeInfo()->text(), QStringLiteral("Home station"));
-        QCOMPARE(w->DxCallsign()->text(), kHomeCall);
-        enter(w->HomeLocator(), QStringLiteral("jo01"));
-        enter(w->DXLocator(), QStringLiteral("FN42"));
-        // Window > Sked Maker again: station A is the home station again,
-        // station B keeps what was typed.
-        AppHooks::call(AppHooks::hooks().showSkedMaker);
-        QCOMPARE(SkedMakerWin::openInstance(), w);
-        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
-        QCOMPARE(w->HomeLatitude()->text(), qx::numberToText(kHomeLatitude));
-        QCOMPARE(w->DXLatitude()->text(), QStringLiteral("42.5"));
-        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("DXstation"));
-    }
-
-    // ---- drops ------------------------------------------------------------------------
-
-    void drops_data()
-    {
-        QTest::addColumn<QString>("dropped");
-        QTest::addColumn<QString>("call");  // station B afterwards; empty: unchanged and a beep
-        const struct {
-            const char* name;
-            const char* dropped;
-            const char* call;
-        } cases[] = {
-            {"known call", "QY2CD", "QY2CD"},
-            {"trailing blanks and a line end", "QY2CD  \n", "QY2CD"},
-            {"lower case", "qy2cd", "QY2CD"},
-            {"leading blanks", "  QY2CD", ""},
-            {"unknown", "QQ9QQ", ""},
-            {"empty", "", ""},
-        };
-        for (const auto& c : cases) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.dropped) << QString::fromLatin1(c.call);
-        }
-        QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('Q')) << QString();
-    }
-    void drops()
-    {
-        QFETCH(QString, dropped);
-        QFETCH(QString, call);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        const QString homeBefore = w->HomeCallsign()->text();
-        const QString dxBefore = w->DxCallsign()->text();
-        dropText(w, dropped);
-        QCOMPARE(w->HomeCallsign()->text(), homeBefore);
-        if (call.isEmpty()) {
-            QCOMPARE(qx::Sound::beepCount(), 1);
-            QCOMPARE(w->DxCallsign()->text(), dxBefore);
-            QCOMPARE(G::gBCallsign, kHomeCall);
-            return;
-        }
-        QCOMPARE(qx::Sound::beepCount(), 0);
-        const int i = stationIndex(call);
-        QCOMPARE(w->DxCallsign()->text(), call);
-        QCOMPARE(w->DXCallList()->currentItem()->text(), call);
-        QCOMPARE(w->DXLatitude()->text(), qx::numberToText(G::glatitude[i]));
-        QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42mm"));
-        QCOMPARE(w->DXInfo()->text(), QStringLiteral("Station bravo"));
-        QCOMPARE(G::gBCallsign, call);
-        QCOMPARE(G::gBLatitude, G::glatitude[i]);
-        QCOMPARE(G::gBLongitude, G::glongitude[i]);
-        QCOMPARE(G::gBlocator, QStringLiteral("FN42mm"));
-        QCOMPARE(G::gBInfo, QStringLiteral("Station bravo"));
-        QCOMPARE(calculations_, 0);
-    }
-
-    // ---- Home -----------------------------------------------------------------------------
-
-    void homeButton_data()
-    {
-        QTest::addColumn<QString>("homeCall");
-        QTest::addColumn<QString>("latitude");
-        QTest::addColumn<QString>("locator");
-        QTest::addColumn<QString>("info");
-        // In the list: that station; not in it, or no call: the home position.
-        QTest::newRow("in the list") << QStringLiteral("QZ3EF") << qx::numberToText(0.020833333333333332)
-                                     << QStringLiteral("JJ00aa") << QStringLiteral("Station charlie");
-        QTest::newRow("not in the list") << QStringLiteral("QQ9QQ") << qx::numberToText(kHomeLatitude)
-                                         << QStringLiteral("IO91wm") << QString();
-        QTest::newRow("no home call") << QString() << qx::numberToText(kHomeLatitude) << QStringLiteral("IO91wm")
-                                      << QString();
-    }
-    void homeButton()
-    {
-        QFETCH(QString, homeCall);
-        QFETCH(QString, latitude);
-        QFETCH(QString, locator);
-        QFETCH(QString, info);
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        clickRow(w->DXCallList(), QStringLiteral("QY2CD"));
-        G::gHomeCallsign = homeCall;
-        setDates(w, {"2024", "6", "3", "2024", "6", "10"});
-        QTest::mouseClick(w->HomeBevelBtn(), Qt::LeftButton);
-        for (const QString station : {QStringLiteral("A"), QStringLiteral("B")}) {
-            const Side s = side(w, station);
-            QCOMPARE(s.call->text(), homeCall);
-            QCOMPARE(s.latitude->text(), latitude);
-            QCOMPARE(s.locator->text(), locator);
-            QCOMPARE(s.info->text(), info);
-            QCOMPARE(*s.gCall, homeCall);
-            QCOMPARE(*s.gLocator, locator);
-            QCOMPARE(*s.gInfo, info);
-            QCOMPARE(qx::numberToText(*s.gLatitude), latitude);
-        }
-        QCOMPARE(qx::Sound::beepCount(), 0);
-        QCOMPARE(calculations_, 0);  // Home starts no calculation
-        QCOMPARE(dateTexts(w), (QStringList{"2024", "6", "3", "2024", "6", "10"}));
-        QCOMPARE(w->DXCallList()->currentItem()->text(), QStringLiteral("QY2CD"));  // the lists stay
     }
 
     // ---- Calculate -----------------------------------------------------------------------
