@@ -1,0 +1,41 @@
+#pragma once
+// Keeps a long run inside a handler responsive: asked before every step, it
+// lets pending events run every 40 ms (not at every step, which would cost
+// more than the step), watches the cancel key (Esc, Ctrl+.) meanwhile, and
+// says when the run should stop: the cancel key, or a stop asked for from
+// outside (a window closing under the run).
+//
+//   RunPacer pacer([&] { model.publish(); });
+//   run.run(rows, [&] { return pacer.stopRequested(); });
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+#include "EventLoopHelpers.h"
+
+namespace skedcalc {
+
+// How often a run yields to the event loop, in milliseconds.
+constexpr qint64 kYieldPeriodMs = 40;
+
+class RunPacer {
+public:
+    // atYield runs just before each yield (to show what the run has made).
+    explicit RunPacer(std::function<void()> atYield = {});
+
+    // Yields when the period has passed; true once the cancel key was
+    // pressed or requestStop was called.
+    bool stopRequested();
+    void requestStop() { stop_ = true; }
+    // Lets pending events run now (once, before the loop).
+    void yieldNow();
+
+private:
+    qx::CancelKeyWatcher cancel_;
+    QElapsedTimer sinceYield_;
+    std::function<void()> atYield_;
+    bool stop_ = false;
+};
+
+}  // namespace skedcalc

@@ -1,0 +1,156 @@
+#include "SkedCells.h"
+
+#include <iterator>
+
+#include "Format.h"
+#include "IntegerConversion.h"
+
+namespace skedcalc {
+
+namespace {
+
+// Weekday names by day number, Sunday first.
+struct DayName {
+    std::int32_t number;
+    const char* name;
+};
+constexpr DayName kDayNames[] = {
+    {1, "Sunday"}, {2, "Monday"}, {3, "Tuesday"}, {4, "Wednesday"},
+    {5, "Thursday"}, {6, "Friday"}, {7, "Saturday"},
+};
+static_assert(std::size(kDayNames) == 7, "one name per day of the week");
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerMinute = 60;
+// Julian Day number of 1970-01-01, the day the row's seconds count from.
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+
+// MNR thresholds of the text colour, in the whole decibels the cell shows.
+constexpr double kMnrRedFromDb = 6.0;
+constexpr double kMnrMagentaFromDb = 3.0;
+
+const QString kTwoDigits = QStringLiteral("0#");
+const QString kAzimuthMask = QStringLiteral("000\\°");
+const QString kSignedDegreesMask = QStringLiteral("+##\\°");
+const QString kMnrMask = QStringLiteral("##\\ \\d\\B");
+const QString kGhaMask = QStringLiteral("###\\°");
+const QString kDegradationMask = QStringLiteral("##.0\\d\\B");
+const QString kSkyTempMask = QStringLiteral("###\\°\\K");
+const QString kRangeMask = QStringLiteral("######");
+const QString kDopplerMask = QStringLiteral("+#####\\ \\H\\z");
+const QString kEchoWidthFineMask = QStringLiteral("####.00\\ \\H\\z");
+const QString kEchoWidthWholeMask = QStringLiteral("####\\ \\H\\z");
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QString dateText(std::int64_t utcSecond)
+{
+    const QDate date = QDate::fromJulianDay(kUnixEpochJulianDay + floorDiv(utcSecond, kSecondsPerDay));
+    // Qt numbers the days Monday 1 .. Sunday 7; the names count from Sunday.
+    const std::int32_t dayNumber = date.dayOfWeek() % 7 + 1;
+    return QString::number(date.year()) + QLatin1Char('-') + qx::formatNumber(date.month(), kTwoDigits)
+           + QLatin1Char('-') + qx::formatNumber(date.day(), kTwoDigits) + QLatin1Char(' ') + DOW(dayNumber);
+}
+
+QString timeText(std::int64_t utcSecond)
+{
+    const std::int64_t secondOfDay = utcSecond - floorDiv(utcSecond, kSecondsPerDay) * kSecondsPerDay;
+    const double hour = double(secondOfDay / kSecondsPerHour);
+    const double minute = double(secondOfDay % kSecondsPerHour / kSecondsPerMinute);
+    return qx::formatNumber(hour, kTwoDigits) + QLatin1Char(':') + qx::formatNumber(minute, kTwoDigits);
+}
+
+}  // namespace
+
+QString DOW(std::int32_t dayNumber)
+{
+    for (const DayName& day : kDayNames) {
+        if (day.number == dayNumber) {
+            return QString::fromLatin1(day.name);
+        }
+    }
+    return QString();
+}
+
+QString cellText(const SkedRow& row, int column, std::int32_t bandMHz)
+{
+    switch (column) {
+    case kDateColumn:
+        return dateText(row.utcSecond);
+    case kUtcColumn:
+        return timeText(row.utcSecond);
+    case kAzimuthAColumn:
+        return qx::formatNumber(row.azimuthA, kAzimuthMask);
+    case kElevationAColumn:
+        return qx::formatNumber(row.elevationA, kSignedDegreesMask);
+    case kMnrColumn:
+        return qx::formatNumber(row.mnrDb, kMnrMask);
+    case kPolarisationColumn:
+        return qx::formatNumber(row.polarisation, kSignedDegreesMask);
+    case kAzimuthBColumn:
+        return qx::formatNumber(row.azimuthB, kAzimuthMask);
+    case kElevationBColumn:
+        return qx::formatNumber(row.elevationB, kSignedDegreesMask);
+    case kGhaColumn:
+        return qx::formatNumber(row.ghaDeg, kGhaMask);
+    case kDeclinationColumn:
+        return qx::formatNumber(row.declinationDeg, kSignedDegreesMask);
+    case kDegradationColumn:
+        return qx::formatNumber(row.degradationDb, kDegradationMask);
+    case kSkyTempColumn:
+        return row.sun ? kSunText : qx::formatNumber(double(row.skyTempK), kSkyTempMask);
+    case kRangeColumn:
+        return qx::formatNumber(row.rangeKm, kRangeMask);
+    case kDopplerColumn:
+        return qx::formatNumber(row.dopplerHz, kDopplerMask);
+    case kEchoWidthColumn:
+        return qx::formatNumber(row.echoWidthHz, bandMHz < kWholeHertzEchoWidthBandMHz ? kEchoWidthFineMask
+                                                                                      : kEchoWidthWholeMask);
+    default:
+        return QString();
+    }
+}
+
+std::int32_t displayedWholeDegrees(double elevationDeg)
+{
+    // What the cell shows, read back: the comparison sees what the user sees.
+    return qx::toInt32(qx::readNumber(qx::formatNumber(elevationDeg, kSignedDegreesMask)));
+}
+
+bool isBoldColumn(int column)
+{
+    return column == kUtcColumn || column == kAzimuthAColumn || column == kElevationAColumn;
+}
+
+QColor cellTextColour(int column, const QString& text)
+{
+    if (column == kAzimuthAColumn || column == kElevationAColumn) {
+        return QColor(0, 0, 255);
+    }
+    if (column == kMnrColumn) {
+        const double mnr = qx::readNumber(text);
+        if (mnr >= kMnrRedFromDb) {
+            return QColor(255, 0, 0);
+        }
+        if (mnr >= kMnrMagentaFromDb) {
+            return QColor(255, 0, 255);
+        }
+        return QColor(0, 153, 0);
+    }
+    if (column == kSkyTempColumn && text == kSunText) {
+        return QColor(255, 0, 0);
+    }
+    return QColor(0, 0, 0);
+}
+
+QColor rowBackground(int row)
+{
+    return row % 2 == 0 ? QColor(230, 230, 230) : QColor(255, 255, 255);
+}
+
+}  // namespace skedcalc

@@ -1,0 +1,47 @@
+#pragma once
+// Puts the sked's pages (SkedPrintLayout.h) on a printer: the fixed-pitch
+// font at 9 points, every line at x = 0 with its baseline k x TH from the
+// top of the printable area, in the printer's default colour.
+//
+// A line wider than the printable width is not wrapped or cut: it prints at
+// the largest size up to 9 points at which it fits. The column-name line and
+// the rows share one size, so the columns stay aligned.
+
+#include <QFont>
+#include <QPageLayout>
+
+#include <optional>
+
+#include "SkedPrintLayout.h"
+#include "SkedRow.h"
+
+class QPaintDevice;
+class QPrinter;
+
+namespace skedcalc {
+
+class SkedResultModel;
+
+// The printout's point size.
+constexpr double kPrintPointSize = 9.0;
+
+// The fixed-pitch font at that many points (points, not pixels).
+QFont printFont(double points = kPrintPointSize);
+
+// The figures of a printout of rowCount rows on this printer; nothing when a
+// page has no room for a row.
+std::optional<PrintFigures> printFiguresFor(QPaintDevice& printer, int rowCount);
+// The same for a page setup chosen before any printer (nothing: the
+// printer's own default page), for the print dialog's page count.
+std::optional<PrintFigures> printFiguresFor(const std::optional<QPageLayout>& pageLayout, int rowCount);
+
+// The message shown instead of a printout whose page has no room for a row.
+QString noRoomText();
+
+// Prints the pages the printer's page range names (all for 0 .. 0, the range
+// cut to the pages there are). False when the printer could not be started
+// or there was no page to print.
+bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
+               const SkedHeader& header);
+
+}  // namespace skedcalc

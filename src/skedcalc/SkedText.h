@@ -1,0 +1,75 @@
+#pragma once
+// The sked as text: the clipboard copy of selected rows, the two export
+// files, the dragged text, and the writing of an export file.
+//
+// Every line ends with "\n"; files are UTF-8. The texts open with the sked
+// header (not the copy):
+//   Quorvane X 1.0.0
+//   Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91
+//   Date<Tab>UTC<Tab>AZ<Tab>...<Tab>Doppler[<Tab>Echo Width]
+// The header's texts and whether it names "Echo Width" come from the
+// SkedHeader handed in: the one kept with the rows, so the header describes
+// the rows beneath it.
+//
+//   copy          selected rows, each cell followed by the separator ("," or
+//                 Tab), each row ended by "\n"; no header
+//   Export All    header, then every row: each cell followed by a Tab, "\n"
+//   Export Spread header (names "Date", "UTC", "Spreading Width(Hz)"), then
+//                 every row: date, Tab, time, Tab, the echo width's figure
+//                 (cell 14 up to its first blank; empty without it), "\n"
+//   plain drag    the Export All form of the selected rows, less the last
+//                 character: it ends with the last row's Tab
+//   spread drag   the Export Spread form of the selected rows, its third name
+//                 "Spreading", whole
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "SkedRow.h"
+
+namespace skedcalc {
+
+class SkedResultModel;
+
+// A run of selected rows, first to last inclusive.
+struct RowSpan {
+    int first;
+    int last;
+};
+// Selected rows in list order, spans neither overlapping nor touching.
+using RowSelection = std::vector<RowSpan>;
+
+// The line end of every sked text.
+inline const QString kLineEnd = QStringLiteral("\n");
+
+QString titleLine();
+QString moonDataLine(const SkedHeader& header);
+// The Tab-joined column names of the full table, "Echo Width" fifteenth when asked.
+QString fullNamesLine(bool echoWidth);
+QString spreadNamesLine();
+QString dragSpreadNamesLine();
+
+// One row line in the Export All form and in the Export Spread form, each
+// with its line end.
+QString fullRowLine(const SkedResultModel& table, int row);
+QString spreadRowLine(const SkedResultModel& table, int row);
+
+// The separator of a copy by the setting "skd80": true ",", false Tab.
+QChar copySeparator(bool skd80);
+
+QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator);
+QString exportAllText(const SkedResultModel& table, const SkedHeader& header);
+QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header);
+// spread: the drag began with Alt or Shift held.
+QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected,
+                 bool spread);
+
+// Writes text to path as UTF-8, whole or not at all (an old file stays as it
+// was when the write fails). Nothing on success; the message to show on
+// failure, naming the file and the reason.
+std::optional<QString> saveTextFile(const QString& path, const QString& text);
+
+}  // namespace skedcalc

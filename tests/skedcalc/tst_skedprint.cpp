@@ -1,0 +1,329 @@
+// The sked printout: page figures and the rows of each page, the fixed-width
+// lines, a page's lines, and real prints to PDF read back with poppler-utils
+// (page count, footers, page range, nothing beyond the printable width).
+#include <QtTest>
+
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <set>
+
+#include "PdfReadBack.h"
+#include "SkedCells.h"
+#include "SkedExample.h"
+#include "SkedPrintLayout.h"
+#include "SkedPrintout.h"
+#include "SkedResultModel.h"
+
+using skedcalc::PrintFigures;
+using skedcalc::SkedHeader;
+using skedcalc::SkedResultModel;
+using skedcalc::SkedRow;
+
+using skedtest::exampleHeader;
+
+namespace {
+
+// Rows every 10 minutes from 2000-01-05 00:00 UTC (a Wednesday); row i's
+// range reads 400000 + i, so each row can be found in the printout.
+void fill(SkedResultModel& table, int rows, bool echoWidth)
+{
+    table.startRun(skedcalc::columnsFor(echoWidth), 1296, exampleHeader(echoWidth));
+    const std::int64_t start = QDateTime(QDate(2000, 1, 5), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (int i = 0; i < rows; ++i) {
+        SkedRow row;
+        row.utcSecond = start + i * 600;
+        row.azimuthA = 159;
+        row.elevationA = 36;
+        row.mnrDb = 12;
+        row.polarisation = -45;
+        row.azimuthB = 242;
+        row.elevationB = 6;
+        row.ghaDeg = 27;
+        row.declinationDeg = -21;
+        row.degradationDb = 12.3;
+        row.skyTempK = 250;
+        row.rangeKm = 400000 + i;
+        row.dopplerHz = -1234;
+        row.echoWidthHz = 1234.5;
+        table.store().push_back(row);
+    }
+    table.publish();
+}
+
+QString pdfText(const QString& path, int page)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                                  QString::number(page), QStringLiteral("-l"),
+                                                  QString::number(page), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000)) {
+        return QString();
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path, QPageSize::PageSizeId size)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36)));
+    return printer;
+}
+
+// The rightmost column of the page picture (72 dpi, one pixel a point)
+// holding ink; -1 for a blank page.
+int rightmostInk(const QImage& page)
+{
+    for (int x = page.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+class SkedPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void figures_data();
+    void figures();
+    void everyRowOnce();
+    void namesLine();
+    void rowLine();
+    void pageLinesOfAPage();
+    void printToPdf_data();
+    void printToPdf();
+    void pageRange();
+};
+
+void SkedPrintTest::figures_data()
+{
+    QTest::addColumn<int>("pageHeight");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("room");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QList<int>>("rowsOnPage");  // first row, count of the first and last page
+    struct Case {
+        const char* name;
+        int pageHeight;
+        int textHeight;
+        int rows;
+        bool room;
+        int pages;
+        QList<int> rowsOnPage;
+    };
+    // The Part's examples at L = 60 (R = 54), and pages with no room.
+    const Case cases[] = {
+        {"empty list: one page", 600, 10, 0, true, 1, {0, 0, 0}},
+        {"54 rows fill one page", 600, 10, 54, true, 1, {0, 54, 54}},
+        {"55 rows: 54 and 1", 600, 10, 55, true, 2, {0, 54, 1}},
+        {"500 rows: ten pages, 14 on the tenth", 600, 10, 500, true, 10, {0, 54, 14}},
+        {"a part line is no line", 609, 10, 54, true, 1, {0, 54, 54}},
+        {"seven lines: one row a page", 70, 10, 3, true, 3, {0, 1, 1}},
+        {"six lines: no room", 69, 10, 3, false, 0, {}},
+        {"text height 0", 600, 0, 3, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        QTest::newRow(c.name) << c.pageHeight << c.textHeight << c.rows << c.room << c.pages << c.rowsOnPage;
+    }
+}
+
+void SkedPrintTest::figures()
+{
+    QFETCH(int, pageHeight);
+    QFETCH(int, textHeight);
+    QFETCH(int, rows);
+    QFETCH(bool, room);
+    QFETCH(int, pages);
+    QFETCH(QList<int>, rowsOnPage);
+    const std::optional<PrintFigures> figures = skedcalc::printFigures(pageHeight, textHeight, rows);
+    QCOMPARE(figures.has_value(), room);
+    if (!room) {
+        return;
+    }
+    QCOMPARE(figures->linesPerPage, pageHeight / textHeight);
+    QCOMPARE(figures->rowsPerPage, figures->linesPerPage - 6);
+    QCOMPARE(figures->pageCount, pages);
+    QCOMPARE(skedcalc::pageRows(*figures, rows, 1).first, rowsOnPage[0]);
+    QCOMPARE(skedcalc::pageRows(*figures, rows, 1).count, rowsOnPage[1]);
+    QCOMPARE(skedcalc::pageRows(*figures, rows, pages).count, rowsOnPage[2]);
+}
+
+void SkedPrintTest::everyRowOnce()
+{
+    // 500 rows at L = 60: every row on exactly one page, in order; a full
+    // page's footer on line 60, the last page's right after its last row.
+    SkedResultModel table;
+    fill(table, 500, false);
+    const PrintFigures figures = *skedcalc::printFigures(600, 10, 500);
+    int nextRow = 0;
+    for (int page = 1; page <= figures.pageCount; ++page) {
+        const std::vector<skedcalc::PrintLine> lines = skedcalc::pageLines(figures, table, exampleHeader(false), page);
+        for (const skedcalc::PrintLine& line : lines) {
+            if (line.line >= 6 && line.text != skedcalc::pageFooter(page, 10)) {
+                QCOMPARE(line.text, skedcalc::printRowLine(table, nextRow));
+                QCOMPARE(line.line, 6 + nextRow % 54);
+                ++nextRow;
+            }
+        }
+        QCOMPARE(lines.back().text, QStringLiteral("Page %1 of 10").arg(page));
+        QCOMPARE(lines.back().line, page < 10 ? 60 : 6 + 14);
+    }
+    QCOMPARE(nextRow, 500);
+}
+
+void SkedPrintTest::namesLine()
+{
+    // The Part's literals, 97 and 111 characters.
+    const QString shortForm = QStringLiteral(
+        "Date                UTC   AZ   EL   MNR   POL  AZDX ELDX GHA  DEC  DGR    TSky    Rge Km  Doppler");
+    QCOMPARE(shortForm.size(), 97);
+    QCOMPARE(skedcalc::printNamesLine(false), shortForm);
+    QCOMPARE(skedcalc::printNamesLine(true), shortForm + QStringLiteral("    Echo Width"));
+    QCOMPARE(skedcalc::printNamesLine(true).size(), 111);
+}
+
+void SkedPrintTest::rowLine()
+{
+    SkedResultModel table;
+    fill(table, 1, true);
+    // A Wednesday fills all 20 characters of the date; the time follows at
+    // once; every column starts at its fixed place; the echo width, longer
+    // than its 8 characters, is cut.
+    const QString expected = QStringLiteral("2000-01-05 Wednesday"
+                                            "00:00 "
+                                            "159° "
+                                            "+36° "
+                                            "12 dB "
+                                            "-45° "
+                                            "242° "
+                                            "+6°  "
+                                            "27°  "
+                                            "-21° "
+                                            "12.3dB "
+                                            "250°K   "
+                                            "400000 "
+                                            "-1234 Hz    "
+                                            "1234.50 ");
+    QCOMPARE(skedcalc::printRowLine(table, 0), expected);
+    QCOMPARE(expected.size(), 109);
+    // A 14-column list: the echo width's place stays blank.
+    SkedResultModel narrow;
+    fill(narrow, 1, false);
+    QCOMPARE(skedcalc::printRowLine(narrow, 0), expected.left(101) + QString(8, QLatin1Char(' ')));
+}
+
+void SkedPrintTest::pageLinesOfAPage()
+{
+    // An empty list: title, "Moon Data for", the column names and the footer
+    // "Page 1 of 1" on line 6.
+    SkedResultModel table;
+    fill(table, 0, false);
+    const PrintFigures figures = *skedcalc::printFigures(600, 10, 0);
+    const std::vector<skedcalc::PrintLine> lines = skedcalc::pageLines(figures, table, exampleHeader(false), 1);
+    QCOMPARE(int(lines.size()), 4);
+    QCOMPARE(lines[0].line, 1);
+    QCOMPARE(lines[0].text, QStringLiteral("Quorvane X 1.0.0"));
+    QCOMPARE(lines[1].line, 2);
+    QCOMPARE(lines[1].text,
+             QStringLiteral("Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91"));
+    QCOMPARE(lines[2].line, 4);
+    QVERIFY(lines[2].table);
+    QCOMPARE(lines[3].line, 6);
+    QCOMPARE(lines[3].text, QStringLiteral("Page 1 of 1"));
+    QVERIFY(!lines[3].table);
+}
+
+void SkedPrintTest::printToPdf_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<bool>("echoWidth");
+    QTest::newRow("empty list on A4") << 0 << int(QPageSize::A4) << false;
+    QTest::newRow("150 rows on A4, Echo Width") << 150 << int(QPageSize::A4) << true;
+    QTest::newRow("80 rows on A5: lines shrunk to fit") << 80 << int(QPageSize::A5) << true;
+}
+
+void SkedPrintTest::printToPdf()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pageSize);
+    QFETCH(bool, echoWidth);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sked.pdf"));
+    SkedResultModel table;
+    fill(table, rows, echoWidth);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize));
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, rows);
+    QVERIFY(figures.has_value());
+    QVERIFY(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)));
+    printer.reset();  // the job ends
+
+    const qxtest::PdfInfo info = qxtest::readPdfInfo(path);
+    QVERIFY(info.read);
+    QCOMPARE(info.pages, figures->pageCount);
+    std::set<int> printedRanges;
+    const QRectF printable = QPageLayout(QPageSize(QPageSize::PageSizeId(pageSize)), QPageLayout::Portrait,
+                                         QMarginsF(36, 36, 36, 36))
+                                 .paintRect(QPageLayout::Point);
+    for (int page = 1; page <= info.pages; ++page) {
+        const QString text = pdfText(path, page);
+        QVERIFY(text.contains(QStringLiteral("Quorvane X 1.0.0")));
+        QVERIFY(text.contains(QStringLiteral("Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91")));
+        QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(info.pages)));
+        QCOMPARE(text.contains(QStringLiteral("Echo Width")), echoWidth);
+        const QRegularExpression range(QStringLiteral("4(\\d{5}) "));
+        for (auto it = range.globalMatch(text); it.hasNext();) {
+            printedRanges.insert(it.next().captured(1).toInt());
+        }
+        // Nothing beyond the printable width: the ink ends within it.
+        const QImage picture = qxtest::renderPdfPage(path, page);
+        QVERIFY(!picture.isNull());
+        QVERIFY2(rightmostInk(picture) <= qCeil(printable.right()) + 1,
+                 qPrintable(QStringLiteral("ink to %1, printable to %2").arg(rightmostInk(picture)).arg(printable.right())));
+    }
+    // Every row printed, once each.
+    QCOMPARE(int(printedRanges.size()), rows);
+    if (rows > 0) {
+        QCOMPARE(*printedRanges.begin(), 0);
+        QCOMPARE(*printedRanges.rbegin(), rows - 1);
+    }
+}
+
+void SkedPrintTest::pageRange()
+{
+    // The dialog's range is honoured; each page keeps its own "Page n of m".
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("range.pdf"));
+    SkedResultModel table;
+    fill(table, 200, false);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::A4);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, 200);
+    QVERIFY(figures.has_value());
+    QVERIFY(figures->pageCount >= 3);
+    printer->setFromTo(2, 3);
+    QVERIFY(skedcalc::printSked(*printer, *figures, table, exampleHeader(false)));
+    printer.reset();
+    QCOMPARE(qxtest::readPdfInfo(path).pages, 2);
+    QVERIFY(pdfText(path, 1).contains(QStringLiteral("Page 2 of %1").arg(figures->pageCount)));
+    QVERIFY(pdfText(path, 2).contains(QStringLiteral("Page 3 of %1").arg(figures->pageCount)));
+    // A range beyond the last page prints nothing and starts no job.
+    const QString beyond = folder.filePath(QStringLiteral("beyond.pdf"));
+    std::unique_ptr<QPrinter> second = pdfPrinter(beyond, QPageSize::A4);
+    second->setFromTo(figures->pageCount + 1, figures->pageCount + 2);
+    QVERIFY(!skedcalc::printSked(*second, *figures, table, exampleHeader(false)));
+    second.reset();
+    QVERIFY(!QFileInfo::exists(beyond));
+}
+
+QTEST_MAIN(SkedPrintTest)
+#include "tst_skedprint.moc"

@@ -1,0 +1,263 @@
+// The sked as text: the clipboard copy, the Export All and Export Spread
+// files, the plain and the spread drag, and the export file on disk.
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "SkedCells.h"
+#include "SkedExample.h"
+#include "SkedResultModel.h"
+#include "SkedText.h"
+
+using skedcalc::RowSelection;
+using skedcalc::SkedHeader;
+using skedcalc::SkedResultModel;
+using skedcalc::SkedRow;
+
+using skedtest::exampleHeader;
+
+namespace {
+
+// Rows every 30 minutes from 2000-01-01 08:00 UTC; row i's figures grow with i.
+void fill(SkedResultModel& table, int rows, bool echoWidth, std::int32_t band = 144)
+{
+    table.startRun(skedcalc::columnsFor(echoWidth), band, exampleHeader(echoWidth));
+    const std::int64_t eight = QDateTime(QDate(2000, 1, 1), QTime(8, 0), Qt::UTC).toSecsSinceEpoch();
+    for (int i = 0; i < rows; ++i) {
+        SkedRow row;
+        row.utcSecond = eight + i * 1800;
+        row.azimuthA = 100 + i;
+        row.elevationA = 5 + i;
+        row.mnrDb = i;
+        row.polarisation = -3;
+        row.azimuthB = 200 + i;
+        row.elevationB = 7;
+        row.ghaDeg = 10;
+        row.declinationDeg = 20;
+        row.degradationDb = 1.2;
+        row.skyTempK = 300;
+        row.rangeKm = 400000 + i;
+        row.dopplerHz = -50;
+        row.echoWidthHz = echoWidth ? 812.5 : 0.0;
+        row.sun = i == 1;
+        table.store().push_back(row);
+    }
+    table.publish();
+}
+
+const QString kTitle = QStringLiteral("Quorvane X 1.0.0\n");
+const QString kMoonData = QStringLiteral("Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91\n");
+const QString kFullNames =
+    QStringLiteral("Date\tUTC\tAZ\tEL\tMNR\tPOL\tAZDX\tELDX\tGHA\tDEC\tDGR\tTSky\tRge Km\tDoppler");
+// Rows 0 to 2 of the 14-column table, each cell followed by a Tab.
+const QString kRow0 = QStringLiteral(
+    "2000-01-01 Saturday\t08:00\t100°\t+5°\t0 dB\t-3°\t200°\t+7°\t10°\t+20°\t1.2dB\t300°K\t400000\t-50 Hz\t\n");
+const QString kRow1 = QStringLiteral(
+    "2000-01-01 Saturday\t08:30\t101°\t+6°\t1 dB\t-3°\t201°\t+7°\t10°\t+20°\t1.2dB\tSUN!\t400001\t-50 Hz\t\n");
+const QString kRow2 = QStringLiteral(
+    "2000-01-01 Saturday\t09:00\t102°\t+7°\t2 dB\t-3°\t202°\t+7°\t10°\t+20°\t1.2dB\t300°K\t400002\t-50 Hz\t\n");
+
+}  // namespace
+
+class SkedTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void copy_data();
+    void copy();
+    void exportAll_data();
+    void exportAll();
+    void exportSpread_data();
+    void exportSpread();
+    void drag_data();
+    void drag();
+    void savedFileBytes();
+    void saveFailure_data();
+    void saveFailure();
+    void failedSaveKeepsOldFile();
+};
+
+void SkedTextTest::copy_data()
+{
+    QTest::addColumn<bool>("skd80");
+    QTest::addColumn<QString>("expected");
+    // Rows 0 and 2 of a 14-column list: two lines, every cell followed by
+    // the separator, the last one too, each line ended by "\n".
+    QString commas = kRow0 + kRow2;
+    commas.replace(QLatin1Char('\t'), QLatin1Char(','));
+    QTest::newRow("skd80 on: commas") << true << commas;
+    QTest::newRow("skd80 off: Tabs") << false << QString(kRow0 + kRow2);
+}
+
+void SkedTextTest::copy()
+{
+    QFETCH(bool, skd80);
+    QFETCH(QString, expected);
+    SkedResultModel table;
+    fill(table, 3, false);
+    const RowSelection rows0and2{{0, 0}, {2, 2}};
+    QCOMPARE(skedcalc::copyText(table, rows0and2, skedcalc::copySeparator(skd80)), expected);
+    QCOMPARE(skedcalc::copyText(table, {}, skedcalc::copySeparator(skd80)), QString());
+}
+
+void SkedTextTest::exportAll_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("headerEchoWidth");
+    QTest::addColumn<QString>("expected");
+    const QString header14 = kTitle + kMoonData + kFullNames + QStringLiteral("\n");
+    const QString header15 = kTitle + kMoonData + kFullNames + QStringLiteral("\tEcho Width\n");
+    QTest::newRow("empty list: the three header lines") << 0 << false << header14;
+    QTest::newRow("three rows of 14 cells") << 3 << false << QString(header14 + kRow0 + kRow1 + kRow2);
+    // The names follow the header the rows keep, the cells the list.
+    QTest::newRow("header naming Echo Width over 14 cells") << 1 << true << QString(header15 + kRow0);
+}
+
+void SkedTextTest::exportAll()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, headerEchoWidth);
+    QFETCH(QString, expected);
+    SkedResultModel table;
+    fill(table, rows, false);
+    QCOMPARE(skedcalc::exportAllText(table, exampleHeader(headerEchoWidth)), expected);
+}
+
+void SkedTextTest::exportSpread_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("echoWidth");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QString>("expected");
+    const QString header = kTitle + kMoonData + QStringLiteral("Date\tUTC\tSpreading Width(Hz)\n");
+    QTest::newRow("empty list") << 0 << false << 144 << header;
+    // Without the Echo Width column the figure is empty.
+    QTest::newRow("no Echo Width column")
+        << 2 << false << 144
+        << QString(header + QStringLiteral("2000-01-01 Saturday\t08:00\t\n2000-01-01 Saturday\t08:30\t\n"));
+    // The figure is the cell up to its first blank: 812.50 Hz gives 812.50.
+    QTest::newRow("Echo Width below 1500 MHz")
+        << 1 << true << 144 << QString(header + QStringLiteral("2000-01-01 Saturday\t08:00\t812.50\n"));
+    QTest::newRow("Echo Width from 1500 MHz")
+        << 1 << true << 2320 << QString(header + QStringLiteral("2000-01-01 Saturday\t08:00\t813\n"));
+}
+
+void SkedTextTest::exportSpread()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, echoWidth);
+    QFETCH(int, band);
+    QFETCH(QString, expected);
+    SkedResultModel table;
+    fill(table, rows, echoWidth, band);
+    QCOMPARE(skedcalc::exportSpreadText(table, exampleHeader(echoWidth)), expected);
+}
+
+void SkedTextTest::drag_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("echoWidth");
+    QTest::addColumn<RowSelection>("selected");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<QString>("expected");
+    const QString plainHeader = kTitle + kMoonData + kFullNames + QStringLiteral("\n");
+    const QString spreadHeader = kTitle + kMoonData + QStringLiteral("Date\tUTC\tSpreading\n");
+    // Nothing selected: the header alone, the plain drag without its last line end.
+    QTest::newRow("plain, none selected") << 3 << false << RowSelection{} << false << plainHeader.chopped(1);
+    QTest::newRow("spread, none selected") << 3 << false << RowSelection{} << true << spreadHeader;
+    // A scattered selection: rows 0 and 2 in list order; the plain drag
+    // ends with row 2's last Tab.
+    QTest::newRow("plain, rows 0 and 2") << 3 << false << RowSelection{{0, 0}, {2, 2}} << false
+                                         << QString(plainHeader + kRow0 + kRow2).chopped(1);
+    QTest::newRow("spread without Echo Width")
+        << 3 << false << RowSelection{{1, 2}} << true
+        << QString(spreadHeader + QStringLiteral("2000-01-01 Saturday\t08:30\t\n2000-01-01 Saturday\t09:00\t\n"));
+    QTest::newRow("spread with Echo Width") << 3 << true << RowSelection{{2, 2}} << true
+                                            << QString(spreadHeader
+                                                       + QStringLiteral("2000-01-01 Saturday\t09:00\t812.50\n"));
+}
+
+void SkedTextTest::drag()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, echoWidth);
+    QFETCH(RowSelection, selected);
+    QFETCH(bool, spread);
+    QFETCH(QString, expected);
+    SkedResultModel table;
+    fill(table, rows, echoWidth);
+    QCOMPARE(skedcalc::dragText(table, exampleHeader(echoWidth), selected, spread), expected);
+}
+
+void SkedTextTest::savedFileBytes()
+{
+    // UTF-8 (the degree sign is C2 B0), "\n" after every line, nothing else;
+    // an existing file is replaced whole.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.txt"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    SkedResultModel table;
+    fill(table, 1, false);
+    QCOMPARE(skedcalc::saveTextFile(path, skedcalc::exportAllText(table, exampleHeader(false))),
+             std::optional<QString>());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("Quorvane X 1.0.0\nMoon Data for K2XX"));
+    QVERIFY(bytes.endsWith("400000\t-50 Hz\t\n"));
+    QVERIFY(bytes.contains("\t100\xC2\xB0\t+5\xC2\xB0\t"));
+    QVERIFY(!bytes.contains('\r'));
+    QCOMPARE(bytes.count('\n'), 4);
+}
+
+void SkedTextTest::saveFailure_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("folder that does not exist") << QStringLiteral("missing/folder/export.txt");
+    QTest::newRow("folder that is a file") << QStringLiteral("plain.txt/export.txt");
+}
+
+void SkedTextTest::saveFailure()
+{
+    QFETCH(QString, where);
+    QTemporaryDir folder;
+    {
+        QFile plain(folder.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString path = folder.filePath(where);
+    const std::optional<QString> message = skedcalc::saveTextFile(path, QStringLiteral("text\n"));
+    QVERIFY(message.has_value());
+    // The message names the file and says why.
+    QVERIFY2(message->contains(QDir::toNativeSeparators(path)), qPrintable(*message));
+    QVERIFY2(message->size() > path.size() + 20, qPrintable(*message));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void SkedTextTest::failedSaveKeepsOldFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("spread.txt"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old sked\n");
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(folder.path()).isWritable()) {
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("this user may write into a read-only folder (root)");
+    }
+    const std::optional<QString> message = skedcalc::saveTextFile(path, QStringLiteral("new sked\n"));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(message.has_value());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+}
+
+QTEST_GUILESS_MAIN(SkedTextTest)
+#include "tst_skedtext.moc"
