@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "Folders.h"
+
 namespace qx {
 
 namespace {
@@ -122,6 +124,25 @@ QString chooseFolder(const QString& title, const QString& prompt, const QString&
     return dialog.selectedFiles().constFirst();
 }
 
+QString chooseSaveFile(const QString& defaultName, const QString& filter, QWidget* parent)
+{
+    if (activeDouble != nullptr) {
+        activeDouble->saveFileRequests_.append({defaultName, filter});
+        return activeDouble->saveFileAnswers_.isEmpty() ? QString() : activeDouble->saveFileAnswers_.takeFirst();
+    }
+    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(Folders::desktop());
+    dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLayout, int pageCount,
                                         QWidget* parent)
 {
@@ -181,6 +202,16 @@ QList<FolderRequest> DialogTestDouble::folderRequests() const
 QList<PrintRequest> DialogTestDouble::printRequests() const
 {
     return printRequests_;
+}
+
+QList<SaveFileRequest> DialogTestDouble::saveFileRequests() const
+{
+    return saveFileRequests_;
+}
+
+void DialogTestDouble::queueSaveFileAnswer(const QString& path)
+{
+    saveFileAnswers_.append(path);
 }
 
 void DialogTestDouble::queuePrintAnswer(const QString& pdfPath, int fromPage, int toPage)

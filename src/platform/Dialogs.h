@@ -1,6 +1,6 @@
 #pragma once
-// Modal message boxes, message dialogs, the folder chooser and the print
-// dialog, all showing plain text (never rich text). DialogTestDouble stands
+// Modal message boxes, message dialogs, the folder and save-file choosers
+// and the print dialog, all showing plain text (never rich text). DialogTestDouble stands
 // in for all of them in tests: it records what would have been shown and
 // answers from a queue.
 
@@ -45,6 +45,12 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog);
 // button.
 QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption = QString());
 
+// A modal save-file chooser, opening in the Desktop folder with defaultName
+// filled in and the file type filter (FileTypes' filterText()); a file that
+// exists is replaced only when the user confirms. Answers the chosen path,
+// empty when cancelled.
+QString chooseSaveFile(const QString& defaultName, const QString& filter, QWidget* parent = nullptr);
+
 // The print dialog: the one way a window prints.
 //
 //   std::unique_ptr<QPrinter> printer = qx::choosePrinter(GlobalsModule::gPrinterSettings, pages);
@@ -70,6 +76,11 @@ struct PrintRequest {
     int pageCount = 1;
 };
 
+struct SaveFileRequest {
+    QString defaultName;
+    QString filter;
+};
+
 struct FolderRequest {
     QString title;
     QString prompt;
@@ -89,12 +100,16 @@ public:
     QList<MessageDialogSpec> dialogs() const;
     QList<FolderRequest> folderRequests() const;
     QList<PrintRequest> printRequests() const;
+    QList<SaveFileRequest> saveFileRequests() const;
 
     // Answers, used first in first out. With the queue empty a dialog answers
     // Cancel when its cancel button is shown and Action otherwise, and the
     // folder chooser answers empty (cancelled).
     void queueDialogAnswer(DialogButton button);
     void queueFolderAnswer(const QString& path);
+    // The save-file chooser answers the queued paths in order, then empty
+    // (cancelled); an empty path queued answers a cancel.
+    void queueSaveFileAnswer(const QString& path);
     // The print dialog answers, in order: a printer writing the PDF file at
     // pdfPath with the page range fromPage .. toPage (0, 0: every page), or
     // a cancel. With the queue empty the print dialog answers cancelled.
@@ -108,6 +123,7 @@ private:
     friend void showMessageBox(const QString&);
     friend DialogButton showMessageDialog(const MessageDialogSpec&);
     friend QString chooseFolder(const QString&, const QString&, const QString&);
+    friend QString chooseSaveFile(const QString&, const QString&, QWidget*);
     friend std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>&, int, QWidget*);
 
     struct PrintAnswer {
@@ -124,6 +140,8 @@ private:
     QStringList folderAnswers_;
     QList<PrintRequest> printRequests_;
     QList<PrintAnswer> printAnswers_;
+    QList<SaveFileRequest> saveFileRequests_;
+    QStringList saveFileAnswers_;
     DialogTestDouble* previous_ = nullptr;
 };
 

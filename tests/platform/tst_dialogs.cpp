@@ -1,10 +1,11 @@
-// Message boxes, message dialogs and the folder chooser: the real wrappers
+// Message boxes, message dialogs, the folder and save-file choosers: the real wrappers
 // show plain text and report the button pressed; the test double records
 // and answers without opening anything.
 #include <QtTest>
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -93,6 +94,9 @@ private slots:
     void messageDialogButtons();
     void folderChooser_data();
     void folderChooser();
+    void saveFileChooser_data();
+    void saveFileChooser();
+    void saveFileDouble();
     void printDoubleAnswers_data();
     void printDoubleAnswers();
     void printDialog_data();
@@ -255,6 +259,56 @@ void DialogsTest::folderChooser()
     } else {
         QCOMPARE(chosen, QString());
     }
+}
+
+void DialogsTest::saveFileChooser_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("file named") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void DialogsTest::saveFileChooser()
+{
+    // Opens in the Desktop folder (the home folder without one) with the
+    // default name and the file type's filter.
+    QFETCH(bool, accept);
+    const QString filter = QStringLiteral("text/plain (*.asc *.ascii *.text *.txt)");
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        seen = true;
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList{filter});
+        QCOMPARE(QFileInfo(dialog->directory().path()).canonicalFilePath(),
+                 QFileInfo(QDir::homePath()).canonicalFilePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        QCOMPARE(name->text(), QStringLiteral("export.txt"));
+        if (accept) {
+            QPushButton* save = buttonCaptioned(dialog, QStringLiteral("&Save"));
+            QVERIFY(save != nullptr);
+            save->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    const QString chosen = qx::chooseSaveFile(QStringLiteral("export.txt"), filter);
+    QVERIFY(seen);
+    QCOMPARE(chosen, accept ? QDir::home().filePath(QStringLiteral("export.txt")) : QString());
+}
+
+void DialogsTest::saveFileDouble()
+{
+    qx::DialogTestDouble dialogs;
+    dialogs.queueSaveFileAnswer(QStringLiteral("/data/skeds/export.txt"));
+    QCOMPARE(qx::chooseSaveFile(QStringLiteral("export.txt"), QStringLiteral("text/plain (*.txt)")),
+             QStringLiteral("/data/skeds/export.txt"));
+    QCOMPARE(qx::chooseSaveFile(QStringLiteral("spread.txt"), QStringLiteral("text/plain (*.txt)")), QString());
+    QCOMPARE(dialogs.saveFileRequests().size(), 2);
+    QCOMPARE(dialogs.saveFileRequests().at(1).defaultName, QStringLiteral("spread.txt"));
+    QCOMPARE(dialogs.saveFileRequests().at(0).filter, QStringLiteral("text/plain (*.txt)"));
 }
 
 namespace {
