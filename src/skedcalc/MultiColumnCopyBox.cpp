@@ -1,9 +1,33 @@
 #include "MultiColumnCopyBox.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
+#include <QMenu>
 
-MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent) : QTableView(parent), rows_(new QStandardItemModel(this))
+#include <algorithm>
+
+#include "Guard.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "SkedResultModel.h"
+
+namespace {
+
+// The setting that chooses the copy's separator, and its default.
+const QString kSeparatorSetting = QStringLiteral("skd80");
+constexpr bool kSeparatorDefault = true;
+
+// Room above and below a row's text.
+constexpr int kRowPadding = 4;
+
+}  // namespace
+
+MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent)
+    : QTableView(parent), rows_(new skedcalc::SkedResultModel(this))
 {
     setModel(rows_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -20,6 +44,9 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent) : QTableView(parent), ro
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     verticalHeader()->hide();
+    // One fixed height for every row: the view never measures a row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     QHeaderView* header = horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
@@ -30,6 +57,10 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent) : QTableView(parent), ro
             resizedByUser_ = true;
         }
     });
+
+    Menu::setEnableMenuItemsHandler(this, [this] { Event_EnableMenuItems(); });
+    Menu::addCommandHandler(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    Menu::addCommandHandler(this, QStringLiteral("EditSelectAll"), [this] { return _EditSelectAll_Action(); });
 }
 
 int MultiColumnCopyBox::columnCount() const
@@ -60,7 +91,7 @@ int MultiColumnCopyBox::rowCount() const
 
 void MultiColumnCopyBox::deleteAllRows()
 {
-    rows_->removeRows(0, rows_->rowCount());
+    rows_->clear();
 }
 
 void MultiColumnCopyBox::setColumnShares(const QVector<int>& shares)
@@ -69,10 +100,120 @@ void MultiColumnCopyBox::setColumnShares(const QVector<int>& shares)
     shareOutWidths();
 }
 
+int MultiColumnCopyBox::listIndex() const
+{
+    const skedcalc::RowSelection selected = selectedRows();
+    return selected.empty() ? -1 : selected.front().first;
+}
+
+skedcalc::RowSelection MultiColumnCopyBox::selectedRows() const
+{
+    skedcalc::RowSelection spans;
+    if (selectionModel() == nullptr) {
+        return spans;
+    }
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.isValid()) {
+            spans.push_back({range.top(), range.bottom()});
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const skedcalc::RowSpan& a, const skedcalc::RowSpan& b) { return a.first < b.first; });
+    // Ranges of one row's cells, or touching ranges, become one span.
+    skedcalc::RowSelection merged;
+    for (const skedcalc::RowSpan& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().last + 1) {
+            merged.back().last = std::max(merged.back().last, span.last);
+        } else {
+            merged.push_back(span);
+        }
+    }
+    return merged;
+}
+
+void MultiColumnCopyBox::Event_EnableMenuItems()
+{
+    if (listIndex() > -1) {
+        Menu::instance().itemNamed(QStringLiteral("EditCopy")).setEnabled(true);
+    }
+    if (rowCount() > 0) {
+        Menu::instance().itemNamed(QStringLiteral("EditSelectAll")).setEnabled(true);
+    }
+}
+
+bool MultiColumnCopyBox::_EditCopy_Action()
+{
+    const bool skd80 = PrefsModule::GetBooleanValue(kSeparatorSetting, kSeparatorDefault, false);
+    const QString text = skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80));
+    QGuiApplication::clipboard()->setText(text);
+    return false;
+}
+
+bool MultiColumnCopyBox::_EditSelectAll_Action()
+{
+    selectAll();  // one selection of every row
+    return false;
+}
+
+QStringList MultiColumnCopyBox::contextualMenuItems()
+{
+    return {QStringLiteral("Export Spread"), QStringLiteral("Export All")};
+}
+
+void MultiColumnCopyBox::setContextualMenuActionHandler(std::function<bool(const QString&)> handler)
+{
+    contextualMenuAction_ = std::move(handler);
+}
+
+void MultiColumnCopyBox::setDragRowHandler(std::function<bool(QDrag&)> handler)
+{
+    dragRow_ = std::move(handler);
+}
+
+bool MultiColumnCopyBox::chooseContextualItem(const QString& itemText)
+{
+    return contextualMenuAction_ ? contextualMenuAction_(itemText) : false;
+}
+
 void MultiColumnCopyBox::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    shareOutWidths();
+    qx::guarded([this] { shareOutWidths(); });
+}
+
+void MultiColumnCopyBox::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        qx::guarded([this] { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding); });
+    }
+}
+
+void MultiColumnCopyBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    qx::guarded([this, event] {
+        QMenu menu(this);
+        for (const QString& item : contextualMenuItems()) {
+            menu.addAction(item);
+        }
+        if (const QAction* chosen = menu.exec(event->globalPos())) {
+            const QString text = chosen->text();
+            chooseContextualItem(text);
+        }
+    });
+    event->accept();
+}
+
+void MultiColumnCopyBox::startDrag(Qt::DropActions)
+{
+    qx::guarded([this] {
+        auto* drag = new QDrag(this);
+        if (!dragRow_ || !dragRow_(*drag)) {
+            delete drag;
+            return;
+        }
+        drag->exec(Qt::CopyAction);
+    });
 }
 
 void MultiColumnCopyBox::shareOutWidths()

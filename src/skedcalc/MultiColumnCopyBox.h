@@ -4,22 +4,37 @@
 // dragged out, and no sorting. Until the user resizes a column the list's
 // width is shared out among the columns in proportion to their shares.
 //
-// The rows live in a plain QStandardItemModel, empty at first; the sked
-// calculation fills it. The calculation's own behaviour (cell colours,
-// Edit > Copy and Select All, the drag text, the exports) builds on this
-// class and on the window's ResultList_ handlers.
+// The rows are the sked's compact rows (skedcalc::SkedResultModel): numbers,
+// made into texts, colours, bold cells and stripes only for the rows shown,
+// at one fixed row height, so a list of a million rows scrolls and selects
+// at once.
+//
+// Its own behaviour: Edit > Copy of the selected rows (cells separated by
+// "," or a Tab by the setting "skd80", read at each copy) and Edit > Select
+// All (all rows in one go), enabled by the list's own menu update; the
+// contextual menu "Export Spread" then "Export All", whose choice goes to
+// the window's handler; and a row drag whose contents the window's handler
+// gives.
 
 #include <QTableView>
 #include <QVector>
 
-class QStandardItemModel;
+#include <functional>
+
+#include "SkedText.h"
+
+class QDrag;
+
+namespace skedcalc {
+class SkedResultModel;
+}
 
 class MultiColumnCopyBox : public QTableView {
     Q_OBJECT
 public:
     explicit MultiColumnCopyBox(QWidget* parent);
 
-    QStandardItemModel* rows() const { return rows_; }
+    skedcalc::SkedResultModel* rows() const { return rows_; }
 
     int columnCount() const;
     void setColumnCount(int columns);
@@ -27,6 +42,7 @@ public:
     void setHeading(int column, const QString& text);
 
     int rowCount() const;
+    // Empties the list (its rows and the header they were made under).
     void deleteAllRows();
 
     // The width shares of the columns, first column first (a column without
@@ -37,14 +53,38 @@ public:
     // as the user left them.
     bool columnsResizedByUser() const { return resizedByUser_; }
 
+    // The first selected row, -1 when none is.
+    int listIndex() const;
+    // The selected rows in list order.
+    skedcalc::RowSelection selectedRows() const;
+
+    // Menu update and the two Edit commands (false: the command goes on).
+    void Event_EnableMenuItems();
+    bool _EditCopy_Action();
+    bool _EditSelectAll_Action();
+
+    // The contextual menu's items, in order.
+    static QStringList contextualMenuItems();
+    // The window's handlers: the chosen contextual item's text; a row drag
+    // (fill the drag's data and cursor, true to let it go ahead).
+    void setContextualMenuActionHandler(std::function<bool(const QString&)> handler);
+    void setDragRowHandler(std::function<bool(QDrag&)> handler);
+    // What a right-click runs once an item is chosen (tests choose directly).
+    bool chooseContextualItem(const QString& itemText);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void shareOutWidths();
 
-    QStandardItemModel* rows_;
+    skedcalc::SkedResultModel* rows_;
     QVector<int> shares_;
     bool sharingOut_ = false;
     bool resizedByUser_ = false;
+    std::function<bool(const QString&)> contextualMenuAction_;
+    std::function<bool(QDrag&)> dragRow_;
 };

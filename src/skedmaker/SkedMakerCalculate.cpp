@@ -1,4 +1,5 @@
-// Where the sked calculation and its printout plug into the Sked Maker.
+// Where the sked calculation, its results and its printout plug into the
+// Sked Maker.
 //
 // Calculate_Action (SkedMakerEvents.cpp) runs MoonDataCalculate with
 // GlobalsModule::gPauseRealtimeSpread set and ObjectPosition::gLibCalc set
@@ -6,23 +7,222 @@
 // starts a run inside a running one (isCalculating()). File > Print while
 // the window is in front runs PrintResults.
 //
-// The calculation itself lives in src/skedcalc/: the schedule loop as a
-// plain class, and the result list's model and behaviour in
-// MultiColumnCopyBox. These two methods are its seam in the window.
+// The work itself lives in src/skedcalc/: the run as a plain class
+// (SkedRun), the rows and their texts (SkedResultModel, SkedText), the
+// printout's pages (SkedPrintout), and the list (MultiColumnCopyBox). Here
+// the window reads its controls into them and shows what they give.
 #include "SkedMakerWin.h"
 
-// Copies both station panels into the station globals (then
-// noteStationTaken for A and B, so that the next activation does not refill
-// the panels from what they just gave), empties ResultList
-// and fills it from the start date 00:00 UTC up to the finish date 00:00 UTC
-// at the chosen interval, keeping the rows where both Moon elevations lie
-// within their sliders' limits. Not built yet: a run changes nothing.
-void SkedMakerWin::MoonDataCalculate()
+#include <QCheckBox>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "Dialogs.h"
+#include "Format.h"
+#include "GlobalsModule.h"
+#include "IntegerConversion.h"
+#include "MultiColumnCopyBox.h"
+#include "Resources.h"
+#include "RunPacer.h"
+#include "SkedCells.h"
+#include "SkedPrintout.h"
+#include "SkedResultModel.h"
+#include "SkedRun.h"
+#include "SkedText.h"
+#include "Sound.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+const QString kExportSpread = QStringLiteral("Export Spread");
+const QString kExportAll = QStringLiteral("Export All");
+
+QDate dateOfFields(const QLineEdit* year, const QLineEdit* month, const QLineEdit* day)
 {
+    const SkedDates::DateFields fields{qx::toInt32(qx::readNumber(year->text())),
+                                       qx::toInt32(qx::readNumber(month->text())),
+                                       qx::toInt32(qx::readNumber(day->text()))};
+    return SkedDates::dateOf(fields).value_or(QDate());
 }
 
-// Prints the result list page by page under the stations' heading lines,
-// with the page setup of gPrinterSettings. Not built yet: prints nothing.
+}  // namespace
+
+void SkedMakerWin::connectResultList()
+{
+    MultiColumnCopyBox* list = ResultList();
+    list->setContextualMenuActionHandler(
+        [this](const QString& itemText) { return ResultList_ContextualMenuAction(itemText); });
+    list->setDragRowHandler([this](QDrag& drag) { return ResultList_DragRow(drag); });
+}
+
+skedcalc::SkedHeader SkedMakerWin::headerFromControls() const
+{
+    return skedcalc::SkedHeader{HomeCallsign()->text(), HomeLocator()->text(), BandText()->text(),
+                                DxCallsign()->text(),   DXLocator()->text(),   LibrationCheckbox()->isChecked()};
+}
+
+skedcalc::SkedHeader SkedMakerWin::resultHeader() const
+{
+    const std::optional<skedcalc::SkedHeader>& kept = ResultList()->rows()->header();
+    return kept.has_value() ? *kept : headerFromControls();
+}
+
+void SkedMakerWin::showRunning(bool running)
+{
+    Calculate()->setEnabled(!running);
+    LibrationCheckbox()->setEnabled(!running);
+    BarberPole1()->setVisible(running);
+    if (running) {
+        HaltText()->setText(QStringLiteral("Press Esc to Abort"));
+    }
+    HaltText()->setVisible(running);
+    if (running) {
+        HaltText()->repaint();
+    }
+}
+
+// Every input is read once, before anything changes; a refused run leaves
+// the list as it was.
+void SkedMakerWin::MoonDataCalculate()
+{
+    skedcalc::SkedInputs in;
+    in.echoWidth = LibrationCheckbox()->isChecked();
+    in.aLimits = {HomeSliderMin()->value(), HomeSlider()->value()};
+    in.bLimits = {DXSliderMin()->value(), DXSlider()->value()};
+    if (hourButton()->isChecked()) {
+        in.stepSeconds = skedcalc::kHourStepSeconds;
+    } else if (halfHourButton()->isChecked()) {
+        in.stepSeconds = skedcalc::kHalfHourStepSeconds;
+    } else if (tenMinuteButton()->isChecked()) {
+        in.stepSeconds = skedcalc::kTenMinuteStepSeconds;
+    } else {
+        in.stepSeconds = skedcalc::kOneMinuteStepSeconds;
+    }
+    in.bandMHz = G::gBand;
+    in.beamwidthDeg = G::gBeamwidth;
+    in.aLatitude = qx::readNumber(HomeLatitude()->text());
+    in.aLongitude = qx::readNumber(HomeLongitude()->text());
+    in.bLatitude = qx::readNumber(DXLatitude()->text());
+    in.bLongitude = qx::readNumber(DXLongitude()->text());
+    G::gAlatitude = in.aLatitude;
+    G::gAlongitude = in.aLongitude;
+    G::gBLatitude = in.bLatitude;
+    G::gBLongitude = in.bLongitude;
+    G::gAlocator = HomeLocator()->text();
+    G::gBlocator = DXLocator()->text();
+    G::gAinfo = HomeInfo()->text();
+    G::gBInfo = DXInfo()->text();
+    G::gACallsign = HomeCallsign()->text();
+    G::gBCallsign = DxCallsign()->text();
+    // The panels gave these: the next activation need not refill them.
+    noteStationTaken(Station::A);
+    noteStationTaken(Station::B);
+    in.start = dateOfFields(StartYear(), StartMonth(), StartDay());
+    in.finish = dateOfFields(finishYear(), finishMonth(), finishDay());
+
+    const skedcalc::SkedRun run(in);
+    const skedcalc::RunCheck check = run.check();
+    if (check != skedcalc::RunCheck::Ready) {
+        qx::Sound::beep();
+        qx::showMessageBox(skedcalc::refusalText(check));
+        return;
+    }
+
+    MultiColumnCopyBox* list = ResultList();
+    skedcalc::SkedResultModel* table = list->rows();
+    skedcalc::SkedHeader header = headerFromControls();
+    header.band = QString::number(in.bandMHz) + QStringLiteral(" MHz");
+    header.echoWidth = in.echoWidth;
+    const int columns = skedcalc::columnsFor(in.echoWidth);
+    table->startRun(columns, in.bandMHz, header);
+    list->setColumnCount(columns);
+
+    showRunning(true);
+    {
+        skedcalc::RunPacer pacer([table] { table->publish(); });
+        pacer.yieldNow();  // the busy indication shows before the loop holds the event loop
+        run.run(table->store(), [this, &pacer] { return pacer.stopRequested() || closeAfterRun_; });
+        table->publish();
+    }
+    if (const Resources::SoundClip* done = Resources::OpenDone()) {
+        done->play();
+    }
+    showRunning(false);
+}
+
 void SkedMakerWin::PrintResults()
 {
+    MultiColumnCopyBox* list = ResultList();
+    const skedcalc::SkedResultModel& table = *list->rows();
+    const skedcalc::SkedHeader header = resultHeader();
+    // The dialog's page count from the page setup as it stands; the pages
+    // themselves from the printer the dialog gives.
+    const std::optional<skedcalc::PrintFigures> expected =
+        skedcalc::printFiguresFor(G::gPrinterSettings, table.rowCount());
+    const std::unique_ptr<QPrinter> printer =
+        qx::choosePrinter(G::gPrinterSettings, expected.has_value() ? expected->pageCount : 1);
+    if (!printer) {
+        return;
+    }
+    const std::optional<skedcalc::PrintFigures> figures = skedcalc::printFiguresFor(*printer, table.rowCount());
+    if (!figures.has_value()) {
+        qx::Sound::beep();
+        qx::showMessageBox(skedcalc::noRoomText());
+        return;
+    }
+    skedcalc::printSked(*printer, *figures, table, header);
+}
+
+bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)
+{
+    if (itemText.compare(kExportSpread, Qt::CaseInsensitive) == 0) {
+        exportResults(true);
+    } else if (itemText.compare(kExportAll, Qt::CaseInsensitive) == 0) {
+        exportResults(false);
+    }
+    return true;
+}
+
+// The whole text is made before the dialog opens; a failed write says so
+// and leaves an old file as it was.
+void SkedMakerWin::exportResults(bool spread)
+{
+    const skedcalc::SkedResultModel& table = *ResultList()->rows();
+    const skedcalc::SkedHeader header = resultHeader();
+    const QString text = spread ? skedcalc::exportSpreadText(table, header) : skedcalc::exportAllText(table, header);
+    const QString path = qx::chooseSaveFile(spread ? QStringLiteral("spread.txt") : QStringLiteral("export.txt"),
+                                            FileTypes::TextPlain().filterText(), this);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<QString> failure = skedcalc::saveTextFile(path, text)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*failure);
+    }
+}
+
+// What is dragged is the whole selection, whichever row the drag began on;
+// Alt or Shift held as it begins (window managers take Alt-drag) gives the
+// date, time and echo width alone.
+bool SkedMakerWin::ResultList_DragRow(QDrag& drag)
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    const bool spread = held.testFlag(Qt::AltModifier) || held.testFlag(Qt::ShiftModifier);
+    MultiColumnCopyBox* list = ResultList();
+    auto* data = new QMimeData;
+    data->setText(skedcalc::dragText(*list->rows(), resultHeader(), list->selectedRows(), spread));
+    drag.setMimeData(data);
+    if (const QCursor* grab = Resources::Grab()) {
+        drag.setDragCursor(grab->pixmap(), Qt::CopyAction);
+    }
+    return true;
 }

@@ -380,6 +380,24 @@ void SkedMakerWin::Calculate_Action()
     private:
         QPointer<SkedMakerWin> window_;
     };
+    // Closed during the run: the close happens after it, however it ends.
+    class CloseAfterRun {
+    public:
+        explicit CloseAfterRun(SkedMakerWin* window) : window_(window) {}
+        ~CloseAfterRun()
+        {
+            if (window_->closeAfterRun_) {
+                window_->finishClose();
+                window_->deleteLater();
+            }
+        }
+        CloseAfterRun(const CloseAfterRun&) = delete;
+        CloseAfterRun& operator=(const CloseAfterRun&) = delete;
+
+    private:
+        SkedMakerWin* window_;
+    };
+    const CloseAfterRun closeAfterRun(this);
     const RunSwitches run(this, LibrationCheckbox()->isChecked());
     if (calculationObserver()) {
         calculationObserver()();

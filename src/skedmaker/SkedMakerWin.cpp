@@ -205,6 +205,7 @@ void SkedMakerWin::CreateControls()
     Calculate()->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
 
     MultiColumnCopyBox* results = ResultList();
+    connectResultList();
     results->setColumnCount(int(std::size(kResultHeadings)));
     results->setColumnShares(QVector<int>(std::begin(kResultColumnShares), std::end(kResultColumnShares)));
 
@@ -441,12 +442,25 @@ bool SkedMakerWin::event(QEvent* event)
 
 void SkedMakerWin::closeEvent(QCloseEvent* event)
 {
+    event->accept();
+    if (calculating_) {
+        // Closed during a run (by the user or a quit): the window goes from
+        // the screen now, the run stops at its next step, and Calculate
+        // finishes the close after it; the window is not deleted under it.
+        closeAfterRun_ = true;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        return;
+    }
+    finishClose();
+}
+
+void SkedMakerWin::finishClose()
+{
     closing_ = true;
     if (edits_ != nullptr) {
         edits_->setSuspended(true);  // the focus leaving a closing window applies nothing
     }
     qx::guarded([this] { Event_Close(); });
-    event->accept();
     if (openSkedMaker == this) {
         openSkedMaker.clear();  // discarded: the next use builds a fresh window
     }

@@ -21,6 +21,7 @@
 
 class MultiColumnCopyBox;
 class QCheckBox;
+class QDrag;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -34,6 +35,10 @@ class UpDownArrows;
 
 namespace qx {
 class EditedSinceFocus;
+}
+
+namespace skedcalc {
+struct SkedHeader;
 }
 
 class SkedMakerWin : public QMainWindow {
@@ -168,6 +173,13 @@ public:
     // The sked calculation and its printout (SkedMakerCalculate.cpp).
     void MoonDataCalculate();
     void PrintResults();
+    // The result list's contextual menu ("Export Spread", "Export All") and
+    // its row drag (SkedMakerCalculate.cpp).
+    bool ResultList_ContextualMenuAction(const QString& itemText);
+    bool ResultList_DragRow(QDrag& drag);
+    // What the list's texts say they describe: the header kept with the
+    // rows of the last run; with no rows kept, the controls as they stand.
+    skedcalc::SkedHeader resultHeader() const;
 
     // Row of the call list holding the call sign; 0 when none does (and
     // when row 0 does).
@@ -219,6 +231,13 @@ private:
     void stepDateField(QLineEdit* field, bool up, SkedDates::ArrowLimits limits);
     void stepRange(SkedDates::Direction direction);
     void showRange(const SkedDates::Range& range);
+    // The sked's results (SkedMakerCalculate.cpp).
+    void connectResultList();
+    skedcalc::SkedHeader headerFromControls() const;
+    void exportResults(bool spread);
+    void showRunning(bool running);
+    // The end of a close: Close's work, the accessor let go.
+    void finishClose();
     // Station panel handlers shared by A and B.
     struct Panel {
         QListWidget* list;
@@ -254,4 +273,6 @@ private:
     StationSnapshot shownB_;
     bool calculating_ = false;
     bool closing_ = false;
+    // A close came during a run: the run stops and the window closes after it.
+    bool closeAfterRun_ = false;
 };

@@ -79,11 +79,13 @@ void RunPacerTest::escEndsTheRun()
     // The key comes from outside the loop, as the window system's would: a
     // thread posts it while the run holds the event loop, and the clock runs
     // from the post, so the wait for the run's next yield counts too.
+    // The event is made here: Qt's input device objects belong to this thread.
     QElapsedTimer sincePress;
-    std::thread keyboard([&window, &sincePress, key, modifiers] {
+    auto* press = new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    std::thread keyboard([&window, &sincePress, press] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sincePress.start();
-        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers)));
+        QCoreApplication::postEvent(&window, press);
     });
     SkedRows rows;
     int yields = 0;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "AppHooks.h"
+#include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "PrefsModule.h"
@@ -195,6 +196,7 @@ protected:
     void setUpFixture()
     {
         root_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = std::make_unique<qx::DialogTestDouble>();
         qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
         PrefsModule::resetForTesting();
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
@@ -234,9 +236,12 @@ protected:
         PrefsModule::resetForTesting();
         qx::Folders::resetForTesting();
         root_.reset();
+        dialogs_.reset();
     }
 
     std::unique_ptr<QTemporaryDir> root_;
+    // Calculate runs the real sked: a refused run's message box answers here.
+    std::unique_ptr<qx::DialogTestDouble> dialogs_;
     int calculations_ = 0;
 };
 

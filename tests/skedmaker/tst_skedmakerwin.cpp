@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStandardItemModel>
 
 #include <memory>
 
@@ -28,6 +27,7 @@
 #include "LocatorUtil.h"
 #include "Menu.h"
 #include "MultiColumnCopyBox.h"
+#include "SkedResultModel.h"
 #include "ObjectPosition.h"
 #include "PrefsModule.h"
 #include "SkedMakerDriver.h"
@@ -45,8 +45,9 @@ namespace {
 void addResultRows(MultiColumnCopyBox* list, int rows)
 {
     for (int r = 0; r < rows; ++r) {
-        list->rows()->appendRow(new QStandardItem(QStringLiteral("row")));
+        list->rows()->store().push_back(skedcalc::SkedRow{});
     }
+    list->rows()->publish();
 }
 
 }  // namespace

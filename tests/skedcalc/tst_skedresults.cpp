@@ -1,0 +1,538 @@
+// The sked in the Sked Maker window, driven as a user does: Calculate over
+// the worked example, refused runs, Esc and a close during a run, the list's
+// Edit commands, the exports through the save dialog into real files, the
+// row drag, File > Print to a PDF read back, and Preferences OK.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDrag>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "AppHooks.h"
+#include "AstroDate.h"
+#include "AstroInitialise.h"
+#include "Dialogs.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Menu.h"
+#include "MultiColumnCopyBox.h"
+#include "ObjectPosition.h"
+#include "PdfReadBack.h"
+#include "Preferences.h"
+#include "PreferencesHooks.h"
+#include "PrefsModule.h"
+#include "Resources.h"
+#include "../skedmaker/SkedMakerDriver.h"
+#include "SkedMakerHooks.h"
+#include "SkedMakerWin.h"
+#include "SkedResultModel.h"
+#include "SkedRow.h"
+#include "Sound.h"
+#include "TestEnvironment.h"
+#include "UtcClock.h"
+
+namespace G = GlobalsModule;
+using skedtest::openWindow;
+
+namespace {
+
+const QDateTime kNow(QDate(2000, 1, 1), QTime(11, 59, 50), Qt::UTC);
+// Esc or a close ends a run within this many milliseconds.
+constexpr qint64 kStopWithinMs = 100;
+
+QString pdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput()) : QString();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class SkedResultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<qx::DialogTestDouble> dialogs_;
+
+    // The worked example: A 40 N 75 W, B 52 N 5 E, 2000-01-01 to 2000-01-02
+    // at 30 mins, limits 0 to 90, 144 MHz.
+    static void enterExample(SkedMakerWin* w)
+    {
+        w->HomeCallsign()->setText(QStringLiteral("K2XX"));
+        w->HomeLatitude()->setText(QStringLiteral("40"));
+        w->HomeLongitude()->setText(QStringLiteral("75"));
+        w->DxCallsign()->setText(QStringLiteral("G4YY"));
+        w->DXLatitude()->setText(QStringLiteral("52"));
+        w->DXLongitude()->setText(QStringLiteral("-5"));
+        setDates(w, QDate(2000, 1, 1), QDate(2000, 1, 2));
+        w->halfHourButton()->setChecked(true);
+        w->HomeSliderMin()->setValue(0);
+        w->HomeSlider()->setValue(90);
+        w->DXSliderMin()->setValue(0);
+        w->DXSlider()->setValue(90);
+    }
+
+    static void setDates(SkedMakerWin* w, QDate start, QDate finish)
+    {
+        w->StartYear()->setText(QString::number(start.year()));
+        w->StartMonth()->setText(QString::number(start.month()));
+        w->StartDay()->setText(QString::number(start.day()));
+        w->finishYear()->setText(QString::number(finish.year()));
+        w->finishMonth()->setText(QString::number(finish.month()));
+        w->finishDay()->setText(QString::number(finish.day()));
+    }
+
+    static QString cell(SkedMakerWin* w, int row, int column)
+    {
+        return w->ResultList()->rows()->cell(row, column);
+    }
+
+    // Ctrl-clicks the rows, as a user picks scattered rows.
+    static void selectRows(MultiColumnCopyBox* list, std::initializer_list<int> rows)
+    {
+        list->clearSelection();
+        for (int row : rows) {
+            const QRect place = list->visualRect(list->model()->index(row, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+        qx::Sound::setSilentForTesting(true);
+    }
+
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = std::make_unique<qx::DialogTestDouble>();
+        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
+        // The sound the end of a run plays, from the program's resources.
+        QDir(root_->path()).mkpath(QStringLiteral("resources"));
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/resources/OpenDone"),
+                    qx::Folders::resources() + QStringLiteral("/OpenDone"));
+        Resources::resetForTesting();
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        G::resetStationArrays(G::kInitialStationUpperBound);
+        qx::UtcClock::setForTesting([] { return kNow; });
+        G::gBand = 144;
+        G::gBeamwidth = 16.0;
+        G::gHomeCallsign = QStringLiteral("K2XX");
+        G::gHomeLatitude = 40.0;
+        G::gHomeLongitude = 75.0;
+        G::gHomeLocator = QStringLiteral("FN20aa");
+        AppHooks::resetForTesting();
+        registerSkedMakerHooks(AppHooks::hooks());
+        qx::Sound::resetCounters();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void cleanup()
+    {
+        if (SkedMakerWin* window = SkedMakerWin::openInstance()) {
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppHooks::resetForTesting();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        dialogs_.reset();
+        root_.reset();
+    }
+
+    void workedExample()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        MultiColumnCopyBox* list = w->ResultList();
+        QCOMPARE(list->columnCount(), 14);
+        QCOMPARE(list->rowCount(), 10);
+        QCOMPARE(cell(w, 0, 1), QStringLiteral("08:00"));
+        QCOMPARE(cell(w, 9, 1), QStringLiteral("12:30"));
+        const QStringList noon = {cell(w, 8, 1), cell(w, 8, 2), cell(w, 8, 3), cell(w, 8, 6),
+                                  cell(w, 8, 7), cell(w, 8, 12), cell(w, 8, 13)};
+        QCOMPARE(noon, (QStringList{"12:00", "159°", "+36°", "242°", "+6°", "402412", "-103 Hz"}));
+        // The station globals as the fields gave them.
+        QCOMPARE(G::gAlatitude, 40.0);
+        QCOMPARE(G::gBLongitude, -5.0);
+        QCOMPARE(G::gBCallsign, QStringLiteral("G4YY"));
+        // The end: the sound, the busy indication gone, the controls back.
+        QCOMPARE(qx::Sound::playCount(), 1);
+        QCOMPARE(qx::Sound::lastPlayed(), QStringLiteral("OpenDone"));
+        QVERIFY(!w->BarberPole1()->isVisible());
+        QVERIFY(!w->HaltText()->isVisible());
+        QVERIFY(w->Calculate()->isEnabled());
+        QVERIFY(w->LibrationCheckbox()->isEnabled());
+        // The list shows its rows: stripes, bold, colours.
+        const QModelIndex noonAzimuth = list->model()->index(8, 2);
+        QCOMPARE(noonAzimuth.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(230, 230, 230));
+        QCOMPARE(noonAzimuth.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+        QVERIFY(noonAzimuth.data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    }
+
+    void echoWidthColumns()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        G::gBand = 1296;
+        w->LibrationCheckbox()->setChecked(true);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(w->ResultList()->columnCount(), 15);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d Hz$")).match(cell(w, 0, 14)).hasMatch());
+        QVERIFY(!ObjectPosition::gLibCalc);
+    }
+
+    void refusedRunKeepsTheTable_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("finish");
+        QTest::addColumn<bool>("oneMinute");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("finish equal to start") << QDate(2000, 1, 1) << QDate(2000, 1, 1) << false
+                                               << QStringLiteral("Finish must be after Start Date!");
+        QTest::newRow("ten years at 1 min")
+            << QDate(2000, 1, 1) << QDate(2010, 1, 1) << true
+            << QStringLiteral("That range and interval make more than 2,000,000 steps: choose a shorter range or a "
+                              "longer interval.");
+    }
+    void refusedRunKeepsTheTable()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, finish);
+        QFETCH(bool, oneMinute);
+        QFETCH(QString, message);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(w->ResultList()->rowCount(), 10);
+        setDates(w, start, finish);
+        w->OneMinuteButton()->setChecked(oneMinute);
+        w->LibrationCheckbox()->setChecked(true);
+        qx::Sound::resetCounters();
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(qx::Sound::playCount(), 0);
+        QCOMPARE(dialogs_->messages(), QStringList{message});
+        QCOMPARE(w->ResultList()->rowCount(), 10);
+        QCOMPARE(w->ResultList()->columnCount(), 14);
+        QVERIFY(w->Calculate()->isEnabled());
+    }
+
+    void escDuringARun()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
+        w->OneMinuteButton()->setChecked(true);
+        bool busySeen = false;
+        QTimer::singleShot(100, w, [w, &busySeen] {
+            busySeen = !w->Calculate()->isEnabled() && !w->LibrationCheckbox()->isEnabled()
+                       && w->HaltText()->isVisible() && w->HaltText()->text() == QStringLiteral("Press Esc to Abort")
+                       && w->BarberPole1()->isVisible();
+        });
+        // Esc from outside the loop, as the window system sends it; the event
+        // is made here, where Qt's input device objects live.
+        QElapsedTimer sincePress;
+        auto* esc = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        std::thread keyboard([w, &sincePress, esc] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sincePress.start();
+            QCoreApplication::postEvent(w, esc);
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const qint64 stoppedAfter = sincePress.elapsed();
+        keyboard.join();
+        QVERIFY(busySeen);
+        QVERIFY2(stoppedAfter <= kStopWithinMs, qPrintable(QString::number(stoppedAfter)));
+        // The rows made before Esc stay; the run ends as a finished one does.
+        const int rows = w->ResultList()->rowCount();
+        QVERIFY(rows > 0);
+        QVERIFY(rows < 100000);
+        QCOMPARE(qx::Sound::playCount(), 1);
+        QVERIFY(w->Calculate()->isEnabled());
+        QVERIFY(!w->HaltText()->isVisible());
+        QVERIFY(!G::gPauseRealtimeSpread);
+    }
+
+    void closeDuringARun()
+    {
+        // The close stops the run and happens after it: Close's work done,
+        // the window let go, nothing freed under the running handler.
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
+        w->OneMinuteButton()->setChecked(true);
+        QPointer<SkedMakerWin> window(w);
+        QElapsedTimer sinceClose;
+        QTimer::singleShot(300, w, [w, &sinceClose] {
+            sinceClose.start();
+            w->close();
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QVERIFY(sinceClose.elapsed() <= kStopWithinMs);
+        QVERIFY(SkedMakerWin::openInstance() == nullptr);
+        QVERIFY(!G::gSkedMakerWinOpen);
+        QVERIFY(!Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).isChecked());
+        QVERIFY(!G::gPauseRealtimeSpread);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+    }
+
+    void editCommands()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        MultiColumnCopyBox* list = w->ResultList();
+        Menu& menu = Menu::instance();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        // An empty list: neither command.
+        menu.updateMenuItems(w);
+        QVERIFY(!menu.itemNamed(QStringLiteral("EditCopy")).isEnabled());
+        QVERIFY(!menu.itemNamed(QStringLiteral("EditSelectAll")).isEnabled());
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        list->setFocus();
+        menu.updateMenuItems(w);
+        QVERIFY(!menu.itemNamed(QStringLiteral("EditCopy")).isEnabled());  // nothing selected
+        QVERIFY(menu.itemNamed(QStringLiteral("EditSelectAll")).isEnabled());
+        // Rows 0 and 2: a line each, "," after every cell, "\n" at the end;
+        // the setting "skd80" is stored by the first copy.
+        selectRows(list, {0, 2});
+        QCOMPARE(list->listIndex(), 0);
+        menu.updateMenuItems(w);
+        QVERIFY(menu.itemNamed(QStringLiteral("EditCopy")).isEnabled());
+        QVERIFY(!menu.doCommand(QStringLiteral("EditCopy"), w));
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("2000-01-01 Saturday,08:00,")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("2000-01-01 Saturday,09:00,")));
+        QCOMPARE(lines[0].count(QLatin1Char(',')), 14);
+        QVERIFY(lines[0].endsWith(QLatin1Char(',')));
+        QCOMPARE(lines[2], QString());
+        QVERIFY(PrefsModule::GetBooleanValue(QStringLiteral("skd80"), false, false));
+        // With "skd80" off the cells are separated by Tabs.
+        PrefsModule::SetBooleanValue(QStringLiteral("skd80"), false, false);
+        menu.doCommand(QStringLiteral("EditCopy"), w);
+        QCOMPARE(QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0).count(QLatin1Char('\t')), 14);
+        // Select All: every row, in one selection.
+        QVERIFY(!menu.doCommand(QStringLiteral("EditSelectAll"), w));
+        QCOMPARE(list->selectedRows().size(), std::size_t(1));
+        QCOMPARE(list->selectedRows().front().last, 9);
+        QCOMPARE(list->selectionModel()->selection().size(), 1);
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("defaultName");
+        QTest::addColumn<QString>("namesLine");
+        QTest::newRow("Export All") << QStringLiteral("Export All") << QStringLiteral("export.txt")
+                                    << QStringLiteral("Date\tUTC\tAZ\tEL\tMNR\tPOL\tAZDX\tELDX\tGHA\tDEC\tDGR\tTSky\tRge "
+                                                      "Km\tDoppler");
+        QTest::newRow("Export Spread, any letter case")
+            << QStringLiteral("export spread") << QStringLiteral("spread.txt")
+            << QStringLiteral("Date\tUTC\tSpreading Width(Hz)");
+    }
+    void exports()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, defaultName);
+        QFETCH(QString, namesLine);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const QString moonData = QStringLiteral("Moon Data for K2XX in Locator %1 on 144 MHz with G4YY in Locator %2")
+                                     .arg(w->HomeLocator()->text(), w->DXLocator()->text());
+        const QString dxLocator = w->DXLocator()->text();
+        // Fields changed after the run: the file still names the run's stations.
+        w->DxCallsign()->setText(QStringLiteral("ZZ9ZZ"));
+        w->LibrationCheckbox()->setChecked(true);
+        const QString path = root_->filePath(defaultName);
+        dialogs_->queueSaveFileAnswer(path);
+        QVERIFY(w->ResultList()->chooseContextualItem(item));
+        QCOMPARE(dialogs_->saveFileRequests().size(), 1);
+        QCOMPARE(dialogs_->saveFileRequests().at(0).defaultName, defaultName);
+        QCOMPARE(dialogs_->saveFileRequests().at(0).filter, QStringLiteral("text/plain (*.asc *.ascii *.text *.txt)"));
+        const QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3 + 10 + 1);
+        QCOMPARE(lines[0], QStringLiteral("Quorvane X 1.0.0"));
+        QCOMPARE(lines[1], moonData);
+        QCOMPARE(lines[2], namesLine);
+        QVERIFY(lines[12].startsWith(QStringLiteral("2000-01-01 Saturday\t12:30\t")));
+        QCOMPARE(lines[13], QString());
+        // Cancelled: no file. Emptied (as Preferences OK does): the controls
+        // give the header, Echo Width and the edited call included.
+        QFile::remove(path);
+        QVERIFY(w->ResultList()->chooseContextualItem(item));
+        QVERIFY(!QFileInfo::exists(path));
+        w->ResultList()->deleteAllRows();
+        dialogs_->queueSaveFileAnswer(path);
+        w->ResultList()->chooseContextualItem(item);
+        const QStringList emptied = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
+        QCOMPARE(emptied.size(), 4);
+        QVERIFY(emptied[1].endsWith(QStringLiteral("with ZZ9ZZ in Locator ") + dxLocator));
+        QCOMPARE(emptied[2].endsWith(QStringLiteral("Echo Width")), item == QStringLiteral("Export All"));
+        QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    void exportIntoAnUnwritableFolder()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const QString path = root_->filePath(QStringLiteral("no/such/folder/export.txt"));
+        dialogs_->queueSaveFileAnswer(path);
+        w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY(dialogs_->messages().at(0).contains(QDir::toNativeSeparators(path)));
+        // Any other item does nothing.
+        QVERIFY(w->ResultList_ContextualMenuAction(QStringLiteral("Export Nothing")));
+        QCOMPARE(dialogs_->saveFileRequests().size(), 1);
+        QCOMPARE(MultiColumnCopyBox::contextualMenuItems(),
+                 (QStringList{QStringLiteral("Export Spread"), QStringLiteral("Export All")}));
+    }
+
+    void drag_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("spread");
+        QTest::newRow("plain") << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << true;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier) << true;
+    }
+    void drag()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, spread);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        MultiColumnCopyBox* list = w->ResultList();
+        selectRows(list, {1, 3});
+        // The modifiers as a key press leaves them, read once as the drag begins.
+        const Qt::Key key = modifiers == Qt::AltModifier ? Qt::Key_Alt : Qt::Key_Shift;
+        if (modifiers != Qt::NoModifier) {
+            QTest::keyPress(list, key, Qt::KeyboardModifiers(modifiers));
+        }
+        QDrag drag(list);
+        QVERIFY(w->ResultList_DragRow(drag));
+        if (modifiers != Qt::NoModifier) {
+            QTest::keyRelease(list, key, Qt::KeyboardModifiers(modifiers));
+        }
+        const QString text = drag.mimeData()->text();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines[0], QStringLiteral("Quorvane X 1.0.0"));
+        QCOMPARE(lines.size(), spread ? 6 : 5);
+        QVERIFY(lines[3].startsWith(QStringLiteral("2000-01-01 Saturday\t08:30\t")));
+        QVERIFY(lines[4].startsWith(QStringLiteral("2000-01-01 Saturday\t09:30\t")));
+        if (spread) {
+            QCOMPARE(lines[2], QStringLiteral("Date\tUTC\tSpreading"));
+            QCOMPARE(lines[4], QStringLiteral("2000-01-01 Saturday\t09:30\t"));
+            QVERIFY(text.endsWith(QLatin1Char('\n')));
+        } else {
+            QVERIFY(text.endsWith(QStringLiteral(" Hz\t")));
+        }
+    }
+
+    void printToPdf()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const QString path = root_->filePath(QStringLiteral("sked.pdf"));
+        dialogs_->queuePrintAnswer(path);
+        Menu::instance().updateMenuItems(w);
+        QVERIFY(Menu::instance().itemNamed(QStringLiteral("FilePrint")).isEnabled());
+        QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));
+        QCOMPARE(dialogs_->printRequests().size(), 1);
+        QCOMPARE(dialogs_->printRequests().at(0).pageCount, 1);
+        QCOMPARE(qxtest::readPdfInfo(path).pages, 1);
+        const QString text = pdfText(path);
+        QVERIFY(text.contains(QStringLiteral("Quorvane X 1.0.0")));
+        QVERIFY(text.contains(QStringLiteral("Moon Data for K2XX in Locator %1 on 144 MHz with G4YY")
+                                  .arg(w->HomeLocator()->text())));
+        const QString noon = text.section(QStringLiteral("2000-01-01 Saturday"), 9, 9).section(QLatin1Char('\n'), 0, 0);
+        const QStringList noonWords = noon.simplified().split(QLatin1Char(' '));
+        QCOMPARE(noonWords.mid(0, 3), (QStringList{"12:00", "159°", "+36°"}));
+        QVERIFY2(noon.contains(QStringLiteral("402412")) && noon.contains(QStringLiteral("-103 Hz")), qPrintable(noon));
+        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+        // Cancelled: nothing printed.
+        QFile::remove(path);
+        dialogs_->queuePrintCancel();
+        w->PrintResults();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void printWithoutRoom()
+    {
+        // A page setup leaving room for fewer than seven lines: a message, no job.
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const std::optional<QPageLayout> before = G::gPrinterSettings;
+        G::gPrinterSettings = QPageLayout(QPageSize(QSizeF(200, 60), QPageSize::Point), QPageLayout::Portrait,
+                                          QMarginsF(0, 5, 0, 5), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+        const QString path = root_->filePath(QStringLiteral("none.pdf"));
+        dialogs_->queuePrintAnswer(path);
+        w->PrintResults();
+        G::gPrinterSettings = before;
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void preferencesOkEmptiesTheList()
+    {
+        registerPreferencesHooks(AppHooks::hooks());
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(w->ResultList()->rowCount(), 10);
+        Preferences* preferences = Preferences::instance();
+        preferences->open();
+        QVERIFY(QTest::qWaitForWindowActive(preferences));
+        QTest::mouseClick(preferences->OK(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w->ResultList()->rowCount(), 0);
+        QVERIFY(!w->ResultList()->rows()->header().has_value());
+    }
+};
+
+QXTEST_ISOLATED_MAIN(SkedResultsTest)
+#include "tst_skedresults.moc"
