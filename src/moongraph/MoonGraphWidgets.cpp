@@ -1,6 +1,5 @@
 #include "MoonGraphWidgets.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "Guard.h"
@@ -18,46 +17,5 @@ void LegendOval::paintEvent(QPaintEvent*)
         painter.setPen(QPen(colour_, 1));
         painter.setBrush(colour_);
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    });
-}
-
-PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);  // erased before each paint
-}
-
-void PictureCanvas::setPicture(const QImage& picture)
-{
-    picture_ = picture;
-    update();
-}
-
-void PictureCanvas::paintEvent(QPaintEvent*)
-{
-    qx::guarded([this] {
-        if (!picture_.isNull()) {
-            QPainter painter(this);
-            painter.drawImage(QPoint(0, 0), picture_);
-        }
-    });
-}
-
-void PictureCanvas::enterEvent(QEnterEvent*)
-{
-    qx::guarded([this] { emit mouseEntered(); });
-}
-
-void PictureCanvas::leaveEvent(QEvent*)
-{
-    qx::guarded([this] { emit mouseLeft(); });
-}
-
-void PictureCanvas::mousePressEvent(QMouseEvent* event)
-{
-    qx::guarded([this, event] {
-        if (event->button() == Qt::LeftButton) {
-            emit mousePressed();
-        }
     });
 }

@@ -24,7 +24,7 @@
 #include "Menu.h"
 #include "MoonTrackForm.h"
 #include "ObjectPosition.h"
-#include "PhaseCanvas.h"
+#include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "SmallRealtimeWin.h"
 #include "TextColour.h"
@@ -149,7 +149,7 @@ QWidget* RealtimeWin::CreateOwnControl(const char* name, QWidget* container)
         return new pathlossbar(container);
     }
     if (which == "MoonPhase") {
-        return new PhaseCanvas(container);
+        return new PictureCanvas(container);
     }
     if (which == "Separator1") {
         auto* line = new QFrame(container);
@@ -245,7 +245,7 @@ QToolButton* RealtimeWin::DisclosureTriangle1() const
     return qx::controlNamed<QToolButton>(this, "DisclosureTriangle1");
 }
 QLabel* RealtimeWin::StaticText4() const { return qx::controlNamed<QLabel>(this, "StaticText4"); }
-PhaseCanvas* RealtimeWin::MoonPhase() const { return qx::controlNamed<PhaseCanvas>(this, "MoonPhase"); }
+PictureCanvas* RealtimeWin::MoonPhase() const { return qx::controlNamed<PictureCanvas>(this, "MoonPhase"); }
 QCheckBox* RealtimeWin::SpreadingCheckbox() const { return qx::controlNamed<QCheckBox>(this, "SpreadingCheckbox"); }
 QLabel* RealtimeWin::SpreadingText() const { return qx::controlNamed<QLabel>(this, "SpreadingText"); }
 

@@ -22,7 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
-class PhaseCanvas;
+class PictureCanvas;
 class pathlossbar;
 struct MoonClass;
 
@@ -116,7 +116,7 @@ public:
     QLabel* Periodtext() const;
     QToolButton* DisclosureTriangle1() const;
     QLabel* StaticText4() const;
-    PhaseCanvas* MoonPhase() const;
+    PictureCanvas* MoonPhase() const;
     QCheckBox* SpreadingCheckbox() const;
     QLabel* SpreadingText() const;
 

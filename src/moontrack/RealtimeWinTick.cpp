@@ -18,7 +18,7 @@
 #include "MoonTrackOutput.h"
 #include "MoonTrackReadouts.h"
 #include "ObjectPosition.h"
-#include "PhaseCanvas.h"
+#include "PictureCanvas.h"
 #include "Resources.h"
 #include "SequencerDisplay.h"
 #include "TextColour.h"
@@ -185,7 +185,7 @@ void RealtimeWin::showPhase(const MoonClass& moon, bool newMoon)
     const QImage* item = kPhasePictures[phase - 1]();
     if (item == nullptr) {
         // Resources missing or damaged: nothing shows, and the next tick tries again.
-        MoonPhase()->setBackdrop(QImage());
+        MoonPhase()->setPicture(QImage());
         return;
     }
     QImage picture(kPhasePictureSize, kPhasePictureSize, QImage::Format_ARGB32);
@@ -194,7 +194,7 @@ void RealtimeWin::showPhase(const MoonClass& moon, bool newMoon)
         QPainter painter(&picture);
         painter.drawImage(0, 0, *item);  // white is already transparent in the item
     }
-    MoonPhase()->setBackdrop(picture);
+    MoonPhase()->setPicture(picture);
     gPhase = phase;
 }
 

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -21,6 +19,7 @@
 #include "Guard.h"
 #include "Menu.h"
 #include "MyIPCSocket.h"
+#include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "RSourceWinLayout.h"
 #include "RadioSkyMap.h"
@@ -126,6 +125,13 @@ void RSourceWin::CreateControls()
         }
         QWidget* container = row.parent[0] == '\0' ? content_
                                                    : qx::controlNamed<QWidget>(content_, row.parent);
+        if (row.kind == qx::ControlKind::Canvas) {
+            // The map: the shared picture canvas.
+            auto* canvas = new PictureCanvas(container);
+            canvas->setObjectName(name);
+            canvas->setGeometry(row.place());
+            continue;
+        }
         QWidget* widget = qx::buildControl(row, container, content_);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setAutoFillBackground(true);  // labels are not transparent
@@ -145,8 +151,11 @@ void RSourceWin::CreateControls()
 
     QTimer* calc = CalcTimer();
     connect(calc, &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });
-    QWidget* canvas = RadioSkyCanvas();
-    canvas->installEventFilter(this);
+    PictureCanvas* canvas = RadioSkyCanvas();
+    connect(canvas, &PictureCanvas::mouseEntered, this, [this] { qx::guarded([this] { RadioSkyCanvas_MouseEnter(); }); });
+    connect(canvas, &PictureCanvas::mouseLeft, this, [this] { qx::guarded([this] { RadioSkyCanvas_MouseExit(); }); });
+    connect(canvas, &PictureCanvas::mouseReleased, this,
+            [this](QPoint at) { qx::guarded([this, at] { RadioSkyCanvas_MouseUp(at.x(), at.y()); }); });
     QTimer* map = MapUpdateTimer();
     connect(map, &QTimer::timeout, this, [this] { qx::guarded([this] { MapUpdateTimer_Action(); }); });
 
@@ -176,7 +185,7 @@ QRadioButton* RSourceWin::MoonButton() const { return qx::controlNamed<QRadioBut
 QTimer* RSourceWin::CalcTimer() const { return qx::controlNamed<QTimer>(this, "CalcTimer"); }
 QLabel* RSourceWin::sourcetext() const { return qx::controlNamed<QLabel>(this, "sourcetext"); }
 QLabel* RSourceWin::HomeLocator() const { return qx::controlNamed<QLabel>(this, "HomeLocator"); }
-QWidget* RSourceWin::RadioSkyCanvas() const { return qx::controlNamed<QWidget>(this, "RadioSkyCanvas"); }
+PictureCanvas* RSourceWin::RadioSkyCanvas() const { return qx::controlNamed<PictureCanvas>(this, "RadioSkyCanvas"); }
 QTimer* RSourceWin::MapUpdateTimer() const { return qx::controlNamed<QTimer>(this, "MapUpdateTimer"); }
 QLabel* RSourceWin::UTCresult() const { return qx::controlNamed<QLabel>(this, "UTCresult"); }
 QLabel* RSourceWin::AzResult() const { return qx::controlNamed<QLabel>(this, "AzResult"); }
@@ -374,7 +383,7 @@ void RSourceWin::CalcTimer_Action()
             throw qx::NilObjectException("no map picture");
         }
         ns::drawBeamCircle(SkyBuffer_, marker, beam, colourOf(source.colour));
-        RadioSkyCanvas()->update();
+        RadioSkyCanvas()->setPicture(SkyBuffer_);
     }
     showReading(reading);
     sendTrackingLines(utc, time, reading.azimuthText, reading.elevationText);
@@ -399,21 +408,14 @@ void RSourceWin::RadioSkyMapDraw()
 {
     const QDateTime utc = qx::UtcClock::now();
     const ns::Beam beam = ns::beamFromText(beamtext()->text());
-    QWidget* canvas = RadioSkyCanvas();
+    PictureCanvas* canvas = RadioSkyCanvas();
     SkyBuffer_ = ns::drawRadioSkyMap(canvas->size(), Resources::RadioSky(), ns::skyObjectsAt(utc), beam);
-    canvas->update();
+    canvas->setPicture(SkyBuffer_);
 }
 
 void RSourceWin::MapUpdateTimer_Action()
 {
     RadioSkyMapDraw();
-}
-
-void RSourceWin::RadioSkyCanvas_Paint(QPainter& painter)
-{
-    if (!SkyBuffer_.isNull()) {
-        painter.drawImage(0, 0, SkyBuffer_);
-    }
 }
 
 void RSourceWin::RadioSkyCanvas_MouseEnter()
@@ -428,11 +430,6 @@ void RSourceWin::RadioSkyCanvas_MouseExit()
     setCursor(Qt::ArrowCursor);
 }
 
-bool RSourceWin::RadioSkyCanvas_MouseDown(int, int)
-{
-    return true;  // the release comes to MouseUp
-}
-
 void RSourceWin::RadioSkyCanvas_MouseUp(int x, int y)
 {
     // Both fields take the clicked point and accept it at once.
@@ -442,42 +439,4 @@ void RSourceWin::RadioSkyCanvas_MouseUp(int x, int y)
     dec->setText(ns::clickDeclinationText(y));
     acceptRAField();
     acceptDECField();
-}
-
-bool RSourceWin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (content_ == nullptr || watched != content_->findChild<QWidget*>(QStringLiteral("RadioSkyCanvas"))) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    bool handled = false;
-    qx::guarded([&] {
-        switch (event->type()) {
-        case QEvent::Paint: {
-            QPainter painter(RadioSkyCanvas());
-            RadioSkyCanvas_Paint(painter);
-            handled = true;
-            break;
-        }
-        case QEvent::Enter:
-            RadioSkyCanvas_MouseEnter();
-            break;
-        case QEvent::Leave:
-            RadioSkyCanvas_MouseExit();
-            break;
-        case QEvent::MouseButtonPress: {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            handled = RadioSkyCanvas_MouseDown(at.x(), at.y());
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            RadioSkyCanvas_MouseUp(at.x(), at.y());
-            handled = true;
-            break;
-        }
-        default:
-            break;
-        }
-    });
-    return handled || QMainWindow::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@
 #include "SourceReading.h"
 #include "TrackingSchedule.h"
 
+class PictureCanvas;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -55,7 +56,7 @@ public:
     QTimer* CalcTimer() const;
     QLabel* sourcetext() const;
     QLabel* HomeLocator() const;
-    QWidget* RadioSkyCanvas() const;
+    PictureCanvas* RadioSkyCanvas() const;
     QTimer* MapUpdateTimer() const;
     QLabel* UTCresult() const;
     QLabel* AzResult() const;
@@ -69,9 +70,7 @@ public:
     // Canvas handlers, x and y relative to the canvas.
     void RadioSkyCanvas_MouseEnter();
     void RadioSkyCanvas_MouseExit();
-    bool RadioSkyCanvas_MouseDown(int x, int y);
     void RadioSkyCanvas_MouseUp(int x, int y);
-    void RadioSkyCanvas_Paint(QPainter& painter);
 
     // One full redraw of the map into SkyBuffer, then onto the canvas.
     void RadioSkyMapDraw();
@@ -86,7 +85,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RSourceWin();

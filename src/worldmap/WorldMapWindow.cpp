@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenuBar>
-#include <QPainter>
 #include <QTimer>
 
 #include <iterator>
@@ -11,9 +10,9 @@
 #include "ControlLookup.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
-#include "MapCanvas.h"
 #include "Menu.h"
 #include "ObjectPosition.h"
+#include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "Resources.h"
 #include "UtcClock.h"
@@ -68,13 +67,12 @@ void WorldMapWindow::Layout(Qt::WindowFlags extraFlags)
 void WorldMapWindow::CreateControls()
 {
     const qx::ControlRow& row = kControls[0];
-    auto* canvas = new MapCanvas(content_);
+    auto* canvas = new PictureCanvas(content_);
     canvas->setObjectName(QString::fromLatin1(row.name));
     canvas->setGeometry(row.place());
-    canvas->onPaint = [this](QPainter& painter) { Canvas1_Paint(painter); };
-    canvas->onMouseUp = [this] { Canvas1_MouseUp(); };
-    canvas->onMouseEnter = [this] { Canvas1_MouseEnter(); };
-    canvas->onMouseExit = [this] { Canvas1_MouseExit(); };
+    connect(canvas, &PictureCanvas::mouseReleased, this, [this] { qx::guarded([this] { Canvas1_MouseUp(); }); });
+    connect(canvas, &PictureCanvas::mouseEntered, this, [this] { qx::guarded([this] { Canvas1_MouseEnter(); }); });
+    connect(canvas, &PictureCanvas::mouseLeft, this, [this] { qx::guarded([this] { Canvas1_MouseExit(); }); });
 
     // Repeats from the window's creation, in the background too, until the
     // window ends.
@@ -85,7 +83,7 @@ void WorldMapWindow::CreateControls()
     timer->start();
 }
 
-MapCanvas* WorldMapWindow::Canvas1() const { return qx::controlNamed<MapCanvas>(this, "Canvas1"); }
+PictureCanvas* WorldMapWindow::Canvas1() const { return qx::controlNamed<PictureCanvas>(this, "Canvas1"); }
 QTimer* WorldMapWindow::Timer1() const { return qx::controlNamed<QTimer>(this, "Timer1"); }
 
 int WorldMapWindow::menuBarHeight() const
@@ -122,17 +120,9 @@ void WorldMapWindow::CalcPlot()
     picture_ = FootprintMap::PlotMapandDetails(inputs, style_, baseMap_(), iconsFromResources(), plotall_,
                                                G::glatitude, G::glongitude);
 
-    MapCanvas* canvas = Canvas1();
+    PictureCanvas* canvas = Canvas1();
     canvas->resize(picture_.size());
-    canvas->update();
-}
-
-void WorldMapWindow::Canvas1_Paint(QPainter& painter)
-{
-    // Painting only copies the kept picture.
-    if (!picture_.isNull()) {
-        painter.drawImage(QRect(QPoint(0, 0), drawnSize()), picture_);
-    }
+    canvas->setPicture(picture_, drawnSize());
 }
 
 void WorldMapWindow::Canvas1_MouseUp()

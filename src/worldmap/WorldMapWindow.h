@@ -10,14 +10,13 @@
 
 #include "FootprintMap.h"
 
-class MapCanvas;
-class QPainter;
+class PictureCanvas;
 class QTimer;
 
 class WorldMapWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MapCanvas* Canvas1() const;
+    PictureCanvas* Canvas1() const;
     QTimer* Timer1() const;
 
     // Also draw a dot for every listed station: False in a new window,
@@ -33,7 +32,6 @@ public:
     void Canvas1_MouseUp();
     void Canvas1_MouseEnter();
     void Canvas1_MouseExit();
-    void Canvas1_Paint(QPainter& painter);
 
 protected:
     WorldMapWindow(const FootprintMap::MapStyle& style, const QImage* (*baseMap)());
@@ -42,7 +40,7 @@ protected:
     void CreateControls();
     void Event_Activate();
 
-    // The size the picture is painted at in the canvas.
+    // The size the picture is drawn at in the canvas.
     virtual QSize drawnSize() const = 0;
     virtual void Event_Close() = 0;
 

@@ -31,7 +31,7 @@
 #include "MoonTrackHooks.h"
 #include "MyIPCSocket.h"
 #include "ObjectPosition.h"
-#include "PhaseCanvas.h"
+#include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "RealtimeWin.h"
 #include "RealtimeWinLayout.h"
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(w->Lossometer()->size(), QSize(104, 12));
         QCOMPARE(w->Lossometer()->thevalue, 0);
         QCOMPARE(w->MoonPhase()->size(), QSize(44, 44));
-        QVERIFY(w->MoonPhase()->backdrop().isNull());
+        QVERIFY(w->MoonPhase()->picture().isNull());
         QCOMPARE(w->Separator1()->frameShape(), QFrame::HLine);
         QCOMPARE(w->DisclosureTriangle1()->arrowType(), Qt::DownArrow);
         QCOMPARE(w->PushButton1()->text(), QStringLiteral("Preferences"));
@@ -315,10 +315,10 @@ private slots:
         QCOMPARE(w->per()->text(), QStringLiteral("10"));
         QCOMPARE(w->Agetext()->text(), QString());
         QCOMPARE(w->gPhase, 7);  // last quarter
-        QCOMPARE(w->MoonPhase()->backdrop().size(), QSize(44, 44));
+        QCOMPARE(w->MoonPhase()->picture().size(), QSize(44, 44));
         const QImage* lastQuarter = Resources::lastquarter();
         QVERIFY(lastQuarter != nullptr);
-        QCOMPARE(w->MoonPhase()->backdrop().pixelColor(22, 22), lastQuarter->pixelColor(22, 22));
+        QCOMPARE(w->MoonPhase()->picture().pixelColor(22, 22), lastQuarter->pixelColor(22, 22));
         QCOMPARE(w->Homelattext()->text(), QStringLiteral("40"));
         QCOMPARE(w->HomeLonText()->text(), QStringLiteral("75"));
         QCOMPARE(w->DXLatText()->text(), QStringLiteral("52"));
@@ -522,14 +522,14 @@ private slots:
         RealtimeWin* w = open();
         tickAt(w, kNoon);
         QCOMPARE(w->gPhase, 0);
-        QVERIFY(w->MoonPhase()->backdrop().isNull());
+        QVERIFY(w->MoonPhase()->picture().isNull());
         QCOMPARE(w->StatusField()->text(), QStringLiteral("TX"));
         QCOMPARE(w->AzResult()->text(), QStringLiteral("159.03°"));
         QCOMPARE(linesReceived(2), 2);
         useFolders(true);
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->gPhase, 7);
-        QVERIFY(!w->MoonPhase()->backdrop().isNull());
+        QVERIFY(!w->MoonPhase()->picture().isNull());
     }
 
     // Engine values that are not numbers: the labels show what the masks

@@ -13,6 +13,7 @@
 
 #include "Folders.h"
 #include "GlobalsModule.h"
+#include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "RSourceWin.h"
 #include "UtcClock.h"

@@ -16,7 +16,7 @@
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
-#include "MapCanvas.h"
+#include "PictureCanvas.h"
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "Resources.h"
@@ -234,7 +234,7 @@ private slots:
         big->resize(dragged.width(), dragged.height() + menuBarHeight(big));
         QTRY_COMPARE(contentSize(big), content);
         QCOMPARE(big->scale(), scale);
-        MapCanvas* canvas = big->Canvas1();
+        PictureCanvas* canvas = big->Canvas1();
         QCOMPARE(canvas->size(), QSize(720, 360));
         // The map fills the content area exactly: its last column and row
         // are drawn, the next ones are the erased background.
