@@ -1,5 +1,6 @@
 #include "SkedCells.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "Format.h"
@@ -118,8 +119,15 @@ QString cellText(const SkedRow& row, int column, std::int32_t bandMHz)
 
 std::int32_t displayedWholeDegrees(double elevationDeg)
 {
-    // What the cell shows, read back: the comparison sees what the user sees.
-    return qx::toInt32(qx::readNumber(qx::formatNumber(elevationDeg, kSignedDegreesMask)));
+    // The number the cell "+##\°" shows and reads back as, worked out
+    // without writing the text (a run asks at every step): the elevation
+    // rounded, halves away from zero, as the mask rounds; what is no finite
+    // number shows "NaN" or "Inf", which reads back as 0. The tests sweep
+    // this against the cell's text read back.
+    if (!std::isfinite(elevationDeg)) {
+        return 0;
+    }
+    return qx::toInt32(std::round(elevationDeg));
 }
 
 bool isBoldColumn(int column)

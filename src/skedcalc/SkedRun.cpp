@@ -103,17 +103,26 @@ std::optional<SkedRow> SkedRun::step(const QDate& day, std::int32_t secondOfDay)
     const std::int32_t second = secondOfDay % kSecondsPerMinute;
     const SkedInputs& in = inputs_;
 
-    const MoonClass now = ObjectPosition::MoonCalc(date.day, date.month, date.year, hour, minute, second,
-                                                   in.aLatitude, in.aLongitude, in.bLatitude, in.bLongitude,
-                                                   in.bandMHz);
-    // The row test needs only the record at t: a step outside the limits
-    // costs one Moon record and makes no text.
+    auto moonAt = [&](std::int32_t atSecond) {
+        return ObjectPosition::MoonCalc(date.day, date.month, date.year, hour, minute, atSecond, in.aLatitude,
+                                        in.aLongitude, in.bLatitude, in.bLongitude, in.bandMHz);
+    };
+    // The row test needs only the elevations at t, which the libration does
+    // not change: a step outside the limits costs one Moon record without
+    // libration and makes no text.
+    const bool libration = ObjectPosition::gLibCalc;
+    MoonClass now;
+    {
+        const LibrationSwitch withoutLibration(false);
+        now = moonAt(second);
+    }
     if (!withinLimits(now.ElHome, in.aLimits) || !withinLimits(now.ELDX, in.bLimits)) {
         return std::nullopt;
     }
-    const MoonClass next = ObjectPosition::MoonCalc(date.day, date.month, date.year, hour, minute, second + 1,
-                                                    in.aLatitude, in.aLongitude, in.bLatitude, in.bLongitude,
-                                                    in.bandMHz);
+    if (libration) {
+        now = moonAt(second);
+    }
+    const MoonClass next = moonAt(second + 1);
     const SunClass sun = ObjectPosition::SunRADEC(date.year, date.month, date.day, hour, minute, second);
 
     SkedRow row;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "Format.h"
+#include "IntegerConversion.h"
 #include "SkedCells.h"
 
 using skedcalc::SkedRow;
@@ -136,15 +138,27 @@ void SkedCellsTest::dayNames()
 void SkedCellsTest::displayedDegreesSweep()
 {
     // Every tenth of a degree from -90 to 90, the exact halves and values a
-    // hair either side of them: the whole degrees shown are the elevation
+    // hair either side of them: the whole degrees the row test compares are
+    // what the elevation cell shows, read back, and that is the elevation
     // rounded with halves away from zero.
+    SkedRow row;
     for (int tenth = -900; tenth <= 900; ++tenth) {
         const double base = tenth / 10.0;
         for (const double e : {base, base + 0.05, std::nextafter(base + 0.05, 100.0),
-                               std::nextafter(base + 0.05, -100.0)}) {
-            const double expected = std::round(e);  // halves away from zero
-            QCOMPARE(skedcalc::displayedWholeDegrees(e), int(expected));
+                               std::nextafter(base + 0.05, -100.0), std::nextafter(std::round(base) + 0.5, 100.0),
+                               std::nextafter(std::round(base) + 0.5, -100.0), std::round(base) + 0.5}) {
+            row.elevationA = e;
+            const QString cell = skedcalc::cellText(row, skedcalc::kElevationAColumn, 144);
+            const int shown = qx::toInt32(qx::readNumber(cell));
+            QCOMPARE(skedcalc::displayedWholeDegrees(e), shown);
+            QCOMPARE(shown, int(std::round(e)));  // halves away from zero
         }
+    }
+    // What is no finite number shows no number and reads back as 0.
+    for (const double odd : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        row.elevationA = odd;
+        QCOMPARE(skedcalc::displayedWholeDegrees(odd),
+                 qx::toInt32(qx::readNumber(skedcalc::cellText(row, skedcalc::kElevationAColumn, 144))));
     }
     for (int whole = -90; whole < 90; ++whole) {
         const double half = whole + 0.5;

@@ -393,6 +393,16 @@ void SkedRunTest::echoWidthColumn()
     in.echoWidth = true;
     const SkedRows rows = runAll(in);
     QCOMPARE(int(rows.size()), 10);
+    // Echo Width changes no other figure of a row.
+    in.echoWidth = false;
+    const SkedRows without = runAll(in);
+    QCOMPARE(int(without.size()), 10);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].elevationA, without[i].elevationA);
+        QCOMPARE(rows[i].azimuthB, without[i].azimuthB);
+        QCOMPARE(rows[i].dopplerHz, without[i].dopplerHz);
+        QCOMPARE(rows[i].mnrDb, without[i].mnrDb);
+    }
     for (const SkedRow& row : rows) {
         QVERIFY(row.echoWidthHz > 0.0);
         const QString cell = text(row, skedcalc::kEchoWidthColumn, band);

@@ -1,0 +1,203 @@
+// The sked: a run's computation (engine and row test) over a month and a
+// year at one-minute steps, with and without Echo Width; the result list
+// with 200,000 rows filled and shown, scrolled to the end and selected
+// whole; the memory a million rows take in a shown list.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QScrollBar>
+
+#include <unistd.h>
+
+#include "AstroDate.h"
+#include "AstroInitialise.h"
+#include "BenchApplication.h"
+#include "MultiColumnCopyBox.h"
+#include "SkedCells.h"
+#include "SkedResultModel.h"
+#include "SkedRun.h"
+
+namespace {
+
+void initialiseAstronomy()
+{
+    static const bool done = [] {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+        return true;
+    }();
+    benchmark::DoNotOptimize(done);
+}
+
+// A 40 N 75 W, B 52 N 5 E, 144 MHz, limits 0 to 90, one-minute steps.
+skedcalc::SkedInputs runOver(int days, bool echoWidth)
+{
+    skedcalc::SkedInputs in;
+    in.aLatitude = 40.0;
+    in.aLongitude = 75.0;
+    in.bLatitude = 52.0;
+    in.bLongitude = -5.0;
+    in.stepSeconds = skedcalc::kOneMinuteStepSeconds;
+    in.start = QDate(2000, 1, 1);
+    in.finish = in.start.addDays(days);
+    in.echoWidth = echoWidth;
+    return in;
+}
+
+// args: days, Echo Width (0 or 1)
+void BM_SkedRun(benchmark::State& state)
+{
+    initialiseAstronomy();
+    const skedcalc::SkedRun run(runOver(int(state.range(0)), state.range(1) != 0));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        skedcalc::SkedRows made;
+        run.run(made, [] { return false; });
+        rows = made.size();
+        benchmark::DoNotOptimize(made);
+    }
+    state.counters["steps"] = double(run.stepCount());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_SkedRun)
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({365, 0})
+    ->Args({365, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+skedcalc::SkedRow syntheticRow(int i)
+{
+    skedcalc::SkedRow row;
+    row.utcSecond = 946684800LL + std::int64_t(i) * 60;
+    row.azimuthA = i % 360;
+    row.elevationA = i % 90;
+    row.mnrDb = i % 13;
+    row.polarisation = i % 90 - 45;
+    row.azimuthB = (i * 7) % 360;
+    row.elevationB = (i * 3) % 90;
+    row.ghaDeg = (i * 11) % 360;
+    row.declinationDeg = i % 50 - 25;
+    row.degradationDb = (i % 100) / 10.0;
+    row.rangeKm = 360000 + i % 45000;
+    row.dopplerHz = i % 600 - 300;
+    row.echoWidthHz = (i % 5000) / 7.0;
+    row.skyTempK = 200 + i % 300;
+    row.sun = i % 997 == 0;
+    return row;
+}
+
+struct ShownList {
+    QWidget window;
+    MultiColumnCopyBox* list;
+    ShownList() : list(new MultiColumnCopyBox(&window))
+    {
+        window.resize(638, 455);
+        list->setGeometry(0, 0, 638, 455);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    void fill(int rows)
+    {
+        skedcalc::SkedResultModel* table = list->rows();
+        table->startRun(skedcalc::kColumnsWithEchoWidth, 144, skedcalc::SkedHeader{});
+        list->setColumnCount(skedcalc::kColumnsWithEchoWidth);
+        for (int i = 0; i < rows; ++i) {
+            table->store().push_back(syntheticRow(i));
+        }
+    }
+    void show()
+    {
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+};
+
+constexpr int kListRows = 200000;
+
+void BM_ListFillAndShow(benchmark::State& state)
+{
+    ensureApplication();
+    ShownList shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.fill(kListRows);
+        state.ResumeTiming();
+        shown.list->rows()->publish();
+        shown.show();
+    }
+    state.counters["rows"] = double(shown.list->rowCount());
+}
+BENCHMARK(BM_ListFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ListScrollToEnd(benchmark::State& state)
+{
+    ensureApplication();
+    ShownList shown;
+    shown.fill(kListRows);
+    shown.list->rows()->publish();
+    shown.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.list->scrollToTop();
+        shown.show();
+        state.ResumeTiming();
+        shown.list->scrollToBottom();
+        shown.show();
+    }
+    state.counters["at end"] =
+        shown.list->verticalScrollBar()->value() == shown.list->verticalScrollBar()->maximum() ? 1 : 0;
+}
+BENCHMARK(BM_ListScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ListSelectAll(benchmark::State& state)
+{
+    ensureApplication();
+    ShownList shown;
+    shown.fill(kListRows);
+    shown.list->rows()->publish();
+    shown.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.list->clearSelection();
+        shown.show();
+        state.ResumeTiming();
+        shown.list->_EditSelectAll_Action();
+        shown.show();
+    }
+    const skedcalc::RowSelection selected = shown.list->selectedRows();
+    state.counters["selected"] = selected.empty() ? 0 : double(selected.front().last - selected.front().first + 1);
+}
+BENCHMARK(BM_ListSelectAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resident memory of the process, bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0.0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+void BM_MillionRowsMemory(benchmark::State& state)
+{
+    ensureApplication();
+    double grown = 0.0;
+    for (auto _ : state) {
+        const double before = residentBytes();
+        ShownList shown;
+        shown.fill(1000000);
+        shown.list->rows()->publish();
+        shown.show();
+        grown = residentBytes() - before;
+    }
+    state.counters["MB"] = grown / 1e6;
+}
+BENCHMARK(BM_MillionRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
