@@ -4,22 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AstroDate.h"
-#include "AstroInitialise.h"
+#include "BenchAstronomy.h"
 #include "ObjectPosition.h"
 
 namespace {
-
-// Fills the astronomy library's tables once, as start-up does.
-void initialiseAstronomy()
-{
-    static const bool done = [] {
-        AstroInitialise::initialise();
-        AstroDate::AstroDate();
-        return true;
-    }();
-    benchmark::DoNotOptimize(done);
-}
 
 // One Moon Track tick after another: same date (perigee cached), the time
 // running on by a second.

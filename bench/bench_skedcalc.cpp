@@ -11,8 +11,7 @@
 
 #include <unistd.h>
 
-#include "AstroDate.h"
-#include "AstroInitialise.h"
+#include "BenchAstronomy.h"
 #include "BenchApplication.h"
 #include "MultiColumnCopyBox.h"
 #include "SkedCells.h"
@@ -20,16 +19,6 @@
 #include "SkedRun.h"
 
 namespace {
-
-void initialiseAstronomy()
-{
-    static const bool done = [] {
-        AstroInitialise::initialise();
-        AstroDate::AstroDate();
-        return true;
-    }();
-    benchmark::DoNotOptimize(done);
-}
 
 // A 40 N 75 W, B 52 N 5 E, 144 MHz, limits 0 to 90, one-minute steps.
 skedcalc::SkedInputs runOver(int days, bool echoWidth)
@@ -114,6 +103,12 @@ struct ShownList {
         list->viewport()->repaint();
         QCoreApplication::processEvents();
     }
+    void fillAndShow(int rows)
+    {
+        fill(rows);
+        list->rows()->publish();
+        show();
+    }
 };
 
 constexpr int kListRows = 200000;
@@ -137,9 +132,7 @@ void BM_ListScrollToEnd(benchmark::State& state)
 {
     ensureApplication();
     ShownList shown;
-    shown.fill(kListRows);
-    shown.list->rows()->publish();
-    shown.show();
+    shown.fillAndShow(kListRows);
     for (auto _ : state) {
         state.PauseTiming();
         shown.list->scrollToTop();
@@ -157,9 +150,7 @@ void BM_ListSelectAll(benchmark::State& state)
 {
     ensureApplication();
     ShownList shown;
-    shown.fill(kListRows);
-    shown.list->rows()->publish();
-    shown.show();
+    shown.fillAndShow(kListRows);
     for (auto _ : state) {
         state.PauseTiming();
         shown.list->clearSelection();
@@ -191,9 +182,7 @@ void BM_MillionRowsMemory(benchmark::State& state)
     for (auto _ : state) {
         const double before = residentBytes();
         ShownList shown;
-        shown.fill(1000000);
-        shown.list->rows()->publish();
-        shown.show();
+        shown.fillAndShow(1000000);
         grown = residentBytes() - before;
     }
     state.counters["MB"] = grown / 1e6;
