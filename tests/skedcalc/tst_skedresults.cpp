@@ -310,6 +310,30 @@ private slots:
         QVERIFY(window.isNull());
     }
 
+    void quitDuringARun()
+    {
+        // A quit closes every window first: the Sked Maker's close waits for
+        // the run's end without holding up the other windows' closes.
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QWidget other;
+        other.show();
+        enterExample(w);
+        setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
+        w->OneMinuteButton()->setChecked(true);
+        bool openDuringRun = false;
+        QTimer::singleShot(300, w, [&openDuringRun] {
+            QApplication::closeAllWindows();
+            openDuringRun = G::gSkedMakerWinOpen;
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QVERIFY(openDuringRun);  // its Close ran after the run, not inside it
+        QVERIFY(!other.isVisible());
+        QVERIFY(SkedMakerWin::openInstance() == nullptr);
+        QVERIFY(!G::gSkedMakerWinOpen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void editCommands()
     {
         SkedMakerWin* w = openWindow();
