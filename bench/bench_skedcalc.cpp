@@ -17,6 +17,7 @@
 #include "SkedCells.h"
 #include "SkedResultModel.h"
 #include "SkedRun.h"
+#include "SkedText.h"
 
 namespace {
 
@@ -188,5 +189,26 @@ void BM_MillionRowsMemory(benchmark::State& state)
     state.counters["MB"] = grown / 1e6;
 }
 BENCHMARK(BM_MillionRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The texts of a long sked: Export All of 200,000 rows (the copy and the
+// drag of them all are the same work).
+void BM_ExportAllText(benchmark::State& state)
+{
+    ensureApplication();
+    ShownList shown;
+    shown.fillAndShow(kListRows);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QString text = skedcalc::exportAllText(*shown.list->rows(), skedcalc::SkedHeader{});
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["chars"] = double(size);
+}
+BENCHMARK(BM_ExportAllText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
+#include "RunPacer.h"
 #include "SkedResultModel.h"
 
 namespace {
@@ -144,7 +145,9 @@ void MultiColumnCopyBox::Event_EnableMenuItems()
 bool MultiColumnCopyBox::_EditCopy_Action()
 {
     const bool skd80 = PrefsModule::GetBooleanValue(kSeparatorSetting, kSeparatorDefault, false);
-    const QString text = skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80));
+    skedcalc::YieldPacer pacer;  // a long selection lets the event loop run while it is copied
+    const QString text =
+        skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80), [&pacer] { pacer(); });
     QGuiApplication::clipboard()->setText(text);
     return false;
 }

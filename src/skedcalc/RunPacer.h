@@ -19,6 +19,24 @@ namespace skedcalc {
 // How often a run yields to the event loop, in milliseconds.
 constexpr qint64 kYieldPeriodMs = 40;
 
+// The yield alone, for a long loop that cannot be stopped (the texts of a
+// long sked): called once per pass, it lets pending events other than the
+// user's run every 40 ms.
+class YieldPacer {
+public:
+    YieldPacer() { sinceYield_.start(); }
+    void operator()()
+    {
+        if (sinceYield_.elapsed() >= kYieldPeriodMs) {
+            qx::yieldToFramework();
+            sinceYield_.restart();
+        }
+    }
+
+private:
+    QElapsedTimer sinceYield_;
+};
+
 class RunPacer {
 public:
     // atYield runs just before each yield (to show what the run has made).

@@ -30,6 +30,13 @@ QString echoWidthFigure(const SkedResultModel& table, int row)
     return blank < 0 ? cell : cell.left(blank);
 }
 
+void passRow(const EachRow& eachRow)
+{
+    if (eachRow) {
+        eachRow();
+    }
+}
+
 QString headerText(const SkedHeader& header, const QString& namesLine)
 {
     return titleLine() + kLineEnd + moonDataLine(header) + kLineEnd + namesLine + kLineEnd;
@@ -94,7 +101,7 @@ QChar copySeparator(bool skd80)
     return skd80 ? QLatin1Char(',') : kTab;
 }
 
-QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator)
+QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator, const EachRow& eachRow)
 {
     QString text;
     const int columns = table.columnCount();
@@ -105,37 +112,42 @@ QString copyText(const SkedResultModel& table, const RowSelection& selected, QCh
                 text += separator;
             }
             text += kLineEnd;
+            passRow(eachRow);
         }
     }
     return text;
 }
 
-QString exportAllText(const SkedResultModel& table, const SkedHeader& header)
+QString exportAllText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow)
 {
     QString text = headerText(header, fullNamesLine(header.echoWidth));
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
         text += fullRowLine(table, row);
+        passRow(eachRow);
     }
     return text;
 }
 
-QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header)
+QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow)
 {
     QString text = headerText(header, spreadNamesLine());
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
         text += spreadRowLine(table, row);
+        passRow(eachRow);
     }
     return text;
 }
 
-QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected, bool spread)
+QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected, bool spread,
+                 const EachRow& eachRow)
 {
     QString text = headerText(header, spread ? dragSpreadNamesLine() : fullNamesLine(header.echoWidth));
     for (const RowSpan& span : selected) {
         for (int row = span.first; row <= span.last; ++row) {
             text += spread ? spreadRowLine(table, row) : fullRowLine(table, row);
+            passRow(eachRow);
         }
     }
     if (!spread) {

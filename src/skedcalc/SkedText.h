@@ -25,6 +25,7 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,12 +61,16 @@ QString spreadRowLine(const SkedResultModel& table, int row);
 // The separator of a copy by the setting "skd80": true ",", false Tab.
 QChar copySeparator(bool skd80);
 
-QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator);
-QString exportAllText(const SkedResultModel& table, const SkedHeader& header);
-QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header);
+// Each text runs eachRow (when given) after every row line, so a long table
+// can let the event loop run while its text is made.
+using EachRow = std::function<void()>;
+QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator,
+                 const EachRow& eachRow = {});
+QString exportAllText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
+QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
 // spread: the drag began with Alt or Shift held.
 QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected,
-                 bool spread);
+                 bool spread, const EachRow& eachRow = {});
 
 // Writes text to path as UTF-8, whole or not at all (an old file stays as it
 // was when the write fails). Nothing on success; the message to show on

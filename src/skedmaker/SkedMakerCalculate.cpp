@@ -198,7 +198,10 @@ void SkedMakerWin::exportResults(bool spread)
 {
     const skedcalc::SkedResultModel& table = *ResultList()->rows();
     const skedcalc::SkedHeader header = resultHeader();
-    const QString text = spread ? skedcalc::exportSpreadText(table, header) : skedcalc::exportAllText(table, header);
+    skedcalc::YieldPacer pacer;  // a long table lets the event loop run while its text is made
+    const skedcalc::EachRow eachRow = [&pacer] { pacer(); };
+    const QString text = spread ? skedcalc::exportSpreadText(table, header, eachRow)
+                                : skedcalc::exportAllText(table, header, eachRow);
     const QString path = qx::chooseSaveFile(spread ? QStringLiteral("spread.txt") : QStringLiteral("export.txt"),
                                             FileTypes::TextPlain().filterText(), this);
     if (path.isEmpty()) {
@@ -219,7 +222,8 @@ bool SkedMakerWin::ResultList_DragRow(QDrag& drag)
     const bool spread = held.testFlag(Qt::AltModifier) || held.testFlag(Qt::ShiftModifier);
     MultiColumnCopyBox* list = ResultList();
     auto* data = new QMimeData;
-    data->setText(skedcalc::dragText(*list->rows(), resultHeader(), list->selectedRows(), spread));
+    skedcalc::YieldPacer pacer;
+    data->setText(skedcalc::dragText(*list->rows(), resultHeader(), list->selectedRows(), spread, [&pacer] { pacer(); }));
     drag.setMimeData(data);
     if (const QCursor* grab = Resources::Grab()) {
         drag.setDragCursor(grab->pixmap(), Qt::CopyAction);

@@ -35,6 +35,7 @@
 #include "PreferencesHooks.h"
 #include "PrefsModule.h"
 #include "Resources.h"
+#include "RunPacer.h"
 #include "../skedmaker/SkedMakerDriver.h"
 #include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
@@ -431,6 +432,34 @@ private slots:
         QVERIFY(emptied[1].endsWith(QStringLiteral("with ZZ9ZZ in Locator ") + dxLocator));
         QCOMPARE(emptied[2].endsWith(QStringLiteral("Echo Width")), item == QStringLiteral("Export All"));
         QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    void longExportKeepsTimersRunning()
+    {
+        // Made row after row, a long table's text lets timers run meanwhile.
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        skedcalc::SkedResultModel* table = w->ResultList()->rows();
+        table->startRun(14, 144, skedcalc::SkedHeader{});
+        for (int i = 0; i < 8000; ++i) {
+            table->store().push_back(skedcalc::SkedRow{});
+        }
+        table->publish();
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        const QString path = root_->filePath(QStringLiteral("long.txt"));
+        dialogs_->queueSaveFileAnswer(path);
+        w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
+        timer.stop();
+        QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + 8000);
+        if (clock.elapsed() > 4 * skedcalc::kYieldPeriodMs) {
+            QVERIFY2(ticks >= 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(clock.elapsed())));
+        }
     }
 
     void exportIntoAnUnwritableFolder()

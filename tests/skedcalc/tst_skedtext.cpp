@@ -70,6 +70,7 @@ private slots:
     void exportSpread();
     void drag_data();
     void drag();
+    void eachRowOnce();
     void savedFileBytes();
     void saveFailure_data();
     void saveFailure();
@@ -186,6 +187,30 @@ void SkedTextTest::drag()
     SkedResultModel table;
     fill(table, rows, echoWidth);
     QCOMPARE(skedcalc::dragText(table, exampleHeader(echoWidth), selected, spread), expected);
+}
+
+void SkedTextTest::eachRowOnce()
+{
+    // A long text lets the event loop run between rows: the hook runs once
+    // for every row line written, and never for a header line.
+    SkedResultModel table;
+    fill(table, 3, true);
+    int rows = 0;
+    const skedcalc::EachRow count = [&rows] { ++rows; };
+    skedcalc::exportAllText(table, exampleHeader(true), count);
+    QCOMPARE(rows, 3);
+    rows = 0;
+    skedcalc::exportSpreadText(table, exampleHeader(true), count);
+    QCOMPARE(rows, 3);
+    rows = 0;
+    skedcalc::copyText(table, {{0, 0}, {2, 2}}, QLatin1Char(','), count);
+    QCOMPARE(rows, 2);
+    rows = 0;
+    skedcalc::dragText(table, exampleHeader(true), {{0, 1}}, false, count);
+    QCOMPARE(rows, 2);
+    rows = 0;
+    skedcalc::dragText(table, exampleHeader(true), {}, true, count);
+    QCOMPARE(rows, 0);
 }
 
 void SkedTextTest::savedFileBytes()
