@@ -28,6 +28,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "GlobalsModule.h"
+#include "Guard.h"
 #include "IntegerConversion.h"
 #include "MultiColumnCopyBox.h"
 #include "Resources.h"
@@ -146,7 +147,18 @@ void SkedMakerWin::MoonDataCalculate()
     table->startRun(columns, in.bandMHz, header);
     list->setColumnCount(columns);
 
-    showRunning(true);
+    // The busy indication goes however the run ends.
+    class Running {
+    public:
+        explicit Running(SkedMakerWin* window) : window_(window) { window_->showRunning(true); }
+        ~Running() { qx::guarded([this] { window_->showRunning(false); }); }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        SkedMakerWin* window_;
+    };
+    const Running running(this);
     {
         skedcalc::RunPacer pacer([table] { table->publish(); });
         pacer.yieldNow();  // the busy indication shows before the loop holds the event loop
@@ -156,7 +168,6 @@ void SkedMakerWin::MoonDataCalculate()
     if (const Resources::SoundClip* done = Resources::OpenDone()) {
         done->play();
     }
-    showRunning(false);
 }
 
 void SkedMakerWin::PrintResults()
