@@ -107,6 +107,7 @@ private slots:
     void sunInTheBeam();
     void stopKeepsRowsMade();
     void librationSwitchRestored();
+    void farDatesRun();
 };
 
 void SkedRunTest::initTestCase()
@@ -460,6 +461,26 @@ void SkedRunTest::librationSwitchRestored()
     });
     QVERIFY(seenDuring);
     QVERIFY(!ObjectPosition::gLibCalc);
+}
+
+void SkedRunTest::farDatesRun()
+{
+    // Dates far outside the engine's centuries still make a run that ends:
+    // whatever the figures, each is a number the cells can show.
+    for (const QDate& start : {QDate(1, 1, 1), QDate(999999, 12, 30), QDate(-4712, 1, 1)}) {
+        SkedInputs in = exampleInputs();
+        in.start = start;
+        in.finish = start.addDays(1);
+        in.stepSeconds = skedcalc::kHourStepSeconds;
+        in.echoWidth = true;
+        in.aLimits = {-90, 90};
+        in.bLimits = {-90, 90};
+        const SkedRows rows = runAll(in);
+        QCOMPARE(int(rows.size()), 24);
+        for (int column = 0; column < skedcalc::kColumnsWithEchoWidth; ++column) {
+            QVERIFY(!text(rows.front(), column).isEmpty());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(SkedRunTest)
