@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <iterator>
 
+#include <QPoint>
+#include <QRect>
+
 #include "GlobalsModule.h"
 
 namespace WindowGeometry {
@@ -47,6 +50,20 @@ inline constexpr Keys kWorld{"Worldtop", "Worldleft", "Worldwidth", "Worldheight
 inline constexpr Keys kCallFinder{"Callfindertop", "Callfinderleft", "Callfinderwidth", "Callfinderheight",
                                   50, 10, 200, 500, true};
 inline constexpr Keys kMoonGraph{"MoonGraphtop", "MoonGraphleft", "MoonGraphwidth", "MoonGraphheight", 50, 10, 630, 300};
+
+// The farthest a window is placed from the origin either way: beyond any
+// screen, near enough that Qt's geometry sums never overflow.
+inline constexpr std::int32_t kFarthestPosition = 16777215;
+
+// The stored top-left corner of a window, read top first, each coordinate
+// taken within kFarthestPosition of the origin; a key missing from the store
+// is stored with its default.
+QPoint storedTopLeft(const Keys& keys);
+
+// Stores the top-left corner of the frame when its top is 1 or more (a
+// window dragged up under the top of the screen keeps its last place).
+// Returns whether it stored it.
+bool storeTopLeft(const Keys& keys, const QRect& frame);
 
 // Every window's keys, in the order the reset writes them.
 inline constexpr const Keys* kAllWindows[] = {&kSkedMaker, &kRealtime, &kNoise, &kWorld, &kCallFinder, &kMoonGraph};

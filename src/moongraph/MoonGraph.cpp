@@ -405,8 +405,7 @@ void MoonGraph::Event_Open()
     GlobalsModule::gMoonGraphOpen = true;
 
     const WindowGeometry::Keys& keys = WindowGeometry::kMoonGraph;
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
+    const QPoint topLeft = WindowGeometry::storedTopLeft(keys);
     const int storedWidth = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.widthKey), keys.width, false);
     const int storedHeight = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.heightKey), keys.height, false);
     const int width = std::clamp(storedWidth, kMinimumSize.width(), kMaximumSize.width());
@@ -422,7 +421,7 @@ void MoonGraph::Event_Open()
 
     // The content area takes its size now, so the graph is drawn for it
     // before the window is first shown.
-    setGeometry(left, top, width, height + menuBarHeight());
+    setGeometry(topLeft.x(), topLeft.y(), width, height + menuBarHeight());
     content_->resize(width, height);
     qx::placeControls(content_, kControls, kLayoutSize);
 
@@ -443,9 +442,7 @@ void MoonGraph::Event_Close()
     const int width = std::max(frame.width(), kMinimumSize.width());
     const int height = std::max(frame.height() - menuBarHeight(), kMinimumSize.height());
     const WindowGeometry::Keys& keys = WindowGeometry::kMoonGraph;
-    if (frame.top() > 0) {
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
+    if (WindowGeometry::storeTopLeft(keys, frame)) {
         PrefsModule::SetIntegerValue(QString::fromLatin1(keys.widthKey), width, false);
         PrefsModule::SetIntegerValue(QString::fromLatin1(keys.heightKey), height, false);
     }

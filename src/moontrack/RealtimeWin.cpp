@@ -251,10 +251,7 @@ QLabel* RealtimeWin::SpreadingText() const { return qx::controlNamed<QLabel>(thi
 
 void RealtimeWin::Event_Open()
 {
-    const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
-    setGeometry(left, top, width(), height());
+    setGeometry(QRect(WindowGeometry::storedTopLeft(WindowGeometry::kRealtime), size()));
     SpreadingCheckbox()->setChecked(PrefsModule::GetBooleanValue(kSpreadCheckKey, false, false));
     setAcceptDrops(true);
     GlobalsModule::gRealTimeWinOpen = true;
@@ -282,12 +279,7 @@ void RealtimeWin::Event_Close()
     }
     CalcTimer()->stop();
     ObjectPosition::SendClosingNotice();
-    const QRect frame = geometry();
-    if (frame.top() > 0) {
-        const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
-    }
+    WindowGeometry::storeTopLeft(WindowGeometry::kRealtime, geometry());
     PrefsModule::SetBooleanValue(kSpreadCheckKey, SpreadingCheckbox()->isChecked(), false);
     GlobalsModule::gRealTimeWinOpen = false;
 }

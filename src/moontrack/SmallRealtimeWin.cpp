@@ -159,10 +159,7 @@ QLabel* SmallRealtimeWin::StaticText1() const { return qx::controlNamed<QLabel>(
 
 void SmallRealtimeWin::Event_Open()
 {
-    const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
-    setGeometry(left, top, width(), height());
+    setGeometry(QRect(WindowGeometry::storedTopLeft(WindowGeometry::kRealtime), size()));
     GlobalsModule::gBigMoonTrackWin = false;
     GlobalsModule::gSmallRealtimeWinOpen = true;
     setAcceptDrops(true);
@@ -188,12 +185,7 @@ void SmallRealtimeWin::Event_Close()
     }
     CalcTimer()->stop();
     ObjectPosition::SendClosingNotice();
-    const QRect frame = geometry();
-    if (frame.top() > 0) {
-        const WindowGeometry::Keys& keys = WindowGeometry::kRealtime;
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
-    }
+    WindowGeometry::storeTopLeft(WindowGeometry::kRealtime, geometry());
     GlobalsModule::gSmallRealtimeWinOpen = false;
 }
 

@@ -45,8 +45,6 @@ const QString kDefaultCustomText = QStringLiteral("0");
 const QColor kAboveHorizon(0, 0, 128);
 const QColor kBelowHorizon(128, 128, 128);
 
-// Far enough for any screen, near enough that Qt's geometry sums never overflow.
-constexpr int kFarthestPosition = 16777215;
 
 QColor colourOf(const ns::Rgb& rgb)
 {
@@ -200,11 +198,7 @@ void RSourceWin::Event_Open()
     beamtext()->setText(qx::numberToText(G::gBeamwidth));
 
     const WindowGeometry::Keys& keys = WindowGeometry::kNoise;
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
-    setGeometry(QRect(QPoint(std::clamp(left, -kFarthestPosition, kFarthestPosition),
-                             std::clamp(top, -kFarthestPosition, kFarthestPosition)),
-                      size()));
+    setGeometry(QRect(WindowGeometry::storedTopLeft(keys), size()));
 
     // The stored custom position, when it is one; "0" otherwise.
     const QString storedRA = PrefsModule::GetStringValue(kRAKey, kDefaultCustomText, false);
@@ -236,12 +230,7 @@ void RSourceWin::Event_Close()
     ObjectPosition::SendClosingNotice();
     PrefsModule::SetStringValue(kRAKey, acceptedRAText_, false);
     PrefsModule::SetStringValue(kDECKey, acceptedDecText_, false);
-    const QRect frame = geometry();
-    if (frame.top() > 0) {
-        const WindowGeometry::Keys& keys = WindowGeometry::kNoise;
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
-    }
+    WindowGeometry::storeTopLeft(WindowGeometry::kNoise, geometry());
     G::gRSourceWinOpen = false;
 }
 

@@ -232,14 +232,13 @@ void CallFinderWin::Event_Open()
 {
     GlobalsModule::gCallFinderWinOpen = true;
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(true);
-    const int top = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.topKey), kGeometry.top, false);
-    const int left = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.leftKey), kGeometry.left, false);
+    const QPoint topLeft = WindowGeometry::storedTopLeft(kGeometry);
     const int height = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.heightKey), kGeometry.height, false);
     const int width = PrefsModule::GetIntegerValue(QLatin1String(kGeometry.widthKey), kGeometry.width, false);
     // A stored size outside the limits opens at the nearest size within them.
     const QSize content(std::clamp(width, kMinimumSize.width(), kMaximumSize.width()),
                         std::clamp(height, kMinimumSize.height(), kMaximumSize.height()));
-    setGeometry(QRect(QPoint(left, top), windowSizeFor(content)));
+    setGeometry(QRect(topLeft, windowSizeFor(content)));
     qx::setTextColour(HasMoon(), kMoonListColour);
 }
 
@@ -249,9 +248,7 @@ void CallFinderWin::Event_Close()
     const QRect frame = geometry();
     const int width = std::max(content_->width(), kMinimumSize.width());
     const int height = std::max(content_->height(), kMinimumSize.height());
-    if (frame.top() > 0) {
-        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QLatin1String(kGeometry.leftKey), frame.left(), false);
+    if (WindowGeometry::storeTopLeft(kGeometry, frame)) {
         PrefsModule::SetIntegerValue(QLatin1String(kGeometry.heightKey), height, false);
         PrefsModule::SetIntegerValue(QLatin1String(kGeometry.widthKey), width, false);
     }

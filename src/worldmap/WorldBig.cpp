@@ -62,13 +62,12 @@ void WorldBig::Event_Open()
     scale_ = 2.0;
     const WindowGeometry::Keys& keys = WindowGeometry::kWorld;
     // Read in this order, each stored with its default when missing.
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
+    const QPoint topLeft = WindowGeometry::storedTopLeft(keys);
     PrefsModule::GetIntegerValue(QString::fromLatin1(keys.heightKey), keys.height, false);
     const int storedWidth = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.widthKey), keys.width, false);
     // Whatever was stored, the map keeps its 2:1 shape within its limits.
     const int width = std::clamp(storedWidth, kMinimumSize.width(), kMaximumSize.width());
-    setGeometry(left, top, width, width / 2 + menuBarHeight());
+    setGeometry(topLeft.x(), topLeft.y(), width, width / 2 + menuBarHeight());
     scale_ = width / 360.0;
     CalcPlot();
     setWindowMenuCheck(true);

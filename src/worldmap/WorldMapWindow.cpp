@@ -155,20 +155,13 @@ void WorldMapWindow::Event_Activate()
 
 void WorldMapWindow::restoreGeometry(QSize contentSize)
 {
-    const WindowGeometry::Keys& keys = WindowGeometry::kWorld;
-    const int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    const int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
-    setGeometry(left, top, contentSize.width(), contentSize.height() + menuBarHeight());
+    const QPoint topLeft = WindowGeometry::storedTopLeft(WindowGeometry::kWorld);
+    setGeometry(topLeft.x(), topLeft.y(), contentSize.width(), contentSize.height() + menuBarHeight());
 }
 
 void WorldMapWindow::storePosition()
 {
-    const WindowGeometry::Keys& keys = WindowGeometry::kWorld;
-    const QRect frame = geometry();
-    if (frame.top() >= 1) {
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.topKey), frame.top(), false);
-        PrefsModule::SetIntegerValue(QString::fromLatin1(keys.leftKey), frame.left(), false);
-    }
+    WindowGeometry::storeTopLeft(WindowGeometry::kWorld, geometry());
 }
 
 void WorldMapWindow::setWindowMenuCheck(bool on)

@@ -1,0 +1,182 @@
+// Every window of the program opens at its stored place through the program's
+// own openers, whatever the settings file holds: a damaged file with a
+// position far off any screen opens the window at the farthest place Qt's
+// geometry sums take, with no overflow (the sanitizers stop the test on one).
+// Closing stores the place by one rule for all.
+#include <QtTest>
+
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "AppHooks.h"
+#include "Folders.h"
+#include "GlobalsModule.h"
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "Subsystems.h"
+#include "TestEnvironment.h"
+#include "UtcClock.h"
+#include "WindowGeometry.h"
+
+namespace G = GlobalsModule;
+
+namespace {
+
+const QDateTime kInstant(QDate(2000, 1, 1), QTime(12, 0, 0), Qt::UTC);
+
+// A window as the Window menu opens it.
+struct WindowCase {
+    const char* name;
+    const char* windowClass;
+    const WindowGeometry::Keys* keys;
+    std::function<void()> AppHooks::Hooks::*opener;
+};
+
+const WindowCase kWindows[] = {
+    {"Moon Track, large", "RealtimeWin", &WindowGeometry::kRealtime, &AppHooks::Hooks::showMoonTrackLarge},
+    {"Moon Track, compact", "SmallRealtimeWin", &WindowGeometry::kRealtime, &AppHooks::Hooks::showMoonTrackCompact},
+    {"Noise Sources", "RSourceWin", &WindowGeometry::kNoise, &AppHooks::Hooks::showNoiseSources},
+    {"World Map, large", "WorldBig", &WindowGeometry::kWorld, &AppHooks::Hooks::showWorldMapLarge},
+    {"World Map, small", "World", &WindowGeometry::kWorld, &AppHooks::Hooks::showWorldMapSmall},
+    {"Call Finder", "CallFinderWin", &WindowGeometry::kCallFinder, &AppHooks::Hooks::showCallFinder},
+    {"Moon Graph", "MoonGraph", &WindowGeometry::kMoonGraph, &AppHooks::Hooks::showMoonGraph},
+};
+
+// A stored place and where the window then stands.
+struct PlaceCase {
+    const char* name;
+    int storedLeft;
+    int storedTop;
+    int left;
+    int top;
+};
+
+constexpr int kFar = WindowGeometry::kFarthestPosition;
+const PlaceCase kPlaces[] = {
+    {"an ordinary place", 200, 120, 200, 120},
+    {"on a second screen to the left", -1500, 80, -1500, 80},
+    {"the largest Int32 both ways", INT_MAX, INT_MAX, kFar, kFar},
+    {"the smallest Int32 both ways", INT_MIN, INT_MIN, -kFar, -kFar},
+    {"just beyond the farthest place", kFar + 1, -kFar - 1, kFar, -kFar},
+};
+
+QMainWindow* shownWindowOfClass(const char* windowClass)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), windowClass) == 0 && widget->isVisible()) {
+            return qobject_cast<QMainWindow*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class WindowPlacesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        qx::Folders::setRootsForTesting(root_->path() + "/config", root_->path() + "/program",
+                                        root_->path() + "/desktop");
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        AppHooks::resetForTesting();
+        registerSubsystems(AppHooks::hooks());
+        qx::UtcClock::setForTesting([] { return kInstant; });
+        G::gBand = 144;
+        G::gBeamwidth = 16.0;
+        G::resetStationArrays(G::kInitialStationUpperBound);
+    }
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()) {
+                widget->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppHooks::resetForTesting();
+        qx::UtcClock::reset();
+        PrefsModule::resetForTesting();
+        qx::Folders::resetForTesting();
+        Menu::release();
+        root_.reset();
+    }
+
+    void opensAtTheStoredPlace_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("place");
+        for (int w = 0; w < int(std::size(kWindows)); ++w) {
+            for (int p = 0; p < int(std::size(kPlaces)); ++p) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(kWindows[w].name),
+                                                                      QString::fromLatin1(kPlaces[p].name))))
+                    << w << p;
+            }
+        }
+    }
+    void opensAtTheStoredPlace()
+    {
+        QFETCH(int, window);
+        QFETCH(int, place);
+        const WindowCase& w = kWindows[window];
+        const PlaceCase& p = kPlaces[place];
+        PrefsModule::SetIntegerValue(QString::fromLatin1(w.keys->topKey), p.storedTop, false);
+        PrefsModule::SetIntegerValue(QString::fromLatin1(w.keys->leftKey), p.storedLeft, false);
+
+        const std::function<void()>& opener = AppHooks::hooks().*(w.opener);
+        QVERIFY(opener);
+        opener();
+        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->geometry().topLeft(), QPoint(p.left, p.top));
+    }
+
+    // Closing stores the place, unless the window was pushed up to the top
+    // edge or above it: then the last place stays.
+    void closingStoresThePlace_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QPoint>("movedTo");
+        QTest::addColumn<QPoint>("stored");
+        for (int w = 0; w < int(std::size(kWindows)); ++w) {
+            const QString name = QString::fromLatin1(kWindows[w].name);
+            QTest::newRow(qPrintable(name + ", moved")) << w << QPoint(300, 40) << QPoint(300, 40);
+            QTest::newRow(qPrintable(name + ", top 1")) << w << QPoint(-20, 1) << QPoint(-20, 1);
+            QTest::newRow(qPrintable(name + ", at the top edge")) << w << QPoint(300, 0) << QPoint(200, 120);
+            QTest::newRow(qPrintable(name + ", above the screen")) << w << QPoint(300, -50) << QPoint(200, 120);
+        }
+    }
+    void closingStoresThePlace()
+    {
+        QFETCH(int, window);
+        QFETCH(QPoint, movedTo);
+        QFETCH(QPoint, stored);
+        const WindowCase& w = kWindows[window];
+        const QString topKey = QString::fromLatin1(w.keys->topKey);
+        const QString leftKey = QString::fromLatin1(w.keys->leftKey);
+        PrefsModule::SetIntegerValue(topKey, 120, false);
+        PrefsModule::SetIntegerValue(leftKey, 200, false);
+
+        (AppHooks::hooks().*(w.opener))();
+        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QVERIFY(shown != nullptr);
+        shown->setGeometry(QRect(movedTo, shown->geometry().size()));
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QPoint(PrefsModule::GetIntegerValue(leftKey, -1, false), PrefsModule::GetIntegerValue(topKey, -1, false)),
+                 stored);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+QXTEST_ISOLATED_MAIN(WindowPlacesTest)
+#include "tst_windowplaces.moc"
