@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 
 #include <algorithm>
@@ -53,6 +54,11 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionsClickable(false);  // a click on a heading never sorts
     header->setSortIndicatorShown(false);
+    // The headings keep a selection of their own, always empty: a heading
+    // asking the list's selection whether its whole column is selected
+    // would walk every row at each repaint of a long list.
+    header->setHighlightSections(false);
+    header->setSelectionModel(new QItemSelectionModel(rows_, header));
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!sharingOut_) {
             resizedByUser_ = true;
