@@ -317,8 +317,9 @@ void SkedMakerWin::Event_Open()
     // Geometry: width and height as stored. A window stored narrower than its
     // minimum goes back to the default place before it grows to the minimum.
     const WindowGeometry::Keys& keys = WindowGeometry::kSkedMaker;
-    int top = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.topKey), keys.top, false);
-    int left = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.leftKey), keys.left, false);
+    const QPoint stored = WindowGeometry::storedTopLeft(keys);  // a damaged value stays within Qt's sums
+    int top = stored.y();
+    int left = stored.x();
     int width = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.widthKey), keys.width, false);
     int height = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.heightKey), keys.height, false);
     if (width < kMinimumSize.width()) {

@@ -34,6 +34,7 @@ struct WindowCase {
     const char* windowClass;
     const WindowGeometry::Keys* keys;
     std::function<void()> AppHooks::Hooks::*opener;
+    bool storesAtAnyTop = false;  // the Sked Maker keeps its place wherever its top stands
 };
 
 const WindowCase kWindows[] = {
@@ -44,6 +45,7 @@ const WindowCase kWindows[] = {
     {"World Map, small", "World", &WindowGeometry::kWorld, &AppHooks::Hooks::showWorldMapSmall},
     {"Call Finder", "CallFinderWin", &WindowGeometry::kCallFinder, &AppHooks::Hooks::showCallFinder},
     {"Moon Graph", "MoonGraph", &WindowGeometry::kMoonGraph, &AppHooks::Hooks::showMoonGraph},
+    {"Sked Maker", "SkedMakerWin", &WindowGeometry::kSkedMaker, &AppHooks::Hooks::showSkedMaker, true},
 };
 
 // A stored place and where the window then stands.
@@ -139,7 +141,8 @@ private slots:
     }
 
     // Closing stores the place, unless the window was pushed up to the top
-    // edge or above it: then the last place stays.
+    // edge or above it: then the last place stays (but for the Sked Maker,
+    // which stores it wherever it stands).
     void closingStoresThePlace_data()
     {
         QTest::addColumn<int>("window");
@@ -147,10 +150,13 @@ private slots:
         QTest::addColumn<QPoint>("stored");
         for (int w = 0; w < int(std::size(kWindows)); ++w) {
             const QString name = QString::fromLatin1(kWindows[w].name);
+            const bool anyTop = kWindows[w].storesAtAnyTop;
             QTest::newRow(qPrintable(name + ", moved")) << w << QPoint(300, 40) << QPoint(300, 40);
             QTest::newRow(qPrintable(name + ", top 1")) << w << QPoint(-20, 1) << QPoint(-20, 1);
-            QTest::newRow(qPrintable(name + ", at the top edge")) << w << QPoint(300, 0) << QPoint(200, 120);
-            QTest::newRow(qPrintable(name + ", above the screen")) << w << QPoint(300, -50) << QPoint(200, 120);
+            QTest::newRow(qPrintable(name + ", at the top edge"))
+                << w << QPoint(300, 0) << (anyTop ? QPoint(300, 0) : QPoint(200, 120));
+            QTest::newRow(qPrintable(name + ", above the screen"))
+                << w << QPoint(300, -50) << (anyTop ? QPoint(300, -50) : QPoint(200, 120));
         }
     }
     void closingStoresThePlace()
