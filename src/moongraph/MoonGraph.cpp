@@ -117,7 +117,10 @@ void MoonGraph::CreateControls()
                                  ? content_
                                  : content_->findChild<QWidget*>(QString::fromLatin1(row.parent));
         if (row.kind != qx::ControlKind::Custom) {
-            qx::buildControl(row, container, content_);
+            QWidget* widget = qx::buildControl(row, container, content_);
+            if (row.kind == qx::ControlKind::CheckBox) {
+                qx::fitCaption(widget);  // the indicator here is wider than the layout's
+            }
             continue;
         }
         const QString name = QString::fromLatin1(row.name);

@@ -11,6 +11,7 @@
 #include "ControlLookup.h"
 #include "Menu.h"
 #include "TextColour.h"
+#include "WindowControls.h"
 
 namespace moontrack {
 
@@ -41,6 +42,13 @@ void styleLabels(QWidget* window, const char* const* italic, std::size_t italicC
     for (std::size_t i = 0; i < colourCount; ++i) {
         const TextColourRow& row = colours[i];
         qx::setTextColour(qx::controlNamed<QWidget>(window, row.name), QColor(row.red, row.green, row.blue));
+    }
+}
+
+void fitReadouts(QWidget* window, const WidestText* readouts, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        qx::fitCaption(qx::controlNamed<QLabel>(window, readouts[i].name), QString::fromUtf8(readouts[i].text));
     }
 }
 

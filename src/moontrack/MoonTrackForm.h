@@ -26,6 +26,13 @@ struct TextColourRow {
     int blue;
 };
 
+// A read-out's widest value: its label's font is fitted to it once, at
+// creation, so every value it shows reads whole.
+struct WidestText {
+    const char* name;
+    const char* text;
+};
+
 // Lays out the frame of a Moon Track form and returns its content area, of
 // exactly contentSize, below the menu bar; the window cannot be resized.
 QWidget* layOutMoonTrackForm(QMainWindow* window, const QSize& contentSize);
@@ -37,6 +44,14 @@ template <std::size_t I, std::size_t C>
 void styleLabels(QWidget* window, const char* const (&italic)[I], const TextColourRow (&colours)[C])
 {
     styleLabels(window, italic, I, colours, C);
+}
+
+// Gives each named read-out the fitting font for its widest value.
+void fitReadouts(QWidget* window, const WidestText* readouts, std::size_t count);
+template <std::size_t N>
+void fitReadouts(QWidget* window, const WidestText (&readouts)[N])
+{
+    fitReadouts(window, readouts, N);
 }
 
 // Return or Enter: the key of the window's default button.

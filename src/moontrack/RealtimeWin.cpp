@@ -91,6 +91,7 @@ void RealtimeWin::CreateControls()
         }
     }
     moontrack::styleLabels(this, kItalicLabels, kTextColours);
+    moontrack::fitReadouts(this, kWidestReadouts);
     // Only the receive angle is a keyboard stop of the first block.
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
         radio->setFocusPolicy(Qt::NoFocus);

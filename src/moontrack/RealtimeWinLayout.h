@@ -143,6 +143,23 @@ inline constexpr std::size_t kThirdBlock = 60;
 // The large read-outs are bold italic.
 inline constexpr const char* kItalicLabels[] = {"ElResult", "AzResult", "UTCresult"};
 
+// Each read-out's widest value, from the ranges of what it shows; the
+// station details (info, name, state, call) are the stations list's texts.
+inline constexpr moontrack::WidestText kWidestReadouts[] = {
+    {"GHAtext", "359.9°"},          {"DecText", "-89.9°"},          {"GHAtopotext", "359.99°"},
+    {"DecTopoText", "-89.99°"},     {"LHAtopotext", "359.99°"},     {"RangeText", "406720 Km"},
+    {"AzResult", "359.99°"},        {"ElResult", "-89.99°"},        {"UTCresult", "23:59:59"},
+    {"AzDXtext", "359.99°"},        {"ELDXtext", "-89.99°"},        {"Agetext", "New Moon!"},
+    {"per", "29"},                  {"Temp", "99999°K"},            {"dBLosstext", "(9.99dB)"},
+    {"DGRtext", "99.99dB"},         {"MNRdBtext", "25dB"},          {"TotalPoltext", "-90°"},
+    {"DopplerHometext", "-160000Hz"}, {"DopplerDX", "-160000Hz"},   {"SpreadingText", "9999.99 Hz"},
+    {"Homelattext", "-89.99"},      {"HomeLonText", "-179.99"},     {"DXLatText", "-89.99"},
+    {"DXLonText", "-179.99"},       {"TXPoltext", "-1179"},         {"TX", "H"},
+    {"Bandtext", "47088MHz Doppler"}, {"HomeLocator", "MM99WW"},    {"DXLocator", "MM99WW"},
+    {"DateText", "Wed, 28 Sep 2000"}, {"StatusField", "TX"},        {"Stationtext", "WEST"},
+    {"Periodtext", "2.5 Mins"},
+};
+
 // Labels not drawn in black.
 inline constexpr moontrack::TextColourRow kTextColours[] = {
     {"ElResult", 204, 204, 204},      {"AzResult", 204, 204, 204}, {"DXStatinfotext", 24, 34, 205},

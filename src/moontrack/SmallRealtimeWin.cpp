@@ -111,6 +111,7 @@ void SmallRealtimeWin::CreateControls()
         qx::buildControl(row, container, content_);
     }
     moontrack::styleLabels(this, kItalicLabels, kTextColours);
+    moontrack::fitReadouts(this, kWidestReadouts);
 
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("CalcTimer"));

@@ -48,6 +48,13 @@ static_assert(std::size(kControls) == 16, "the compact Moon Track window has 16 
 // The large read-outs are bold italic.
 inline constexpr const char* kItalicLabels[] = {"AzResult", "ElResult", "UTCresult"};
 
+// Each read-out's widest value, from the ranges of what it shows.
+inline constexpr moontrack::WidestText kWidestReadouts[] = {
+    {"AzResult", "359.99°"},   {"ElResult", "-89.99°"},           {"UTCresult", "23:59:59"},
+    {"DopplerHometext", "-160000Hz"}, {"Bandtext", "47088MHz Doppler"}, {"StatusField", "TX"},
+    {"Stationtext", "WEST"},   {"Periodtext", "2.5 Mins"},
+};
+
 inline constexpr moontrack::TextColourRow kTextColours[] = {
     {"AzResult", 204, 204, 204},  {"ElResult", 204, 204, 204},  {"UTCresult", 0, 0, 255},
     {"DopplerHometext", 0, 0, 0}, {"titletext", 51, 54, 255},   {"Bandtext", 0, 0, 0},

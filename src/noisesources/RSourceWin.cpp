@@ -132,7 +132,9 @@ void RSourceWin::CreateControls()
         }
         QWidget* widget = qx::buildControl(row, container, content_);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            label->setAutoFillBackground(true);  // labels are not transparent
+            // Labels are not transparent: each shows its container's background,
+            // so the ones in the group box take the group box's own shade.
+            label->setAutoFillBackground(container == content_);
             qx::setTextColour(label, Qt::black);
         }
     }

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 namespace qx {
@@ -24,6 +25,15 @@ QFont fontNamed(const QString& name, int points, bool bold)
 QFont systemFont(int points, bool bold)
 {
     return fontNamed(QStringLiteral("System"), points, bold);
+}
+
+QFont fittingFont(QFont font, const QString& text, int width)
+{
+    constexpr int kSmallestPixelSize = 8;
+    while (font.pixelSize() > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
 }
 
 }  // namespace qx

@@ -18,4 +18,10 @@ QFont fontNamed(const QString& name, int points, bool bold = false);
 // The application's sans-serif font: fontNamed("System", points, bold).
 QFont systemFont(int points, bool bold = false);
 
+// `font`, a pixel smaller at a time (down to 8 pixels), until `text` fits
+// `width` pixels: this system's fonts run wider than the ones the layouts
+// were drawn with. A font of 8 pixels or less, or one that already fits,
+// comes back as it is.
+QFont fittingFont(QFont font, const QString& text, int width);
+
 }  // namespace qx

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <vector>
@@ -55,6 +57,36 @@ void placeControls(QWidget* content, const ControlRow* rows, std::size_t count, 
                                                     : container->mapFrom(content, inContent.topLeft());
         widget->setGeometry(QRect(topLeft, inContent.size()));
     }
+}
+
+int captionRoom(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->contentsRect().width() - 2 * label->margin();
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    const bool radio = qobject_cast<const QRadioButton*>(control) != nullptr;
+    if (button != nullptr && (radio || qobject_cast<const QCheckBox*>(control) != nullptr)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement contents = radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        return button->style()->subElementRect(contents, &option, button).width();
+    }
+    return control->width();
+}
+
+void fitCaption(QWidget* control, const QString& text)
+{
+    QString caption = text;
+    if (caption.isEmpty()) {
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            caption = label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            caption = button->text();
+        }
+    }
+    control->setFont(fittingFont(control->font(), caption, captionRoom(control)));
 }
 
 Qt::Alignment alignmentOf(TextAlign align)

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <qnamespace.h>
 
 #include <cstddef>
@@ -169,6 +170,16 @@ void placeControls(QWidget* content, const ControlRow (&rows)[N], QSize layoutSi
 // `content` coordinates when the container is a child of `content`).
 // TabPanel and Custom rows give nullptr: the window builds those.
 QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content);
+
+// The width a control has for its caption: a label's contents width, a
+// check box's or radio button's width less its indicator and the gap after
+// it (the style's own measures); any other control's width.
+int captionRoom(const QWidget* control);
+
+// Gives a label, check box or radio button the fitting font (qx::fittingFont)
+// for `text` in its caption room; an empty `text` fits its present caption.
+// A read-out fits its widest value once, so its size stays put as it ticks.
+void fitCaption(QWidget* control, const QString& text = QString());
 
 // The Qt alignment of a row's text (vertically centred).
 Qt::Alignment alignmentOf(TextAlign align);

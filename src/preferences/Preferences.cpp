@@ -30,17 +30,6 @@ QPointer<Preferences> Preferences::instance_;
 
 namespace {
 
-// The font, a pixel smaller at a time (down to 8), until the text fits the
-// width: this system font runs wider than the one the layout was drawn with.
-QFont fittingFont(QFont font, const QString& text, int width)
-{
-    constexpr int kSmallestPixelSize = 8;
-    while (font.pixelSize() > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > width) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
-}
-
 // A drawing area: paints through a handler, or shows a backdrop picture.
 class Canvas : public QWidget {
 public:
@@ -204,7 +193,7 @@ QWidget* Preferences::createControl(const qx::ControlRow& row)
 
     QWidget* widget = qx::buildControl(row, container, this);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setFont(fittingFont(label->font(), label->text(), row.width));
+        label->setFont(qx::fittingFont(label->font(), label->text(), row.width));
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setDragEnabled(false);

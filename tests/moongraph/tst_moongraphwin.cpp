@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "AppHooks.h"
@@ -212,6 +213,30 @@ private slots:
                 QCOMPARE(placeOf(w, row.name), qx::placeFor(row, QSize(630, 300), QSize(730, 350)));
             }
         }
+    }
+
+    // Every check box caption reads whole beside the style's indicator.
+    void checkBoxCaptionsWhole_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
+            if (row.kind == qx::ControlKind::CheckBox) {
+                QTest::newRow(row.name) << QByteArray(row.name);
+            }
+        }
+    }
+    void checkBoxCaptionsWhole()
+    {
+        QFETCH(QByteArray, name);
+        MoonGraph* w = openGraph();
+        auto* box = w->findChild<QCheckBox*>(QString::fromLatin1(name));
+        QVERIFY(box != nullptr);
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+                              + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        const int caption = QFontMetrics(box->font()).horizontalAdvance(box->text());
+        QVERIFY2(indicator + caption <= box->width(),
+                 qPrintable(QStringLiteral("%1 + %2 px in %3 px").arg(indicator).arg(caption).arg(box->width())));
+        QVERIFY(box->font().pixelSize() >= 8);
     }
 
     // The examples of an enlargement by 100 x 50, the limits of the size,

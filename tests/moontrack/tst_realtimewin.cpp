@@ -33,6 +33,7 @@
 #include "ObjectPosition.h"
 #include "PictureCanvas.h"
 #include "PrefsModule.h"
+#include "ReadoutFit.h"
 #include "RealtimeWin.h"
 #include "RealtimeWinLayout.h"
 #include "Resources.h"
@@ -67,6 +68,44 @@ QAction& menuItem(const char* name)
 {
     return Menu::instance().itemNamed(QString::fromLatin1(name));
 }
+
+// Each read-out's widest value, from the range of what it shows and the
+// format the tick gives it.
+constexpr readoutfit::WidestReadout kWidestReadouts[] = {
+    {"GHAtext", "359.9°", "hour angle below 360, one decimal"},
+    {"DecText", "-89.9°", "declination down to -90, signed, one decimal"},
+    {"GHAtopotext", "359.99°", "hour angle below 360, two decimals"},
+    {"DecTopoText", "-89.99°", "declination down to -90, signed, two decimals"},
+    {"LHAtopotext", "359.99°", "hour angle below 360, two decimals"},
+    {"RangeText", "406720 Km", "the Moon's greatest distance, six digits"},
+    {"AzResult", "359.99°", "azimuth below 360"},
+    {"ElResult", "-89.99°", "elevation down to -90"},
+    {"UTCresult", "23:59:59", "the time"},
+    {"AzDXtext", "359.99°", "DX azimuth below 360"},
+    {"ELDXtext", "-89.99°", "DX elevation down to -90"},
+    {"Agetext", "New Moon!", "the one text it shows"},
+    {"per", "29", "whole days since perigee, 0 to 29"},
+    {"Temp", "99999°K", "sky temperature, about 52000 K at 50 MHz"},
+    {"dBLosstext", "(9.99dB)", "path-loss increase, about 2.3 dB at apogee"},
+    {"DGRtext", "99.99dB", "degradation, near 16 dB at 50 MHz"},
+    {"MNRdBtext", "25dB", "MNR, 0 to 25 dB"},
+    {"TotalPoltext", "-90°", "polarisation offset, -90 to 90"},
+    {"DopplerHometext", "-160000Hz", "echo Doppler at 47 GHz, about 1 km/s over c"},
+    {"DopplerDX", "-160000Hz", "DX Doppler at 47 GHz"},
+    {"SpreadingText", "9999.99 Hz", "spread, two decimals below 1296 MHz"},
+    {"Homelattext", "-89.99", "latitude"},
+    {"HomeLonText", "-179.99", "longitude"},
+    {"DXLatText", "-89.99", "latitude"},
+    {"DXLonText", "-179.99", "longitude"},
+    {"TXPoltext", "-1179", "2 x -90 less a typed angle of 999 (four characters)"},
+    {"Bandtext", "47088MHz Doppler", "the highest band"},
+    {"HomeLocator", "MM99WW", "a six-character locator of wide letters"},
+    {"DXLocator", "MM99WW", "a six-character locator of wide letters"},
+    {"DateText", "Wed, 28 Sep 2000", "a date of wide letters"},
+    {"StatusField", "TX", "TX or RX"},
+    {"Stationtext", "WEST", "EAST or WEST"},
+    {"Periodtext", "2.5 Mins", "the longest period name"},
+};
 
 }  // namespace
 
@@ -208,7 +247,12 @@ private slots:
         QVERIFY(widget->isEnabled());
         QCOMPARE(widget->toolTip(), QString::fromUtf8(r.helpTag));
         if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->font().pixelSize(), r.textSize);
+            // A read-out may be smaller: fitted to its widest value (readoutsFit).
+            if (readoutfit::isReadout(kWidestReadouts, r.name)) {
+                QVERIFY(label->font().pixelSize() <= r.textSize);
+            } else {
+                QCOMPARE(label->font().pixelSize(), r.textSize);
+            }
             QCOMPARE(label->font().bold(), r.isBold);
             bool emptied = false;
             for (const char* name : RealtimeWinLayout::kEmptiedAtOpen) {
@@ -218,6 +262,10 @@ private slots:
             QCOMPARE(label->text(), emptied ? QString() : QString::fromUtf8(r.text));
         }
     }
+
+    // Every read-out shows its widest value whole in its label's place.
+    void readoutsFit_data() { readoutfit::addRows(kWidestReadouts); }
+    void readoutsFit() { readoutfit::verifyFits(RealtimeWin::instance()); }
 
     void openedWindow()
     {

@@ -27,6 +27,7 @@
 #include "MoonTrackHooks.h"
 #include "MyIPCSocket.h"
 #include "PrefsModule.h"
+#include "ReadoutFit.h"
 #include "SmallRealtimeWin.h"
 #include "SmallRealtimeWinLayout.h"
 #include "Sound.h"
@@ -54,6 +55,18 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 
 // The end-to-end instant of the window's description.
 const QDateTime kNoon = utc(2000, 1, 1, 12, 0, 0);
+
+// Each read-out's widest value, from the range of what it shows.
+constexpr readoutfit::WidestReadout kWidestReadouts[] = {
+    {"AzResult", "359.99°", "azimuth below 360"},
+    {"ElResult", "-89.99°", "elevation down to -90"},
+    {"UTCresult", "23:59:59", "the time"},
+    {"DopplerHometext", "-160000Hz", "echo Doppler at 47 GHz, about 1 km/s over c"},
+    {"Bandtext", "47088MHz Doppler", "the highest band"},
+    {"StatusField", "TX", "TX or RX"},
+    {"Stationtext", "WEST", "EAST or WEST"},
+    {"Periodtext", "2.5 Mins", "the longest period name"},
+};
 
 }  // namespace
 
@@ -163,10 +176,19 @@ private slots:
             QVERIFY(widget->isEnabled() || QByteArray(r.name) == "DisclosureTriangle1");
         }
         if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->font().pixelSize(), r.textSize);
+            // A read-out may be smaller: fitted to its widest value (readoutsFit).
+            if (readoutfit::isReadout(kWidestReadouts, r.name)) {
+                QVERIFY(label->font().pixelSize() <= r.textSize);
+            } else {
+                QCOMPARE(label->font().pixelSize(), r.textSize);
+            }
             QCOMPARE(label->font().bold(), r.isBold);
         }
     }
+
+    // Every read-out shows its widest value whole in its label's place.
+    void readoutsFit_data() { readoutfit::addRows(kWidestReadouts); }
+    void readoutsFit() { readoutfit::verifyFits(SmallRealtimeWin::instance()); }
 
     // The window as laid out, before its first tick.
     void openedWindow()

@@ -164,6 +164,28 @@ private slots:
         QVERIFY(metrics.boundingRect(text).right() < room);
     }
 
+    // The labels in the group box show the group box's own shade behind
+    // their text, as the group box shows between them.
+    void groupBoxLabelsShowItsShade_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QPoint>("onLabel");  // content pixels beside the text
+        QTest::newRow("RA h") << "RAStatic" << QPoint(88, 358);
+        QTest::newRow("Dec °") << "DecStatic" << QPoint(178, 358);
+    }
+    void groupBoxLabelsShowItsShade()
+    {
+        QFETCH(QString, label);
+        QFETCH(QPoint, onLabel);
+        RSourceWin* w = openWindow();
+        QWidget* content = w->centralWidget();
+        QGroupBox* group = w->GroupBox1();
+        QVERIFY(w->findChild<QLabel*>(label)->geometry().contains(group->mapFrom(content, onLabel)));
+        const QImage picture = group->grab().toImage();
+        const QPoint between(108, 358);  // between the two labels, in the group box
+        QCOMPARE(picture.pixelColor(group->mapFrom(content, onLabel)), picture.pixelColor(group->mapFrom(content, between)));
+    }
+
     // A first open on a store without the window's keys.
     void firstOpenStoresDefaults()
     {

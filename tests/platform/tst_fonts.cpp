@@ -13,6 +13,8 @@ private slots:
     void fontNamed_data();
     void fontNamed();
     void systemFontIsTheApplicationFont();
+    void fittingFont_data();
+    void fittingFont();
 };
 
 // Source: the platform's font mapping ("Helvetica" and "Geneva" are Liberation
@@ -61,6 +63,42 @@ void FontsTest::systemFontIsTheApplicationFont()
     QCOMPARE(font.family(), QApplication::font().family());
     QCOMPARE(font.pixelSize(), 12);
     QVERIFY(!font.bold());
+}
+
+// Widths from the font's own advance, so the cases hold for any family.
+void FontsTest::fittingFont_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("widthAt");   // the room: the text's width at this size ...
+    QTest::addColumn<int>("widthLess"); // ... less these pixels
+    QTest::addColumn<int>("expected");  // 0: the largest size that fits, found here by trying each size
+    QTest::newRow("fits as it is") << 12 << 12 << 0 << 12;
+    QTest::newRow("room to spare") << 12 << 14 << 0 << 12;
+    QTest::newRow("a pixel short") << 12 << 12 << 1 << 0;
+    QTest::newRow("much too narrow stops at 8") << 12 << 4 << 0 << 8;
+    QTest::newRow("8 stays 8") << 8 << 4 << 0 << 8;
+    QTest::newRow("below 8 stays as it is") << 6 << 3 << 0 << 6;
+}
+
+void FontsTest::fittingFont()
+{
+    QFETCH(int, pixels);
+    QFETCH(int, widthAt);
+    QFETCH(int, widthLess);
+    QFETCH(int, expected);
+    const QString text = QStringLiteral("-89.99°");
+    const QFont font = qx::fontNamed(QStringLiteral("Monaco"), pixels);
+    const int room = QFontMetrics(qx::fontNamed(QStringLiteral("Monaco"), widthAt)).horizontalAdvance(text) - widthLess;
+    if (expected == 0) {
+        expected = pixels;
+        while (QFontMetrics(qx::fontNamed(QStringLiteral("Monaco"), expected)).horizontalAdvance(text) > room) {
+            --expected;
+        }
+        QVERIFY(expected < pixels);
+    }
+    const QFont fitted = qx::fittingFont(font, text, room);
+    QCOMPARE(fitted.pixelSize(), expected);
+    QCOMPARE(fitted.family(), font.family());
 }
 
 QXTEST_ISOLATED_MAIN(FontsTest)

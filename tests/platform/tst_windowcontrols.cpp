@@ -2,9 +2,12 @@
 // plain widgets a row builds, the keyboard order, and the edited-since-focus
 // rule of text fields.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QtTest>
 
 #include "EditedSinceFocus.h"
@@ -19,6 +22,8 @@ private slots:
     void placeFor_data();
     void placeFor();
     void buildControlGivesNamedPlacedWidget();
+    void fitCaption_data();
+    void fitCaption();
     void keyboardOrderFollowsTheTable();
     void tabVisitsEveryRadioButton();
     void editedFieldActsOnLeavingOnly();
@@ -59,6 +64,75 @@ void WindowControlsTest::placeFor()
     QCOMPARE(qx::placeFor(row, QSize(200, 100), QSize(260, 140)), expected);
     // At the layout's own size every control stands where it was drawn.
     QCOMPARE(qx::placeFor(row, QSize(200, 100), QSize(200, 100)), QRect(10, 20, 50, 30));
+}
+
+// A caption fits its room with the largest size that does (never below 8):
+// a label its own width, a check box or radio button its width less the
+// style's indicator and the gap after it.
+void WindowControlsTest::fitCaption_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("widest");  // empty: the caption itself
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pixels");
+    const struct {
+        const char* row;
+        K kind;
+        const char* caption;
+        const char* widest;
+        int width;
+        int pixels;
+    } cases[] = {
+        {"check box, the Moon Graph's Declination", K::CheckBox, "Declination", "", 74, 10},
+        {"check box with room keeps its size", K::CheckBox, "DGR", "", 70, 10},
+        {"radio button", K::RadioButton, "Degrees", "", 60, 12},
+        {"label", K::Label, "Days since Perigee", "", 90, 12},
+        {"read-out fitted to its widest value", K::Label, "-1.50°", "-89.99°", 48, 12},
+        {"no room at all stops at 8", K::CheckBox, "Declination", "", 20, 10},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.row) << int(c.kind) << QString::fromUtf8(c.caption) << QString::fromUtf8(c.widest) << c.width
+                             << c.pixels;
+    }
+}
+
+void WindowControlsTest::fitCaption()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, widest);
+    QFETCH(int, width);
+    QFETCH(int, pixels);
+    QWidget content;
+    const QByteArray text = caption.toUtf8();
+    const qx::ControlRow row = qx::control(K(kind), "C", text.constData()).at(0, 0, width, 20).size(pixels);
+    QWidget* control = qx::buildControl(row, &content, &content);
+    qx::fitCaption(control, widest);
+    const QString shown = widest.isEmpty() ? caption : widest;
+    int indicator = 0;  // the room a button's indicator takes, from the style's measures
+    if (K(kind) == K::CheckBox) {
+        indicator = control->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control)
+                    + control->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
+    } else if (K(kind) == K::RadioButton) {
+        indicator = control->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, control)
+                    + control->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
+    }
+    const auto needs = [&](int size) {
+        QFont font = control->font();
+        font.setPixelSize(size);
+        return indicator + QFontMetrics(font).horizontalAdvance(shown);
+    };
+    const int size = control->font().pixelSize();
+    QVERIFY(size <= pixels);
+    if (size > 8) {
+        QVERIFY2(needs(size) <= width, qPrintable(QStringLiteral("%1 px in %2").arg(needs(size)).arg(width)));
+    } else {
+        QCOMPARE(size, 8);
+    }
+    if (size < pixels) {
+        QVERIFY(needs(size + 1) > width);  // the largest size that fits
+    }
 }
 
 void WindowControlsTest::buildControlGivesNamedPlacedWidget()

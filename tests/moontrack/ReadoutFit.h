@@ -1,0 +1,54 @@
+#pragma once
+// The read-outs of both Moon Track forms with their widest values: a row
+// table a form's test lists, and the check that a value reads whole.
+
+#include <QtTest>
+
+#include <QLabel>
+
+#include <cstddef>
+
+namespace readoutfit {
+
+struct WidestReadout {
+    const char* name;
+    const char* text;
+    const char* source;  // why this value is the widest
+};
+
+template <std::size_t N>
+bool isReadout(const WidestReadout (&rows)[N], const char* name)
+{
+    for (const WidestReadout& r : rows) {
+        if (QByteArray(r.name) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The _data() rows: the label's name and its widest text.
+template <std::size_t N>
+void addRows(const WidestReadout (&rows)[N])
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    for (const WidestReadout& r : rows) {
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromUtf8(r.text);
+    }
+}
+
+// The fetched row's text fits its label's contents width, at 8 pixels or more.
+inline void verifyFits(QWidget* window)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    auto* label = window->findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+    const int advance = QFontMetrics(label->font()).horizontalAdvance(text);
+    const int room = label->contentsRect().width();
+    QVERIFY2(advance <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(advance).arg(room)));
+    QVERIFY(label->font().pixelSize() >= 8);
+}
+
+}  // namespace readoutfit
