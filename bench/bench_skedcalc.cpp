@@ -1,19 +1,28 @@
 // The sked: a run's computation (engine and row test) over a month and a
 // year at one-minute steps, with and without Echo Width; the result list
 // with 200,000 rows filled and shown, scrolled to the end and selected
-// whole; the memory a million rows take in a shown list.
+// whole; the memory a million rows take in a shown list; how soon a run
+// stops after Esc and how long timers wait during one.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "BenchAstronomy.h"
 #include "BenchApplication.h"
 #include "MultiColumnCopyBox.h"
+#include "RunPacer.h"
 #include "SkedCells.h"
 #include "SkedResultModel.h"
 #include "SkedRun.h"
@@ -210,5 +219,77 @@ void BM_ExportAllText(benchmark::State& state)
     state.counters["chars"] = double(size);
 }
 BENCHMARK(BM_ExportAllText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// A run's answer to a stop: from the moment Esc is posted (while the run
+// holds the event loop) to the run's return, which waits for the run's next
+// yield; and the longest gap between the ticks of a 10 ms timer during a run
+// of a second. The tests check that these happen; here is how fast.
+
+// A year at one-minute steps: far longer than any iteration lasts.
+skedcalc::SkedInputs yearRun()
+{
+    return runOver(366, false);
+}
+
+void BM_RunStopAfterEsc(benchmark::State& state)
+{
+    ensureApplication();
+    initialiseAstronomy();
+    QWidget window;
+    window.show();
+    QCoreApplication::processEvents();
+    const skedcalc::SkedRun run(yearRun());
+    for (auto _ : state) {
+        skedcalc::SkedRows rows;
+        skedcalc::RunPacer pacer;
+        std::int64_t steps = 0;
+        std::chrono::steady_clock::time_point posted;
+        run.run(rows, [&] {
+            if (pacer.stopRequested()) {
+                return true;
+            }
+            if (++steps == 600) {
+                posted = std::chrono::steady_clock::now();
+                QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+            return false;
+        });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - posted).count());
+    }
+}
+BENCHMARK(BM_RunStopAfterEsc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_RunLongestTimerGap(benchmark::State& state)
+{
+    ensureApplication();
+    initialiseAstronomy();
+    const skedcalc::SkedRun run(yearRun());
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        timer.start();
+        skedcalc::SkedRows rows;
+        skedcalc::RunPacer pacer;
+        run.run(rows, [&] { return pacer.stopRequested() || clock.elapsed() > 1000; });
+        longestMs = std::max(longestMs, double(longest));
+    }
+    state.counters["longest gap ms"] = longestMs;
+    state.counters["yield period ms"] = double(skedcalc::kYieldPeriodMs);
+}
+BENCHMARK(BM_RunLongestTimerGap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "IntegerConversion.h"
 
 #include <QAudioDevice>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -75,13 +77,22 @@ QByteArray toneWav()
     return wav;
 }
 
-// The sound objects, owned by the application object so that they go with it.
+// How long quitting waits for the sound thread; a sound server that does not
+// answer may hold it far longer, and the thread then goes with the process.
+constexpr int kSoundThreadQuitWaitMs = 2000;
+
+// The sound objects. They live in a thread of their own: asking the audio
+// system for a device, or playing on it, may wait as long as the sound
+// server takes to answer (half a minute for one that does not), and no sound
+// may hold the window that asks for it.
 class SoundPlayer : public QObject {
 public:
-    explicit SoundPlayer(QObject* parent) : QObject(parent) {}
-
-    void beep()
+    // checkOutputs false plays whether or not an output is known (tests).
+    void beep(bool checkOutputs)
     {
+        if (checkOutputs && QMediaDevices::audioOutputs().isEmpty()) {
+            return;
+        }
         if (beepEffect_ == nullptr && !prepareBeep()) {
             return;
         }
@@ -92,8 +103,11 @@ public:
         }
     }
 
-    void play(const QString& path)
+    void play(const QString& path, bool checkOutputs)
     {
+        if (checkOutputs && QMediaDevices::audioOutputs().isEmpty()) {
+            return;
+        }
         QSoundEffect*& effect = effects_[path];
         if (effect == nullptr) {
             effect = new QSoundEffect(this);
@@ -105,8 +119,10 @@ public:
 private:
     bool prepareBeep()
     {
-        toneFile_.setFileTemplate(QDir::tempPath() + QStringLiteral("/quorvane-beep-XXXXXX.wav"));
-        if (!toneFile_.open() || toneFile_.write(toneWav()) < 0 || !toneFile_.flush()) {
+        if (toneFile_ == nullptr) {  // made here, in the sound thread, as all its objects are
+            toneFile_ = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/quorvane-beep-XXXXXX.wav"), this);
+        }
+        if (!toneFile_->open() || toneFile_->write(toneWav()) < 0 || !toneFile_->flush()) {
             return false;
         }
         beepEffect_ = new QSoundEffect(this);
@@ -116,11 +132,11 @@ private:
                 beepEffect_->play();
             }
         });
-        beepEffect_->setSource(QUrl::fromLocalFile(toneFile_.fileName()));
+        beepEffect_->setSource(QUrl::fromLocalFile(toneFile_->fileName()));
         return true;
     }
 
-    QTemporaryFile toneFile_;
+    QTemporaryFile* toneFile_ = nullptr;
     QSoundEffect* beepEffect_ = nullptr;
     int pendingBeeps_ = 0;
     QHash<QString, QSoundEffect*> effects_;
@@ -131,6 +147,7 @@ struct SoundState {
     int plays = 0;
     QString last;
     std::optional<bool> silentForTesting;
+    QThread* thread = nullptr;
     QPointer<SoundPlayer> player;
 };
 
@@ -140,11 +157,34 @@ SoundState& state()
     return s;
 }
 
+// Run as the application object goes: the thread ends, its objects with it.
+void stopSoundThread()
+{
+    SoundState& s = state();
+    if (s.thread == nullptr) {
+        return;
+    }
+    s.thread->quit();
+    if (!s.thread->wait(QDeadlineTimer(kSoundThreadQuitWaitMs))) {
+        return;  // held by the audio system: it goes with the process
+    }
+    delete s.thread;
+    s.thread = nullptr;
+    s.player.clear();
+}
+
+// The player in its thread, started with the first sound.
 SoundPlayer* player()
 {
     SoundState& s = state();
     if (s.player.isNull() && QCoreApplication::instance() != nullptr) {
-        s.player = new SoundPlayer(QCoreApplication::instance());
+        s.thread = new QThread;
+        s.thread->setObjectName(QStringLiteral("Sound"));
+        s.player = new SoundPlayer;
+        s.player->moveToThread(s.thread);
+        QObject::connect(s.thread, &QThread::finished, s.player.data(), &QObject::deleteLater);
+        s.thread->start();
+        qAddPostRoutine(stopSoundThread);
     }
     return s.player.data();
 }
@@ -161,10 +201,7 @@ bool Sound::audible()
         return false;
     }
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        return false;
-    }
-    return !QMediaDevices::audioOutputs().isEmpty();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 void Sound::beep()
@@ -174,7 +211,8 @@ void Sound::beep()
         return;
     }
     if (SoundPlayer* p = player()) {
-        p->beep();
+        const bool checkOutputs = !state().silentForTesting.has_value();
+        QMetaObject::invokeMethod(p, [p, checkOutputs] { p->beep(checkOutputs); }, Qt::QueuedConnection);
     }
 }
 
@@ -191,7 +229,8 @@ void Sound::play(const QString& resourceName)
         return;
     }
     if (SoundPlayer* p = player()) {
-        p->play(path);
+        const bool checkOutputs = !s.silentForTesting.has_value();
+        QMetaObject::invokeMethod(p, [p, path, checkOutputs] { p->play(path, checkOutputs); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program's sounds: the alert beep (a generated tone) and sound files
-// from the resources folder. Played with QSoundEffect; where no audio output
-// exists (or on the offscreen platform the tests use) nothing is played and
-// nothing fails. Every call is counted, for tests.
+// from the resources folder. Played with QSoundEffect in a thread of the
+// sounds' own, so a call returns at once whatever the audio system does;
+// where no audio output exists (or on the offscreen platform the tests use)
+// nothing is played and nothing fails. Every call is counted, for tests.
 
 #include <QString>
 
@@ -22,8 +23,9 @@ public:
     static QString lastPlayed();
     static void resetCounters();
 
-    // Whether sounds really play: off on the offscreen platform and where no
-    // audio output exists. Tests may force it either way.
+    // Whether sounds are played: off on the offscreen platform (and where
+    // no audio output exists, which the sound thread finds out). Tests may
+    // force it either way.
     static bool audible();
     static void setSilentForTesting(bool silent);
 };

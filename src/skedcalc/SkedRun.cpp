@@ -150,6 +150,15 @@ std::optional<SkedRow> SkedRun::step(const QDate& day, std::int32_t secondOfDay)
     return row;
 }
 
+namespace {
+std::int64_t gStepsMade = 0;
+}  // namespace
+
+std::int64_t SkedRun::stepsMade()
+{
+    return gStepsMade;
+}
+
 RunEnd SkedRun::run(SkedRows& rows, const std::function<bool()>& stopRequested) const
 {
     if (check() != RunCheck::Ready) {
@@ -161,6 +170,7 @@ RunEnd SkedRun::run(SkedRows& rows, const std::function<bool()>& stopRequested) 
         if (stopRequested && stopRequested()) {
             return RunEnd::Stopped;
         }
+        ++gStepsMade;
         const QDate day = inputs_.start.addDays(elapsed / kSecondsPerDay);
         if (std::optional<SkedRow> row = step(day, std::int32_t(elapsed % kSecondsPerDay))) {
             rows.push_back(*row);

@@ -83,6 +83,9 @@ public:
     // every step stopRequested is asked; true ends the run there, the rows
     // made so far staying. A run that is not Ready makes no row.
     RunEnd run(SkedRows& rows, const std::function<bool()>& stopRequested) const;
+    // The steps every run has made so far (counted for tests: a run asked
+    // to stop makes no further step).
+    static std::int64_t stepsMade();
 
     // One step: the row at that instant, or nothing when an elevation lies
     // outside its limits. Reads ObjectPosition::gLibCalc as it stands.

@@ -54,6 +54,8 @@ struct StoredKey {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(QVector<StoredKey>)
+
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
@@ -525,8 +527,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_log;
 };
-
-Q_DECLARE_METATYPE(QVector<StoredKey>)
 
 int main(int argc, char* argv[])
 {

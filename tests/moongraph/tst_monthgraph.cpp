@@ -119,8 +119,10 @@ void MonthGraphTest::daysInMonth_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("days");
-    // Gregorian calendar: a year divisible by 4 is a leap year, but not a
-    // century year unless divisible by 400.
+    // Gregorian calendar: every month of the common year 2025 ("thirty days
+    // hath September, April, June and November; all the rest have thirty-one,
+    // February alone twenty-eight"); a year divisible by 4 is a leap year,
+    // but not a century year unless divisible by 400.
     const struct {
         const char* name;
         int month;
@@ -132,8 +134,13 @@ void MonthGraphTest::daysInMonth_data()
         {"February 2100, century", 2, 2100, 28}, {"February 200, century", 2, 200, 28},
         {"February 600, century", 2, 600, 28},   {"February 400, by 400", 2, 400, 29},
         {"February of year 0", 2, 0, 29},        {"February -4", 2, -4, 29},
-        {"January", 1, 2025, 31},                {"April", 4, 2025, 30},
-        {"December", 12, 9999, 31},              {"month 13", 13, 2024, 0},
+        {"January 2025", 1, 2025, 31},           {"February 2025", 2, 2025, 28},
+        {"March 2025", 3, 2025, 31},             {"April 2025", 4, 2025, 30},
+        {"May 2025", 5, 2025, 31},               {"June 2025", 6, 2025, 30},
+        {"July 2025", 7, 2025, 31},              {"August 2025", 8, 2025, 31},
+        {"September 2025", 9, 2025, 30},         {"October 2025", 10, 2025, 31},
+        {"November 2025", 11, 2025, 30},         {"December 2025", 12, 2025, 31},
+        {"December 9999", 12, 9999, 31},         {"month 13", 13, 2024, 0},
         {"month 0", 0, 2024, 0},                 {"month -1", -1, 2024, 0},
     };
     for (const auto& c : cases) {

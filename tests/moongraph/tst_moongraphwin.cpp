@@ -18,6 +18,7 @@
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
+#include "OwnTimers.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
 #include "MoonGraph.h"
@@ -70,6 +71,7 @@ private:
     {
         MoonGraph::showWindow();
         MoonGraph* w = MoonGraph::openInstance();
+        qxtest::holdOwnTimers(w);  // whatever it redraws comes from the test
         QApplication::setActiveWindow(w);
         if (!QTest::qWaitForWindowActive(w)) {
             qWarning("the Moon Graph window did not become active");

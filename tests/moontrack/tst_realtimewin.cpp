@@ -31,6 +31,7 @@
 #include "MoonTrackHooks.h"
 #include "MyIPCSocket.h"
 #include "ObjectPosition.h"
+#include "OwnTimers.h"
 #include "PictureCanvas.h"
 #include "PrefsModule.h"
 #include "ReadoutFit.h"
@@ -126,10 +127,13 @@ private:
         qx::Folders::setRootsForTesting(root_->path(), shippedPictures ? QStringLiteral(QX_SOURCE_DIR) : root_->path(),
                                         root_->path());
     }
+    // Opened as Window > Moon Track does; its ticks come from the test only.
     RealtimeWin* open()
     {
         RealtimeWin::showWindow();
-        return RealtimeWin::openInstance();
+        RealtimeWin* w = RealtimeWin::openInstance();
+        qxtest::holdOwnTimers(w);
+        return w;
     }
     // One tick at that instant (the timer's handler, called directly).
     void tickAt(RealtimeWin* w, const QDateTime& at)
@@ -619,6 +623,7 @@ private slots:
         QCOMPARE(RealtimeWin::openInstance(), nullptr);
         SmallRealtimeWin* small = SmallRealtimeWin::openInstance();
         QVERIFY(small != nullptr && small->isVisible());
+        qxtest::holdOwnTimers(small);
         QVERIFY(menuItem("WindowMoonTrack").isChecked());
         QVERIFY(!G::gRealTimeWinOpen && G::gSmallRealtimeWinOpen && !G::gBigMoonTrackWin);
         QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));

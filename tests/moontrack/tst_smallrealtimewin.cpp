@@ -26,6 +26,7 @@
 #include "Menu.h"
 #include "MoonTrackHooks.h"
 #include "MyIPCSocket.h"
+#include "OwnTimers.h"
 #include "PrefsModule.h"
 #include "ReadoutFit.h"
 #include "SmallRealtimeWin.h"
@@ -81,10 +82,13 @@ private:
     int preferencesShown_ = 0;
     bool preferencesCancelEnabled_ = false;
 
+    // Opened as Window > Moon Track does; its ticks come from the test only.
     SmallRealtimeWin* open()
     {
         SmallRealtimeWin::showWindow();
-        return SmallRealtimeWin::openInstance();
+        SmallRealtimeWin* w = SmallRealtimeWin::openInstance();
+        qxtest::holdOwnTimers(w);
+        return w;
     }
     // One tick at that instant (the timer's handler, called directly).
     void tickAt(SmallRealtimeWin* w, const QDateTime& at)

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Folders.h"
+#include "OwnTimers.h"
 #include "GlobalsModule.h"
 #include "PictureCanvas.h"
 #include "PrefsModule.h"
@@ -62,10 +63,7 @@ public:
     {
         RSourceWin::showWindow();
         RSourceWin* w = RSourceWin::openInstance();
-        if (w != nullptr) {
-            w->CalcTimer()->blockSignals(true);
-            w->MapUpdateTimer()->blockSignals(true);
-        }
+        qxtest::holdOwnTimers(w);
         if (w != nullptr && !QTest::qWaitForWindowExposed(w)) {
             qWarning("window not shown");
         }

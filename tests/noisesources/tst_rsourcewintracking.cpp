@@ -317,7 +317,7 @@ private slots:
         SmallRealtimeWin::showWindow();
         SmallRealtimeWin* moonTrack = SmallRealtimeWin::openInstance();
         QVERIFY(moonTrack != nullptr);
-        moonTrack->CalcTimer()->blockSignals(true);  // its ticks come from this test only
+        qxtest::holdOwnTimers(moonTrack);  // its ticks come from this test only
         RSourceWin* w = openWindow();
         std::unique_ptr<QLocalSocket> client = connectClient(1);
         fixture_.now = at(12, 0, 15);

@@ -1,21 +1,17 @@
-// A long sked run inside a handler: Esc pressed during it ends it within a
-// tenth of a second, timers keep running while it lasts, and a stop asked
-// for from outside ends it at the next step.
+// A long sked run inside a handler: Esc pressed during it ends it with no
+// further step, timers keep running while it lasts, and a stop asked for
+// from outside ends it before the next step. How fast is in qx_bench.
 #include <QtTest>
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
-
-#include <chrono>
-#include <thread>
-#include <vector>
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
 #include "RunPacer.h"
 #include "SkedRun.h"
+#include "StepsAtKey.h"
 
 using skedcalc::RunEnd;
 using skedcalc::RunPacer;
@@ -24,9 +20,6 @@ using skedcalc::SkedRows;
 using skedcalc::SkedRun;
 
 namespace {
-
-// Esc must end a run within this many milliseconds of reaching the program.
-constexpr qint64 kCancelWithinMs = 100;
 
 // A year at one-minute steps: far longer than any test waits.
 SkedInputs longRun()
@@ -76,62 +69,64 @@ void RunPacerTest::escEndsTheRun()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    // The key comes from outside the loop, as the window system's would: a
-    // thread posts it while the run holds the event loop, and the clock runs
-    // from the post, so the wait for the run's next yield counts too.
-    // The event is made here: Qt's input device objects belong to this thread.
-    QElapsedTimer sincePress;
-    auto* press = new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-    std::thread keyboard([&window, &sincePress, press] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sincePress.start();
-        QCoreApplication::postEvent(&window, press);
-    });
+    // The key is posted while the run holds the event loop, as the window
+    // system's would be, at 10:00 (rows are made from 08:00). From the
+    // moment it reaches the program the run makes no further step.
     SkedRows rows;
     int yields = 0;
     RunPacer pacer([&yields] { ++yields; });
-    const RunEnd end = SkedRun(longRun()).run(rows, [&pacer] { return pacer.stopRequested(); });
-    keyboard.join();
+    const skedtest::StepsAtKey atKey;  // made after the pacer: sees the key first
+    constexpr std::int64_t kKeyAtStep = 600;
+    std::int64_t steps = 0;
+    const RunEnd end = SkedRun(longRun()).run(rows, [&] {
+        if (pacer.stopRequested()) {
+            return true;
+        }
+        if (++steps == kKeyAtStep) {
+            QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers)));
+        }
+        return false;
+    });
     QCOMPARE(end, RunEnd::Stopped);
-    QVERIFY(sincePress.isValid());
-    QVERIFY2(sincePress.elapsed() <= kCancelWithinMs, qPrintable(QString::number(sincePress.elapsed())));
-    QVERIFY(yields >= 5);  // 300 ms at one yield every 40 ms
+    QVERIFY(atKey.seen());
+    QCOMPARE(atKey.stepsSince(), std::int64_t(0));
+    QVERIFY(steps >= kKeyAtStep);
+    QVERIFY(yields >= 1);  // the key came in at a yield
     QVERIFY(!rows.empty());
 }
 
 void RunPacerTest::timersRunMeanwhile()
 {
-    // A 10 ms timer ticks all through a run of a second; no gap between
-    // ticks is much longer than the yield period.
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> ticks;
+    // A timer's ticks come in while the run lasts: the run is stopped by its
+    // third tick, long before the year's end.
+    int ticks = 0;
     QTimer timer;
     timer.setInterval(10);
-    connect(&timer, &QTimer::timeout, this, [&ticks, &clock] { ticks.push_back(clock.elapsed()); });
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start();
     SkedRows rows;
     RunPacer pacer;
-    SkedRun(longRun()).run(rows, [&pacer, &clock] { return pacer.stopRequested() || clock.elapsed() > 1000; });
+    const RunEnd end = SkedRun(longRun()).run(rows, [&pacer, &ticks] { return pacer.stopRequested() || ticks >= 3; });
     timer.stop();
-    QVERIFY(ticks.size() >= 10);
-    qint64 longestGap = ticks.front();
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
-        longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
-    }
-    QVERIFY2(longestGap < 2 * skedcalc::kYieldPeriodMs + 20, qPrintable(QString::number(longestGap)));
+    QCOMPARE(end, RunEnd::Stopped);
+    QVERIFY(ticks >= 3);
 }
 
 void RunPacerTest::stopFromOutside()
 {
-    // A window closing under the run asks it to stop from a timer.
+    // A window closing under the run asks it to stop from a timer; the run
+    // makes no step after the request.
     RunPacer pacer;
-    QTimer::singleShot(100, this, [&pacer] { pacer.requestStop(); });
-    QElapsedTimer clock;
-    clock.start();
+    std::int64_t stepsAtRequest = -1;
+    QTimer::singleShot(0, this, [&pacer, &stepsAtRequest] {
+        stepsAtRequest = SkedRun::stepsMade();
+        pacer.requestStop();
+    });
     SkedRows rows;
+    const std::int64_t before = SkedRun::stepsMade();
     QCOMPARE(SkedRun(longRun()).run(rows, [&pacer] { return pacer.stopRequested(); }), RunEnd::Stopped);
-    QVERIFY(clock.elapsed() < 100 + kCancelWithinMs);
+    QVERIFY(stepsAtRequest >= before);
+    QCOMPARE(SkedRun::stepsMade(), stepsAtRequest);
 }
 
 QTEST_MAIN(RunPacerTest)

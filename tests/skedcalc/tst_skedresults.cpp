@@ -17,9 +17,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
 
 #include "AppHooks.h"
 #include "AstroDate.h"
@@ -41,6 +40,8 @@
 #include "SkedMakerWin.h"
 #include "SkedResultModel.h"
 #include "SkedRow.h"
+#include "SkedRun.h"
+#include "StepsAtKey.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
@@ -51,8 +52,8 @@ using skedtest::openWindow;
 namespace {
 
 const QDateTime kNow(QDate(2000, 1, 1), QTime(11, 59, 50), Qt::UTC);
-// Esc or a close ends a run within this many milliseconds.
-constexpr qint64 kStopWithinMs = 100;
+// Rows of a table whose text takes many yield periods to make.
+constexpr int kLongTableRows = 200000;
 
 QString pdfText(const QString& path)
 {
@@ -199,6 +200,47 @@ private slots:
         QCOMPARE(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     }
 
+    // Each station's limits apply to its own elevation: the worked example
+    // again with one station's minimum at 7. The rows are those of the run
+    // with 0 to 90 whose elevation at that station reads +7° or more; the
+    // 12:00 row (B at +6°) goes with B's minimum only.
+    void eachStationsOwnLimits_data()
+    {
+        QTest::addColumn<bool>("limitB");
+        QTest::addColumn<int>("elevationColumn");
+        QTest::addColumn<bool>("noonStays");
+        QTest::newRow("B's minimum at 7, A 0 to 90") << true << 7 << false;
+        QTest::newRow("A's minimum at 7, B 0 to 90") << false << 3 << true;
+    }
+    void eachStationsOwnLimits()
+    {
+        QFETCH(bool, limitB);
+        QFETCH(int, elevationColumn);
+        QFETCH(bool, noonStays);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(w->ResultList()->rowCount(), 10);
+        QStringList expected;  // the times of the rows that stay
+        for (int row = 0; row < 10; ++row) {
+            const QString elevation = cell(w, row, elevationColumn);
+            QVERIFY(elevation.endsWith(QStringLiteral("°")));
+            if (elevation.chopped(1).toInt() >= 7) {
+                expected << cell(w, row, 1);
+            }
+        }
+        QCOMPARE(expected.contains(QStringLiteral("12:00")), noonStays);
+        (limitB ? w->DXSliderMin() : w->HomeSliderMin())->setValue(7);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QStringList times;
+        for (int row = 0; row < w->ResultList()->rowCount(); ++row) {
+            times << cell(w, row, 1);
+            QVERIFY2(cell(w, row, elevationColumn).chopped(1).toInt() >= 7, qPrintable(cell(w, row, elevationColumn)));
+        }
+        QCOMPARE(times, expected);
+    }
+
     void echoWidthColumns()
     {
         SkedMakerWin* w = openWindow();
@@ -249,6 +291,17 @@ private slots:
         QVERIFY(w->Calculate()->isEnabled());
     }
 
+    // Calls act, once, at the first yield of the run at which rows have been
+    // made: the run is then busy whatever the machine's speed.
+    static void atFirstRows(SkedMakerWin* w, std::function<void()> act)
+    {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(w->ResultList()->rows(), &QAbstractItemModel::rowsInserted, w, [once, act] {
+            QObject::disconnect(*once);
+            act();
+        });
+    }
+
     void escDuringARun()
     {
         SkedMakerWin* w = openWindow();
@@ -257,25 +310,21 @@ private slots:
         setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
         w->OneMinuteButton()->setChecked(true);
         bool busySeen = false;
-        QTimer::singleShot(100, w, [w, &busySeen] {
+        std::unique_ptr<skedtest::StepsAtKey> atKey;
+        // Esc posted into the event loop as the window system sends it; the
+        // run makes no step once it has come in.
+        atFirstRows(w, [w, &busySeen, &atKey] {
             busySeen = !w->Calculate()->isEnabled() && !w->LibrationCheckbox()->isEnabled()
                        && w->HaltText()->isVisible() && w->HaltText()->text() == QStringLiteral("Press Esc to Abort")
                        && w->BarberPole1()->isVisible();
-        });
-        // Esc from outside the loop, as the window system sends it; the event
-        // is made here, where Qt's input device objects live.
-        QElapsedTimer sincePress;
-        auto* esc = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        std::thread keyboard([w, &sincePress, esc] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            sincePress.start();
-            QCoreApplication::postEvent(w, esc);
+            atKey = std::make_unique<skedtest::StepsAtKey>();
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
-        const qint64 stoppedAfter = sincePress.elapsed();
-        keyboard.join();
         QVERIFY(busySeen);
-        QVERIFY2(stoppedAfter <= kStopWithinMs, qPrintable(QString::number(stoppedAfter)));
+        QVERIFY(atKey && atKey->seen());
+        QCOMPARE(atKey->stepsSince(), std::int64_t(0));
+        atKey.reset();
         // The rows made before Esc stay; the run ends as a finished one does.
         const int rows = w->ResultList()->rowCount();
         QVERIFY(rows > 0);
@@ -288,21 +337,25 @@ private slots:
 
     void closeDuringARun()
     {
-        // The close stops the run and happens after it: Close's work done,
-        // the window let go, nothing freed under the running handler.
+        // The close stops the run, which makes no step after it, and happens
+        // after it: Close's work done, the window let go, nothing freed under
+        // the running handler.
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         enterExample(w);
         setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
         w->OneMinuteButton()->setChecked(true);
         QPointer<SkedMakerWin> window(w);
-        QElapsedTimer sinceClose;
-        QTimer::singleShot(300, w, [w, &sinceClose] {
-            sinceClose.start();
-            w->close();
+        std::int64_t stepsAtClose = -1;
+        atFirstRows(w, [w, &stepsAtClose] {
+            QTimer::singleShot(0, w, [w, &stepsAtClose] {
+                stepsAtClose = skedcalc::SkedRun::stepsMade();
+                w->close();
+            });
         });
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
-        QVERIFY(sinceClose.elapsed() <= kStopWithinMs);
+        QVERIFY(stepsAtClose >= 0);
+        QCOMPARE(skedcalc::SkedRun::stepsMade(), stepsAtClose);
         QVERIFY(SkedMakerWin::openInstance() == nullptr);
         QVERIFY(!G::gSkedMakerWinOpen);
         QVERIFY(!Menu::instance().itemNamed(QStringLiteral("WindowSkedMaker")).isChecked());
@@ -323,9 +376,11 @@ private slots:
         setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
         w->OneMinuteButton()->setChecked(true);
         bool openDuringRun = false;
-        QTimer::singleShot(300, w, [&openDuringRun] {
-            QApplication::closeAllWindows();
-            openDuringRun = G::gSkedMakerWinOpen;
+        atFirstRows(w, [w, &openDuringRun] {
+            QTimer::singleShot(0, w, [&openDuringRun] {
+                QApplication::closeAllWindows();
+                openDuringRun = G::gSkedMakerWinOpen;
+            });
         });
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
         QVERIFY(openDuringRun);  // its Close ran after the run, not inside it
@@ -436,30 +491,35 @@ private slots:
 
     void longExportKeepsTimersRunning()
     {
-        // Made row after row, a long table's text lets timers run meanwhile.
+        // Made row after row, a long table's text lets timers run meanwhile:
+        // a timer started with the export ticks before the export is done.
+        // The table is long enough to take many yield periods on any machine.
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         skedcalc::SkedResultModel* table = w->ResultList()->rows();
         table->startRun(14, 144, skedcalc::SkedHeader{});
-        for (int i = 0; i < 8000; ++i) {
+        for (int i = 0; i < kLongTableRows; ++i) {
             table->store().push_back(skedcalc::SkedRow{});
         }
         table->publish();
-        int ticks = 0;
+        bool exporting = false;
+        int ticksWhileExporting = 0;
         QTimer timer;
         timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (exporting) {
+                ++ticksWhileExporting;
+            }
+        });
         timer.start();
-        QElapsedTimer clock;
-        clock.start();
         const QString path = root_->filePath(QStringLiteral("long.txt"));
         dialogs_->queueSaveFileAnswer(path);
+        exporting = true;
         w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
+        exporting = false;
         timer.stop();
-        QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + 8000);
-        if (clock.elapsed() > 4 * skedcalc::kYieldPeriodMs) {
-            QVERIFY2(ticks >= 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(clock.elapsed())));
-        }
+        QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + kLongTableRows);
+        QVERIFY(ticksWhileExporting >= 1);
     }
 
     void exportIntoAnUnwritableFolder()

@@ -20,6 +20,7 @@
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
+#include "OwnTimers.h"
 #include "PrefsModule.h"
 #include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
@@ -52,6 +53,7 @@ inline SkedMakerWin* openWindow()
 {
     AppHooks::call(AppHooks::hooks().showSkedMaker);
     SkedMakerWin* window = SkedMakerWin::openInstance();
+    qxtest::holdOwnTimers(window);  // whatever it shows comes from the test
     if (window != nullptr && !QTest::qWaitForWindowActive(window)) {
         return nullptr;
     }

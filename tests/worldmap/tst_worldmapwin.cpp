@@ -18,6 +18,7 @@
 #include "GlobalsModule.h"
 #include "PictureCanvas.h"
 #include "Menu.h"
+#include "OwnTimers.h"
 #include "PrefsModule.h"
 #include "Resources.h"
 #include "TestEnvironment.h"
@@ -63,14 +64,19 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Opened as the Window menu does; its ticks come from the test only.
 WorldMapWindow* openMap(const QString& which)
 {
+    WorldMapWindow* w = nullptr;
     if (which == QLatin1String("large")) {
         WorldBig::showWindow();
-        return WorldBig::openInstance();
+        w = WorldBig::openInstance();
+    } else {
+        World::showWindow();
+        w = World::openInstance();
     }
-    World::showWindow();
-    return World::openInstance();
+    qxtest::holdOwnTimers(w);
+    return w;
 }
 
 // Red station-dot pixels in a picture.
