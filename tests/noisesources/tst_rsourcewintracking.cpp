@@ -31,8 +31,10 @@ namespace G = GlobalsModule;
 namespace {
 
 constexpr int kPeerTimeoutMs = 5000;
-// Long enough for a line written now to reach a local client.
+// The quiet time after the lines a client expects, in which one too many
+// would show.
 constexpr int kQuietMs = 100;
+const QByteArray kClosedNotice("Quorvane Tracking Window Closed");
 
 QDateTime at(int hour, int minute, int second)
 {
@@ -76,11 +78,30 @@ private:
         }
         return client;
     }
-    // Everything the client has received by now.
-    static QStringList received(QLocalSocket& client)
+    // What the client receives: the lines it is expected to get (waited
+    // for, however busy the machine), and any more that come in the quiet
+    // time after them.
+    static QStringList received(QLocalSocket& client, int expected = 0)
     {
+        QByteArray bytes;
+        QDeadlineTimer deadline(kPeerTimeoutMs);
+        while (linesOf(bytes).size() < expected && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            bytes += client.readAll();
+        }
         QTest::qWait(kQuietMs);
-        return linesOf(client.readAll());
+        return linesOf(bytes + client.readAll());
+    }
+    // The closing notice, waited for.
+    static QByteArray notice(QLocalSocket& client)
+    {
+        QByteArray bytes;
+        QDeadlineTimer deadline(kPeerTimeoutMs);
+        while (bytes.size() < kClosedNotice.size() && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            bytes += client.readAll();
+        }
+        return bytes;
     }
     void tickAt(RSourceWin* w, const QDateTime& instant)
     {
@@ -124,7 +145,7 @@ private slots:
         tickAt(w, at(12, 0, 15));
         const QString first = QStringLiteral("12:00:00,159.03,35.99,MOON,*38");
         const QString fifteen = QStringLiteral("12:00:15,159.11,36.01,MOON,*3D");
-        QCOMPARE(received(*client), QStringList({first, first, first, fifteen, fifteen}));
+        QCOMPARE(received(*client, 5), QStringList({first, first, first, fifteen, fifteen}));
     }
 
     // With the interval 0 nothing goes out, whatever changes; once an
@@ -143,11 +164,11 @@ private slots:
         QCOMPARE(received(*other), QStringList());
         G::gTrackingInterval = 5;
         tickAt(w, at(12, 0, 7));
-        const QStringList lines = received(*client);
+        const QStringList lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(QStringLiteral("12:00:07,")));
         QVERIFY(lines.first().contains(QStringLiteral(",Taurus A,")));
-        QCOMPARE(received(*other).size(), 1);
+        QCOMPARE(received(*other, 1).size(), 1);
     }
 
     // A client that connects gets a line at the next tick, in a second that is not due.
@@ -160,7 +181,7 @@ private slots:
         tickAt(w, at(12, 0, 2));
         QVERIFY(!G::Sock2->gSendIPCDataNow);
         tickAt(w, at(12, 0, 3));
-        const QStringList lines = received(*client);
+        const QStringList lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(QStringLiteral("12:00:02,")));
     }
@@ -173,25 +194,25 @@ private slots:
         std::unique_ptr<QLocalSocket> client = connectClient(1);
         RSourceWin* w = openWindow();
         tickAt(w, at(12, 0, 1));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
 
         w->CygButton()->setChecked(true);
         tickAt(w, at(12, 0, 2));
         tickAt(w, at(12, 0, 2));
-        QStringList lines = received(*client);
+        QStringList lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().contains(QStringLiteral(",Cygnus A,")));
 
         w->CustomButton()->setChecked(true);
         tickAt(w, at(12, 0, 3));
-        lines = received(*client);
+        lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().contains(QStringLiteral(",Custom,")));
 
         // A click at the map's middle: 12 h 0, another pixel.
         QTest::mouseClick(w->RadioSkyCanvas(), Qt::LeftButton, {}, QPoint(180, 90));
         tickAt(w, at(12, 0, 4));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
 
         // Typing alone sends nothing; accepting a position on another pixel does.
         w->RAField()->setFocus(Qt::MouseFocusReason);
@@ -201,10 +222,10 @@ private slots:
         QCOMPARE(received(*client).size(), 0);
         QTest::keyClick(w->RAField(), Qt::Key_Return);
         tickAt(w, at(12, 0, 4));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
         QTest::mouseClick(w->RadioSkyCanvas(), Qt::LeftButton, {}, QPoint(180, 90));
         tickAt(w, at(12, 0, 4));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
 
         // 12.01 h lies on the same column.
         w->RAField()->setFocus(Qt::MouseFocusReason);
@@ -229,11 +250,11 @@ private slots:
         std::unique_ptr<QLocalSocket> client = connectClient(1);
         RSourceWin* w = openWindow();
         tickAt(w, at(12, 0, 29));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
         for (int i = 0; i < 3; ++i) {
             tickAt(w, at(12, 0, 30));
         }
-        QCOMPARE(received(*client).size(), 3);
+        QCOMPARE(received(*client, 3).size(), 3);
         tickAt(w, at(12, 0, 20));
         tickAt(w, at(12, 0, 21));
         QCOMPARE(received(*client).size(), 0);
@@ -271,10 +292,9 @@ private slots:
         std::unique_ptr<QLocalSocket> client = connectClient(2);
         RSourceWin* w = openWindow();
         tickAt(w, at(12, 0, 1));
-        QCOMPARE(received(*client).size(), 1);
+        QCOMPARE(received(*client, 1).size(), 1);
         w->close();
-        QTest::qWait(kQuietMs);
-        QCOMPARE(client->readAll(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(notice(*client), kClosedNotice);
         QVERIFY(!G::Sock1->IsConnected());
     }
 
@@ -292,7 +312,7 @@ private slots:
             tickAt(w, at(12, 0, second));
         }
         QCOMPARE(dialogs.messages().size(), 1);
-        QCOMPARE(received(*client).size(), 4);  // at once, then at 0, 15 and 30
+        QCOMPARE(received(*client, 4).size(), 4);  // at once, then at 0, 15 and 30
         G::gAZELdat = false;
     }
 
@@ -325,15 +345,14 @@ private slots:
         QCOMPARE(received(*client), QStringList());
         QVERIFY(G::Sock1->gSendIPCDataNow);  // left for this window
         tickAt(w, at(12, 0, 16));
-        QStringList lines = received(*client);
+        QStringList lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith(QStringLiteral(",MOON,*") + lines.first().right(2)));
         w->close();
-        QTest::qWait(kQuietMs);
-        QCOMPARE(client->readAll(), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(notice(*client), kClosedNotice);
         fixture_.now = at(12, 0, 17);
         moonTrack->CalcTimer_Action();
-        lines = received(*client);
+        lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().contains(QStringLiteral(",Moon,")));
         moonTrack->close();

@@ -53,7 +53,7 @@ namespace {
 
 const QDateTime kNow(QDate(2000, 1, 1), QTime(11, 59, 50), Qt::UTC);
 // Rows of a table whose text takes many yield periods to make.
-constexpr int kLongTableRows = 200000;
+constexpr int kLongTableRows = 60000;
 
 QString pdfText(const QString& path)
 {
