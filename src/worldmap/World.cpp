@@ -42,7 +42,8 @@ World::World() : WorldMapWindow(FootprintMap::kNormalMap, &Resources::WorldMap)
 {
     Layout(Qt::WindowFlags());
     content()->setFixedSize(kMapSize);
-    resize(kMapSize.width(), kMapSize.height() + menuBarHeight());
+    // Fixed for the window manager too: no resizing, no maximising.
+    setFixedSize(windowSizeFor(kMapSize));
     CreateControls();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 QPointer<WorldBig> openWorldBig;
 
-// The content area's limits: half and full size of the map.
+// The map's limits: half and full size.
 constexpr QSize kMinimumSize(360, 180);
 constexpr QSize kMaximumSize(720, 360);
 
@@ -51,7 +51,11 @@ WorldBig::WorldBig() : WorldMapWindow(FootprintMap::kLargeMap, &Resources::Brigh
     Layout(Qt::WindowMaximizeButtonHint);  // the zoom control: full size
     content()->setMinimumSize(kMinimumSize);
     content()->setMaximumSize(kMaximumSize);
-    resize(kMaximumSize.width(), kMaximumSize.height() + menuBarHeight());
+    // The window manager reads the limits of the window itself, which adds
+    // its menu bar: maximised, the map stands at full size.
+    setMinimumSize(windowSizeFor(kMinimumSize));
+    setMaximumSize(windowSizeFor(kMaximumSize));
+    resize(windowSizeFor(kMaximumSize));
     CreateControls();
     content()->installEventFilter(this);
 }
@@ -67,7 +71,7 @@ void WorldBig::Event_Open()
     const int storedWidth = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.widthKey), keys.width, false);
     // Whatever was stored, the map keeps its 2:1 shape within its limits.
     const int width = std::clamp(storedWidth, kMinimumSize.width(), kMaximumSize.width());
-    setGeometry(topLeft.x(), topLeft.y(), width, width / 2 + menuBarHeight());
+    setGeometry(QRect(topLeft, windowSizeFor(QSize(width, width / 2))));
     scale_ = width / 360.0;
     CalcPlot();
     setWindowMenuCheck(true);
@@ -101,7 +105,7 @@ void WorldBig::correctHeight()
 {
     const int width = content()->width();
     if (content()->height() != width / 2) {
-        resize(this->width(), width / 2 + menuBarHeight());
+        resize(windowSizeFor(QSize(width, width / 2)));
     }
 }
 

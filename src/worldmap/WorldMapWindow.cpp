@@ -91,6 +91,11 @@ int WorldMapWindow::menuBarHeight() const
     return menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
 }
 
+QSize WorldMapWindow::windowSizeFor(QSize contentSize) const
+{
+    return {contentSize.width(), contentSize.height() + menuBarHeight()};
+}
+
 void WorldMapWindow::CalcPlot()
 {
     // One instant for the Moon and the Sun, and one reading of the stations.
@@ -156,7 +161,7 @@ void WorldMapWindow::Event_Activate()
 void WorldMapWindow::restoreGeometry(QSize contentSize)
 {
     const QPoint topLeft = WindowGeometry::storedTopLeft(WindowGeometry::kWorld);
-    setGeometry(topLeft.x(), topLeft.y(), contentSize.width(), contentSize.height() + menuBarHeight());
+    setGeometry(QRect(topLeft, windowSizeFor(contentSize)));
 }
 
 void WorldMapWindow::storePosition()

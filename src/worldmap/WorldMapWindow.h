@@ -53,6 +53,8 @@ protected:
     static void setWindowMenuCheck(bool on);
 
     int menuBarHeight() const;
+    // The window's size for a map area of contentSize: the menu bar added.
+    QSize windowSizeFor(QSize contentSize) const;
     QWidget* content() const { return content_; }
 
     bool event(QEvent* event) override;

@@ -254,6 +254,48 @@ private slots:
         }
     }
 
+    // The limits hold for the window itself, so the window manager keeps
+    // it within them: sized past either end, the large map stops at 720 x
+    // 360 or 360 x 180 of map, the normal one stays 360 x 180, never with
+    // grey beside the map.
+    void windowLimits_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("content");
+        const struct {
+            const char* name;
+            const char* map;
+            QSize asked;
+            QSize content;
+        } cases[] = {
+            {"large, past the maximum", "large", QSize(1280, 881), QSize(720, 360)},
+            {"large, wider only", "large", QSize(1000, 360), QSize(720, 360)},
+            {"large, below the minimum", "large", QSize(100, 50), QSize(360, 180)},
+            {"normal, past the maximum", "normal", QSize(660, 449), QSize(360, 180)},
+            {"normal, below the minimum", "normal", QSize(100, 50), QSize(360, 180)},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.map) << c.asked << c.content;
+        }
+    }
+    void windowLimits()
+    {
+        QFETCH(QString, map);
+        QFETCH(QSize, asked);
+        QFETCH(QSize, content);
+        WorldMapWindow* w = openMap(map);
+        const int menu = menuBarHeight(w);
+        w->resize(asked.width(), asked.height() + menu);
+        QCOMPARE(w->size(), QSize(content.width(), content.height() + menu));
+        QTRY_COMPARE(contentSize(w), content);
+        QCOMPARE(w->maximumSize(), QSize(map == QLatin1String("large") ? 720 : 360,
+                                         (map == QLatin1String("large") ? 360 : 180) + menu));
+        QCOMPARE(w->minimumSize(), QSize(360, 180 + menu));
+        // The zoom control only where the size can change.
+        QCOMPARE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), map == QLatin1String("large"));
+    }
+
     // A close stores the position only when the top is 1 or more; the large
     // map always stores its size.
     void closeStoresPosition_data()
