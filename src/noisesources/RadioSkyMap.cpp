@@ -14,8 +14,14 @@ constexpr int kSunRadius = 6;
 
 // The outline of the oval in a w x h box whose top-left pixel is (left, top).
 // With a one-pixel pen Qt strokes one pixel wider than the box it is given.
+// A box under two pixels wide or high would be empty for Qt: it gets one
+// pixel, so a narrow beam still shows where it points.
 void strokeOval(QPainter& painter, int left, int top, int w, int h)
 {
+    if (w < 2 || h < 2) {
+        painter.drawPoint(left, top);
+        return;
+    }
     painter.drawEllipse(QRect(left, top, w - 1, h - 1));
 }
 

@@ -162,6 +162,51 @@ private slots:
         QCOMPARE(countOf(map, kRed, QRect(18, 0, 342, 180)), 0);
     }
 
+    // Every beamwidth shows its mark, a beam of one or two degrees as a
+    // single pixel (a 10 GHz dish is about a degree wide). The sizes below
+    // 1 give the default beam of 16; 1 and 1.5 give 1 pixel with radius 0.
+    void narrowBeamsShow_data()
+    {
+        QTest::addColumn<QString>("beamText");
+        QTest::addColumn<QRect>("square");
+        const struct {
+            const char* name;
+            const char* beamText;
+            QRect square;  // where the mark lies around (100, 50)
+        } cases[] = {
+            {"0.5 degrees: the default 16", "0.5", QRect(92, 42, 16, 16)},
+            {"1 degree", "1", QRect(100, 50, 1, 1)},
+            {"1.5 degrees", "1.5", QRect(100, 50, 1, 1)},
+            {"2 degrees", "2", QRect(99, 49, 2, 2)},
+            {"3 degrees", "3", QRect(99, 49, 3, 3)},
+            {"16 degrees", "16", QRect(92, 42, 16, 16)},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.beamText) << c.square;
+        }
+    }
+    void narrowBeamsShow()
+    {
+        QFETCH(QString, beamText);
+        QFETCH(QRect, square);
+        const ns::Beam beam = ns::beamFromText(beamText);
+        QImage map(kMapSize, QImage::Format_RGB32);
+        map.fill(Qt::black);
+        ns::drawBeamCircle(map, ns::MapPixel{100, 50}, beam, QColor(255, 0, 0));
+        const int marked = countOf(map, kRed, map.rect());
+        QVERIFY(marked > 0);
+        QCOMPARE(countOf(map, kRed, square), marked);
+        // The Moon's beam circle on the whole map: its centre pixel is white
+        // anyway, so the circle's own pixels are counted around it.
+        const QImage sky = ns::drawRadioSkyMap(kMapSize, nullptr, skyWithMoonAt(17.0, 20.0), beam);
+        QCOMPARE(sky.pixel(105, 70), kWhite);  // 17 h is column 105
+        if (beam.size < 2) {
+            QCOMPARE(countOf(sky, kWhite, QRect(0, 0, 360, 180)), 1);
+        } else {
+            QVERIFY(countOf(sky, kWhite, QRect(0, 0, 360, 180)) > 1);
+        }
+    }
+
     // Taurus A at (278, 68): the copy lies left of the map.
     void taurusMarker()
     {
