@@ -113,16 +113,8 @@ void AppClass::Event_Open()
         StartIPCSockets();
 
         Settings::readStep(Settings::ReadStep::Stations);
-        G::gAlatitude = G::gHomeLatitude;
-        G::gBLatitude = G::gHomeLatitude;
-        G::gAlongitude = G::gHomeLongitude;
-        G::gBLongitude = G::gHomeLongitude;
-        G::gAlocator = G::gHomeLocator;
-        G::gBlocator = G::gHomeLocator;
         Settings::readStep(Settings::ReadStep::Sequence);
-
-        G::gACallsign = G::gHomeCallsign;
-        G::gBCallsign = G::gHomeCallsign;
+        startStationsAtHome();
         if (!G::gHomeLocator.isEmpty()) {
             const bool checkForUpdates = openAtStart();
             startUpSettings.finish();
@@ -134,6 +126,7 @@ void AppClass::Event_Open()
             if (AppHooks::hooks().showPreferencesModal) {
                 AppHooks::hooks().showPreferencesModal(false);
             }
+            startStationsAtHome();  // the home station the dialog has just given
             PrefsModule::OneRewrite skedMakerSettings;
             OpenSkedMaker();
             G::gOpenSkedMaker = true;
@@ -143,6 +136,18 @@ void AppClass::Event_Open()
         throw;
     }
     m_automaticBusyCursor = true;
+}
+
+void AppClass::startStationsAtHome()
+{
+    G::gAlatitude = G::gHomeLatitude;
+    G::gBLatitude = G::gHomeLatitude;
+    G::gAlongitude = G::gHomeLongitude;
+    G::gBLongitude = G::gHomeLongitude;
+    G::gAlocator = G::gHomeLocator;
+    G::gBlocator = G::gHomeLocator;
+    G::gACallsign = G::gHomeCallsign;
+    G::gBCallsign = G::gHomeCallsign;
 }
 
 // A normal start: the windows chosen for start-up; answers whether the

@@ -63,6 +63,8 @@ private:
     template <class F>
     void runHandler(F&& handler);
     bool openAtStart();
+    // Both Sked Maker stations start as the home station.
+    static void startStationsAtHome();
 
     bool m_automaticBusyCursor = true;
     bool m_quitting = false;

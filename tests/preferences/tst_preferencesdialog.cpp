@@ -15,6 +15,9 @@
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Guard.h"
+#include "SkedMakerHooks.h"
+#include "SkedMakerWin.h"
+#include "UtcClock.h"
 #include "TestEnvironment.h"
 
 using namespace prefstest;
@@ -45,6 +48,7 @@ private slots:
 
     void firstRun();
     void firstRunThroughStartUpThenANormalStart();
+    void firstRunOpensSkedMakerAtTheNewHome();
 
 private:
     Preferences* openAtTabWithLaterButtonsOn(int tab);
@@ -629,6 +633,63 @@ void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
     QCOMPARE(G::gHomeLatitude, 51.5);  // worked example: jo01 is 51.5 N, 1 E
     QCOMPARE(G::gHomeLongitude, -1.0);
     QCOMPARE(G::gACallsign, QStringLiteral("QG4HOM"));
+    AppHooks::resetForTesting();
+}
+
+// The first start: the Sked Maker opens after the dialog with both stations
+// at the home station the dialog has just given, not at 0, 0 (JJ00aa).
+void PreferencesDialogTest::firstRunOpensSkedMakerAtTheNewHome()
+{
+    QFile::remove(preferenceFile());
+    PrefsModule::resetForTesting();
+    setUpGlobals();
+    G::gHomeLatitude = 0.0;
+    G::gHomeLongitude = 0.0;
+    G::gHomeLocator.clear();
+    G::gHomeCallsign.clear();
+    AppHooks::resetForTesting();
+    registerPreferencesHooks(AppHooks::hooks());
+    registerSkedMakerHooks(AppHooks::hooks());
+    qx::UtcClock::setForTesting([] { return QDateTime(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC); });
+
+    whenShown([&](Preferences* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        clickOn(dialog->HomeLocator());
+        type(QStringLiteral("jo01"));
+        clickOn(dialog->MyCallsign());
+        type(QStringLiteral("qg4hom"));
+        press(Qt::Key_Return);
+    });
+    {
+        AppClass app;
+        app.Event_Open();
+    }
+    SkedMakerWin* skedMaker = SkedMakerWin::openInstance();
+    QVERIFY(skedMaker != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(skedMaker));
+    // Worked example: jo01 is the square centred on 51.5 N, 1 E.
+    const struct {
+        const char* name;
+        QLineEdit* field;
+        QString text;
+    } fields[] = {
+        {"B call sign", skedMaker->DxCallsign(), QStringLiteral("QG4HOM")},
+        {"B latitude", skedMaker->DXLatitude(), QStringLiteral("51.5")},
+        {"B longitude", skedMaker->DXLongitude(), QStringLiteral("-1")},
+        {"B locator", skedMaker->DXLocator(), QStringLiteral("JO01MM")},
+        {"A call sign", skedMaker->HomeCallsign(), QStringLiteral("QG4HOM")},
+        {"A latitude", skedMaker->HomeLatitude(), QStringLiteral("51.5")},
+        {"A longitude", skedMaker->HomeLongitude(), QStringLiteral("-1")},
+        {"A locator", skedMaker->HomeLocator(), QStringLiteral("JO01MM")},
+    };
+    for (const auto& f : fields) {
+        QVERIFY2(f.field->text().compare(f.text, Qt::CaseInsensitive) == 0,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(f.name), f.field->text())));
+    }
+    QCOMPARE(G::gBlocator, QStringLiteral("JO01mm"));
+    skedMaker->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qx::UtcClock::reset();
     AppHooks::resetForTesting();
 }
 
