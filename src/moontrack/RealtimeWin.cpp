@@ -19,6 +19,7 @@
 #include "AppHooks.h"
 #include "ControlLookup.h"
 #include "DroppedCallsign.h"
+#include "FieldDrops.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
@@ -255,6 +256,7 @@ void RealtimeWin::Event_Open()
     setGeometry(QRect(WindowGeometry::storedTopLeft(WindowGeometry::kRealtime), size()));
     SpreadingCheckbox()->setChecked(PrefsModule::GetBooleanValue(kSpreadCheckKey, false, false));
     setAcceptDrops(true);
+    qx::sendFieldDropsToWindow(this);  // a call sign dropped on a field too
     GlobalsModule::gRealTimeWinOpen = true;
     GlobalsModule::gBigMoonTrackWin = true;
     CalcTimer()->start();

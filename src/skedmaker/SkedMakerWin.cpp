@@ -23,6 +23,7 @@
 
 #include "ControlLookup.h"
 #include "EditedSinceFocus.h"
+#include "FieldDrops.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "GlobalsModule.h"
@@ -312,6 +313,7 @@ void SkedMakerWin::Event_Open()
 {
     G::gSkedMakerWinOpen = true;
     setAcceptDrops(true);
+    qx::sendFieldDropsToWindow(this);  // a call sign dropped on a field too
     LibrationCheckbox()->setChecked(PrefsModule::GetBooleanValue(kLibCheckKey, kLibCheckDefault, false));
 
     // Geometry: width and height as stored. A window stored narrower than its

@@ -742,6 +742,36 @@ private slots:
         QCOMPARE(G::gDXCallsign, QStringLiteral("QX1AB"));
     }
 
+    // Dropped on the polarisation field, a call sign makes the DX station as
+    // a drop on the window does; the field keeps its own text. A call of
+    // four letters fits the field, which would otherwise take it.
+    void dropOnTheField()
+    {
+        G::resetStationArrays(5);
+        G::gcallsign[2] = QStringLiteral("W5UN");
+        G::glatitude[2] = 51.5;
+        G::glongitude[2] = -1.0;
+        RealtimeWin* w = open();
+        QTest::mouseClick(w->EnterButton(), Qt::LeftButton);  // the field takes typed degrees
+        tickAt(w, kNoon);
+        QLineEdit* field = w->RXPolfield();
+        QVERIFY(field->isEnabled());
+        field->clear();  // room for the four letters
+        const QString before = field->text();
+        QMimeData mime;
+        mime.setText(QStringLiteral("W5UN"));
+        const QPoint at = field->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &dropped);
+        QCOMPARE(G::gDXCallsign, QStringLiteral("W5UN"));
+        QCOMPARE(G::gDxLocator, QStringLiteral("JO01mm"));
+        QCOMPARE(field->text(), before);
+        QCOMPARE(qx::Sound::beepCount(), 0);
+    }
+
     // Window > Moon Track opens the large form; the reset finds it by class.
     void openersFromHooks()
     {

@@ -418,6 +418,36 @@ private slots:
         QCOMPARE(calculations_, 0);
     }
 
+    // A call sign dropped on a text field makes station B as a drop on the
+    // window does; the field it landed on keeps its text.
+    void dropOnAField_data()
+    {
+        QTest::addColumn<QString>("field");
+        const char* const fields[] = {"HomeCallsign", "HomeLatitude", "HomeLocator", "DXLongitude", "StartYear",
+                                      "finishDay"};
+        for (const char* field : fields) {
+            QTest::newRow(field) << QString::fromLatin1(field);
+        }
+    }
+    void dropOnAField()
+    {
+        QFETCH(QString, field);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        auto* target = w->findChild<QLineEdit*>(field);
+        QVERIFY(target != nullptr);
+        const QString before = target->text();
+        dropText(target, QStringLiteral("QY2CD"));
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        QCOMPARE(G::gBCallsign, QStringLiteral("QY2CD"));
+        QCOMPARE(w->DxCallsign()->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42mm"));
+        if (field != QLatin1String("DXLongitude")) {
+            QCOMPARE(target->text(), before);
+        }
+        QCOMPARE(w->HomeCallsign()->text(), kHomeCall);
+    }
+
     // ---- Home -----------------------------------------------------------------------------
 
     void homeButton_data()
