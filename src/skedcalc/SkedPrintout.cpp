@@ -71,8 +71,18 @@ QString noRoomText()
     return QStringLiteral("The page has no room for a row of the sked: choose a larger paper size in Page Setup.");
 }
 
-bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
-               const SkedHeader& header)
+QString printNotStartedText()
+{
+    return QStringLiteral("The printer could not start the job.");
+}
+
+QString noPagesInRangeText()
+{
+    return QStringLiteral("The chosen pages hold no rows of this sked.");
+}
+
+std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
+                                 const SkedHeader& header)
 {
     int first = printer.fromPage();
     int last = printer.toPage();
@@ -83,7 +93,7 @@ bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultM
     first = std::max(first, 1);
     last = last == 0 ? figures.pageCount : std::min(last, figures.pageCount);
     if (first > last) {
-        return false;
+        return noPagesInRangeText();
     }
 
     const double width = printer.width();
@@ -97,7 +107,7 @@ bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultM
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return false;
+        return printNotStartedText();
     }
     for (int page = first; page <= last; ++page) {
         if (page > first) {
@@ -109,7 +119,7 @@ bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultM
         }
     }
     painter.end();
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace skedcalc

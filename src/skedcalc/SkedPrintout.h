@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <QString>
 
 #include <optional>
 
@@ -38,10 +39,15 @@ std::optional<PrintFigures> printFiguresFor(const std::optional<QPageLayout>& pa
 // The message shown instead of a printout whose page has no room for a row.
 QString noRoomText();
 
+// The messages shown instead of a printout that did not start: the printer
+// refused the job, or the chosen range holds no page of the sked.
+QString printNotStartedText();
+QString noPagesInRangeText();
+
 // Prints the pages the printer's page range names (all for 0 .. 0, the range
-// cut to the pages there are). False when the printer could not be started
-// or there was no page to print.
-bool printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
-               const SkedHeader& header);
+// cut to the pages there are). Nothing when printed; else the message that
+// tells the user why nothing was printed.
+std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
+                                 const SkedHeader& header);
 
 }  // namespace skedcalc

@@ -190,7 +190,10 @@ void SkedMakerWin::PrintResults()
         qx::showMessageBox(skedcalc::noRoomText());
         return;
     }
-    skedcalc::printSked(*printer, *figures, table, header);
+    if (const std::optional<QString> failure = skedcalc::printSked(*printer, *figures, table, header)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*failure);
+    }
 }
 
 bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)

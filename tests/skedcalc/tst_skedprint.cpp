@@ -265,7 +265,7 @@ void SkedPrintTest::printToPdf()
     std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize));
     const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, rows);
     QVERIFY(figures.has_value());
-    QVERIFY(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)));
+    QCOMPARE(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)).value_or(QString()), QString());
     printer.reset();  // the job ends
 
     const qxtest::PdfInfo info = qxtest::readPdfInfo(path);
@@ -311,7 +311,7 @@ void SkedPrintTest::pageRange()
     QVERIFY(figures.has_value());
     QVERIFY(figures->pageCount >= 3);
     printer->setFromTo(2, 3);
-    QVERIFY(skedcalc::printSked(*printer, *figures, table, exampleHeader(false)));
+    QCOMPARE(skedcalc::printSked(*printer, *figures, table, exampleHeader(false)).value_or(QString()), QString());
     printer.reset();
     QCOMPARE(qxtest::readPdfInfo(path).pages, 2);
     QVERIFY(pdfText(path, 1).contains(QStringLiteral("Page 2 of %1").arg(figures->pageCount)));
@@ -320,7 +320,8 @@ void SkedPrintTest::pageRange()
     const QString beyond = folder.filePath(QStringLiteral("beyond.pdf"));
     std::unique_ptr<QPrinter> second = pdfPrinter(beyond, QPageSize::A4);
     second->setFromTo(figures->pageCount + 1, figures->pageCount + 2);
-    QVERIFY(!skedcalc::printSked(*second, *figures, table, exampleHeader(false)));
+    QCOMPARE(skedcalc::printSked(*second, *figures, table, exampleHeader(false)).value_or(QString()),
+             QStringLiteral("The chosen pages hold no rows of this sked."));
     second.reset();
     QVERIFY(!QFileInfo::exists(beyond));
 }

@@ -612,6 +612,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    // A print that does not start says why, as a failed export does: the
+    // printer refuses the job (its file cannot be made), or the range chosen
+    // lies past the sked's one page.
+    void printThatDoesNotStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the printer refuses the job")
+            << QStringLiteral("no such folder/sked.pdf") << 0 << QStringLiteral("The printer could not start the job.");
+        QTest::newRow("pages past the last") << QStringLiteral("sked.pdf") << 2
+                                             << QStringLiteral("The chosen pages hold no rows of this sked.");
+    }
+    void printThatDoesNotStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, fromPage);
+        QFETCH(QString, message);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const QString path = root_->filePath(file);
+        dialogs_->queuePrintAnswer(path, fromPage, fromPage);
+        Menu::instance().updateMenuItems(w);
+        QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));
+        QCOMPARE(dialogs_->printRequests().size(), 1);
+        QCOMPARE(dialogs_->printRequests().at(0).pageCount, 1);
+        QCOMPARE(dialogs_->messages(), QStringList{message});
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
     void printWithoutRoom()
     {
         // A page setup leaving room for fewer than seven lines: a message, no job.
