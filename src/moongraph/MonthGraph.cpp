@@ -233,7 +233,7 @@ int pointY(const DaySamples& samples, Series series, const Extremes& extremes, i
     return 0;
 }
 
-Graph draw(const DaySamples& samples, const Request& request)
+Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
 {
     Graph graph;
     const bool drawn[] = {request.declination, request.degradation, request.distance,
@@ -271,9 +271,13 @@ Graph draw(const DaySamples& samples, const Request& request)
     if (size.isEmpty()) {
         return graph;
     }
-    graph.picture = QImage(size, QImage::Format_RGB32);
-    graph.picture.fill(Qt::white);
-    QPainter painter(&graph.picture);
+    QPainter ownPainter;
+    if (target == nullptr) {
+        graph.picture = QImage(size, QImage::Format_RGB32);
+        graph.picture.fill(Qt::white);
+        ownPainter.begin(&graph.picture);
+    }
+    QPainter& painter = target != nullptr ? *target : ownPainter;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const int w = size.width();

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 
+class QPainter;
+
 namespace MonthGraph {
 
 // Days in a month of the Gregorian calendar; 0 for a month outside 1 to 12.
@@ -97,8 +99,11 @@ struct Graph {
     Labels labels;
 };
 
-// Draws the graph of `samples` (their month, the request's options).
-Graph draw(const DaySamples& samples, const Request& request);
+// Draws the graph of `samples` (their month, the request's options) into a
+// new picture of the request's canvas size. With a target painter the same
+// drawing goes to that painter instead, in the picture's pixels as its units
+// (the printer's pages), and the picture stays null.
+Graph draw(const DaySamples& samples, const Request& request, QPainter* target = nullptr);
 
 // Samples the request's month with the band and beamwidth, and draws it.
 Graph compute(const Request& request, double beamwidthDeg);

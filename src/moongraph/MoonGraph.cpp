@@ -239,7 +239,10 @@ void MoonGraph::Callit()
     request.skyTemperature = TSkyBox()->isChecked();
     request.today = today_;
     request.sun = Resources::Sun();
-    const MonthGraph::Graph graph = MonthGraph::compute(request, GlobalsModule::gBeamwidth);
+    // The samples and options stay for printing the same graph.
+    samples_ = MonthGraph::sampleMonth(request.month, request.year, request.bandMHz, GlobalsModule::gBeamwidth);
+    request_ = request;
+    const MonthGraph::Graph graph = MonthGraph::draw(samples_, request_);
     graphBuffer_ = graph.picture;
     DecMaxText()->setText(graph.labels.decMax);
     DecMinText()->setText(graph.labels.decMin);
@@ -384,10 +387,35 @@ void MoonGraph::PrintGraph()
     if (graphBuffer_.isNull()) {
         return;
     }
-    const QRectF place = printPlace(graphBuffer_.size(), printer->pageLayout().paintRectPoints().size());
+    // The graph with its scale labels above and below it, placed as the
+    // window shows them, in the window's pixels.
+    const QRect graphArea = PlotCanvas()->geometry();
+    QRect printed(QPoint(0, 0), graphBuffer_.size());
+    for (QLabel* label : scaleLabels()) {
+        printed |= label->geometry().translated(-graphArea.topLeft());
+    }
+    const QRectF place = printPlace(printed.size(), printer->pageLayout().paintRectPoints().size());
+    // Drawn anew at the printer's resolution: lines and text, not a picture.
     const double devicePerPoint = printer->resolution() / kPointsPerInch;
-    const QRectF target(place.topLeft() * devicePerPoint, place.size() * devicePerPoint);
-    painter.drawImage(target, graphBuffer_);
+    const double scale = place.width() / printed.width() * devicePerPoint;
+    painter.translate(place.topLeft() * devicePerPoint);
+    painter.scale(scale, scale);
+    painter.translate(-printed.topLeft());
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), graphBuffer_.size()));
+    MonthGraph::draw(samples_, request_, &painter);
+    painter.restore();
+    for (QLabel* label : scaleLabels()) {
+        painter.setPen(qx::textColour(label));
+        painter.setFont(label->font());
+        painter.drawText(label->geometry().translated(-graphArea.topLeft()), int(label->alignment()), label->text());
+    }
+}
+
+QList<QLabel*> MoonGraph::scaleLabels() const
+{
+    return {DGRMaxtext(), DecMaxText(), RangeMaxText(), TSkyMaxtext(),
+            DGRMinText(), DecMinText(), RangeMinText(), TSkyMintext()};
 }
 
 void MoonGraph::Event_EnableMenuItems()

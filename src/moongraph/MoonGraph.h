@@ -6,6 +6,7 @@
 // closing discards it.
 
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -37,9 +38,10 @@ public:
     // Puts the picture on the clipboard; with no picture, says so.
     static void copyPicture(const QImage& picture);
 
-    // Where the graph stands on a printed page, in points from the top-left
-    // corner of the printable area: at 10, 10, one pixel per point, scaled
-    // down (aspect kept) only when larger than the rest of that area.
+    // Where the printed graph (with its scale labels) stands on the page,
+    // in points from the top-left corner of the printable area: at 10, 10,
+    // one pixel per point, scaled down (aspect kept) only when larger than
+    // the rest of that area.
     static QRectF printPlace(QSize picture, QSizeF printableSizePoints);
 
     QGroupBox* GroupBox2() const;
@@ -107,9 +109,13 @@ private:
     int menuBarHeight() const;
     // Sets the year field when the text fits it; false when it does not.
     bool setYearText(const QString& text);
+    // The eight labels of the curves' extremes, above and below the graph.
+    QList<QLabel*> scaleLabels() const;
 
     QWidget* content_ = nullptr;
     QImage graphBuffer_;
+    MonthGraph::DaySamples samples_;
+    MonthGraph::Request request_;
     QString title_;
     MonthGraph::Today today_;
 };

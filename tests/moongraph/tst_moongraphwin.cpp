@@ -533,29 +533,80 @@ private slots:
         const qxtest::PdfInfo info = qxtest::readPdfInfo(pdf);
         QVERIFY(info.read);
         QCOMPARE(info.pages, 1);
-        // At 144 dpi two pixels are one point. Whatever is printed lies in
-        // the graph's place: from 30, 30 points (margin and offset) over
-        // the scaled size, its frame at the edges.
+        // At 144 dpi two pixels are one point. The printout starts at 30,
+        // 30 points (margin and offset) with the scale labels, which stand
+        // 20 pixels above the graph as in the window; the graph's black
+        // frame lies below them over the scaled size.
         const QImage page = qxtest::renderPdfPage(pdf, 1, 144);
         QVERIFY(!page.isNull());
         QRect ink;
         for (int y = 0; y < page.height(); ++y) {
             for (int x = 0; x < page.width(); ++x) {
-                if (qGray(page.pixel(x, y)) < 230) {
+                const QRgb p = page.pixel(x, y);
+                if (qMax(qRed(p), qMax(qGreen(p), qBlue(p))) < 100) {
                     ink |= QRect(x, y, 1, 1);
                 }
             }
         }
         constexpr double kPixelsPerPoint = 2.0;
         constexpr int kPixelTolerance = 2;
-        const QRectF expected(30 * kPixelsPerPoint, 30 * kPixelsPerPoint, canvas.width() * scale * kPixelsPerPoint,
-                              canvas.height() * scale * kPixelsPerPoint);
+        constexpr double kLabelsAbove = 20.0;
+        const QRectF expected(30 * kPixelsPerPoint, (30 + kLabelsAbove * scale) * kPixelsPerPoint,
+                              canvas.width() * scale * kPixelsPerPoint, canvas.height() * scale * kPixelsPerPoint);
         QVERIFY2(qAbs(ink.left() - expected.left()) <= kPixelTolerance, qPrintable(QString::number(ink.left())));
         QVERIFY2(qAbs(ink.top() - expected.top()) <= kPixelTolerance, qPrintable(QString::number(ink.top())));
         QVERIFY2(qAbs(ink.right() + 1 - expected.right()) <= kPixelTolerance,
                  qPrintable(QString::number(ink.right())));
         QVERIFY2(qAbs(ink.bottom() + 1 - expected.bottom()) <= kPixelTolerance,
                  qPrintable(QString::number(ink.bottom())));
+    }
+
+    // The printout is drawn for the printer, not copied from the screen:
+    // its lines and text are the PDF's own (no picture of the graph in it,
+    // only the Sun icons), and the eight scale labels print in their
+    // colours above and below the graph.
+    void printIsSharp()
+    {
+        MoonGraph* w = openGraph();
+        w->DeclinationBox()->setChecked(true);  // all four curves and their labels
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("graph.pdf");
+        qx::DialogTestDouble dialogs;
+        dialogs.queuePrintAnswer(pdf);
+        Menu::instance().doCommand("FilePrint", w);
+        QCOMPARE(dialogs.messages(), QStringList());
+        const QString text = qxtest::readPdfText(pdf);
+        QVERIFY(text.contains(w->theTitle()));
+        const QLabel* labels[] = {w->DGRMaxtext(), w->DecMaxText(), w->RangeMaxText(), w->TSkyMaxtext(),
+                                  w->DGRMinText(), w->DecMinText(), w->RangeMinText(), w->TSkyMintext()};
+        for (const QLabel* label : labels) {
+            QVERIFY(!label->text().isEmpty());
+            QVERIFY2(text.contains(label->text()), qPrintable(label->objectName() + ": " + label->text()));
+        }
+        bool read = false;
+        const QList<QSize> pictures = qxtest::pdfImageSizes(pdf, &read);
+        QVERIFY(read);
+        for (const QSize& picture : pictures) {
+            QVERIFY2(picture.width() <= 20 && picture.height() <= 20,
+                     qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+        }
+        // Degradation labels in magenta: above the graph's top (30 + 20
+        // points) and below its bottom (30 + 20 + 240 points).
+        const QImage page = qxtest::renderPdfPage(pdf, 1, 144);
+        QVERIFY(!page.isNull());
+        int above = 0;
+        int below = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) > 200) {
+                    above += y < 50 * 2 ? 1 : 0;
+                    below += y > 290 * 2 ? 1 : 0;
+                }
+            }
+        }
+        QVERIFY(above > 0);
+        QVERIFY(below > 0);
     }
 
     void printCancelled()

@@ -1,10 +1,13 @@
 #pragma once
 // Reads a PDF file that a test printed back with poppler-utils: its page
-// count and page size (pdfinfo) and a page as a picture (pdftoppm).
+// count and page size (pdfinfo), a page as a picture (pdftoppm), its text
+// (pdftotext) and the sizes of the pictures it holds (pdfimages).
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -57,6 +60,42 @@ inline QImage renderPdfPage(const QString& path, int page, int dpi = 72)
         return QImage();
     }
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The text of every page, laid out as printed; empty when it cannot be read.
+inline QString readPdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+        return QString();
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The pixel size of every picture the file holds; nothing in the list when
+// it cannot be read.
+inline QList<QSize> pdfImageSizes(const QString& path, bool* read = nullptr)
+{
+    QList<QSize> sizes;
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    const bool ok = pdfimages.waitForFinished(30000) && pdfimages.exitCode() == 0;
+    if (read != nullptr) {
+        *read = ok;
+    }
+    if (!ok) {
+        return sizes;
+    }
+    // page num type width height ...: two heading lines, then one per picture.
+    const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4) {
+            sizes << QSize(fields[3].toInt(), fields[4].toInt());
+        }
+    }
+    return sizes;
 }
 
 }  // namespace qxtest
