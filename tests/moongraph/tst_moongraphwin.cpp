@@ -90,6 +90,12 @@ private:
         w->resize(size.width(), size.height() + (w->height() - content(w)->height()));
         QCoreApplication::processEvents();
     }
+    // File > Print, the print dialog answering with a PDF file at path.
+    static void printTo(MoonGraph* w, const QString& path, qx::DialogTestDouble& dialogs)
+    {
+        dialogs.queuePrintAnswer(path);
+        Menu::instance().doCommand("FilePrint", w);
+    }
 
 private slots:
     void init()
@@ -521,11 +527,9 @@ private slots:
         MoonGraph* w = openGraph();
         resizeContent(w, canvas + QSize(218, 60));
         QCOMPARE(w->Graphbuffer().size(), canvas);
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath("graph.pdf");
+        const QString pdf = root_->filePath("graph.pdf");
         qx::DialogTestDouble dialogs;
-        dialogs.queuePrintAnswer(pdf);
-        Menu::instance().doCommand("FilePrint", w);
+        printTo(w, pdf, dialogs);
         QCOMPARE(dialogs.messages(), QStringList());
         QCOMPARE(dialogs.printRequests().size(), 1);
         QVERIFY(dialogs.printRequests().constFirst().pageLayout.has_value());
@@ -569,11 +573,9 @@ private slots:
     {
         MoonGraph* w = openGraph();
         w->DeclinationBox()->setChecked(true);  // all four curves and their labels
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath("graph.pdf");
+        const QString pdf = root_->filePath("sharp.pdf");
         qx::DialogTestDouble dialogs;
-        dialogs.queuePrintAnswer(pdf);
-        Menu::instance().doCommand("FilePrint", w);
+        printTo(w, pdf, dialogs);
         QCOMPARE(dialogs.messages(), QStringList());
         const QString text = qxtest::readPdfText(pdf);
         QVERIFY(text.contains(w->theTitle()));

@@ -135,6 +135,18 @@ private:
         qxtest::holdOwnTimers(w);
         return w;
     }
+    // A text dragged over target and dropped at a point of it; answers
+    // whether the drag was taken.
+    static bool dropTextOn(QWidget* target, const QString& text, QPoint at)
+    {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        return enter.isAccepted();
+    }
     // One tick at that instant (the timer's handler, called directly).
     void tickAt(RealtimeWin* w, const QDateTime& at)
     {
@@ -708,14 +720,8 @@ private slots:
         G::gUpdate[2] = QStringLiteral("2001");
         RealtimeWin* w = open();
         tickAt(w, kNoon);
-        QMimeData mime;
-        mime.setText(QStringLiteral("qx1ab \t"));
         const QPoint at(300, 200);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &dropped);
+        QVERIFY(dropTextOn(w, QStringLiteral("qx1ab \t"), at));
         QCOMPARE(G::gDXCallsign, QStringLiteral("QX1AB"));
         QCOMPARE(G::gDXLatitude, 51.5);
         QCOMPARE(G::gDXLongitude, -1.0);
@@ -733,11 +739,7 @@ private slots:
         QCOMPARE(w->DXCallsign()->toolTip(),
                  QStringLiteral("Four yagis\nState:Kent\nLocator:JO01mm\nName:Ann\nEmail:ann@example.org\n\nUpdated:2001"));
         // A call sign not in the list beeps and changes nothing.
-        mime.setText(QStringLiteral(" QX1AB"));
-        QDragEnterEvent again(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &again);
-        QDropEvent refused(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &refused);
+        dropTextOn(w, QStringLiteral(" QX1AB"), at);
         QCOMPARE(qx::Sound::beepCount(), 1);
         QCOMPARE(G::gDXCallsign, QStringLiteral("QX1AB"));
     }
@@ -758,14 +760,7 @@ private slots:
         QVERIFY(field->isEnabled());
         field->clear();  // room for the four letters
         const QString before = field->text();
-        QMimeData mime;
-        mime.setText(QStringLiteral("W5UN"));
-        const QPoint at = field->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &dropped);
+        QVERIFY(dropTextOn(field, QStringLiteral("W5UN"), field->rect().center()));
         QCOMPARE(G::gDXCallsign, QStringLiteral("W5UN"));
         QCOMPARE(G::gDxLocator, QStringLiteral("JO01mm"));
         QCOMPARE(field->text(), before);

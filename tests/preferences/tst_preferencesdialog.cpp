@@ -48,7 +48,6 @@ private slots:
 
     void firstRun();
     void firstRunThroughStartUpThenANormalStart();
-    void firstRunOpensSkedMakerAtTheNewHome();
 
 private:
     Preferences* openAtTabWithLaterButtonsOn(int tab);
@@ -590,10 +589,14 @@ void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
     G::gHomeCallsign.clear();
     AppHooks::resetForTesting();
     registerPreferencesHooks(AppHooks::hooks());
+    registerSkedMakerHooks(AppHooks::hooks());
+    qx::UtcClock::setForTesting([] { return QDateTime(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC); });
     QStringList shown;
-    AppHooks::hooks().showSkedMaker = [&shown] {
+    const std::function<void()> openSkedMaker = AppHooks::hooks().showSkedMaker;
+    AppHooks::hooks().showSkedMaker = [&shown, openSkedMaker] {
         shown << (Preferences::openInstance() == nullptr ? QStringLiteral("Sked Maker after Preferences")
                                                           : QStringLiteral("Sked Maker too early"));
+        openSkedMaker();
     };
 
     whenShown([&](Preferences* dialog) {
@@ -612,62 +615,12 @@ void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
     QCOMPARE(shown, QStringList{QStringLiteral("Sked Maker after Preferences")});
     QVERIFY(G::gOpenSkedMaker);
     QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));
-
-    // The program is killed before it quits; the next start is a normal one
-    // that finds the home station and the call sign in the file.
-    PrefsModule::resetForTesting();
-    G::gHomeLocator.clear();
-    G::gHomeCallsign.clear();
-    G::gHomeLatitude = 0.0;
-    G::gHomeLongitude = 0.0;
-    shown.clear();
-    AppHooks::hooks().showSkedMaker = [&shown] { shown << QStringLiteral("Sked Maker"); };
-    {
-        AppClass app;
-        app.Event_Open();
-    }
-    QVERIFY(Preferences::openInstance() == nullptr);
-    QCOMPARE(shown, QStringList{QStringLiteral("Sked Maker")});
-    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));
-    QCOMPARE(G::gHomeCallsign, QStringLiteral("QG4HOM"));
-    QCOMPARE(G::gHomeLatitude, 51.5);  // worked example: jo01 is 51.5 N, 1 E
-    QCOMPARE(G::gHomeLongitude, -1.0);
-    QCOMPARE(G::gACallsign, QStringLiteral("QG4HOM"));
-    AppHooks::resetForTesting();
-}
-
-// The first start: the Sked Maker opens after the dialog with both stations
-// at the home station the dialog has just given, not at 0, 0 (JJ00aa).
-void PreferencesDialogTest::firstRunOpensSkedMakerAtTheNewHome()
-{
-    QFile::remove(preferenceFile());
-    PrefsModule::resetForTesting();
-    setUpGlobals();
-    G::gHomeLatitude = 0.0;
-    G::gHomeLongitude = 0.0;
-    G::gHomeLocator.clear();
-    G::gHomeCallsign.clear();
-    AppHooks::resetForTesting();
-    registerPreferencesHooks(AppHooks::hooks());
-    registerSkedMakerHooks(AppHooks::hooks());
-    qx::UtcClock::setForTesting([] { return QDateTime(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC); });
-
-    whenShown([&](Preferences* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        clickOn(dialog->HomeLocator());
-        type(QStringLiteral("jo01"));
-        clickOn(dialog->MyCallsign());
-        type(QStringLiteral("qg4hom"));
-        press(Qt::Key_Return);
-    });
-    {
-        AppClass app;
-        app.Event_Open();
-    }
+    // Both Sked Maker stations start at the home station just given, not
+    // at 0, 0 (JJ00aa). Worked example: jo01 is the square centred on
+    // 51.5 N, 1 E.
     SkedMakerWin* skedMaker = SkedMakerWin::openInstance();
     QVERIFY(skedMaker != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(skedMaker));
-    // Worked example: jo01 is the square centred on 51.5 N, 1 E.
     const struct {
         const char* name;
         QLineEdit* field;
@@ -690,6 +643,27 @@ void PreferencesDialogTest::firstRunOpensSkedMakerAtTheNewHome()
     skedMaker->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qx::UtcClock::reset();
+
+    // The program is killed before it quits; the next start is a normal one
+    // that finds the home station and the call sign in the file.
+    PrefsModule::resetForTesting();
+    G::gHomeLocator.clear();
+    G::gHomeCallsign.clear();
+    G::gHomeLatitude = 0.0;
+    G::gHomeLongitude = 0.0;
+    shown.clear();
+    AppHooks::hooks().showSkedMaker = [&shown] { shown << QStringLiteral("Sked Maker"); };
+    {
+        AppClass app;
+        app.Event_Open();
+    }
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(shown, QStringList{QStringLiteral("Sked Maker")});
+    QCOMPARE(G::gHomeLocator, QStringLiteral("JO01mm"));
+    QCOMPARE(G::gHomeCallsign, QStringLiteral("QG4HOM"));
+    QCOMPARE(G::gHomeLatitude, 51.5);  // worked example: jo01 is 51.5 N, 1 E
+    QCOMPARE(G::gHomeLongitude, -1.0);
+    QCOMPARE(G::gACallsign, QStringLiteral("QG4HOM"));
     AppHooks::resetForTesting();
 }
 
