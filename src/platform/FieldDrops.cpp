@@ -1,7 +1,6 @@
 #include "FieldDrops.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
