@@ -1,5 +1,6 @@
 #include "MonthGraph.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -7,6 +8,8 @@
 #include "Format.h"
 #include "IntegerConversion.h"
 #include "ObjectPosition.h"
+
+#include <algorithm>
 
 namespace MonthGraph {
 
@@ -233,6 +236,41 @@ int pointY(const DaySamples& samples, Series series, const Extremes& extremes, i
     return 0;
 }
 
+std::vector<DayLabel> dayLabels(int days, QSize picture, QPaintDevice* device)
+{
+    std::vector<DayLabel> labels;
+    if (days <= 0 || picture.isEmpty()) {
+        return labels;
+    }
+    const int baseline = picture.height() - kDayNumberBaselineAboveBottom;
+    // Weekends and today are bold: every number is measured bold, so any
+    // day's colour fits the same room.
+    const auto place = [&](int step, int size) {
+        const QFontMetrics metrics(qx::systemFont(size, true), device);
+        std::vector<DayLabel> placed;
+        for (int d = 1; d <= days; d += step) {
+            const int x = pointX(d, days, picture.width());
+            const QRect box(x, baseline - metrics.ascent(), metrics.horizontalAdvance(QString::number(d)),
+                            metrics.height());
+            const int next = d + step <= days ? pointX(d + step, days, picture.width()) : picture.width() - 1;
+            if (box.right() + 1 + (d + step <= days ? kDayNumberGap : 0) > next) {
+                return std::vector<DayLabel>();
+            }
+            placed.push_back(DayLabel{d, size, box});
+        }
+        return placed;
+    };
+    for (int step = 1; step <= days; ++step) {
+        for (int size = kDayNumberSize; size >= kSmallestDayNumberSize; --size) {
+            labels = place(step, size);
+            if (!labels.empty()) {
+                return labels;
+            }
+        }
+    }
+    return labels;
+}
+
 Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
 {
     Graph graph;
@@ -289,6 +327,7 @@ Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
     painter.drawLine(w - 1, h - 1, w - 1, 0);
     painter.drawLine(0, h - 1, w, h - 1);
 
+    const std::vector<DayLabel> numbers = dayLabels(samples.days, size, painter.device());
     for (int d = 1; d <= samples.days; ++d) {
         QColor colour = kFrameColour;
         bool bold = false;
@@ -302,8 +341,11 @@ Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
         }
         const int x = pointX(d, samples.days, w);
         painter.setPen(colour);
-        painter.setFont(qx::systemFont(kDayNumberSize, bold));
-        painter.drawText(x, h - kDayNumberBaselineAboveBottom, QString::number(d));
+        const auto label = std::find_if(numbers.cbegin(), numbers.cend(), [d](const DayLabel& l) { return l.day == d; });
+        if (label != numbers.cend()) {
+            painter.setFont(qx::systemFont(label->pixelSize, bold));
+            painter.drawText(x, h - kDayNumberBaselineAboveBottom, QString::number(d));
+        }
         if (samples.sunNearMoon[d] && request.sun != nullptr && !request.sun->isNull()) {
             painter.drawImage(QPoint(x, h - kSunIconTopAboveBottom), *request.sun);
         }

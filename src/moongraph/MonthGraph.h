@@ -12,11 +12,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+class QPaintDevice;
 
 class QPainter;
 
@@ -64,6 +68,23 @@ Extremes extremesOf(const DaySamples& samples, Series series);
 // Where day d's point of a series stands in a W x H picture.
 int pointX(int day, int days, int width);
 int pointY(const DaySamples& samples, Series series, const Extremes& extremes, int day, int height);
+
+// A day number under its point: its text, font and the box its text fills
+// (left edge at the point, baseline 5 pixels above the bottom).
+struct DayLabel {
+    int day = 0;
+    int pixelSize = 0;
+    QRect box;
+};
+// The smallest font of the day numbers, in pixels, and the room kept free
+// between two of them.
+constexpr int kSmallestDayNumberSize = 7;
+constexpr int kDayNumberGap = 2;
+// The day numbers of an N-day month on a W x H picture, measured on
+// `device` (nullptr: the screen): all at the largest size from 10 down to
+// 7 pixels at which each stands whole, a gap before the next; where even 7
+// pixels do not fit, every other day (1, 3, 5, ...), and so on.
+std::vector<DayLabel> dayLabels(int days, QSize picture, QPaintDevice* device = nullptr);
 
 // The texts of the eight scale labels.
 struct Labels {

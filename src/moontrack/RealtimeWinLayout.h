@@ -145,6 +145,9 @@ inline constexpr const char* kItalicLabels[] = {"ElResult", "AzResult", "UTCresu
 
 // Each read-out's widest value, from the ranges of what it shows; the
 // station details (info, name, state, call) are the stations list's texts.
+// The TX polarisation is written with up to seven significant digits, a sign
+// and a point. The read-outs of one group box share one size
+// (moontrack::fitReadouts).
 inline constexpr moontrack::WidestText kWidestReadouts[] = {
     {"GHAtext", "359.9°"},          {"DecText", "-89.9°"},          {"GHAtopotext", "359.99°"},
     {"DecTopoText", "-89.99°"},     {"LHAtopotext", "359.99°"},     {"RangeText", "406720 Km"},
@@ -154,7 +157,7 @@ inline constexpr moontrack::WidestText kWidestReadouts[] = {
     {"DGRtext", "99.99dB"},         {"MNRdBtext", "25dB"},          {"TotalPoltext", "-90°"},
     {"DopplerHometext", "-160000Hz"}, {"DopplerDX", "-160000Hz"},   {"SpreadingText", "9999.99 Hz"},
     {"Homelattext", "-89.99"},      {"HomeLonText", "-179.99"},     {"DXLatText", "-89.99"},
-    {"DXLonText", "-179.99"},       {"TXPoltext", "-1179"},         {"TX", "H"},
+    {"DXLonText", "-179.99"},       {"TXPoltext", "-1179.999"},     {"TX", "H"},
     {"Bandtext", "47088MHz Doppler"}, {"HomeLocator", "MM99WW"},    {"DXLocator", "MM99WW"},
     {"DateText", "Wed, 28 Sep 2000"}, {"StatusField", "TX"},        {"Stationtext", "WEST"},
     {"Periodtext", "2.5 Mins"},

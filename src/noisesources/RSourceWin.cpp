@@ -14,6 +14,7 @@
 
 #include "ControlLookup.h"
 #include "EditedSinceFocus.h"
+#include "Fonts.h"
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -28,6 +29,7 @@
 #include "TextColour.h"
 #include "TrackingOutput.h"
 #include "UtcClock.h"
+#include "WindowControls.h"
 #include "WindowGeometry.h"
 
 namespace G = GlobalsModule;
@@ -147,6 +149,7 @@ void RSourceWin::CreateControls()
     for (const ns::LabelColour& colour : ns::kLabelColours) {
         qx::setTextColour(qx::controlNamed<QWidget>(content_, colour.name), QColor(colour.red, colour.green, colour.blue));
     }
+    fitSourceTitle();
     qx::setKeyboardOrder(this, ns::kControls);
 
     QTimer* calc = CalcTimer();
@@ -306,6 +309,26 @@ const ns::NoiseSource& RSourceWin::chosenSource() const
     // The group is exclusive and starts with the Moon on; should every
     // button be off all the same, the Moon is followed.
     return ns::kSources[std::size(ns::kSources) - 1];
+}
+
+void RSourceWin::fitSourceTitle()
+{
+    // The title shows until "Antenna Beamwidth", which lies over its right
+    // end; it takes the largest size at which the longest name stands
+    // whole in that room, a gap before the label.
+    constexpr int kGapBeforeBeamwidth = 4;
+    QLabel* title = sourcetext();
+    const int room = std::min(qx::captionRoom(title),
+                              qx::controlNamed<QLabel>(content_, "StaticText17")->x() - title->x() - kGapBeforeBeamwidth);
+    const QFontMetrics metrics(title->font());
+    QString longest;
+    for (const ns::NoiseSource& source : ns::kSources) {
+        const QString name = QString::fromLatin1(source.label);
+        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(longest)) {
+            longest = name;
+        }
+    }
+    title->setFont(qx::fittingFont(title->font(), longest, room));
 }
 
 void RSourceWin::nameSource(const ns::NoiseSource& source)

@@ -99,6 +99,8 @@ private:
     void acceptField(QLineEdit* field, std::optional<double> (*accepted)(const QString&), double& value,
                      QString& acceptedText);
     void startTimers();
+    // Gives the source title the size at which every source name fits.
+    void fitSourceTitle();
     void nameSource(const noisesources::NoiseSource& source);
     void showReading(const noisesources::SourceReading& reading);
     void sendTrackingLines(const QDateTime& utc, const QString& time, const QString& azimuth,

@@ -191,6 +191,13 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
                                ? QPoint(row.left, row.top)
                                : container->mapFrom(content, QPoint(row.left, row.top));
     widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
+    // A caption wider than its place at the laid-out size takes the largest
+    // size that fits; one that fits keeps its size.
+    if (!text.isEmpty()
+        && (row.kind == ControlKind::Label || row.kind == ControlKind::CheckBox
+            || row.kind == ControlKind::RadioButton)) {
+        fitCaption(widget);
+    }
     return widget;
 }
 

@@ -167,7 +167,9 @@ void placeControls(QWidget* content, const ControlRow (&rows)[N], QSize layoutSi
 // The plain widget of a row, under `container`, with its object name,
 // caption, font (qx::fontNamed(fontName, textSize, isBold)), alignment, help
 // tag, check state and length limit, at the row's place (mapped from
-// `content` coordinates when the container is a child of `content`).
+// `content` coordinates when the container is a child of `content`). A
+// label's, check box's or radio button's caption that does not fit its
+// place at the row's size gets the fitting font (fitCaption).
 // TabPanel and Custom rows give nullptr: the window builds those.
 QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content);
 

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "RunPacer.h"
+#include "SkedCells.h"
 #include "SkedResultModel.h"
 
 namespace {
@@ -59,6 +61,11 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent)
     // would walk every row at each repaint of a long list.
     header->setHighlightSections(false);
     header->setSelectionModel(new QItemSelectionModel(rows_, header));
+    // New headings or columns get their least widths.
+    const auto reshare = [this] { qx::guarded([this] { shareOutWidths(); }); };
+    connect(rows_, &QAbstractItemModel::headerDataChanged, this, reshare);
+    connect(rows_, &QAbstractItemModel::columnsInserted, this, reshare);
+    connect(rows_, &QAbstractItemModel::columnsRemoved, this, reshare);
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!sharingOut_) {
             resizedByUser_ = true;
@@ -194,7 +201,10 @@ void MultiColumnCopyBox::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        qx::guarded([this] { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding); });
+        qx::guarded([this] {
+            verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+            shareOutWidths();
+        });
     }
 }
 
@@ -225,6 +235,19 @@ void MultiColumnCopyBox::startDrag(Qt::DropActions)
     });
 }
 
+int MultiColumnCopyBox::minimumColumnWidth(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int heading = header->fontMetrics().horizontalAdvance(this->heading(column)) + 2 * headerMargin;
+    QFont cellFont = font();
+    cellFont.setBold(skedcalc::isBoldColumn(column));
+    const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int cell = QFontMetrics(cellFont).horizontalAdvance(skedcalc::widestCellText(column)) + 2 * cellMargin;
+    const int grid = showGrid() ? 1 : 0;  // the grid line takes a pixel of the cell
+    return std::max(heading, cell + grid);
+}
+
 void MultiColumnCopyBox::shareOutWidths()
 {
     const int columns = columnCount();
@@ -232,20 +255,24 @@ void MultiColumnCopyBox::shareOutWidths()
         return;
     }
     int totalShares = 0;
+    int least = 0;
+    QVector<int> widths(columns);
     for (int c = 0; c < columns; ++c) {
         totalShares += c < shares_.size() ? shares_[c] : 1;
+        widths[c] = minimumColumnWidth(c);
+        least += widths[c];
     }
     if (totalShares <= 0) {
         return;
     }
-    const int available = viewport()->width();
+    const int spare = std::max(0, viewport()->width() - least);
     sharingOut_ = true;
     int given = 0;
     for (int c = 0; c < columns; ++c) {
         const int share = c < shares_.size() ? shares_[c] : 1;
-        const int width = c == columns - 1 ? available - given : available * share / totalShares;
-        setColumnWidth(c, width);
-        given += width;
+        const int extra = c == columns - 1 ? spare - given : spare * share / totalShares;
+        setColumnWidth(c, widths[c] + extra);
+        given += extra;
     }
     sharingOut_ = false;
 }

@@ -46,9 +46,16 @@ public:
     void deleteAllRows();
 
     // The width shares of the columns, first column first (a column without
-    // a share of its own gets 1). The last column also takes what integer
-    // division leaves over.
+    // a share of its own gets 1). Each column is first given the least
+    // width that shows its heading and its widest cell whole
+    // (minimumColumnWidth); the shares divide only what the list has left
+    // over, the last column also taking what integer division leaves. A list
+    // narrower than the least widths scrolls sideways.
     void setColumnShares(const QVector<int>& shares);
+    // The least width of a column: its heading and the widest text its cells
+    // can show (skedcalc::widestCellText), each in its own font, with the
+    // style's margins.
+    int minimumColumnWidth(int column) const;
     // True once the user has resized a column: from then on the widths stay
     // as the user left them.
     bool columnsResizedByUser() const { return resizedByUser_; }

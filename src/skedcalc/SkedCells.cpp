@@ -43,6 +43,33 @@ const QString kDopplerMask = QStringLiteral("+#####\\ \\H\\z");
 const QString kEchoWidthFineMask = QStringLiteral("####.00\\ \\H\\z");
 const QString kEchoWidthWholeMask = QStringLiteral("####\\ \\H\\z");
 
+// The widest text of each cell, from the range of what it shows. Digits are
+// of one width in the list's and the printout's fonts, "+" is wider than
+// "-", so the widest value is the longest one with a plus sign.
+struct WidestCell {
+    int column;
+    const char* text;
+    const char* why;
+};
+constexpr WidestCell kWidestCells[] = {
+    {kDateColumn, "2000-01-01 Wednesday", "the longest weekday name"},
+    {kUtcColumn, "00:00", "hour:minute"},
+    {kAzimuthAColumn, "359°", "three digits"},
+    {kElevationAColumn, "+90°", "-90 to +90 degrees"},
+    {kMnrColumn, "25 dB", "the MNR table runs from 0 to 25 dB"},
+    {kPolarisationColumn, "+90°", "the offset runs from -90 to +90 degrees"},
+    {kAzimuthBColumn, "359°", "three digits"},
+    {kElevationBColumn, "+90°", "-90 to +90 degrees"},
+    {kGhaColumn, "359°", "three digits"},
+    {kDeclinationColumn, "+90°", "-90 to +90 degrees"},
+    {kDegradationColumn, "99.9dB", "two digits of decibels and one decimal"},
+    {kSkyTempColumn, "99999°K", "five digits: 50 MHz behind the galactic centre"},
+    {kRangeColumn, "406720", "six digits: the Moon's greatest distance"},
+    {kDopplerColumn, "+999999 Hz", "six digits: 47 GHz echoes shift up to some 150 kHz"},
+    {kEchoWidthColumn, "9999.00 Hz", "four digits and two decimals below 1500 MHz"},
+};
+static_assert(std::size(kWidestCells) == kColumnsWithEchoWidth, "one widest text per column");
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     const std::int64_t q = a / b;
@@ -67,6 +94,16 @@ QString timeText(std::int64_t utcSecond)
 }
 
 }  // namespace
+
+QString widestCellText(int column)
+{
+    for (const WidestCell& cell : kWidestCells) {
+        if (cell.column == column) {
+            return QString::fromUtf8(cell.text);
+        }
+    }
+    return QString();
+}
 
 QString DOW(std::int32_t dayNumber)
 {

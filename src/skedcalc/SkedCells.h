@@ -60,6 +60,10 @@ constexpr std::int32_t kWholeHertzEchoWidthBandMHz = 1500;
 // The TSky cell while the Sun stands in the beam.
 inline const QString kSunText = QStringLiteral("SUN!");
 
+// The widest text a cell of a column can show: what the list's and the
+// printout's columns make room for. Empty for a column the rows do not have.
+QString widestCellText(int column);
+
 // The weekday name of a day number, 1 = Sunday to 7 = Saturday; any other
 // number gives empty text.
 QString DOW(std::int32_t dayNumber);

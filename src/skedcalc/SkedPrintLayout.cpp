@@ -1,6 +1,7 @@
 #include "SkedPrintLayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "SkedCells.h"
@@ -11,19 +12,32 @@ namespace skedcalc {
 
 namespace {
 
-// The printout's columns: a cell's width in characters and where its
-// heading word starts (cells start at the sum of the widths before them).
+// The printout's columns as drawn: a cell's least width in characters, its
+// heading word and where the heading starts within the column. A column is
+// widened to its widest possible cell or heading and a blank after it, so
+// no cell runs into the next (a Wednesday's date fills 20 characters).
 struct PrintColumn {
     int width;
     const char* heading;
-    int headingStart;
+    int headingOffset;
 };
 constexpr PrintColumn kPrintColumns[] = {
-    {20, "Date", 0},   {6, "UTC", 20},   {5, "AZ", 26},     {5, "EL", 31},     {6, "MNR", 36},
-    {5, "POL", 42},    {5, "AZDX", 47},  {5, "ELDX", 52},   {5, "GHA", 57},    {5, "DEC", 62},
-    {7, "DGR", 67},    {8, "TSky", 74},  {7, "Rge Km", 82}, {12, "Doppler", 90}, {8, "Echo Width", 101},
+    {20, "Date", 0},  {6, "UTC", 0},  {5, "AZ", 0},      {5, "EL", 0},       {6, "MNR", 0},
+    {5, "POL", 0},    {5, "AZDX", 0}, {5, "ELDX", 0},    {5, "GHA", 0},      {5, "DEC", 0},
+    {7, "DGR", 0},    {8, "TSky", 0}, {7, "Rge Km", 0},  {12, "Doppler", 1}, {8, "Echo Width", 0},
 };
 static_assert(std::size(kPrintColumns) == kColumnsWithEchoWidth, "one print column per cell");
+
+// The blank that separates a column from the next.
+constexpr int kColumnGap = 1;
+
+int printColumnWidth(int column)
+{
+    const PrintColumn& c = kPrintColumns[column];
+    const int heading = c.headingOffset + int(std::strlen(c.heading));
+    const int widest = std::max(int(widestCellText(column).size()), heading) + kColumnGap;
+    return std::max(c.width, widest);
+}
 
 const QChar kBlank = QLatin1Char(' ');
 
@@ -54,10 +68,12 @@ PageRows pageRows(const PrintFigures& figures, int rowCount, int page)
 QString printNamesLine(bool echoWidth)
 {
     QString line;
+    int start = 0;
     const int columns = columnsFor(echoWidth);
     for (int c = 0; c < columns; ++c) {
         const PrintColumn& column = kPrintColumns[c];
-        line = line.leftJustified(column.headingStart, kBlank) + QString::fromLatin1(column.heading);
+        line = line.leftJustified(start + column.headingOffset, kBlank) + QString::fromLatin1(column.heading);
+        start += printColumnWidth(c);
     }
     return line;
 }
@@ -66,8 +82,7 @@ QString printRowLine(const SkedResultModel& table, int row)
 {
     QString line;
     for (int c = 0; c < kColumnsWithEchoWidth; ++c) {
-        const int width = kPrintColumns[c].width;
-        line += table.cell(row, c).leftJustified(width, kBlank, true);
+        line += table.cell(row, c).leftJustified(printColumnWidth(c), kBlank, true);
     }
     return line;
 }

@@ -8,8 +8,8 @@
 // the top of the page:
 //   1        title line ("Quorvane X 1.0.0")
 //   2        "Moon Data for ..." line
-//   4        column-name line, fixed width (97 characters; 111 with Echo Width)
-//   6 ...    the page's rows, 109 characters each: every cell fitted to its
+//   4        column-name line, fixed width (98 characters; 112 with Echo Width)
+//   6 ...    the page's rows, 113 characters each: every cell fitted to its
 //            column (cut, or filled with blanks on the right)
 //   after    "Page n of m", on the line after the page's last row
 // A full page therefore ends with its footer on line L.
@@ -48,10 +48,10 @@ struct PageRows {
 };
 PageRows pageRows(const PrintFigures& figures, int rowCount, int page);
 
-// The fixed-width column-name line: 97 characters, or 111 ending in
+// The fixed-width column-name line: 98 characters, or 112 ending in
 // "Echo Width".
 QString printNamesLine(bool echoWidth);
-// A row as one fixed-width line of 109 characters.
+// A row as one fixed-width line of 113 characters.
 QString printRowLine(const SkedResultModel& table, int row);
 QString pageFooter(int page, int pageCount);
 

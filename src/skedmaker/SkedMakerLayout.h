@@ -18,7 +18,11 @@ using K = qx::ControlKind;
 using qx::control;
 
 inline constexpr QSize kLayoutSize(638, 475);
-inline constexpr QSize kMinimumSize(630, 300);
+// The window is never narrower than its layout, so every control it places
+// stays within it (Station B's group ends at 635). A window stored narrower
+// than kPlaceKeptFromWidth opens at the default place.
+inline constexpr QSize kMinimumSize(kLayoutSize.width(), 300);
+inline constexpr int kPlaceKeptFromWidth = 630;
 inline constexpr QSize kMaximumSize(2000, 1200);
 
 inline constexpr char kLatitudeTip[] =

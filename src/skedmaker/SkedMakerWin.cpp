@@ -316,15 +316,16 @@ void SkedMakerWin::Event_Open()
     qx::sendFieldDropsToWindow(this);  // a call sign dropped on a field too
     LibrationCheckbox()->setChecked(PrefsModule::GetBooleanValue(kLibCheckKey, kLibCheckDefault, false));
 
-    // Geometry: width and height as stored. A window stored narrower than its
-    // minimum goes back to the default place before it grows to the minimum.
+    // Geometry: width and height as stored. A window stored narrower than
+    // 630 goes back to the default place; any narrower than the layout grows
+    // to it.
     const WindowGeometry::Keys& keys = WindowGeometry::kSkedMaker;
     const QPoint stored = WindowGeometry::storedTopLeft(keys);  // a damaged value stays within Qt's sums
     int top = stored.y();
     int left = stored.x();
     int width = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.widthKey), keys.width, false);
     int height = PrefsModule::GetIntegerValue(QString::fromLatin1(keys.heightKey), keys.height, false);
-    if (width < kMinimumSize.width()) {
+    if (width < kPlaceKeptFromWidth) {
         top = keys.top;
         left = keys.left;
     }

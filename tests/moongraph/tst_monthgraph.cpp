@@ -109,6 +109,8 @@ private slots:
     void flatSeries();
     void dayNumberColours();
     void sunIcons();
+    void dayNumbersStandApart_data();
+    void dayNumbersStandApart();
     void dots();
     void outOfRangeMonthsAndYears_data();
     void outOfRangeMonthsAndYears();
@@ -409,6 +411,56 @@ void MonthGraphTest::sunIcons()
     r.sun = nullptr;
     const QImage without = MonthGraph::draw(s, r).picture;
     QVERIFY(!hasColour(without, without.rect(), sun.pixel(0, 0)));
+}
+
+// Every day number stands whole at its point with blank columns before the
+// next one, as drawn: between two numbers the column just before the second
+// holds no ink. Source: the spacing (W - 25) / N against the width of two
+// bold digits (some 12 px at 10 px, 8 px at 7 px, with a 2 px gap).
+void MonthGraphTest::dayNumbersStandApart_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("step");  // 1 every day, 2 every other day
+    QTest::addColumn<bool>("fullSize");  // at 10 px
+    QTest::newRow("31 days, opening canvas: smaller, every day") << 31 << 412 << 1 << false;
+    QTest::newRow("28 days, opening canvas") << 28 << 412 << 1 << false;
+    QTest::newRow("31 days, 1000 px: 10 px, every day") << 31 << 1000 << 1 << true;
+    QTest::newRow("31 days, 250 px: every other day") << 31 << 250 << 2 << false;
+}
+
+void MonthGraphTest::dayNumbersStandApart()
+{
+    QFETCH(int, days);
+    QFETCH(int, width);
+    QFETCH(int, step);
+    QFETCH(bool, fullSize);
+    const QSize canvas(width, 240);
+    DaySamples s = emptyMonth(days);
+    for (int d = 1; d <= days; ++d) {
+        s.weekend[d] = true;  // bold, the widest
+    }
+    Request r = onlySeries(false, false, false, false);
+    r.canvas = canvas;
+    const QImage picture = MonthGraph::draw(s, r).picture;
+    const std::vector<MonthGraph::DayLabel> labels = MonthGraph::dayLabels(days, canvas);
+    QCOMPARE(int(labels.size()), (days - 1) / step + 1);
+    QCOMPARE(labels.front().pixelSize == 10, fullSize);
+    const QRect band(0, 240 - 18, width, 17);  // the numbers' line, above the frame
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const MonthGraph::DayLabel& label = labels[i];
+        QCOMPARE(label.day, 1 + int(i) * step);
+        QVERIFY(label.pixelSize >= MonthGraph::kSmallestDayNumberSize);
+        QCOMPARE(label.box.left(), MonthGraph::pointX(label.day, days, width));
+        QVERIFY(picture.rect().adjusted(1, 1, -1, -1).contains(label.box));
+        if (i + 1 < labels.size()) {
+            const int next = labels[i + 1].box.left();
+            QVERIFY(label.box.right() + MonthGraph::kDayNumberGap < next);
+            const QRect before(next - MonthGraph::kDayNumberGap, band.top(), MonthGraph::kDayNumberGap, band.height());
+            QVERIFY2(firstInkColumn(picture, before) < 0,
+                     qPrintable(QStringLiteral("day %1 runs into day %2").arg(label.day).arg(labels[i + 1].day)));
+        }
+    }
 }
 
 // Dots are 5 pixels across on the curve; without them only the line.

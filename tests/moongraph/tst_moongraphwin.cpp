@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "AppHooks.h"
+#include "ClippedTexts.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "OwnTimers.h"
@@ -245,6 +246,32 @@ private slots:
         QVERIFY2(indicator + caption <= box->width(),
                  qPrintable(QStringLiteral("%1 + %2 px in %3 px").arg(indicator).arg(caption).arg(box->width())));
         QVERIFY(box->font().pixelSize() >= 8);
+    }
+
+    // At its opening size, on a 31-day month (March 2025, today's), every
+    // text reads whole, the scale labels of the lowest band (the largest sky
+    // temperatures) too, and the day numbers of the graph stand apart.
+    void textsReadWhole_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::newRow("144 MHz") << 144;
+        QTest::newRow("50 MHz: five-digit sky temperatures") << 50;
+    }
+    void textsReadWhole()
+    {
+        QFETCH(int, band);
+        G::gBand = band;
+        MoonGraph* w = openGraph();
+        QVERIFY(w != nullptr);
+        QCOMPARE(content(w)->size(), QSize(630, 300));
+        QCOMPARE(w->theTitle(), QStringLiteral("March 2025 %1MHz").arg(band));
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const std::vector<MonthGraph::DayLabel> days = MonthGraph::dayLabels(31, w->Graphbuffer().size());
+        QCOMPARE(int(days.size()), 31);
+        for (std::size_t i = 0; i + 1 < days.size(); ++i) {
+            QVERIFY(days[i].box.right() + MonthGraph::kDayNumberGap < days[i + 1].box.left());
+        }
     }
 
     // The examples of an enlargement by 100 x 50, the limits of the size,

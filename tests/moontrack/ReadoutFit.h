@@ -4,7 +4,12 @@
 
 #include <QtTest>
 
+#include <QGroupBox>
 #include <QLabel>
+
+#include <map>
+
+#include "ClippedTexts.h"
 
 #include <cstddef>
 
@@ -49,6 +54,32 @@ inline void verifyFits(QWidget* window)
     const int room = label->contentsRect().width();
     QVERIFY2(advance <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(advance).arg(room)));
     QVERIFY(label->font().pixelSize() >= 8);
+}
+
+// Every read-out at its widest value: the whole window reads whole, and the
+// read-outs of one group box share one size.
+template <std::size_t N>
+void verifyWholeWindow(QWidget* window, const WidestReadout (&rows)[N])
+{
+    std::map<QWidget*, QStringList> sizes;  // per group box: "name size"
+    std::map<QWidget*, int> first;
+    for (const WidestReadout& r : rows) {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(r.name));
+        QVERIFY(label != nullptr);
+        label->setText(QString::fromUtf8(r.text));
+        if (qobject_cast<QGroupBox*>(label->parentWidget()) != nullptr) {
+            const int size = label->font().pixelSize();
+            sizes[label->parentWidget()] << QStringLiteral("%1 %2").arg(QLatin1String(r.name)).arg(size);
+            if (first.count(label->parentWidget()) == 0) {
+                first[label->parentWidget()] = size;
+            }
+            QVERIFY2(size == first[label->parentWidget()],
+                     qPrintable(label->parentWidget()->objectName() + QStringLiteral(": ")
+                                + sizes[label->parentWidget()].join(QStringLiteral(", "))));
+        }
+    }
+    const QStringList clipped = qxtest::clippedTexts(window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
 }  // namespace readoutfit

@@ -98,7 +98,8 @@ constexpr readoutfit::WidestReadout kWidestReadouts[] = {
     {"HomeLonText", "-179.99", "longitude"},
     {"DXLatText", "-89.99", "latitude"},
     {"DXLonText", "-179.99", "longitude"},
-    {"TXPoltext", "-1179", "2 x -90 less a typed angle of 999 (four characters)"},
+    {"TXPoltext", "-1179.999", "a sign, seven significant digits and a point, as numbers are written"},
+    {"TX", "H", "H or V"},
     {"Bandtext", "47088MHz Doppler", "the highest band"},
     {"HomeLocator", "MM99WW", "a six-character locator of wide letters"},
     {"DXLocator", "MM99WW", "a six-character locator of wide letters"},
@@ -267,7 +268,8 @@ private slots:
             if (readoutfit::isReadout(kWidestReadouts, r.name)) {
                 QVERIFY(label->font().pixelSize() <= r.textSize);
             } else {
-                QCOMPARE(label->font().pixelSize(), r.textSize);
+                // The table's size, or a smaller one where the caption would not fit.
+                QVERIFY(qxtest::keepsOrFitsSize(label, QString::fromUtf8(r.text), r.textSize));
             }
             QCOMPARE(label->font().bold(), r.isBold);
             bool emptied = false;
@@ -282,6 +284,16 @@ private slots:
     // Every read-out shows its widest value whole in its label's place.
     void readoutsFit_data() { readoutfit::addRows(kWidestReadouts); }
     void readoutsFit() { readoutfit::verifyFits(RealtimeWin::instance()); }
+
+    // At its size, every read-out at its widest value: every text of the
+    // window reads whole, and each group box's read-outs share one size.
+    void textsReadWhole()
+    {
+        RealtimeWin* w = RealtimeWin::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        readoutfit::verifyWholeWindow(w, kWidestReadouts);
+    }
 
     void openedWindow()
     {

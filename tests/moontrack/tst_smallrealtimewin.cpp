@@ -194,6 +194,16 @@ private slots:
     void readoutsFit_data() { readoutfit::addRows(kWidestReadouts); }
     void readoutsFit() { readoutfit::verifyFits(SmallRealtimeWin::instance()); }
 
+    // At its size, every read-out at its widest value: every text of the
+    // window reads whole, and each group box's read-outs share one size.
+    void textsReadWhole()
+    {
+        SmallRealtimeWin* w = SmallRealtimeWin::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        readoutfit::verifyWholeWindow(w, kWidestReadouts);
+    }
+
     // The window as laid out, before its first tick.
     void openedWindow()
     {

@@ -17,6 +17,7 @@
 
 #include "AppClass.h"
 #include "AppHooks.h"
+#include "ClippedTexts.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -121,7 +122,13 @@ private slots:
         const QString parentName = QString::fromLatin1(c.parent[0] == '\0' ? "content" : c.parent);
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
         if (c.textSize > 0) {
-            QCOMPARE(widget->font().pixelSize(), c.textSize);
+            // The source title is fitted to the longest source name.
+            if (QLatin1String(c.name) == QLatin1String("sourcetext")) {
+                QVERIFY(widget->font().pixelSize() <= c.textSize);
+            } else {
+                // The table's size, or a smaller one where the caption would not fit.
+                QVERIFY(qxtest::keepsOrFitsSize(widget, QString::fromUtf8(c.text), c.textSize));
+            }
             QCOMPARE(widget->font().bold(), c.isBold);
         }
         const QString text = QString::fromUtf8(c.text);
@@ -162,6 +169,30 @@ private slots:
         QVERIFY2(metrics.horizontalAdvance(text) <= room,
                  qPrintable(QStringLiteral("%1 needs %2 of %3").arg(text).arg(metrics.horizontalAdvance(text)).arg(room)));
         QVERIFY(metrics.boundingRect(text).right() < room);
+    }
+
+    // At its opening size, with each source named in the title and the
+    // read-outs at their widest, every text reads whole: "Cold Sky North"
+    // and "Cold Sky South" end before "Antenna Beamwidth".
+    void textsReadWhole_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const ns::NoiseSource& source : ns::kSources) {
+            QTest::newRow(source.label) << QString::fromLatin1(source.button);
+        }
+    }
+    void textsReadWhole()
+    {
+        QFETCH(QString, button);
+        RSourceWin* w = openWindow();
+        choose(w, button.toLatin1().constData());
+        w->CalcTimer_Action();
+        QVERIFY(!w->sourcetext()->text().isEmpty());
+        w->UTCresult()->setText(QStringLiteral("23:59:59"));
+        w->AzResult()->setText(QStringLiteral("359.99°"));
+        w->ElResult()->setText(QStringLiteral("-89.99°"));
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     // The labels in the group box show the group box's own shade behind

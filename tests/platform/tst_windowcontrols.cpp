@@ -139,7 +139,7 @@ void WindowControlsTest::buildControlGivesNamedPlacedWidget()
 {
     QWidget content;
     constexpr qx::ControlRow rows[] = {
-        qx::control(K::Label, "Info", "No <b>Info</b>").at(5, 6, 70, 16).size(10).aligned(qx::TextAlign::Right)
+        qx::control(K::Label, "Info", "No <b>Info</b>").at(5, 6, 110, 16).size(10).aligned(qx::TextAlign::Right)
             .tip("Help\ntext"),
         qx::control(K::TextField, "Locator").at(5, 30, 80, 22).size(12).limit(6),
         qx::control(K::BevelButton, "Up").at(90, 30, 20, 20),
@@ -148,8 +148,13 @@ void WindowControlsTest::buildControlGivesNamedPlacedWidget()
     auto* label = qobject_cast<QLabel*>(qx::buildControl(rows[0], &content, &content));
     QVERIFY(label != nullptr);
     QCOMPARE(label->objectName(), QStringLiteral("Info"));
-    QCOMPARE(label->geometry(), QRect(5, 6, 70, 16));
+    QCOMPARE(label->geometry(), QRect(5, 6, 110, 16));
     QCOMPARE(label->font().pixelSize(), 10);
+    // A caption too wide for its place at the row's size is fitted to it.
+    constexpr qx::ControlRow narrow = qx::control(K::Label, "Narrow", "No <b>Info</b>").at(5, 6, 75, 16).size(10);
+    auto* fitted = qobject_cast<QLabel*>(qx::buildControl(narrow, &content, &content));
+    QVERIFY(fitted->font().pixelSize() < 10);
+    QVERIFY(fitted->fontMetrics().horizontalAdvance(fitted->text()) <= fitted->contentsRect().width());
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(label->alignment() & Qt::AlignRight);
     QCOMPARE(label->toolTip(), QStringLiteral("Help\ntext"));

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <set>
 
 #include "PdfReadBack.h"
@@ -98,6 +99,8 @@ private slots:
     void everyRowOnce();
     void namesLine();
     void rowLine();
+    void widestCellsPrintWhole_data();
+    void widestCellsPrintWhole();
     void pageLinesOfAPage();
     void printToPdf_data();
     void printToPdf();
@@ -183,23 +186,25 @@ void SkedPrintTest::everyRowOnce()
 
 void SkedPrintTest::namesLine()
 {
-    // The Part's literals, 97 and 111 characters.
+    // The Part's literals, with the date column one wider (a Wednesday's
+    // date and a blank): 98 and 112 characters.
     const QString shortForm = QStringLiteral(
-        "Date                UTC   AZ   EL   MNR   POL  AZDX ELDX GHA  DEC  DGR    TSky    Rge Km  Doppler");
-    QCOMPARE(shortForm.size(), 97);
+        "Date                 UTC   AZ   EL   MNR   POL  AZDX ELDX GHA  DEC  DGR    TSky    Rge Km  Doppler");
+    QCOMPARE(shortForm.size(), 98);
     QCOMPARE(skedcalc::printNamesLine(false), shortForm);
     QCOMPARE(skedcalc::printNamesLine(true), shortForm + QStringLiteral("    Echo Width"));
-    QCOMPARE(skedcalc::printNamesLine(true).size(), 111);
+    QCOMPARE(skedcalc::printNamesLine(true).size(), 112);
 }
 
 void SkedPrintTest::rowLine()
 {
     SkedResultModel table;
     fill(table, 1, true);
-    // A Wednesday fills all 20 characters of the date; the time follows at
-    // once; every column starts at its fixed place; the echo width, longer
-    // than its 8 characters, is cut.
-    const QString expected = QStringLiteral("2000-01-05 Wednesday"
+    // A Wednesday's 20 characters of date stand a blank apart from the
+    // time; every column is as wide as its widest text and a blank (the
+    // Part's widths where they hold it): the echo width "9999.00 Hz" needs
+    // 11, so "1234.50 Hz" prints whole.
+    const QString expected = QStringLiteral("2000-01-05 Wednesday "
                                             "00:00 "
                                             "159° "
                                             "+36° "
@@ -213,13 +218,66 @@ void SkedPrintTest::rowLine()
                                             "250°K   "
                                             "400000 "
                                             "-1234 Hz    "
-                                            "1234.50 ");
+                                            "1234.50 Hz ");
     QCOMPARE(skedcalc::printRowLine(table, 0), expected);
-    QCOMPARE(expected.size(), 109);
+    QCOMPARE(expected.size(), 113);
     // A 14-column list: the echo width's place stays blank.
     SkedResultModel narrow;
     fill(narrow, 1, false);
-    QCOMPARE(skedcalc::printRowLine(narrow, 0), expected.left(101) + QString(8, QLatin1Char(' ')));
+    QCOMPARE(skedcalc::printRowLine(narrow, 0), expected.left(102) + QString(11, QLatin1Char(' ')));
+}
+
+// Every cell at its widest prints whole, a blank before the next one, and
+// so does every heading word. Source: the widest values of each column's
+// range (a Wednesday, +90°, 406720 km, 47 GHz Doppler, 50 MHz sky
+// temperature), by hand.
+void SkedPrintTest::widestCellsPrintWhole_data()
+{
+    QTest::addColumn<bool>("sun");
+    QTest::addColumn<int>("bandMHz");
+    QTest::newRow("sky temperature, echo width in hundredths") << false << 144;
+    QTest::newRow("SUN!, whole-hertz echo width") << true << 10368;
+}
+
+void SkedPrintTest::widestCellsPrintWhole()
+{
+    QFETCH(bool, sun);
+    QFETCH(int, bandMHz);
+    SkedRow row;
+    row.utcSecond = 947030400;  // 2000-01-05 00:00 UTC, a Wednesday
+    row.azimuthA = row.azimuthB = row.ghaDeg = 359.0;
+    row.elevationA = row.elevationB = row.declinationDeg = row.polarisation = 90.0;
+    row.mnrDb = 25.0;
+    row.degradationDb = 99.9;
+    row.rangeKm = 406720.0;
+    row.dopplerHz = 999999.0;
+    row.echoWidthHz = 9999.0;
+    row.skyTempK = 99999;
+    row.sun = sun;
+    SkedResultModel table;
+    table.startRun(skedcalc::kColumnsWithEchoWidth, bandMHz, exampleHeader(true));
+    table.store().push_back(row);
+    table.publish();
+    const QString line = skedcalc::printRowLine(table, 0);
+    int from = 0;
+    for (int c = 0; c < skedcalc::kColumnsWithEchoWidth; ++c) {
+        const QString cell = table.cell(0, c);
+        const int at = int(line.indexOf(cell, from));
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("column %1 \"%2\" in \"%3\"").arg(c).arg(cell, line)));
+        QVERIFY2(at + cell.size() < line.size() && line.at(at + cell.size()) == QLatin1Char(' '),
+                 qPrintable(QStringLiteral("column %1 runs into the next: \"%2\"").arg(c).arg(line)));
+        from = at + int(cell.size()) + 1;
+    }
+    QVERIFY(line.startsWith(QStringLiteral("2000-01-05 Wednesday 00:00 ")));
+    const QString names = skedcalc::printNamesLine(true);
+    from = 0;
+    for (const char* word : {"Date", "UTC", "AZ", "EL", "MNR", "POL", "AZDX", "ELDX", "GHA", "DEC", "DGR", "TSky",
+                             "Rge Km", "Doppler", "Echo Width"}) {
+        const int at = int(names.indexOf(QLatin1String(word), from));
+        QVERIFY(at >= from);
+        QVERIFY(at == 0 || names.at(at - 1) == QLatin1Char(' '));
+        from = at + int(std::strlen(word));
+    }
 }
 
 void SkedPrintTest::pageLinesOfAPage()

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "AppHooks.h"
+#include "ClippedTexts.h"
 #include "Folders.h"
 #include "Format.h"
 #include "GlobalsModule.h"
@@ -27,6 +28,7 @@
 #include "LocatorUtil.h"
 #include "Menu.h"
 #include "MultiColumnCopyBox.h"
+#include "SkedCells.h"
 #include "SkedResultModel.h"
 #include "ObjectPosition.h"
 #include "PrefsModule.h"
@@ -48,6 +50,29 @@ void addResultRows(MultiColumnCopyBox* list, int rows)
         list->rows()->store().push_back(skedcalc::SkedRow{});
     }
     list->rows()->publish();
+}
+
+// A row whose every cell is its column's widest text: a Wednesday, the
+// extremes of each range (skedcalc::widestCellText).
+skedcalc::SkedRow widestRow(bool sun)
+{
+    skedcalc::SkedRow row;
+    row.utcSecond = 947030400;  // 2000-01-05 00:00 UTC, a Wednesday
+    row.azimuthA = 359.0;
+    row.elevationA = 90.0;
+    row.mnrDb = 25.0;
+    row.polarisation = 90.0;
+    row.azimuthB = 359.0;
+    row.elevationB = 90.0;
+    row.ghaDeg = 359.0;
+    row.declinationDeg = 90.0;
+    row.degradationDb = 99.9;
+    row.rangeKm = 406720.0;
+    row.dopplerHz = 999999.0;
+    row.echoWidthHz = 9999.0;
+    row.skyTempK = 99999;
+    row.sun = sun;
+    return row;
 }
 
 }  // namespace
@@ -99,7 +124,8 @@ private slots:
         QCOMPARE(QRect(widget->mapTo(content, QPoint(0, 0)), widget->size()), r.place());
         QCOMPARE(widget->toolTip(), QString::fromUtf8(r.helpTag));
         if (r.textSize > 0 && r.kind != qx::ControlKind::Custom) {
-            QCOMPARE(widget->font().pixelSize(), r.textSize);
+            // The table's size, or a smaller one where the caption would not fit.
+            QVERIFY(qxtest::keepsOrFitsSize(widget, QString::fromUtf8(r.text), r.textSize));
         }
         QCOMPARE(widget->font().bold(), r.isBold);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -218,19 +244,32 @@ private slots:
         QVERIFY(!list->isSortingEnabled());
         QCOMPARE(list->gridStyle(), Qt::DotLine);
         QCOMPARE(list->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-        // The first column three shares of 17, the others one each.
+        // Each column first gets its least width (heading and widest cell);
+        // what is left over goes three shares of 17 to the first column and
+        // one to each of the others, the rest of the division to the last.
+        const auto spareOf = [list] {
+            int least = 0;
+            for (int c = 0; c < 15; ++c) {
+                least += list->minimumColumnWidth(c);
+            }
+            return list->viewport()->width() - least;
+        };
+        w->resize(1200, w->height());
+        QTRY_VERIFY(spareOf() > 0);
+        const int spare = spareOf();
         const int available = list->viewport()->width();
-        QCOMPARE(list->columnWidth(1), available / 17);
-        QCOMPARE(list->columnWidth(0), available * 3 / 17);
+        QCOMPARE(list->columnWidth(1), list->minimumColumnWidth(1) + spare / 17);
+        QCOMPARE(list->columnWidth(0), list->minimumColumnWidth(0) + spare * 3 / 17);
         int total = 0;
         for (int c = 0; c < 15; ++c) {
+            QVERIFY(list->columnWidth(c) >= list->minimumColumnWidth(c));
             total += list->columnWidth(c);
         }
         QCOMPARE(total, available);
         // The shares hold through a resize until the user resizes a column.
         w->resize(w->width() + 170, w->height());
         QTRY_COMPARE(list->viewport()->width(), available + 170);
-        QCOMPARE(list->columnWidth(1), (available + 170) / 17);
+        QCOMPARE(list->columnWidth(1), list->minimumColumnWidth(1) + (spare + 170) / 17);
         QVERIFY(!list->columnsResizedByUser());
         list->horizontalHeader()->resizeSection(3, 90);  // as a drag of the heading's edge does
         QVERIFY(list->columnsResizedByUser());
@@ -239,6 +278,39 @@ private slots:
         QTRY_COMPARE(list->viewport()->width(), available + 70);
         QCOMPARE(list->columnWidth(1), second);
         QCOMPARE(list->columnWidth(3), 90);
+    }
+
+    // At the size it first opens (630 x 400 stored), with rows of the widest
+    // cells, every text reads whole: cells and headings in their columns,
+    // Station B within the window. Wider, the shares take the spare width
+    // and still nothing is cut.
+    void textsReadWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("opening size") << 0;
+        QTest::newRow("1000 wide") << 1000;
+    }
+    void textsReadWhole()
+    {
+        QFETCH(int, width);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        if (width > 0) {
+            w->resize(width, w->height());
+            QTRY_COMPARE(w->centralWidget()->width(), width);
+        }
+        skedcalc::SkedResultModel* table = w->ResultList()->rows();
+        table->startRun(skedcalc::kColumnsWithEchoWidth, 1296, skedcalc::SkedHeader{});
+        for (int r = 0; r < 4; ++r) {
+            table->store().push_back(widestRow(r % 2 == 1));
+        }
+        table->publish();
+        QCOMPARE(table->cell(0, 0), QStringLiteral("2000-01-05 Wednesday"));
+        QCOMPARE(table->cell(0, skedcalc::kDopplerColumn), QStringLiteral("+999999 Hz"));
+        QCOMPARE(table->cell(1, skedcalc::kSkyTempColumn), QStringLiteral("SUN!"));
+        QCoreApplication::processEvents();
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void resizingMovesOnlyTheResultList()
@@ -265,11 +337,12 @@ private slots:
                 QCOMPARE(after.value(it.key()), it.value());
             }
         }
-        // The user cannot go below 630 x 300 nor above 2000 x 1200.
-        QCOMPARE(content->minimumSize(), QSize(630, 300));
+        // The user cannot go below 638 x 300 (the layout's width: every
+        // control stays within the window) nor above 2000 x 1200.
+        QCOMPARE(content->minimumSize(), QSize(638, 300));
         QCOMPARE(content->maximumSize(), QSize(2000, 1200));
         w->resize(100, 100);
-        QTRY_COMPARE(content->size(), QSize(630, 300));
+        QTRY_COMPARE(content->size(), QSize(638, 300));
     }
 
     // ---- geometry and settings -------------------------------------------------
@@ -278,12 +351,13 @@ private slots:
     {
         QTest::addColumn<QList<int>>("stored");  // top, left, width, height; empty: nothing stored
         QTest::addColumn<QRect>("expected");     // left, top, width, height of the content
-        // Source: the open rules: as stored; narrower than 630 back to 50, 10.
-        QTest::newRow("nothing stored") << QList<int>{} << QRect(10, 50, 630, 400);
+        // Source: the open rules: as stored; narrower than 630 back to 50, 10;
+        // never narrower than the layout's 638, which holds every control.
+        QTest::newRow("nothing stored") << QList<int>{} << QRect(10, 50, 638, 400);
         QTest::newRow("as stored") << QList<int>{120, 200, 700, 500} << QRect(200, 120, 700, 500);
-        QTest::newRow("exactly the minimum width stays put") << QList<int>{120, 200, 630, 500}
-                                                              << QRect(200, 120, 630, 500);
-        QTest::newRow("too narrow: default place") << QList<int>{120, 200, 629, 500} << QRect(10, 50, 630, 500);
+        QTest::newRow("stored 630 wide stays put, 638 wide") << QList<int>{120, 200, 630, 500}
+                                                              << QRect(200, 120, 638, 500);
+        QTest::newRow("too narrow: default place") << QList<int>{120, 200, 629, 500} << QRect(10, 50, 638, 500);
         QTest::newRow("too low grows, stays put") << QList<int>{120, 200, 700, 250} << QRect(200, 120, 700, 300);
         QTest::newRow("too large shrinks to the maximum") << QList<int>{120, 200, 2500, 1500}
                                                            << QRect(200, 120, 2000, 1200);
