@@ -246,11 +246,12 @@ std::vector<DayLabel> dayLabels(int days, QSize picture, QPaintDevice* device)
     // Weekends and today are bold: every number is measured bold, so any
     // day's colour fits the same room.
     const auto place = [&](int step, int size) {
-        const QFontMetrics metrics(qx::systemFont(size, true), device);
+        const QFont font = qx::systemFont(size, true);
+        const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
         std::vector<DayLabel> placed;
         for (int d = 1; d <= days; d += step) {
             const int x = pointX(d, days, picture.width());
-            const QRect box(x, baseline - metrics.ascent(), metrics.horizontalAdvance(QString::number(d)),
+            const QRect box(x, baseline - metrics.ascent(), qx::textWidth(font, QString::number(d), device),
                             metrics.height());
             const int next = d + step <= days ? pointX(d + step, days, picture.width()) : picture.width() - 1;
             if (box.right() + 1 + (d + step <= days ? kDayNumberGap : 0) > next) {

@@ -320,11 +320,10 @@ void RSourceWin::fitSourceTitle()
     QLabel* title = sourcetext();
     const int room = std::min(qx::captionRoom(title),
                               qx::controlNamed<QLabel>(content_, "StaticText17")->x() - title->x() - kGapBeforeBeamwidth);
-    const QFontMetrics metrics(title->font());
     QString longest;
     for (const ns::NoiseSource& source : ns::kSources) {
         const QString name = QString::fromLatin1(source.label);
-        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(longest)) {
+        if (qx::textWidth(title->font(), name) > qx::textWidth(title->font(), longest)) {
             longest = name;
         }
     }

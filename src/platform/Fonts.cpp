@@ -1,7 +1,9 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 #include <QGuiApplication>
 
 namespace qx {
@@ -27,10 +29,16 @@ QFont systemFont(int points, bool bold)
     return fontNamed(QStringLiteral("System"), points, bold);
 }
 
+int textWidth(const QFont& font, const QString& text, QPaintDevice* device)
+{
+    const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    return int(std::ceil(metrics.horizontalAdvance(text)));
+}
+
 QFont fittingFont(QFont font, const QString& text, int width)
 {
     constexpr int kSmallestPixelSize = 8;
-    while (font.pixelSize() > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > width) {
+    while (font.pixelSize() > kSmallestPixelSize && textWidth(font, text) > width) {
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font;

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+class QPaintDevice;
+
 namespace qx {
 
 // The font `name` at `points` (as pixels; 0 or less keeps the family's
@@ -17,6 +19,11 @@ QFont fontNamed(const QString& name, int points, bool bold = false);
 
 // The application's sans-serif font: fontNamed("System", points, bold).
 QFont systemFont(int points, bool bold = false);
+
+// The whole pixels `text` covers across in `font` on `device` (nullptr: the
+// screen): its advance, rounded up, as Qt lays it out (a view elides a cell
+// whose text is a fraction of a pixel wider than its room).
+int textWidth(const QFont& font, const QString& text, QPaintDevice* device = nullptr);
 
 // `font`, a pixel smaller at a time (down to 8 pixels), until `text` fits
 // `width` pixels: this system's fonts run wider than the ones the layouts

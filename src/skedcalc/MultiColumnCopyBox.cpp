@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "Fonts.h"
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
@@ -239,11 +240,11 @@ int MultiColumnCopyBox::minimumColumnWidth(int column) const
 {
     const QHeaderView* header = horizontalHeader();
     const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int heading = header->fontMetrics().horizontalAdvance(this->heading(column)) + 2 * headerMargin;
+    const int heading = qx::textWidth(header->font(), this->heading(column)) + 2 * headerMargin;
     QFont cellFont = font();
     cellFont.setBold(skedcalc::isBoldColumn(column));
     const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int cell = QFontMetrics(cellFont).horizontalAdvance(skedcalc::widestCellText(column)) + 2 * cellMargin;
+    const int cell = qx::textWidth(cellFont, skedcalc::widestCellText(column)) + 2 * cellMargin;
     const int grid = showGrid() ? 1 : 0;  // the grid line takes a pixel of the cell
     return std::max(heading, cell + grid);
 }

@@ -287,12 +287,15 @@ private slots:
     void textsReadWhole_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("opening size") << 0;
-        QTest::newRow("1000 wide") << 1000;
+        QTest::addColumn<bool>("echoWidth");
+        QTest::newRow("opening size") << 0 << true;
+        QTest::newRow("opening size, no Echo Width") << 0 << false;
+        QTest::newRow("1000 wide") << 1000 << true;
     }
     void textsReadWhole()
     {
         QFETCH(int, width);
+        QFETCH(bool, echoWidth);
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         if (width > 0) {
@@ -300,8 +303,8 @@ private slots:
             QTRY_COMPARE(w->centralWidget()->width(), width);
         }
         skedcalc::SkedResultModel* table = w->ResultList()->rows();
-        table->startRun(skedcalc::kColumnsWithEchoWidth, 1296, skedcalc::SkedHeader{});
-        for (int r = 0; r < 4; ++r) {
+        table->startRun(skedcalc::columnsFor(echoWidth), 1296, skedcalc::SkedHeader{});
+        for (int r = 0; r < 40; ++r) {
             table->store().push_back(widestRow(r % 2 == 1));
         }
         table->publish();

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Fonts.h"
 #include "WindowControls.h"
 
 namespace qxtest {
@@ -39,11 +40,11 @@ inline constexpr int kTextGap = 2;
 
 namespace clipped_detail {
 
-inline int widestLine(const QFontMetrics& metrics, const QString& text)
+inline int widestLine(const QFont& font, const QString& text)
 {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, qx::textWidth(font, line));
     }
     return widest;
 }
@@ -56,10 +57,19 @@ inline QString nameOf(const QWidget* widget)
 
 // Where the ink of a one-line text stands when Qt draws it aligned in
 // `area`: the advance across, the glyphs' own top and bottom down.
-inline QRect inkRect(const QFontMetrics& metrics, const QString& text, Qt::Alignment alignment, const QRect& area,
+struct FontAndMetrics {
+    QFont font;
+    QFontMetrics metrics;
+    explicit FontAndMetrics(const QFont& f) : font(f), metrics(f) {}
+    int height() const { return metrics.height(); }
+    int ascent() const { return metrics.ascent(); }
+    QRect tightBoundingRect(const QString& t) const { return metrics.tightBoundingRect(t); }
+};
+
+inline QRect inkRect(const FontAndMetrics& metrics, const QString& text, Qt::Alignment alignment, const QRect& area,
                      Qt::LayoutDirection direction)
 {
-    const QRect box = QStyle::alignedRect(direction, alignment, QSize(widestLine(metrics, text), metrics.height()), area);
+    const QRect box = QStyle::alignedRect(direction, alignment, QSize(widestLine(metrics.font, text), metrics.height()), area);
     const QRect tight = metrics.tightBoundingRect(text);
     const int baseline = box.top() + metrics.ascent();
     return QRect(box.left(), baseline + tight.top(), box.width(), tight.height());
@@ -83,9 +93,9 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
         if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) {
             return false;
         }
-        const QFontMetrics metrics(label->font());
+        const FontAndMetrics metrics(label->font());
         place.text = label->text();
-        place.advance = widestLine(metrics, place.text);
+        place.advance = widestLine(label->font(), place.text);
         place.room = qx::captionRoom(label);
         const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                              -label->margin());
@@ -108,7 +118,7 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         place.text = group->title();
-        place.advance = QFontMetrics(group->font()).horizontalAdvance(place.text);
+        place.advance = qx::textWidth(group->font(), place.text);
         place.room = group->width() - std::max(0, label.left()) * 2;
         place.textRect = label.intersected(group->rect()).translated(origin);
         return true;
@@ -119,9 +129,9 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
     }
     QString text = button->text();
     text.remove(QLatin1Char('&'));
-    const QFontMetrics metrics(button->font());
+    const FontAndMetrics metrics(button->font());
     place.text = text;
-    place.advance = metrics.horizontalAdvance(text);
+    place.advance = qx::textWidth(button->font(), text);
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -179,7 +189,7 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
                 continue;
             }
             const QString text = model->headerData(column, Qt::Horizontal).toString();
-            const int advance = QFontMetrics(header->font()).horizontalAdvance(text);
+            const int advance = qx::textWidth(header->font(), text);
             const int room = header->sectionSize(column) - 2 * headerMargin;
             if (advance > room) {
                 found << QStringLiteral("%1 heading %2 \"%3\": %4 px in %5 px")
@@ -204,7 +214,7 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
             if (cellFont.isValid()) {
                 font = cellFont.value<QFont>().resolve(font);
             }
-            const int advance = QFontMetrics(font).horizontalAdvance(text);
+            const int advance = qx::textWidth(font, text);
             const int room = view->visualRect(index).width() - 2 * cellMargin;
             if (advance > room) {
                 found << QStringLiteral("%1 cell %2,%3 \"%4\": %5 px in %6 px")
@@ -224,7 +234,7 @@ inline bool keepsOrFitsSize(const QWidget* control, const QString& text, int pix
     QFont laidOut = control->font();
     laidOut.setPixelSize(pixelSize);
     const int room = qx::captionRoom(control);
-    if (QFontMetrics(laidOut).horizontalAdvance(text) <= room) {
+    if (qx::textWidth(laidOut, text) <= room) {
         return control->font().pixelSize() == pixelSize;
     }
     return control->font().pixelSize() < pixelSize;
