@@ -76,6 +76,12 @@ int captionRoom(const QWidget* control)
     return control->width();
 }
 
+namespace {
+// The text size a control was laid out with, kept so that a later fit
+// starts from it rather than from a size fitted to another text.
+const char* const kLaidOutSize = "qxLaidOutPixelSize";
+}  // namespace
+
 void fitCaption(QWidget* control, const QString& text)
 {
     QString caption = text;
@@ -86,7 +92,12 @@ void fitCaption(QWidget* control, const QString& text)
             caption = button->text();
         }
     }
-    control->setFont(fittingFont(control->font(), caption, captionRoom(control)));
+    QFont font = control->font();
+    const QVariant laidOut = control->property(kLaidOutSize);
+    if (laidOut.isValid()) {
+        font.setPixelSize(laidOut.toInt());
+    }
+    control->setFont(fittingFont(font, caption, captionRoom(control)));
 }
 
 Qt::Alignment alignmentOf(TextAlign align)
@@ -193,6 +204,9 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
     // A caption wider than its place at the laid-out size takes the largest
     // size that fits; one that fits keeps its size.
+    if (row.textSize > 0) {
+        widget->setProperty(kLaidOutSize, row.textSize);
+    }
     if (!text.isEmpty()
         && (row.kind == ControlKind::Label || row.kind == ControlKind::CheckBox
             || row.kind == ControlKind::RadioButton)) {

@@ -180,6 +180,8 @@ int captionRoom(const QWidget* control);
 
 // Gives a label, check box or radio button the fitting font (qx::fittingFont)
 // for `text` in its caption room; an empty `text` fits its present caption.
+// A control built from a row starts from the row's size, whatever an
+// earlier fit to another text gave it.
 // A read-out fits its widest value once, so its size stays put as it ticks.
 void fitCaption(QWidget* control, const QString& text = QString());
 

@@ -108,6 +108,19 @@ QWidget* buildCustom(const qx::ControlRow& row, QWidget* container, QWidget* con
     return widget;
 }
 
+// Room kept between a caption's text and the value beside it.
+constexpr int kGapBeforeValue = 2;
+
+// Gives `caption` the size at which its text ends a gap before the widest
+// text `value` shows (centred in its place); a caption that already does
+// keeps its size.
+void fitBeforeValue(QLabel* caption, const QLabel* value, const QString& widestValue)
+{
+    const int valueLeft = value->x() + (value->width() - qx::textWidth(value->font(), widestValue)) / 2;
+    const int room = std::min(qx::captionRoom(caption), valueLeft - caption->x() - kGapBeforeValue);
+    caption->setFont(qx::fittingFont(caption->font(), caption->text(), room));
+}
+
 }  // namespace
 
 bool SkedMakerWin::StationSnapshot::operator==(const StationSnapshot& other) const
@@ -203,6 +216,11 @@ void SkedMakerWin::CreateControls()
     if (const QImage* icon = Resources::HomeUp()) {
         HomeBevelBtn()->setIcon(QIcon(QPixmap::fromImage(*icon)));
     }
+    // Station A's elevation captions stand close to their values.
+    const QString widestDegrees = QStringLiteral("90°");
+    fitBeforeValue(StaticText17(), HomeMaxEltext(), widestDegrees);
+    fitBeforeValue(StaticText18(), HomeMinEltext(), widestDegrees);
+
     Calculate()->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
 
     MultiColumnCopyBox* results = ResultList();

@@ -88,10 +88,10 @@ void FontsTest::fittingFont()
     QFETCH(int, expected);
     const QString text = QStringLiteral("-89.99°");
     const QFont font = qx::fontNamed(QStringLiteral("Monaco"), pixels);
-    const int room = QFontMetrics(qx::fontNamed(QStringLiteral("Monaco"), widthAt)).horizontalAdvance(text) - widthLess;
+    const int room = qx::textWidth(qx::fontNamed(QStringLiteral("Monaco"), widthAt), text) - widthLess;
     if (expected == 0) {
         expected = pixels;
-        while (QFontMetrics(qx::fontNamed(QStringLiteral("Monaco"), expected)).horizontalAdvance(text) > room) {
+        while (qx::textWidth(qx::fontNamed(QStringLiteral("Monaco"), expected), text) > room) {
             --expected;
         }
         QVERIFY(expected < pixels);

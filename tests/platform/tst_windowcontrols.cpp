@@ -155,6 +155,14 @@ void WindowControlsTest::buildControlGivesNamedPlacedWidget()
     auto* fitted = qobject_cast<QLabel*>(qx::buildControl(narrow, &content, &content));
     QVERIFY(fitted->font().pixelSize() < 10);
     QVERIFY(fitted->fontMetrics().horizontalAdvance(fitted->text()) <= fitted->contentsRect().width());
+    // Fitted later to the value it shows, it starts again from the row's
+    // size: a read-out laid out with a long placeholder keeps its size for
+    // a short value.
+    constexpr qx::ControlRow readout = qx::control(K::Label, "per", "Perigee").at(11, 80, 26, 16).size(12);
+    auto* days = qobject_cast<QLabel*>(qx::buildControl(readout, &content, &content));
+    QVERIFY(days->font().pixelSize() < 12);
+    qx::fitCaption(days, QStringLiteral("29"));
+    QCOMPARE(days->font().pixelSize(), 12);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(label->alignment() & Qt::AlignRight);
     QCOMPARE(label->toolTip(), QStringLiteral("Help\ntext"));

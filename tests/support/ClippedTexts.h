@@ -288,8 +288,10 @@ inline QStringList clippedTexts(QWidget* window)
                 continue;
             }
             if (a.widget < b.widget && spaced.intersects(b.textRect)) {
-                found << QStringLiteral("%1 \"%2\" runs into %3 \"%4\"")
-                             .arg(nameOf(a.widget), a.text, nameOf(b.widget), b.text);
+                found << QStringLiteral("%1 \"%2\" runs into %3 \"%4\" (%5,%6 %7x%8 and %9,%10 %11x%12)")
+                             .arg(nameOf(a.widget), a.text, nameOf(b.widget), b.text)
+                             .arg(a.textRect.x()).arg(a.textRect.y()).arg(a.textRect.width()).arg(a.textRect.height())
+                             .arg(b.textRect.x()).arg(b.textRect.y()).arg(b.textRect.width()).arg(b.textRect.height());
             }
         }
         for (QObject* object : a.widget->parentWidget()->children()) {
