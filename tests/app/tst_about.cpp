@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ClippedTexts.h"
 #include "AboutWindow.h"
 #include "Folders.h"
 #include "QuorvaneVersion.h"
@@ -40,6 +41,7 @@ private slots:
     void returnPressesOk();
     void closeButtonClosesLikeOk();
     void oneWindowAtATimeAndFreshAfterClosing();
+    void textsReadWhole();
 
 private:
     void useProgramFolder(const QString& root)
@@ -255,6 +257,14 @@ void AboutWindowTest::oneWindowAtATimeAndFreshAfterClosing()
     AboutWindow::setVersionTextForTesting(QStringLiteral("1.1"));
     AboutWindow* second = AboutWindow::instance();
     QCOMPARE(second->Versiontext()->text(), QStringLiteral("1.1"));
+}
+
+// At its size every text of the window reads whole.
+void AboutWindowTest::textsReadWhole()
+{
+    AboutWindow* w = AboutWindow::instance();
+    const QStringList clipped = qxtest::clippedTexts(w);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv)

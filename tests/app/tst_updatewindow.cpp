@@ -1,5 +1,6 @@
 // The update window against a real HTTP server on 127.0.0.1: verdicts,
 // the offer, downloads to an injected Desktop with progress, Cancel.
+#include "ClippedTexts.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
@@ -105,6 +106,7 @@ private slots:
     void addressRule_data();
     void addressRule();
     void stalledTransferTimesOut();
+    void textsReadWhole();
 
 private:
     // A window whose feed request is under way, shown as the menu shows it.
@@ -209,6 +211,14 @@ void TestUpdateWindow::layout()
     QCOMPARE(window->ProgressBar1()->maximum(), 0);
     QVERIFY(window->PushButton1()->isDefault());
     QVERIFY(window->StaticText1()->alignment().testFlag(Qt::AlignLeft));
+}
+
+// At its size, while the check runs, every text reads whole.
+void TestUpdateWindow::textsReadWhole()
+{
+    QPointer<updateWindow> window = startCheck(false);
+    const QStringList clipped = qxtest::clippedTexts(window.data());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
 void TestUpdateWindow::verdicts_data()

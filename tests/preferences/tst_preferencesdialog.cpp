@@ -1,6 +1,7 @@
 // The Preferences dialog driven as a user drives it (typing, Tab, clicks,
 // Return) on the offscreen platform: its layout, keyboard order, Esc and the
 // window manager's close, Open and OK with the value tables, and the first run.
+#include "ClippedTexts.h"
 #include "PreferencesDriver.h"
 
 #include <QCheckBox>
@@ -30,6 +31,8 @@ private slots:
     void cleanup() { tearDown(); }
 
     void windowFrame();
+    void textsReadWhole_data();
+    void textsReadWhole();
     void controlPlaces_data();
     void controlPlaces();
     void helpTagsAndRadioGroups();
@@ -54,6 +57,26 @@ private:
 };
 
 // ---- layout -------------------------------------------------------------------
+
+// At its size, on each tab, every text of the dialog reads whole.
+void PreferencesDialogTest::textsReadWhole_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Band") << 0;
+    QTest::newRow("Tracking") << 1;
+    QTest::newRow("Sequence") << 2;
+    QTest::newRow("Defaults") << 3;
+}
+
+void PreferencesDialogTest::textsReadWhole()
+{
+    QFETCH(int, tab);
+    Preferences* dialog = openDialog();
+    dialog->TabPanel1()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    const QStringList clipped = qxtest::clippedTexts(dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
 
 void PreferencesDialogTest::windowFrame()
 {

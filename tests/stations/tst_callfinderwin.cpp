@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ClippedTexts.h"
 #include "CallFinderWin.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -431,6 +432,15 @@ private slots:
         closeFinder();
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfindertop"), -1, false), 77);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfinderwidth"), -1, false), 250);
+    }
+
+    // At its opening size, with a search shown, every text reads whole.
+    void textsReadWhole()
+    {
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("QA"));
+        const QStringList clipped = qxtest::clippedTexts(&w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 };
 

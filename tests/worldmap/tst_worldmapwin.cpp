@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "ClippedTexts.h"
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
@@ -533,6 +534,22 @@ private slots:
         QVERIFY(World::openInstance() != nullptr);
         QCOMPARE(QString::fromLatin1(WorldBig::openInstance()->metaObject()->className()), QStringLiteral("WorldBig"));
         QCOMPARE(QString::fromLatin1(World::openInstance()->metaObject()->className()), QStringLiteral("World"));
+    }
+
+    // Both maps at their opening size: every text reads whole.
+    void textsReadWhole_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("large") << QStringLiteral("large");
+        QTest::newRow("small") << QStringLiteral("small");
+    }
+    void textsReadWhole()
+    {
+        QFETCH(QString, which);
+        WorldMapWindow* w = openMap(which);
+        QVERIFY(w != nullptr);
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 };
 
