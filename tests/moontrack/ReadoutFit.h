@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ClippedTexts.h"
+#include "OwnTimers.h"
 
 #include <cstddef>
 
@@ -61,6 +62,7 @@ inline void verifyFits(QWidget* window)
 template <std::size_t N>
 void verifyWholeWindow(QWidget* window, const WidestReadout (&rows)[N])
 {
+    qxtest::holdOwnTimers(window);  // the values set here stay while they are checked
     std::map<QWidget*, QStringList> sizes;  // per group box: "name size"
     std::map<QWidget*, int> first;
     for (const WidestReadout& r : rows) {

@@ -17,6 +17,7 @@
 #include "SkedPrintLayout.h"
 #include "SkedPrintout.h"
 #include "SkedResultModel.h"
+#include "WidestSkedRow.h"
 
 using skedcalc::PrintFigures;
 using skedcalc::SkedHeader;
@@ -243,17 +244,7 @@ void SkedPrintTest::widestCellsPrintWhole()
 {
     QFETCH(bool, sun);
     QFETCH(int, bandMHz);
-    SkedRow row;
-    row.utcSecond = 947030400;  // 2000-01-05 00:00 UTC, a Wednesday
-    row.azimuthA = row.azimuthB = row.ghaDeg = 359.0;
-    row.elevationA = row.elevationB = row.declinationDeg = row.polarisation = 90.0;
-    row.mnrDb = 25.0;
-    row.degradationDb = 99.9;
-    row.rangeKm = 406720.0;
-    row.dopplerHz = 999999.0;
-    row.echoWidthHz = 9999.0;
-    row.skyTempK = 99999;
-    row.sun = sun;
+    const SkedRow row = qxtest::widestSkedRow(sun);
     SkedResultModel table;
     table.startRun(skedcalc::kColumnsWithEchoWidth, bandMHz, exampleHeader(true));
     table.store().push_back(row);

@@ -39,6 +39,7 @@
 #include "StationListFile.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
+#include "WidestSkedRow.h"
 
 using namespace skedtest;
 
@@ -50,29 +51,6 @@ void addResultRows(MultiColumnCopyBox* list, int rows)
         list->rows()->store().push_back(skedcalc::SkedRow{});
     }
     list->rows()->publish();
-}
-
-// A row whose every cell is its column's widest text: a Wednesday, the
-// extremes of each range (skedcalc::widestCellText).
-skedcalc::SkedRow widestRow(bool sun)
-{
-    skedcalc::SkedRow row;
-    row.utcSecond = 947030400;  // 2000-01-05 00:00 UTC, a Wednesday
-    row.azimuthA = 359.0;
-    row.elevationA = 90.0;
-    row.mnrDb = 25.0;
-    row.polarisation = 90.0;
-    row.azimuthB = 359.0;
-    row.elevationB = 90.0;
-    row.ghaDeg = 359.0;
-    row.declinationDeg = 90.0;
-    row.degradationDb = 99.9;
-    row.rangeKm = 406720.0;
-    row.dopplerHz = 999999.0;
-    row.echoWidthHz = 9999.0;
-    row.skyTempK = 99999;
-    row.sun = sun;
-    return row;
 }
 
 }  // namespace
@@ -311,7 +289,7 @@ private slots:
         skedcalc::SkedResultModel* table = w->ResultList()->rows();
         table->startRun(skedcalc::columnsFor(echoWidth), 1296, skedcalc::SkedHeader{});
         for (int r = 0; r < 40; ++r) {
-            table->store().push_back(widestRow(r % 2 == 1));
+            table->store().push_back(qxtest::widestSkedRow(r % 2 == 1));
         }
         table->publish();
         QCOMPARE(table->cell(0, 0), QStringLiteral("2000-01-05 Wednesday"));
