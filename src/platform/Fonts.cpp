@@ -2,9 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <cmath>
-#include <QGuiApplication>
 
 namespace qx {
 
