@@ -285,6 +285,8 @@ private slots:
         if (width > 0) {
             w->resize(width, w->height());
             QTRY_COMPARE(w->centralWidget()->width(), width);
+        } else {
+            QCOMPARE(w->centralWidget()->size(), QSize(638, 400));  // 630 x 400 stored, the layout's width
         }
         skedcalc::SkedResultModel* table = w->ResultList()->rows();
         table->startRun(skedcalc::columnsFor(echoWidth), 1296, skedcalc::SkedHeader{});
