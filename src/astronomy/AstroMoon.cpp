@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "AngleMultiples.h"
 #include "AstroCoordinateTransformation.h"
 #include "AstroEarth.h"
 #include "AstroMoonTables.h"
@@ -73,6 +74,92 @@ double withEccentricity(double term, double multiplierM, const SeriesArguments& 
     return term;
 }
 
+// The largest multiplier of D, M, M' or F in Tables 47.A and 47.B.
+constexpr int kMostTableMultiple = 4;
+
+// The multiples of D, M, M' and F at one instant, up to the tables' largest.
+struct SeriesMultiples {
+    explicit SeriesMultiples(const SeriesArguments& a)
+        : D(a.D, kMostTableMultiple),
+          M(a.M, kMostTableMultiple),
+          Mdash(a.Mdash, kMostTableMultiple),
+          F(a.F, kMostTableMultiple)
+    {
+    }
+    qx::astro::AngleMultiples D;
+    qx::astro::AngleMultiples M;
+    qx::astro::AngleMultiples Mdash;
+    qx::astro::AngleMultiples F;
+};
+
+// True, with k set, when the multiplier m is a whole number within the
+// multiples filled; false for anything else (k then unset).
+bool tableMultiple(double m, int& k)
+{
+    if (!(m >= -kMostTableMultiple && m <= kMostTableMultiple)) {
+        return false;
+    }
+    k = static_cast<int>(m);
+    return k == m;
+}
+
+// Returns the sine and cosine of a term's argument: from the multiples,
+// combined in the order D, M, M', F of the argument, when the row's
+// multipliers are whole numbers within them; else from its argument directly.
+qx::astro::SinCos termSinCos(const MoonCoefficient1& r, const SeriesArguments& a, const SeriesMultiples& m)
+{
+    int kD = 0;
+    int kM = 0;
+    int kMdash = 0;
+    int kF = 0;
+    if (tableMultiple(r.D, kD) && tableMultiple(r.M, kM) && tableMultiple(r.Mdash, kMdash)
+        && tableMultiple(r.F, kF)) {
+        using qx::astro::addAngles;
+        return addAngles(addAngles(addAngles(m.D[kD], m.M[kM]), m.Mdash[kMdash]), m.F[kF]);
+    }
+    const double theta = termArgument(r, a);
+    return qx::astro::SinCos{std::sin(theta), std::cos(theta)};
+}
+
+// The two sums of Table 47.A: longitude (sine terms, 0.000001 degree) and
+// distance (cosine terms, 0.001 km).
+struct LongitudeDistanceSums {
+    double L = 0.0;
+    double R = 0.0;
+};
+
+// Returns both sums of Table 47.A, each term weighted by the eccentricity
+// factor and added in row order; the rows of array 1 are walked, never past
+// the end of array 2. Sines and cosines from the multiples.
+LongitudeDistanceSums longitudeDistanceSums(const SeriesArguments& a)
+{
+    const SeriesMultiples m(a);
+    const std::size_t rows = std::min(g_MoonCoefficients1.size(), g_MoonCoefficients2.size());
+    LongitudeDistanceSums sums;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const MoonCoefficient1& r = g_MoonCoefficients1[i];
+        const MoonCoefficient2& c = g_MoonCoefficients2[i];
+        const qx::astro::SinCos v = termSinCos(r, a, m);
+        sums.L = sums.L + withEccentricity(c.A * v.sin, r.M, a);
+        sums.R = sums.R + withEccentricity(c.B * v.cos, r.M, a);
+    }
+    return sums;
+}
+
+// Returns the sum of Table 47.B (0.000001 degree), as above.
+double latitudeSum(const SeriesArguments& a)
+{
+    const SeriesMultiples m(a);
+    const std::size_t rows = std::min(g_MoonCoefficients3.size(), g_MoonCoefficients4.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const MoonCoefficient1& r = g_MoonCoefficients3[i];
+        const double term = static_cast<double>(g_MoonCoefficients4[i]) * termSinCos(r, a, m).sin;
+        sum = sum + withEccentricity(term, r.M, a);
+    }
+    return sum;
+}
+
 // The two periodic functions of the series, as plain functions: the sine
 // and the cosine of an angle in radians.
 double sine(double x)
@@ -87,9 +174,9 @@ double cosine(double x)
 }
 
 // Returns the sum of coefficient * trig(argument) over the rows of a series,
-// each term weighted by the eccentricity factor, added in row order. The
-// rows of the multiplier array are walked, never past the end of the
-// partner array; an empty table adds nothing.
+// each term weighted by the eccentricity factor, added in row order, with a
+// call of trig per term. The rows of the multiplier array are walked, never
+// past the end of the partner array; an empty table adds nothing.
 template <typename Coefficients, typename CoefficientOf>
 double periodicSum(const SeriesArguments& a, const std::vector<MoonCoefficient1>& multipliers,
                    const Coefficients& coefficients, CoefficientOf coefficientOf, double (*trig)(double))
@@ -119,6 +206,44 @@ double meanElement(double JD, double constant, double rate, double c2, double d3
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return MapTo0To360Range((((constant + rate * T) + c2 * T2) + T3 / d3) + T4 / d4);
+}
+
+// Returns lambda, degrees 0 to 360: the sum of the sine terms of Table 47.A
+// (0.000001 degree), then the three additive terms (Venus, Jupiter,
+// flattening of the Earth), then the nutation in longitude deltaPsi
+// (arcseconds). Meeus ch. 47.
+double longitudeFrom(const SeriesArguments& a, double tableSum, double deltaPsi)
+{
+    const double A1 = additiveArgument(119.75, 131.849, a.T);
+    const double A2 = additiveArgument(53.09, 479264.29, a.T);
+    double sumL = tableSum;
+    sumL = sumL + 3958.0 * std::sin(A1);
+    sumL = sumL + 1962.0 * std::sin(a.Ldash - a.F);
+    sumL = sumL + 318.0 * std::sin(A2);
+    return MapTo0To360Range((a.LdashDeg + sumL / 1000000.0) + deltaPsi / 3600.0);
+}
+
+// Returns the distance, km, from the sum of the cosine terms of Table 47.A
+// (0.001 km). Meeus ch. 47.
+double distanceFrom(double tableSum)
+{
+    return qx::constants::kMoonMeanDistanceKm + tableSum / 1000.0;
+}
+
+// Returns beta, degrees: the sum of Table 47.B (0.000001 degree), then the
+// six additive terms. Meeus ch. 47.
+double latitudeFrom(const SeriesArguments& a, double tableSum)
+{
+    const double A1 = additiveArgument(119.75, 131.849, a.T);
+    const double A3 = additiveArgument(313.45, 481266.484, a.T);
+    double sumB = tableSum;
+    sumB = sumB - 2235.0 * std::sin(a.Ldash);
+    sumB = sumB + 382.0 * std::sin(A3);
+    sumB = sumB + 175.0 * std::sin(A1 - a.F);
+    sumB = sumB + 175.0 * std::sin(A1 + a.F);
+    sumB = sumB + 127.0 * std::sin(a.Ldash - a.Mdash);
+    sumB = sumB - 115.0 * std::sin(a.Ldash + a.Mdash);
+    return sumB / 1000000.0;
 }
 
 // Returns the argument multipliers of a printed row as a new record.
@@ -202,44 +327,43 @@ double MeanLongitudeAscendingNode(double JD)
 double EclipticLongitude(double JD)
 {
     const SeriesArguments a = seriesArguments(JD);
-    const double A1 = additiveArgument(119.75, 131.849, a.T);
-    const double A2 = additiveArgument(53.09, 479264.29, a.T);
-
-    double sumL = periodicSum(a, g_MoonCoefficients1, g_MoonCoefficients2,
-                              [](const MoonCoefficient2& c) { return c.A; }, sine);
-    sumL = sumL + 3958.0 * std::sin(A1);
-    sumL = sumL + 1962.0 * std::sin(a.Ldash - a.F);
-    sumL = sumL + 318.0 * std::sin(A2);
-
-    const double deltaPsi = AstroNutation::NutationInLongitude(JD);
-    return MapTo0To360Range((a.LdashDeg + sumL / 1000000.0) + deltaPsi / 3600.0);
+    const double sumL = longitudeDistanceSums(a).L;
+    return longitudeFrom(a, sumL, AstroNutation::NutationInLongitude(JD));
 }
 
 // Distance, km; Meeus ch. 47: Table 47.A cosine terms.
 double RadiusVector(double JD)
 {
-    const SeriesArguments a = seriesArguments(JD);
-    const double sumR = periodicSum(a, g_MoonCoefficients1, g_MoonCoefficients2,
-                                    [](const MoonCoefficient2& c) { return c.B; }, cosine);
-    return qx::constants::kMoonMeanDistanceKm + sumR / 1000.0;
+    return distanceFrom(longitudeDistanceSums(seriesArguments(JD)).R);
 }
 
 // Beta, degrees; Meeus ch. 47: Table 47.B sine terms and six additive terms.
 double EclipticLatitude(double JD)
 {
     const SeriesArguments a = seriesArguments(JD);
-    const double A1 = additiveArgument(119.75, 131.849, a.T);
-    const double A3 = additiveArgument(313.45, 481266.484, a.T);
+    return latitudeFrom(a, latitudeSum(a));
+}
 
-    double sumB = periodicSum(a, g_MoonCoefficients3, g_MoonCoefficients4,
-                              [](std::int32_t c) { return static_cast<double>(c); }, sine);
-    sumB = sumB - 2235.0 * std::sin(a.Ldash);
-    sumB = sumB + 382.0 * std::sin(A3);
-    sumB = sumB + 175.0 * std::sin(A1 - a.F);
-    sumB = sumB + 175.0 * std::sin(A1 + a.F);
-    sumB = sumB + 127.0 * std::sin(a.Ldash - a.Mdash);
-    sumB = sumB - 115.0 * std::sin(a.Ldash + a.Mdash);
-    return sumB / 1000000.0;
+// Lambda, beta and the distance in one pass over the arguments; Meeus ch. 47.
+ApparentPlace ApparentPlaceAt(double JD, double deltaPsi)
+{
+    const SeriesArguments a = seriesArguments(JD);
+    const LongitudeDistanceSums sums = longitudeDistanceSums(a);
+    return ApparentPlace{longitudeFrom(a, sums.L, deltaPsi), latitudeFrom(a, latitudeSum(a)),
+                         distanceFrom(sums.R)};
+}
+
+// The same, each term's sine or cosine taken of its own argument.
+ApparentPlace ApparentPlaceTermByTerm(double JD, double deltaPsi)
+{
+    const SeriesArguments a = seriesArguments(JD);
+    const double sumL = periodicSum(a, g_MoonCoefficients1, g_MoonCoefficients2,
+                                    [](const MoonCoefficient2& c) { return c.A; }, sine);
+    const double sumR = periodicSum(a, g_MoonCoefficients1, g_MoonCoefficients2,
+                                    [](const MoonCoefficient2& c) { return c.B; }, cosine);
+    const double sumB = periodicSum(a, g_MoonCoefficients3, g_MoonCoefficients4,
+                                    [](std::int32_t c) { return static_cast<double>(c); }, sine);
+    return ApparentPlace{longitudeFrom(a, sumL, deltaPsi), latitudeFrom(a, sumB), distanceFrom(sumR)};
 }
 
 // Horizontal parallax, degrees; Meeus ch. 47 (sin pi = 6378.14 / distance).

@@ -62,6 +62,27 @@ double EclipticLatitude(double JD);
 // for the Julian Day JD. Source: Meeus ch. 47 (Table 47.A).
 double RadiusVector(double JD);
 
+// The Moon's apparent geocentric place at one instant, as the three series
+// functions above give it: lambda (degrees, 0 to 360, nutation included),
+// beta (degrees, not reduced) and the distance (km).
+struct ApparentPlace {
+    double longitudeDeg = 0.0;
+    double latitudeDeg = 0.0;
+    double distanceKm = 0.0;
+};
+
+// Returns EclipticLongitude, EclipticLatitude and RadiusVector of the Julian
+// Day JD in one pass, with deltaPsi (arcseconds) the nutation in longitude of
+// that day as NutationInLongitude gives it. Each term's sine and cosine come
+// from the multiples of the mean arguments (angle-addition recurrences);
+// they agree with the term-by-term sums to about 1e-12 degree and 1e-9 km.
+// Source: Meeus ch. 47.
+ApparentPlace ApparentPlaceAt(double JD, double deltaPsi);
+
+// Reference for ApparentPlaceAt: the same sums with a call of sin or cos of
+// each term's own argument, as the textbook writes them. For tests.
+ApparentPlace ApparentPlaceTermByTerm(double JD, double deltaPsi);
+
 // Returns the Moon's equatorial horizontal parallax in degrees for the
 // distance RadiusVector in km: asin(6378.14 / distance). A distance below
 // 6378.14 km (the formula's domain ends there), or NaN, gives NaN.

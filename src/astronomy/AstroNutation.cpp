@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "AngleMultiples.h"
 #include "AstroCoordinateTransformation.h"
 #include "AstroNutationTable.h"
 #include "JulianCenturies.h"
@@ -54,22 +55,93 @@ double termArgument(const NutationCoefficient& r, const FundamentalArguments& a)
     return DegreesToradians(argument);
 }
 
-// Returns the sum over the table, in arcseconds, of
-// (constant + perCentury * T) * trig(argument) * 0.0001 for the Julian Day JD;
-// 0 while the table is empty. Meeus ch. 22.
-double seriesSum(double JD, std::int32_t NutationCoefficient::*constant,
-                 double NutationCoefficient::*perCentury, double (*trig)(double))
+// The largest multiplier of an argument in Table 22.A.
+constexpr int kMostTableMultiple = 3;
+
+// Sets k to the multiplier m and returns true when it lies within the
+// multiples filled.
+bool tableMultiple(std::int32_t m, int& k)
 {
-    const double T = qx::astro::centuriesFromJ2000(JD);
-    const FundamentalArguments a = fundamentalArguments(T);
-    double sum = 0.0;
-    for (const NutationCoefficient& r : G_NutationCoefficients) {
-        sum = sum + ((r.*constant + r.*perCentury * T) * trig(termArgument(r, a))) * 0.0001;
+    k = static_cast<int>(m);
+    return -kMostTableMultiple <= m && m <= kMostTableMultiple;
+}
+
+// The multiples of the five fundamental arguments (radians) at one instant.
+struct ArgumentMultiples {
+    explicit ArgumentMultiples(const FundamentalArguments& a)
+        : D(DegreesToradians(a.D), kMostTableMultiple),
+          M(DegreesToradians(a.M), kMostTableMultiple),
+          Mprime(DegreesToradians(a.Mprime), kMostTableMultiple),
+          F(DegreesToradians(a.F), kMostTableMultiple),
+          Omega(DegreesToradians(a.Omega), kMostTableMultiple)
+    {
     }
-    return sum;
+    qx::astro::AngleMultiples D;
+    qx::astro::AngleMultiples M;
+    qx::astro::AngleMultiples Mprime;
+    qx::astro::AngleMultiples F;
+    qx::astro::AngleMultiples Omega;
+};
+
+// Returns the sine and cosine of a term's argument: from the multiples,
+// combined in the order D, M, M', F, Omega of the argument, when the
+// multipliers lie within them; else from the argument directly.
+qx::astro::SinCos termSinCos(const NutationCoefficient& r, const FundamentalArguments& a,
+                             const ArgumentMultiples& m)
+{
+    int kD = 0;
+    int kM = 0;
+    int kMprime = 0;
+    int kF = 0;
+    int kOmega = 0;
+    if (tableMultiple(r.D, kD) && tableMultiple(r.M, kM) && tableMultiple(r.Mprime, kMprime)
+        && tableMultiple(r.F, kF) && tableMultiple(r.omega, kOmega)) {
+        using qx::astro::addAngles;
+        return addAngles(addAngles(addAngles(addAngles(m.D[kD], m.M[kM]), m.Mprime[kMprime]), m.F[kF]),
+                         m.Omega[kOmega]);
+    }
+    const double argument = termArgument(r, a);
+    return qx::astro::SinCos{std::sin(argument), std::cos(argument)};
+}
+
+// Returns the term's contribution, arcseconds: (constant + perCentury * T)
+// * trig * 0.0001, in that order.
+double termValue(std::int32_t constant, double perCentury, double T, double trig)
+{
+    return ((constant + perCentury * T) * trig) * 0.0001;
 }
 
 }  // namespace
+
+// Both sums over the table, terms added in row order; Meeus ch. 22.
+Nutation NutationAt(double JD)
+{
+    const double T = qx::astro::centuriesFromJ2000(JD);
+    const FundamentalArguments a = fundamentalArguments(T);
+    const ArgumentMultiples m(a);
+    Nutation n;
+    for (const NutationCoefficient& r : G_NutationCoefficients) {
+        const qx::astro::SinCos v = termSinCos(r, a, m);
+        n.longitude = n.longitude + termValue(r.sincoeff1, r.sincoeff2, T, v.sin);
+        n.obliquity = n.obliquity + termValue(r.coscoeff1, r.coscoeff2, T, v.cos);
+    }
+    return n;
+}
+
+// The same with a call of sin and cos per term; Meeus ch. 22.
+Nutation NutationTermByTerm(double JD)
+{
+    const double T = qx::astro::centuriesFromJ2000(JD);
+    const FundamentalArguments a = fundamentalArguments(T);
+    Nutation n;
+    for (const NutationCoefficient& r : G_NutationCoefficients) {
+        const double argument = termArgument(r, a);
+        n.longitude = n.longitude + termValue(r.sincoeff1, r.sincoeff2, T, std::sin(argument));
+        n.obliquity = n.obliquity + termValue(r.coscoeff1, r.coscoeff2, T, std::cos(argument));
+    }
+    return n;
+}
+
 
 // Copies Table 22.A into the module array, one record per row.
 void fillG_NutationCoefficients()
@@ -80,15 +152,13 @@ void fillG_NutationCoefficients()
 // Delta-psi, arcseconds; Meeus ch. 22, Table 22.A sine terms.
 double NutationInLongitude(double JD)
 {
-    return seriesSum(JD, &NutationCoefficient::sincoeff1, &NutationCoefficient::sincoeff2,
-                     [](double x) { return std::sin(x); });
+    return NutationAt(JD).longitude;
 }
 
 // Delta-epsilon, arcseconds; Meeus ch. 22, Table 22.A cosine terms.
 double NutationInObliquity(double JD)
 {
-    return seriesSum(JD, &NutationCoefficient::coscoeff1, &NutationCoefficient::coscoeff2,
-                     [](double x) { return std::cos(x); });
+    return NutationAt(JD).obliquity;
 }
 
 // Epsilon-0, degrees; Meeus ch. 22, eq. 22.3, U in units of 10000 Julian years.

@@ -91,31 +91,46 @@ double tauSum(const PhysicalArguments& a)
            + 0.00011 * std::sin(2 * Md - 2 * M - 2 * D);
 }
 
-}  // namespace
+// The outputs of the optical and physical libration, in the units of
+// CalculateOpticalLibration.
+struct OpticalLibration {
+    double ldash = 0.0;
+    double bdash = 0.0;
+    double ldash2 = 0.0;
+    double bdash2 = 0.0;
+    double epsilon = 0.0;
+    double omega = 0.0;
+    double deltaU = 0.0;
+    double sigma = 0.0;
+    double I = 0.0;
+    double rho = 0.0;
+};
 
-// Optical libration (Meeus eq. 53.1) and physical libration (eq. 53.2).
-void CalculateOpticalLibration(double JD, double lambda, double beta, double& ldash, double& bdash,
-                               double& ldash2, double& bdash2, double& epsilon, double& omega,
-                               double& deltaU, double& sigma, double& I, double& rho)
+// Optical libration (Meeus eq. 53.1) and physical libration (eq. 53.2) for
+// the Julian Day JD, lambda and beta (degrees) and the nutation of that day.
+OpticalLibration opticalLibration(double JD, double lambda, double beta, const AstroNutation::Nutation& nutation)
 {
+    OpticalLibration o;
     const double lambdaRad = rad(lambda);
     const double betaRad = rad(beta);
-    I = rad(qx::constants::kMoonEquatorInclinationDeg);
-    deltaU = rad(AstroNutation::NutationInLongitude(JD) / 3600.0);
+    o.I = rad(qx::constants::kMoonEquatorInclinationDeg);
+    o.deltaU = rad(nutation.longitude / 3600.0);
     const double F = rad(AstroMoon::ArgumentOfLatitude(JD));
-    omega = rad(AstroMoon::MeanLongitudeAscendingNode(JD));
-    epsilon = AstroNutation::MeanObliquityOfEcliptic(JD) + AstroNutation::NutationInObliquity(JD) / 3600.0;
+    o.omega = rad(AstroMoon::MeanLongitudeAscendingNode(JD));
+    o.epsilon = AstroNutation::MeanObliquityOfEcliptic(JD) + nutation.obliquity / 3600.0;
 
-    const double W = lambdaRad - deltaU - omega;
-    const double A = std::atan2(std::sin(W) * std::cos(betaRad) * std::cos(I)
-                                    - std::sin(betaRad) * std::sin(I),
-                                std::cos(W) * std::cos(betaRad));
-    ldash = AstroCoordinateTransformation::MapTo0To360Range(deg(A) - deg(F));
-    if (ldash > 180.0) {
-        ldash = ldash - 360.0;
+    const double W = lambdaRad - o.deltaU - o.omega;
+    const double sinW = std::sin(W);
+    const double cosBeta = std::cos(betaRad);
+    const double sinBeta = std::sin(betaRad);
+    const double sinI = std::sin(o.I);
+    const double cosI = std::cos(o.I);
+    const double A = std::atan2(sinW * cosBeta * cosI - sinBeta * sinI, std::cos(W) * cosBeta);
+    o.ldash = AstroCoordinateTransformation::MapTo0To360Range(deg(A) - deg(F));
+    if (o.ldash > 180.0) {
+        o.ldash = o.ldash - 360.0;
     }
-    const double bdashRad = std::asin(-std::sin(W) * std::cos(betaRad) * std::sin(I)
-                                      - std::sin(betaRad) * std::cos(I));
+    const double bdashRad = std::asin(-sinW * cosBeta * sinI - sinBeta * cosI);
 
     const double T = qx::astro::centuriesFromJ2000(JD);
     PhysicalArguments a;
@@ -126,49 +141,43 @@ void CalculateOpticalLibration(double JD, double lambda, double beta, double& ld
     a.D = rad(AstroMoon::MeanElongation(JD));
     a.E = AstroEarth::Eccentricity(JD);
     a.F = F;
-    a.Omega = omega;
+    a.Omega = o.omega;
 
-    rho = rhoSum(a);
-    sigma = sigmaSum(a);
+    o.rho = rhoSum(a);
+    o.sigma = sigmaSum(a);
     const double tau = tauSum(a);
 
-    ldash2 = -tau + (rho * std::cos(A) + sigma * std::sin(A)) * std::tan(bdashRad);
-    bdash = deg(bdashRad);
-    bdash2 = sigma * std::cos(A) - rho * std::sin(A);
+    o.ldash2 = -tau + (o.rho * std::cos(A) + o.sigma * std::sin(A)) * std::tan(bdashRad);
+    o.bdash = deg(bdashRad);
+    o.bdash2 = o.sigma * std::cos(A) - o.rho * std::sin(A);
+    return o;
 }
 
-// Geocentric libration and position angle of the axis; Meeus ch. 53.
-AstroPhysicalMoonDetails CalculateHelper(double JD, double& lambda, double& beta, double& epsilon,
-                                         Astro2DCoordinate& equatorial)
+// The geocentric record for the Julian Day JD from the Moon's apparent place
+// and the nutation of that day; writes epsilon (degrees) and the apparent
+// equatorial place (hours, degrees). Meeus ch. 53.
+AstroPhysicalMoonDetails geocentricDetails(double JD, const AstroMoon::ApparentPlace& place,
+                                           const AstroNutation::Nutation& nutation, double& epsilon,
+                                           Astro2DCoordinate& equatorial)
 {
-    lambda = AstroMoon::EclipticLongitude(JD);
-    beta = AstroMoon::EclipticLatitude(JD);
-
-    double ldash = 0.0;
-    double bdash = 0.0;
-    double ldash2 = 0.0;
-    double bdash2 = 0.0;
-    double omega = 0.0;
-    double deltaU = 0.0;
-    double sigma = 0.0;
-    double I = 0.0;
-    double rho = 0.0;
-    CalculateOpticalLibration(JD, lambda, beta, ldash, bdash, ldash2, bdash2, epsilon, omega, deltaU,
-                              sigma, I, rho);
+    const double lambda = place.longitudeDeg;
+    const double beta = place.latitudeDeg;
+    const OpticalLibration o = opticalLibration(JD, lambda, beta, nutation);
+    epsilon = o.epsilon;
 
     AstroPhysicalMoonDetails details;
-    details.ldash = ldash;
-    details.bdash = bdash;
-    details.ldash2 = ldash2;
-    details.bdash2 = bdash2;
+    details.ldash = o.ldash;
+    details.bdash = o.bdash;
+    details.ldash2 = o.ldash2;
+    details.bdash2 = o.bdash2;
 
     const double epsilonRad = rad(epsilon);
-    details.l = ldash + ldash2;
-    details.b = bdash + bdash2;
+    details.l = o.ldash + o.ldash2;
+    details.b = o.bdash + o.bdash2;
     const double bRad = rad(details.b);
 
-    const double V = omega + deltaU + rad(sigma) / std::sin(I);
-    const double J = I + rad(rho);
+    const double V = o.omega + o.deltaU + rad(o.sigma) / std::sin(o.I);
+    const double J = o.I + rad(o.rho);
     const double X = std::sin(J) * std::sin(V);
     const double Y = std::sin(J) * std::cos(V) * std::cos(epsilonRad) - std::cos(J) * std::sin(epsilonRad);
     const double w = std::atan2(X, Y);
@@ -180,26 +189,85 @@ AstroPhysicalMoonDetails CalculateHelper(double JD, double& lambda, double& beta
     return details;
 }
 
+// The geocentric libration and all else of the instant that the topocentric
+// correction needs, from the apparent place and the nutation of JD.
+GeocentricLibration geocentric(double JD, const AstroMoon::ApparentPlace& place,
+                               const AstroNutation::Nutation& nutation)
+{
+    GeocentricLibration g;
+    g.lambda = place.longitudeDeg;
+    g.beta = place.latitudeDeg;
+    g.details = geocentricDetails(JD, place, nutation, g.epsilon, g.equatorial);
+    g.parallax = AstroMoon::RadiusVectorToHorizontalParallax(place.distanceKm);
+    g.siderealTime = AstroSidereal::ApparentGreenwichSiderealTime(JD, nutation);
+    return g;
+}
+
+}  // namespace
+
+// Optical libration (Meeus eq. 53.1) and physical libration (eq. 53.2).
+void CalculateOpticalLibration(double JD, double lambda, double beta, double& ldash, double& bdash,
+                               double& ldash2, double& bdash2, double& epsilon, double& omega,
+                               double& deltaU, double& sigma, double& I, double& rho)
+{
+    const OpticalLibration o = opticalLibration(JD, lambda, beta, AstroNutation::NutationAt(JD));
+    ldash = o.ldash;
+    bdash = o.bdash;
+    ldash2 = o.ldash2;
+    bdash2 = o.bdash2;
+    epsilon = o.epsilon;
+    omega = o.omega;
+    deltaU = o.deltaU;
+    sigma = o.sigma;
+    I = o.I;
+    rho = o.rho;
+}
+
+// Geocentric libration and position angle of the axis; Meeus ch. 53.
+AstroPhysicalMoonDetails CalculateHelper(double JD, double& lambda, double& beta, double& epsilon,
+                                         Astro2DCoordinate& equatorial)
+{
+    const AstroNutation::Nutation nutation = AstroNutation::NutationAt(JD);
+    const AstroMoon::ApparentPlace place = AstroMoon::ApparentPlaceAt(JD, nutation.longitude);
+    lambda = place.longitudeDeg;
+    beta = place.latitudeDeg;
+    return geocentricDetails(JD, place, nutation, epsilon, equatorial);
+}
+
+// Everything of the instant, series from the multiples; Meeus ch. 53.
+GeocentricLibration CalculateGeocentric(double JD)
+{
+    const AstroNutation::Nutation nutation = AstroNutation::NutationAt(JD);
+    return geocentric(JD, AstroMoon::ApparentPlaceAt(JD, nutation.longitude), nutation);
+}
+
+// The same with the series summed term by term.
+GeocentricLibration CalculateGeocentricTermByTerm(double JD)
+{
+    const AstroNutation::Nutation nutation = AstroNutation::NutationTermByTerm(JD);
+    return geocentric(JD, AstroMoon::ApparentPlaceTermByTerm(JD, nutation.longitude), nutation);
+}
+
 // Topocentric libration by corrections to the geocentric one; Meeus ch. 53.
-AstroPhysicalMoonDetails CalculateTopocentric(double JD, double longitude, double latitude)
+AstroPhysicalMoonDetails CalculateTopocentric(const GeocentricLibration& geocentric, double longitude,
+                                              double latitude)
 {
     const double L = rad(longitude);
     const double phi = rad(latitude);
 
-    double lambda = 0.0;
-    double beta = 0.0;
-    double epsilon = 0.0;
-    Astro2DCoordinate equatorial;
-    AstroPhysicalMoonDetails details = CalculateHelper(JD, lambda, beta, epsilon, equatorial);
-    const double alpha = hrad(equatorial.X);
-    const double delta = rad(equatorial.Y);
+    AstroPhysicalMoonDetails details = geocentric.details;
+    const double alpha = hrad(geocentric.equatorial.X);
+    const double delta = rad(geocentric.equatorial.Y);
+    const double parallax = geocentric.parallax;
 
-    const double parallax = AstroMoon::RadiusVectorToHorizontalParallax(AstroMoon::RadiusVector(JD));
-
-    const double H = hrad(AstroSidereal::ApparentGreenwichSiderealTime(JD)) - L - alpha;
-    const double Q = std::atan2(std::cos(phi) * std::sin(H),
-                                std::cos(delta) * std::sin(phi) - std::sin(delta) * std::cos(phi) * std::cos(H));
-    const double z = std::acos(std::sin(delta) * std::sin(phi) + std::cos(delta) * std::cos(phi) * std::cos(H));
+    const double H = hrad(geocentric.siderealTime) - L - alpha;
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    const double sinDelta = std::sin(delta);
+    const double cosDelta = std::cos(delta);
+    const double cosH = std::cos(H);
+    const double Q = std::atan2(cosPhi * std::sin(H), cosDelta * sinPhi - sinDelta * cosPhi * cosH);
+    const double z = std::acos(sinDelta * sinPhi + cosDelta * cosPhi * cosH);
     const double parallaxDash = parallax * (std::sin(z) + 0.0084 * std::sin(2 * z));
 
     const double Pr = rad(details.P);
@@ -209,6 +277,12 @@ AstroPhysicalMoonDetails CalculateTopocentric(double JD, double longitude, doubl
     details.b = details.b + deltaB;
     details.P = details.P + deltaL * std::sin(rad(details.b)) - parallaxDash * std::sin(Q) * std::tan(delta);
     return details;
+}
+
+// The geocentric part and the observer's corrections for one Julian Day.
+AstroPhysicalMoonDetails CalculateTopocentric(double JD, double longitude, double latitude)
+{
+    return CalculateTopocentric(CalculateGeocentric(JD), longitude, latitude);
 }
 
 }  // namespace AstroPhysicalMoon

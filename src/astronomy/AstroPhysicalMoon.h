@@ -10,6 +10,37 @@
 
 namespace AstroPhysicalMoon {
 
+// What the libration of one instant holds for every observer: the
+// geocentric record and the outputs of CalculateHelper, the horizontal
+// parallax (degrees, from the ELP-2000/82 distance) and the apparent
+// Greenwich sidereal time (hours). Source: Meeus ch. 53.
+struct GeocentricLibration {
+    AstroPhysicalMoonDetails details;
+    double lambda = 0.0;
+    double beta = 0.0;
+    double epsilon = 0.0;
+    Astro2DCoordinate equatorial;
+    double parallax = 0.0;
+    double siderealTime = 0.0;
+};
+
+// Returns the geocentric libration of the Julian Day JD (UT) and the rest of
+// the instant that CalculateTopocentric needs, computed once for any number
+// of observers. The periodic series are summed from the multiples of their
+// mean arguments (angle-addition recurrences). Passes through AstroDate's
+// state as the sidereal time does.
+GeocentricLibration CalculateGeocentric(double JD);
+
+// Reference for CalculateGeocentric: the same with the lunar and nutation
+// series summed with a call of sin or cos per term. For tests.
+GeocentricLibration CalculateGeocentricTermByTerm(double JD);
+
+// Returns the topocentric record for an observer at longitude (degrees, West
+// positive) and latitude (degrees, North positive) from the geocentric
+// libration of an instant: CalculateTopocentric's observer corrections.
+AstroPhysicalMoonDetails CalculateTopocentric(const GeocentricLibration& geocentric, double longitude,
+                                              double latitude);
+
 // Returns a new record of the Moon's libration as seen by an observer at
 // longitude (degrees, West positive) and latitude (degrees, North positive)
 // at the Julian Day JD (UT): the geocentric ldash, bdash, ldash2, bdash2 and

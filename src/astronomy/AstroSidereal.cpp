@@ -50,16 +50,22 @@ double MeanGreenwichSiderealTime(double JD)
 
 // Apparent sidereal time, hours; Meeus ch. 12: the nutation in longitude
 // times the cosine of the true obliquity, arcseconds turned into hours.
-double ApparentGreenwichSiderealTime(double JD)
+double ApparentGreenwichSiderealTime(double JD, const AstroNutation::Nutation& nutation)
 {
     const double epsilon0 = AstroNutation::MeanObliquityOfEcliptic(JD);
-    const double epsilon = epsilon0 + AstroNutation::NutationInObliquity(JD) / 3600.0;
-    const double deltaPsi = AstroNutation::NutationInLongitude(JD);
+    const double epsilon = epsilon0 + nutation.obliquity / 3600.0;
+    const double deltaPsi = nutation.longitude;
     const double theta = MeanGreenwichSiderealTime(JD)
                          + deltaPsi
                                * std::cos(AstroCoordinateTransformation::DegreesToradians(epsilon))
                                / 54000.0;
     return AstroCoordinateTransformation::MapTo0To24Range(theta);
+}
+
+// Apparent sidereal time with the nutation of the same Julian Day.
+double ApparentGreenwichSiderealTime(double JD)
+{
+    return ApparentGreenwichSiderealTime(JD, AstroNutation::NutationAt(JD));
 }
 
 }  // namespace AstroSidereal

@@ -3,6 +3,8 @@
 // 2nd ed., ch. 12). The Julian Day is taken as Universal Time; the system
 // passes UTC unchanged.
 
+#include "AstroNutation.h"
+
 namespace AstroSidereal {
 
 // Returns the mean Greenwich sidereal time in hours, 0 to 24 inclusive, for
@@ -15,5 +17,9 @@ double MeanGreenwichSiderealTime(double JD);
 // for the Julian Day JD (UT): the mean sidereal time plus the equation of the
 // equinoxes. Needs the nutation table filled. Source: Meeus ch. 12.
 double ApparentGreenwichSiderealTime(double JD);
+
+// The same with the nutation of the Julian Day JD given (arcseconds, as
+// AstroNutation::NutationAt returns it), for a caller that already has it.
+double ApparentGreenwichSiderealTime(double JD, const AstroNutation::Nutation& nutation);
 
 }  // namespace AstroSidereal

@@ -2,6 +2,7 @@
 // Angle constants and the fixed obliquity shared by the position engine's
 // sources. Not part of the engine's interface.
 
+#include "AngleMultiples.h"
 #include "PhysicalConstants.h"
 
 namespace ObjectPosition::detail {
@@ -36,6 +37,39 @@ struct MoonPlace {
 // Returns the Moon's geocentric place (radians, as above) at t days from
 // J2000.0, UTC taken as the time of the series; van Flandern & Pulkkinen (1979).
 MoonPlace moonPlace(double t);
+
+// The Moon's geocentric place (as moonPlace) and distance (km, as MoonRange)
+// at t days from J2000.0 from one set of mean arguments: each term's sine
+// or cosine from the multiples of the mean arguments (angle-addition
+// recurrences); van Flandern & Pulkkinen (1979).
+struct MoonSeries {
+    MoonPlace place;
+    double rangeKm;
+};
+MoonSeries moonSeries(double t);
+
+// Reference for moonSeries: every term's sine or cosine taken of its own
+// argument, as the series is printed. For tests.
+MoonSeries moonSeriesTermByTerm(double t);
+
+// The Moon's distance at one time of day on day after day, going back one
+// day at a time, for the perigee search: the distance series of MoonRange
+// with its four mean arguments (Gm, Fm, D, Gs) turned back by one day's mean
+// motion by the angle-addition formulas instead of taken afresh. The first
+// day's distance is MoonRange's own; a month back they agree within 1e-8 km.
+class DayByDayRange {
+public:
+    // Starts at day count N (as a double) and day fraction f.
+    DayByDayRange(double N, double f);
+    // Returns the distance in km on the current day.
+    double rangeKm() const;
+    // Moves to the day before.
+    void previousDay();
+
+private:
+    qx::astro::SinCos arguments_[4];
+    qx::astro::SinCos dayBack_[4];
+};
 
 // Sine of an elevation or declination kept within -1..1: rounding can put a
 // sum of products a hair above 1 in the zenith, whose square root would be a

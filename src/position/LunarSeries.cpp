@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
+#include "AngleMultiples.h"
 #include "EngineConstants.h"
 #include "ObjectPosition.h"
 #include "PhysicalConstants.h"
@@ -29,18 +31,38 @@ struct MeanArguments {
     double Lv;    // mean longitude of Venus
 };
 
+// A mean argument a + b t in revolutions, t in days from J2000.0.
+struct LinearArgument {
+    double atJ2000;  // a, revolutions
+    double perDay;   // b, revolutions per day
+};
+constexpr LinearArgument kLmTurns{0.606434, 0.03660110129};
+constexpr LinearArgument kGmTurns{0.374897, 0.03629164709};
+constexpr LinearArgument kFmTurns{0.259091, 0.0367481952};
+constexpr LinearArgument kDTurns{0.827362, 0.03386319198};
+constexpr LinearArgument kNodeTurns{0.347343, -0.00014709391};
+constexpr LinearArgument kLsTurns{0.779072, 0.00273790931};
+constexpr LinearArgument kGsTurns{0.993126, 0.0027377785};
+constexpr LinearArgument kLvTurns{0.505498, 0.00445046867};
+
+// Returns the argument in radians, 0 up to 2 pi, at t days from J2000.0.
+double radiansAt(const LinearArgument& argument, double t)
+{
+    return Convert(argument.atJ2000 + argument.perDay * t);
+}
+
 // Each argument as a + b t revolutions (a in revolutions, b per day).
 MeanArguments meanArguments(double t)
 {
     MeanArguments m{};
-    m.Lm = Convert(0.606434 + 0.03660110129 * t);
-    m.Gm = Convert(0.374897 + 0.03629164709 * t);
-    m.Fm = Convert(0.259091 + 0.0367481952 * t);
-    m.D = Convert(0.827362 + 0.03386319198 * t);
-    m.Node = Convert(0.347343 + -0.00014709391 * t);
-    m.Ls = Convert(0.779072 + 0.00273790931 * t);
-    m.Gs = Convert(0.993126 + 0.0027377785 * t);
-    m.Lv = Convert(0.505498 + 0.00445046867 * t);
+    m.Lm = radiansAt(kLmTurns, t);
+    m.Gm = radiansAt(kGmTurns, t);
+    m.Fm = radiansAt(kFmTurns, t);
+    m.D = radiansAt(kDTurns, t);
+    m.Node = radiansAt(kNodeTurns, t);
+    m.Ls = radiansAt(kLsTurns, t);
+    m.Gs = radiansAt(kGsTurns, t);
+    m.Lv = radiansAt(kLvTurns, t);
     return m;
 }
 
@@ -241,35 +263,221 @@ static_assert(sizeof(kDistanceTerms) / sizeof(Term) == 29, "29 distance terms");
 
 constexpr double kMeanDistanceEarthRadii = 60.36298;
 
-}  // namespace
+// The mean arguments in the order in which a term's argument is summed.
+enum Column : int { kGm, kFm, kD, kGs, kLs, kLv, kNode, kColumnCount };
 
-// Returns the geocentric distance in km at day count N and day fraction f;
-// the series is summed in three runs (rows 1-11 from the constant, 12-21,
-// 22-29) and then (first + second) + third, in Earth radii of 6378.135 km.
-double MoonRange(double N, double f)
+// One term's argument as its non-zero multiples, in the order Gm, Fm, D, Gs,
+// Ls, Lv, Node of the sum.
+struct Factor {
+    int column;
+    int multiple;
+};
+struct Argument {
+    int count;
+    Factor factors[kColumnCount];
+};
+
+// Returns the non-zero multipliers of a term, in summing order.
+constexpr Argument argumentFactors(const Term& term)
 {
-    const double t = daysAt0h(N) + f;
-    const MeanArguments m = meanArguments(t);
-    const double first = sumTerms(kDistanceTerms, m, 0.0, kMeanDistanceEarthRadii, 0, 11);
-    const double second = sumTerms(kDistanceTerms, m, 0.0, 0.0, 11, 21);
-    const double third = sumTerms(kDistanceTerms, m, 0.0, 0.0, 21, 29);
-    const double earthRadii = (first + second) + third;
-    return earthRadii * qx::constants::kEarthRadiusKm;
+    const int multipliers[kColumnCount] = {term.gm, term.fm, term.d, term.gs, term.ls, term.lv, term.node};
+    Argument argument{0, {}};
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (multipliers[c] != 0) {
+            argument.factors[argument.count] = Factor{c, multipliers[c]};
+            argument.count = argument.count + 1;
+        }
+    }
+    return argument;
 }
 
-namespace detail {
+// The arguments of a table's terms, row for row.
+template <std::size_t Count>
+struct Arguments {
+    Argument rows[Count];
+};
 
-// Returns the Moon's geocentric ecliptic longitude and latitude and its
-// right ascension and declination (radians) at t days from J2000.0, for the
-// fixed obliquity; mean equinox of date in the sense of the series.
-MoonPlace moonPlace(double t)
+template <std::size_t Count>
+constexpr Arguments<Count> argumentsOf(const Term (&terms)[Count])
 {
-    const MeanArguments m = meanArguments(t);
-    const double t1 = t / 36525.0 + 1.0;  // Julian centuries from JD 2415020.0
+    Arguments<Count> arguments{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        arguments.rows[i] = argumentFactors(terms[i]);
+    }
+    return arguments;
+}
 
-    const double sumLongitude = sumTerms(kLongitudeTerms, m, t1, 0.0, 0, 55);
-    const double lambda = m.Lm + kTwoPi * sumLongitude / kArcsecPerTurn;
-    const double sumLatitude = sumTerms(kLatitudeTerms, m, t1, 0.0, 0, 38);
+// The largest multiple of each mean argument that a table uses (0 for an
+// argument it leaves out).
+struct LargestMultiples {
+    int of[kColumnCount];
+};
+
+template <std::size_t Count>
+constexpr LargestMultiples largestMultiples(const Term (&terms)[Count])
+{
+    LargestMultiples largest{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        const Argument argument = argumentFactors(terms[i]);
+        for (int j = 0; j < argument.count; ++j) {
+            const Factor f = argument.factors[j];
+            const int size = f.multiple < 0 ? -f.multiple : f.multiple;
+            if (size > largest.of[f.column]) {
+                largest.of[f.column] = size;
+            }
+        }
+    }
+    return largest;
+}
+
+// True when every term has an argument and every multiple fits the
+// recurrence's range.
+template <std::size_t Count>
+constexpr bool fitsMultiples(const Term (&terms)[Count])
+{
+    const LargestMultiples largest = largestMultiples(terms);
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (largest.of[c] > qx::astro::AngleMultiples::kMostMultiple) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (argumentFactors(terms[i]).count == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr Arguments<55> kLongitudeArguments = argumentsOf(kLongitudeTerms);
+constexpr Arguments<38> kLatitudeArguments = argumentsOf(kLatitudeTerms);
+constexpr Arguments<29> kDistanceArguments = argumentsOf(kDistanceTerms);
+static_assert(fitsMultiples(kLongitudeTerms) && fitsMultiples(kLatitudeTerms) && fitsMultiples(kDistanceTerms),
+              "every term has an argument within the multiples");
+
+// The larger of two tables' largest multiples, argument by argument.
+constexpr LargestMultiples eitherOf(const LargestMultiples& a, const LargestMultiples& b)
+{
+    LargestMultiples largest{};
+    for (int c = 0; c < kColumnCount; ++c) {
+        largest.of[c] = a.of[c] > b.of[c] ? a.of[c] : b.of[c];
+    }
+    return largest;
+}
+
+constexpr LargestMultiples kPlaceMultiples =
+    eitherOf(eitherOf(largestMultiples(kLongitudeTerms), largestMultiples(kLatitudeTerms)),
+             largestMultiples(kDistanceTerms));
+constexpr LargestMultiples kDistanceMultiples = largestMultiples(kDistanceTerms);
+static_assert(kGm == 0 && kFm == 1 && kD == 2 && kGs == 3 && kDistanceMultiples.of[kLs] == 0
+                  && kDistanceMultiples.of[kLv] == 0 && kDistanceMultiples.of[kNode] == 0,
+              "the distance uses the first four arguments only");
+
+// The multiples of the mean arguments at one instant, each up to the
+// largest one that the tables in use need.
+struct ColumnMultiples {
+    ColumnMultiples(const MeanArguments& m, const LargestMultiples& needed)
+    {
+        const double values[kColumnCount] = {m.Gm, m.Fm, m.D, m.Gs, m.Ls, m.Lv, m.Node};
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (needed.of[c] > 0) {
+                of[c].fill(values[c], needed.of[c]);
+            }
+        }
+    }
+    // From the sines and cosines of the four arguments of the distance.
+    explicit ColumnMultiples(const qx::astro::SinCos (&distanceArguments)[4])
+    {
+        for (int c = 0; c < 4; ++c) {
+            of[c].fillFrom(distanceArguments[c], kDistanceMultiples.of[c]);
+        }
+    }
+    qx::astro::AngleMultiples of[kColumnCount];
+};
+
+// Returns the sine and cosine of factor J of a term's argument added to
+// value (the angle-addition formulas), then of the factors after it, in
+// summing order. Unrolled at compile time for each term of a table.
+template <const auto& Arguments, std::size_t I, int J>
+qx::astro::SinCos addFactors(const qx::astro::SinCos& value, const ColumnMultiples& m)
+{
+    constexpr Argument argument = Arguments.rows[I];
+    if constexpr (J < argument.count) {
+        constexpr Factor f = argument.factors[J];
+        return addFactors<Arguments, I, J + 1>(qx::astro::addAngles(value, m.of[f.column][f.multiple]), m);
+    } else {
+        return value;
+    }
+}
+
+// Returns term I of a table (units of the table): its coefficient (times
+// T1 where marked) times the sine or cosine of its argument, made from the
+// multiples.
+template <const auto& Terms, const auto& Arguments, std::size_t I>
+double termFromMultiples(const ColumnMultiples& m, double t1)
+{
+    constexpr Term term = Terms[I];
+    constexpr Factor first = Arguments.rows[I].factors[0];
+    const qx::astro::SinCos v = addFactors<Arguments, I, 1>(m.of[first.column][first.multiple], m);
+    const double coefficient = term.timesT1 ? term.coefficient * t1 : term.coefficient;
+    return coefficient * (term.fn == Fn::Sin ? v.sin : v.cos);
+}
+
+template <const auto& Terms, const auto& Arguments, std::size_t From, std::size_t... I>
+double runFromMultiples(const ColumnMultiples& m, double t1, double start, std::index_sequence<I...>)
+{
+    double sum = start;
+    ((sum = sum + termFromMultiples<Terms, Arguments, From + I>(m, t1)), ...);
+    return sum;
+}
+
+// sumTerms with each term's sine or cosine from the multiples: start plus
+// the terms from From up to (not including) To, added in table order.
+template <const auto& Terms, const auto& Arguments, std::size_t From, std::size_t To>
+double sumTermsFromMultiples(const ColumnMultiples& m, double t1, double start)
+{
+    return runFromMultiples<Terms, Arguments, From>(m, t1, start, std::make_index_sequence<To - From>{});
+}
+
+// How a series is summed: from the multiples, or term by term with a call of
+// sin or cos per term (the reference).
+enum class Summing { FromMultiples, TermByTerm };
+
+// Returns the distance series in Earth radii, summed in three runs (rows
+// 1-11 from the constant, 12-21, 22-29), then (first + second) + third;
+// run(start, from, to) sums one run.
+template <typename Run>
+double inThreeRuns(Run run)
+{
+    const double first = run(kMeanDistanceEarthRadii, 0, 11);
+    const double second = run(0.0, 11, 21);
+    const double third = run(0.0, 21, 29);
+    return (first + second) + third;
+}
+
+// The distance series in Earth radii from the multiples, in the three runs
+// of inThreeRuns.
+double distanceEarthRadii(const ColumnMultiples& m)
+{
+    const double first = sumTermsFromMultiples<kDistanceTerms, kDistanceArguments, 0, 11>(m, 0.0, kMeanDistanceEarthRadii);
+    const double second = sumTermsFromMultiples<kDistanceTerms, kDistanceArguments, 11, 21>(m, 0.0, 0.0);
+    const double third = sumTermsFromMultiples<kDistanceTerms, kDistanceArguments, 21, 29>(m, 0.0, 0.0);
+    return (first + second) + third;
+}
+
+// The distance series in Earth radii, term by term.
+double distanceEarthRadiiTermByTerm(const MeanArguments& m)
+{
+    return inThreeRuns([&](double start, std::size_t from, std::size_t to) {
+        return sumTerms(kDistanceTerms, m, 0.0, start, from, to);
+    });
+}
+
+// The Moon's place from the longitude and latitude sums (arcseconds) and the
+// mean longitude; fixed obliquity.
+MoonPlace placeFrom(double Lm, double sumLongitude, double sumLatitude)
+{
+    const double lambda = Lm + kTwoPi * sumLongitude / kArcsecPerTurn;
     const double beta = kTwoPi * sumLatitude / kArcsecPerTurn;
 
     const double cosBeta = std::cos(beta);
@@ -286,6 +494,93 @@ MoonPlace moonPlace(double t)
         alpha = alpha + kTwoPi;
     }
     return MoonPlace{lambda, beta, alpha, delta};
+}
+
+// Returns the place and distance (km) at t days from J2000.0, summed as asked.
+MoonSeries moonSeriesBy(double t, Summing summing)
+{
+    const MeanArguments m = meanArguments(t);
+    const double t1 = t / 36525.0 + 1.0;  // Julian centuries from JD 2415020.0
+    double sumLongitude = 0.0;
+    double sumLatitude = 0.0;
+    double earthRadii = 0.0;
+    if (summing == Summing::FromMultiples) {
+        const ColumnMultiples multiples(m, kPlaceMultiples);
+        sumLongitude = sumTermsFromMultiples<kLongitudeTerms, kLongitudeArguments, 0, 55>(multiples, t1, 0.0);
+        sumLatitude = sumTermsFromMultiples<kLatitudeTerms, kLatitudeArguments, 0, 38>(multiples, t1, 0.0);
+        earthRadii = distanceEarthRadii(multiples);
+    } else {
+        sumLongitude = sumTerms(kLongitudeTerms, m, t1, 0.0, 0, 55);
+        sumLatitude = sumTerms(kLatitudeTerms, m, t1, 0.0, 0, 38);
+        earthRadii = distanceEarthRadiiTermByTerm(m);
+    }
+    return MoonSeries{placeFrom(m.Lm, sumLongitude, sumLatitude), earthRadii * qx::constants::kEarthRadiusKm};
+}
+
+}  // namespace
+
+// Returns the geocentric distance in km at day count N and day fraction f;
+// the series is summed in three runs (rows 1-11 from the constant, 12-21,
+// 22-29) and then (first + second) + third, in Earth radii of 6378.135 km.
+// The sines and cosines come from the multiples of Gm, Fm, D and Gs.
+double MoonRange(double N, double f)
+{
+    const double t = daysAt0h(N) + f;
+    const MeanArguments m = meanArguments(t);
+    const ColumnMultiples multiples(m, kDistanceMultiples);
+    return distanceEarthRadii(multiples) * qx::constants::kEarthRadiusKm;
+}
+
+namespace detail {
+
+// Returns the Moon's geocentric ecliptic longitude and latitude and its
+// right ascension and declination (radians) at t days from J2000.0, for the
+// fixed obliquity; mean equinox of date in the sense of the series.
+MoonPlace moonPlace(double t)
+{
+    return moonSeriesBy(t, Summing::FromMultiples).place;
+}
+
+// The place and the distance (km) at t days from J2000.0 from one set of
+// mean arguments and multiples.
+MoonSeries moonSeries(double t)
+{
+    return moonSeriesBy(t, Summing::FromMultiples);
+}
+
+// The four distance arguments at day count N and day fraction f, and one
+// day's motion of each, backwards.
+DayByDayRange::DayByDayRange(double N, double f)
+{
+    const double t = daysAt0h(N) + f;
+    const LinearArgument* arguments[4] = {&kGmTurns, &kFmTurns, &kDTurns, &kGsTurns};
+    for (int c = 0; c < 4; ++c) {
+        const double x = radiansAt(*arguments[c], t);
+        arguments_[c] = qx::astro::SinCos{std::sin(x), std::cos(x)};
+        const double back = -kTwoPi * arguments[c]->perDay;
+        dayBack_[c] = qx::astro::SinCos{std::sin(back), std::cos(back)};
+    }
+}
+
+// The distance series of MoonRange on the current day, km.
+double DayByDayRange::rangeKm() const
+{
+    const ColumnMultiples multiples(arguments_);
+    return distanceEarthRadii(multiples) * qx::constants::kEarthRadiusKm;
+}
+
+// Turns each argument back by one day's motion.
+void DayByDayRange::previousDay()
+{
+    for (int c = 0; c < 4; ++c) {
+        arguments_[c] = qx::astro::addAngles(arguments_[c], dayBack_[c]);
+    }
+}
+
+// moonSeries summed term by term.
+MoonSeries moonSeriesTermByTerm(double t)
+{
+    return moonSeriesBy(t, Summing::TermByTerm);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "EngineConstants.h"
 #include "ObjectPosition.h"
 
 namespace ObjectPosition {
@@ -31,16 +32,18 @@ double CalcAge(double dayCount)
 // Returns the whole days from the first local minimum of the noon distance
 // met going back from the day after day count x, 0 to 28; 29 when none is
 // found within 31 distance evaluations. Strict comparisons throughout.
+// The noon distances come day by day from one evaluation of the mean
+// arguments (detail::DayByDayRange).
 std::int32_t FindPerigee(double dayCount)
 {
-    double d = dayCount + 1.0;
-    double r = MoonRange(d, kNoon);
+    detail::DayByDayRange noonRange(dayCount + 1.0, kNoon);
+    double r = noonRange.rangeKm();
     bool descending = false;
     std::int32_t i = -1;
     while (i <= kLastSearchIndex) {
         const double previous = r;
-        d = d - 1.0;
-        r = MoonRange(d, kNoon);
+        noonRange.previousDay();
+        r = noonRange.rangeKm();
         if (r < previous) {
             descending = true;
         }

@@ -153,27 +153,32 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
         moon.DaysSincePerigee = static_cast<double>(StoredDaysSincePerigee);
     }
 
-    const double R = MoonRange(N, f);
-    moon.Range = R;
     const double t = d0 + f;
+    // The geocentric place and the distance from one evaluation of the series.
+    const MoonSeries series = moonSeries(t);
+    const double R = series.rangeKm;
+    moon.Range = R;
 
     // Libration (ELP-2000/82 place and IAU 1980 nutation of the astronomy
-    // library) at the Julian Day of the instant, UTC as UT; the DX station gets
-    // a computation of its own unless it stands exactly at the home station.
+    // library) at the Julian Day of the instant, UTC as UT: what depends on the
+    // instant alone is computed once, then each station's correction; the DX
+    // station gets a correction of its own unless it stands exactly at the
+    // home station.
     const bool libration = gLibCalc;
     AstroPhysicalMoonDetails homeLibration;
     AstroPhysicalMoonDetails dxLibration;
     bool dxComputed = false;
     if (libration) {
         const double JD = t + qx::constants::kJ2000JulianDay;
-        homeLibration = AstroPhysicalMoon::CalculateTopocentric(JD, homeLongitude, homeLatitude);
+        const AstroPhysicalMoon::GeocentricLibration geocentric = AstroPhysicalMoon::CalculateGeocentric(JD);
+        homeLibration = AstroPhysicalMoon::CalculateTopocentric(geocentric, homeLongitude, homeLatitude);
         if (!(dxLongitude == homeLongitude && dxLatitude == homeLatitude)) {
-            dxLibration = AstroPhysicalMoon::CalculateTopocentric(JD, dxLongitude, dxLatitude);
+            dxLibration = AstroPhysicalMoon::CalculateTopocentric(geocentric, dxLongitude, dxLatitude);
             dxComputed = true;
         }
     }
 
-    const MoonPlace place = moonPlace(t);
+    const MoonPlace& place = series.place;
     const double alpha = place.rightAscension;
     const double delta = place.declination;
     moon.RAradians = alpha;

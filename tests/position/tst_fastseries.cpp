@@ -1,0 +1,304 @@
+// The periodic series summed from the multiples of their mean arguments
+// (angle-addition recurrences) against the same series summed term by term
+// with a call of sin or cos per term, over 10,000 instants from 1900 to
+// 2100: the engine's lunar series (van Flandern & Pulkkinen 1979), the
+// ELP-2000/82 series and the IAU 1980 nutation (Meeus ch. 47 and 22), and
+// the topocentric libration built on them (Meeus ch. 53). The two ways are
+// the same sums in exact arithmetic; in doubles they may part by the
+// rounding of a few multiplications per term, some 1e-13 degree, far below
+// any digit the program shows. Also the perigee search, whose noon
+// distances go back day by day, against a search with distances taken
+// afresh, term by term, for every day.
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "AstroDate.h"
+#include "AstroInitialise.h"
+#include "AstroMoon.h"
+#include "AstroNutation.h"
+#include "AstroPhysicalMoon.h"
+#include "EngineConstants.h"
+#include "ObjectPosition.h"
+
+namespace {
+
+constexpr double kYear1900JulianDay = 2415020.5;  // 1900 January 1, 0h UT
+constexpr double kYear2100JulianDay = 2488069.5;  // 2100 January 1, 0h UT
+constexpr double kJ2000JulianDay = 2451545.0;
+constexpr int kInstants = 10000;
+
+// Bounds of the issue that asked for the fast sums: angles 1e-9 degree,
+// distances 1e-6 km.
+constexpr double kAngleBoundDeg = 1e-9;
+constexpr double kDistanceBoundKm = 1e-6;
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kArcsecPerDeg = 3600.0;
+
+// Stations of the sweep (degrees, North and West positive): the home and DX
+// stations of the benchmarks, and a pair near the poles.
+struct Station {
+    double latitude;
+    double longitude;
+};
+constexpr Station kStations[] = {{40.0, 75.0}, {52.0, -5.0}, {-89.5, 170.0}, {78.2, -15.6}};
+
+// The i-th instant of the sweep, a Julian Day: 1900 to 2100 in steps of a
+// little over seven days, so that the time of day wanders too.
+double instant(int i)
+{
+    return kYear1900JulianDay + (kYear2100JulianDay - kYear1900JulianDay) * i / (kInstants - 1);
+}
+
+// Angle a - b in degrees folded into -180..180.
+double angleDiffDeg(double a, double b)
+{
+    return std::remainder(a - b, 360.0);
+}
+
+// The largest of |fast - reference| of one quantity over the sweep.
+using Difference = std::function<double(double jd)>;
+
+double worstOver(const Difference& difference, QString& where)
+{
+    double worst = 0.0;
+    for (int i = 0; i < kInstants; ++i) {
+        const double jd = instant(i);
+        const double d = std::abs(difference(jd));
+        if (!(d <= worst)) {  // a NaN counts as worst
+            worst = d;
+            where = QString::number(jd, 'f', 5);
+        }
+    }
+    return worst;
+}
+
+// Days from J2000.0 for the engine, from a Julian Day.
+double engineDays(double jd)
+{
+    return jd - kJ2000JulianDay;
+}
+
+// The topocentric libration of every station, fast and term by term.
+double worstLibration(double jd, bool latitude)
+{
+    const auto fast = AstroPhysicalMoon::CalculateGeocentric(jd);
+    const auto reference = AstroPhysicalMoon::CalculateGeocentricTermByTerm(jd);
+    double worst = 0.0;
+    for (const Station& s : kStations) {
+        const AstroPhysicalMoonDetails a = AstroPhysicalMoon::CalculateTopocentric(fast, s.longitude, s.latitude);
+        const AstroPhysicalMoonDetails b =
+            AstroPhysicalMoon::CalculateTopocentric(reference, s.longitude, s.latitude);
+        const double d = latitude ? a.b - b.b : angleDiffDeg(a.l, b.l);
+        worst = std::abs(d) > worst || std::isnan(d) ? std::abs(d) : worst;
+    }
+    return worst;
+}
+
+// The perigee search as the engine specifies it, each noon distance summed
+// term by term afresh: days back to the first local minimum met going back
+// from the day after the date, 29 when none within 31 distances.
+std::int32_t referencePerigee(double dayCount)
+{
+    auto noonRange = [](double d) {
+        return ObjectPosition::detail::moonSeriesTermByTerm(ObjectPosition::detail::daysAt0h(d) + 0.5).rangeKm;
+    };
+    double d = dayCount + 1.0;
+    double r = noonRange(d);
+    bool descending = false;
+    std::int32_t i = -1;
+    while (i <= 28) {
+        const double previous = r;
+        d = d - 1.0;
+        r = noonRange(d);
+        if (r < previous) {
+            descending = true;
+        }
+        if (previous < r && descending) {
+            break;
+        }
+        i = i + 1;
+    }
+    return i;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Difference)
+
+class FastSeriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        AstroInitialise::initialise();
+        AstroDate::AstroDate();
+    }
+
+    // Each quantity, fast against term by term, over the whole sweep.
+    void fastMatchesTermByTerm_data()
+    {
+        QTest::addColumn<Difference>("difference");
+        QTest::addColumn<double>("bound");
+        using ObjectPosition::detail::moonSeries;
+        using ObjectPosition::detail::moonSeriesTermByTerm;
+        struct Case {
+            const char* name;
+            Difference difference;
+            double bound;
+        };
+        const Case cases[] = {
+            {"low-precision series, longitude (deg)",
+             [](double jd) {
+                 return (moonSeries(engineDays(jd)).place.longitude
+                         - moonSeriesTermByTerm(engineDays(jd)).place.longitude)
+                        * kDegPerRad;
+             },
+             kAngleBoundDeg},
+            {"low-precision series, latitude (deg)",
+             [](double jd) {
+                 return (moonSeries(engineDays(jd)).place.latitude
+                         - moonSeriesTermByTerm(engineDays(jd)).place.latitude)
+                        * kDegPerRad;
+             },
+             kAngleBoundDeg},
+            {"low-precision series, right ascension (deg)",
+             [](double jd) {
+                 return angleDiffDeg(moonSeries(engineDays(jd)).place.rightAscension * kDegPerRad,
+                                     moonSeriesTermByTerm(engineDays(jd)).place.rightAscension * kDegPerRad);
+             },
+             kAngleBoundDeg},
+            {"low-precision series, declination (deg)",
+             [](double jd) {
+                 return (moonSeries(engineDays(jd)).place.declination
+                         - moonSeriesTermByTerm(engineDays(jd)).place.declination)
+                        * kDegPerRad;
+             },
+             kAngleBoundDeg},
+            {"low-precision series, distance (km)",
+             [](double jd) {
+                 return moonSeries(engineDays(jd)).rangeKm - moonSeriesTermByTerm(engineDays(jd)).rangeKm;
+             },
+             kDistanceBoundKm},
+            {"ELP-2000/82, apparent longitude (deg)",
+             [](double jd) {
+                 return angleDiffDeg(AstroMoon::ApparentPlaceAt(jd, 0.0).longitudeDeg,
+                                     AstroMoon::ApparentPlaceTermByTerm(jd, 0.0).longitudeDeg);
+             },
+             kAngleBoundDeg},
+            {"ELP-2000/82, latitude (deg)",
+             [](double jd) {
+                 return AstroMoon::ApparentPlaceAt(jd, 0.0).latitudeDeg
+                        - AstroMoon::ApparentPlaceTermByTerm(jd, 0.0).latitudeDeg;
+             },
+             kAngleBoundDeg},
+            {"ELP-2000/82, distance (km)",
+             [](double jd) {
+                 return AstroMoon::ApparentPlaceAt(jd, 0.0).distanceKm
+                        - AstroMoon::ApparentPlaceTermByTerm(jd, 0.0).distanceKm;
+             },
+             kDistanceBoundKm},
+            {"nutation in longitude (deg)",
+             [](double jd) {
+                 return (AstroNutation::NutationAt(jd).longitude - AstroNutation::NutationTermByTerm(jd).longitude)
+                        / kArcsecPerDeg;
+             },
+             kAngleBoundDeg},
+            {"nutation in obliquity (deg)",
+             [](double jd) {
+                 return (AstroNutation::NutationAt(jd).obliquity - AstroNutation::NutationTermByTerm(jd).obliquity)
+                        / kArcsecPerDeg;
+             },
+             kAngleBoundDeg},
+            {"topocentric libration in longitude, four stations (deg)",
+             [](double jd) { return worstLibration(jd, false); }, kAngleBoundDeg},
+            {"topocentric libration in latitude, four stations (deg)",
+             [](double jd) { return worstLibration(jd, true); }, kAngleBoundDeg},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << c.difference << c.bound;
+        }
+    }
+    void fastMatchesTermByTerm()
+    {
+        QFETCH(Difference, difference);
+        QFETCH(double, bound);
+        QString where;
+        const double worst = worstOver(difference, where);
+        QVERIFY2(worst <= bound, qPrintable(QStringLiteral("%1 at JD %2").arg(worst, 0, 'g', 3).arg(where)));
+    }
+
+    // The one-instant parts of the libration serve every station: a record
+    // from them is the record of a call for that station alone, and the
+    // engine's Moon record carries it for both stations.
+    void librationOncePerInstant()
+    {
+        // 2010 June 15, 06:30 UT as the engine forms its Julian Day
+        const double N = ObjectPosition::JulianDate(15, 6, 2010);
+        const double jd = ObjectPosition::detail::daysAt0h(N) + ObjectPosition::DayFraction(6, 30, 0) + kJ2000JulianDay;
+        const auto geocentric = AstroPhysicalMoon::CalculateGeocentric(jd);
+        for (const Station& s : kStations) {
+            const AstroPhysicalMoonDetails shared = AstroPhysicalMoon::CalculateTopocentric(geocentric, s.longitude, s.latitude);
+            const AstroPhysicalMoonDetails alone = AstroPhysicalMoon::CalculateTopocentric(jd, s.longitude, s.latitude);
+            QCOMPARE(shared.l, alone.l);
+            QCOMPARE(shared.b, alone.b);
+            QCOMPARE(shared.P, alone.P);
+        }
+        ObjectPosition::gLibCalc = true;
+        const MoonClass moon = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, 40.0, 75.0, 52.0, -5.0, 144);
+        ObjectPosition::gLibCalc = false;
+        const AstroPhysicalMoonDetails home = AstroPhysicalMoon::CalculateTopocentric(jd, 75.0, 40.0);
+        const AstroPhysicalMoonDetails dx = AstroPhysicalMoon::CalculateTopocentric(jd, -5.0, 52.0);
+        QCOMPARE(moon.MoonLibrationLongTopo, home.l);
+        QCOMPARE(moon.MoonLibrationLatTopo, home.b);
+        QCOMPARE(moon.DXMoonLibrationLongTopo, dx.l);
+        QCOMPARE(moon.DXMoonLibrationLatTopo, dx.b);
+    }
+
+    // The noon distances day by day stay on the series taken afresh each
+    // day over a whole search (31 days back), and the record's distance is
+    // the one the perigee search starts from.
+    void dayByDayDistances()
+    {
+        double worst = 0.0;
+        for (int i = 0; i < kInstants; i += 10) {
+            const double dayCount = std::floor(instant(i) - 2397547.5);  // day count N of the date
+            ObjectPosition::detail::DayByDayRange noon(dayCount, 0.5);
+            for (int back = 0; back <= 31; ++back) {
+                const double reference =
+                    ObjectPosition::detail::moonSeriesTermByTerm(ObjectPosition::detail::daysAt0h(dayCount - back) + 0.5)
+                        .rangeKm;
+                worst = std::max(worst, std::abs(noon.rangeKm() - reference));
+                if (back == 0) {
+                    QCOMPARE(noon.rangeKm(), ObjectPosition::MoonRange(dayCount, 0.5));
+                }
+                noon.previousDay();
+            }
+        }
+        QVERIFY2(worst <= kDistanceBoundKm, qPrintable(QString::number(worst, 'g', 3)));
+    }
+
+    // The days since perigee on every 7th date from 1900 to 2100, against
+    // the search with each noon distance summed afresh term by term.
+    void perigeeSearchUnchanged()
+    {
+        const double first = std::floor(kYear1900JulianDay - 2397547.5);
+        const double last = std::floor(kYear2100JulianDay - 2397547.5);
+        int dates = 0;
+        for (double N = first; N <= last; N += 7.0) {
+            const std::int32_t found = ObjectPosition::FindPerigee(N);
+            const std::int32_t expected = referencePerigee(N);
+            if (found != expected) {
+                QFAIL(qPrintable(QStringLiteral("day count %1: %2 days, term by term %3").arg(N).arg(found).arg(expected)));
+            }
+            ++dates;
+        }
+        QVERIFY(dates > 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(FastSeriesTest)
+#include "tst_fastseries.moc"
