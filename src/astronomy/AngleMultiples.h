@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace qx::astro {
 
@@ -39,6 +40,7 @@ inline SinCos addAngles(const SinCos& a, const SinCos& b)
 class AngleMultiples {
 public:
     static constexpr int kMostMultiple = 18;
+    static_assert(kMostMultiple < 32, "fillWanted doubles up to 16x");
 
     // Holds only the multiple 0 (sine 0, cosine 1).
     AngleMultiples() { values_[kZero] = kZeroAngle; }
@@ -57,6 +59,31 @@ public:
         values_[kZero] = value;
         for (int k = 1; k <= upTo; ++k) {
             value = addAngles(value, one);
+            values_[kZero + k] = value;
+            values_[kZero - k] = SinCos{-value.sin, value.cos};
+        }
+    }
+
+    // Fills only the multiples k and -k whose bit k is set in wanted
+    // (1 <= k <= kMostMultiple), each from the doubled angles x, 2x, 4x, 8x,
+    // 16x: fewer steps than the recurrence for a few large multiples.
+    void fillWanted(double x, std::uint32_t wanted)
+    {
+        values_[kZero] = kZeroAngle;
+        SinCos doubled[5] = {SinCos{std::sin(x), std::cos(x)}};
+        for (int j = 1; j < 5; ++j) {
+            doubled[j] = addAngles(doubled[j - 1], doubled[j - 1]);
+        }
+        for (int k = 1; k <= kMostMultiple; ++k) {
+            if (((wanted >> k) & 1U) == 0U) {
+                continue;
+            }
+            SinCos value = kZeroAngle;
+            for (int j = 0; j < 5; ++j) {
+                if (((k >> j) & 1) != 0) {
+                    value = addAngles(value, doubled[j]);
+                }
+            }
             values_[kZero + k] = value;
             values_[kZero - k] = SinCos{-value.sin, value.cos};
         }

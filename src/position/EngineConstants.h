@@ -71,6 +71,11 @@ private:
     qx::astro::SinCos dayBack_[4];
 };
 
+// Pol (the station's polarisation angle, radians) from the Moon's azimuth
+// and elevation (radians) and the sine and cosine of the station latitude,
+// for a caller that has them already.
+double polarisationAngle(double azimuthRad, double elevationRad, double sinLatitude, double cosLatitude);
+
 // Sine of an elevation or declination kept within -1..1: rounding can put a
 // sum of products a hair above 1 in the zenith, whose square root would be a
 // NaN. Values already in range pass unchanged.

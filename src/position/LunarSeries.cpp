@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "AngleMultiples.h"
@@ -308,9 +309,10 @@ constexpr Arguments<Count> argumentsOf(const Term (&terms)[Count])
 }
 
 // The largest multiple of each mean argument that a table uses (0 for an
-// argument it leaves out).
+// argument it leaves out), and which multiples it uses (bit k for +-k).
 struct LargestMultiples {
     int of[kColumnCount];
+    std::uint32_t wanted[kColumnCount];
 };
 
 template <std::size_t Count>
@@ -325,6 +327,7 @@ constexpr LargestMultiples largestMultiples(const Term (&terms)[Count])
             if (size > largest.of[f.column]) {
                 largest.of[f.column] = size;
             }
+            largest.wanted[f.column] = largest.wanted[f.column] | (std::uint32_t{1} << size);
         }
     }
     return largest;
@@ -361,6 +364,7 @@ constexpr LargestMultiples eitherOf(const LargestMultiples& a, const LargestMult
     LargestMultiples largest{};
     for (int c = 0; c < kColumnCount; ++c) {
         largest.of[c] = a.of[c] > b.of[c] ? a.of[c] : b.of[c];
+        largest.wanted[c] = a.wanted[c] | b.wanted[c];
     }
     return largest;
 }
@@ -373,6 +377,10 @@ static_assert(kGm == 0 && kFm == 1 && kD == 2 && kGs == 3 && kDistanceMultiples.
                   && kDistanceMultiples.of[kLv] == 0 && kDistanceMultiples.of[kNode] == 0,
               "the distance uses the first four arguments only");
 
+// Multiples up to this are built one after the other; an argument with
+// larger ones (16 Ls and 18 Lv) gets only those it needs, by doubling.
+constexpr int kMostRecurred = 4;
+
 // The multiples of the mean arguments at one instant, each up to the
 // largest one that the tables in use need.
 struct ColumnMultiples {
@@ -380,7 +388,9 @@ struct ColumnMultiples {
     {
         const double values[kColumnCount] = {m.Gm, m.Fm, m.D, m.Gs, m.Ls, m.Lv, m.Node};
         for (int c = 0; c < kColumnCount; ++c) {
-            if (needed.of[c] > 0) {
+            if (needed.of[c] > kMostRecurred) {
+                of[c].fillWanted(values[c], needed.wanted[c]);
+            } else if (needed.of[c] > 0) {
                 of[c].fill(values[c], needed.of[c]);
             }
         }

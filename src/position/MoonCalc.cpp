@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "AngleMultiples.h"
 #include "AstroPhysicalMoon.h"
 #include "AstroPhysicalMoonDetails.h"
 #include "EngineConstants.h"
@@ -31,25 +32,55 @@ struct TopocentricPlace {
     double lhaDeg;
 };
 
+// A station's latitude phi (radians) with the sines and cosines of it and
+// of its multiples that the parallax needs, taken once per station and
+// record (the multiples by the angle-addition formulas).
+struct StationLatitude {
+    double phi;
+    double sinPhi;
+    double cosPhi;
+    double sin2Phi;
+    double cos2Phi;
+    double sin4Phi;
+    double cos4Phi;
+    double cos6Phi;
+};
+
+// Returns the latitude phi (radians) with its sines and cosines.
+StationLatitude stationLatitude(double phi)
+{
+    const qx::astro::AngleMultiples m(phi, 6);
+    return StationLatitude{phi, m[1].sin, m[1].cos, m[2].sin, m[2].cos, m[4].sin, m[4].cos, m[6].cos};
+}
+
+// The Moon's geocentric declination delta (radians) with its sine and cosine.
+struct Declination {
+    double delta;
+    double sinDelta;
+    double cosDelta;
+};
+
 // Returns the Moon's declination, Greenwich and local hour angle (degrees)
 // seen from a station at latitude phi and West longitude lon (radians),
 // from the geocentric alpha, delta, GHA H (radians), mean sidereal time g
 // (hours) and distance R (km). First-order parallax with the station's
 // geocentric latitude (0.1924 degrees correction) and radius.
-TopocentricPlace topocentricPlace(double alpha, double delta, double H, double g, double R,
-                                  double phi, double lon)
+TopocentricPlace topocentricPlace(double alpha, const Declination& d, double H, double g, double R,
+                                  const StationLatitude& station, double lon)
 {
+    const double delta = d.delta;
     const double p0 = std::asin(1.0 / (R / kEarthRadiusKm));  // horizontal parallax
-    const double phiGeocentric = phi - (0.1924 * kTwoPi / 360.0) * std::sin(2.0 * phi);
-    const double rho = 0.99833 + 0.00167 * std::cos(2.0 * phi);
+    const double phiGeocentric = station.phi - (0.1924 * kTwoPi / 360.0) * station.sin2Phi;
+    const double rho = 0.99833 + 0.00167 * station.cos2Phi;
     const double h = H - lon;
-    const double alphaTopo = alpha - p0 * rho * std::cos(phiGeocentric) * std::sin(h) / std::cos(delta);
+    const double cosPhiGeocentric = std::cos(phiGeocentric);
+    const double alphaTopo = alpha - p0 * rho * cosPhiGeocentric * std::sin(h) / d.cosDelta;
     // Parallax in declination without the auxiliary angle gamma = atan(tan phi' / cos h),
     // whose form sin(gamma - delta) / sin gamma is 0 / 0 on the equator:
     // sin phi' sin(gamma - delta) / sin gamma = sin phi' cos delta - cos phi' cos h sin delta.
     const double deltaTopo = delta - p0 * rho
-                             * (std::sin(phiGeocentric) * std::cos(delta)
-                                - std::cos(phiGeocentric) * std::cos(h) * std::sin(delta));
+                             * (std::sin(phiGeocentric) * d.cosDelta
+                                - cosPhiGeocentric * std::cos(h) * d.sinDelta);
     double Htopo = (g / 24.0) * kTwoPi - alphaTopo;
     if (Htopo < 0.0) {
         Htopo = Htopo + kTwoPi;
@@ -77,17 +108,20 @@ struct Horizontal {
 // geocentric delta, GHA H (radians) and distance R (km): geocentric
 // horizontal place, then the parallax in azimuth and zenith distance on the
 // reference ellipsoid.
-Horizontal horizontalPlace(double delta, double H, double R, double phi, double lon)
+Horizontal horizontalPlace(const Declination& d, double H, double R, const StationLatitude& station, double lon)
 {
     const double w = lon - H;
-    const double sinDelta = std::sin(delta);
-    const double cosDelta = std::cos(delta);
-    const double sinPhi = std::sin(phi);
-    const double cosPhi = std::cos(phi);
-    const double s = cosPhi * std::cos(w) * cosDelta + sinDelta * sinPhi;
+    const double sinDelta = d.sinDelta;
+    const double cosDelta = d.cosDelta;
+    const double sinPhi = station.sinPhi;
+    const double cosPhi = station.cosPhi;
+    const double cosW = std::cos(w);
+    const double s = cosPhi * cosW * cosDelta + sinDelta * sinPhi;
     const double e = angleFromSine(s);
-    const double x = sinDelta / (cosPhi * std::cos(e)) - (sinPhi / cosPhi) * std::sin(e) / std::cos(e);
-    const double s2 = clampUnit(sinPhi * sinDelta + cosPhi * cosDelta * std::cos(w));
+    const double sinE = std::sin(e);
+    const double cosE = std::cos(e);
+    const double x = sinDelta / (cosPhi * cosE) - (sinPhi / cosPhi) * sinE / cosE;
+    const double s2 = clampUnit(sinPhi * sinDelta + cosPhi * cosDelta * cosW);
     const double cosE2 = std::sqrt(1.0 - s2 * s2);
     // In the zenith (cosE2 = 0) the azimuth is undefined: take the x direction.
     const double y = cosE2 > 0.0 ? std::sin(w) * cosDelta / cosE2 : 0.0;
@@ -98,9 +132,9 @@ Horizontal horizontalPlace(double delta, double H, double R, double phi, double 
 
     const double A1 = A - kPi;
     const double z = kHalfPi - e;
-    const double u = 0.000536775 * std::sin(2.0 * phi) - 0.000000903 * std::sin(4.0 * phi);
-    const double rho2 = 0.99832005 + 0.00168349 * std::cos(2.0 * phi)
-                        - 0.00000355 * std::cos(4.0 * phi) + 0.00000001 * std::cos(6.0 * phi);
+    const double u = 0.000536775 * station.sin2Phi - 0.000000903 * station.sin4Phi;
+    const double rho2 = 0.99832005 + 0.00168349 * station.cos2Phi - 0.00000355 * station.cos4Phi
+                        + 0.00000001 * station.cos6Phi;
     const double p = kEarthRadiusKm / R;
     const double sinZ = std::sin(z);
     // In the zenith (sin z = 0) the azimuth correction is undefined; it is left out.
@@ -181,6 +215,7 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
     const MoonPlace& place = series.place;
     const double alpha = place.rightAscension;
     const double delta = place.declination;
+    const Declination declination{delta, std::sin(delta), std::cos(delta)};
     moon.RAradians = alpha;
     moon.MoonDecDegrees = delta * kDegPerRad;
 
@@ -201,21 +236,23 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
 
     const double homePhi = homeLatitude * kRadPerDeg;
     const double homeLon = homeLongitude * kRadPerDeg;
-    const TopocentricPlace topo = topocentricPlace(alpha, delta, H, g, R, homePhi, homeLon);
+    const StationLatitude homeStation = stationLatitude(homePhi);
+    const TopocentricPlace topo = topocentricPlace(alpha, declination, H, g, R, homeStation, homeLon);
     moon.MoonDecTopocentric = topo.declinationDeg;
     moon.MoonGHAtopocentric = topo.ghaDeg;
     moon.MoonLHAtopocentric = topo.lhaDeg;
 
-    const Horizontal home = horizontalPlace(delta, H, R, homePhi, homeLon);
+    const Horizontal home = horizontalPlace(declination, H, R, homeStation, homeLon);
     moon.AzHome = home.azimuth * kDegPerRad;
     moon.ElHome = home.elevation * kDegPerRad;
-    const double polHomeDeg = Pol(home.azimuth, home.elevation, homePhi) * kDegPerRad;
+    const double polHomeDeg =
+        polarisationAngle(home.azimuth, home.elevation, homeStation.sinPhi, homeStation.cosPhi) * kDegPerRad;
 
-    const double dxPhi = dxLatitude * kRadPerDeg;
-    const Horizontal dx = horizontalPlace(delta, H, R, dxPhi, dxLongitude * kRadPerDeg);
+    const StationLatitude dxStation = stationLatitude(dxLatitude * kRadPerDeg);
+    const Horizontal dx = horizontalPlace(declination, H, R, dxStation, dxLongitude * kRadPerDeg);
     moon.AzDX = dx.azimuth * kDegPerRad;
     moon.ELDX = dx.elevation * kDegPerRad;
-    const double polDxDeg = Pol(dx.azimuth, dx.elevation, dxPhi) * kDegPerRad;
+    const double polDxDeg = polarisationAngle(dx.azimuth, dx.elevation, dxStation.sinPhi, dxStation.cosPhi) * kDegPerRad;
 
     moon.TotalPol = TotalPolFromDifference(polHomeDeg - polDxDeg);
     moon.MNRdB = MNR(moon.TotalPol);

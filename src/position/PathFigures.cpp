@@ -174,14 +174,24 @@ double dBDegradation(std::int32_t bandMHz, std::int32_t skyTempK, double rangeKm
 // numerator and denominator are 0 the angle is undefined and 0 is returned.
 double Pol(double azimuthRad, double elevationRad, double latitudeRad)
 {
-    const double numerator = std::sin(latitudeRad) * std::cos(elevationRad)
-                             - std::cos(latitudeRad) * std::cos(azimuthRad) * std::sin(elevationRad);
-    const double denominator = std::cos(latitudeRad) * std::sin(azimuthRad);
+    return detail::polarisationAngle(azimuthRad, elevationRad, std::sin(latitudeRad), std::cos(latitudeRad));
+}
+
+namespace detail {
+
+// Pol from the sine and cosine of the latitude.
+double polarisationAngle(double azimuthRad, double elevationRad, double sinLatitude, double cosLatitude)
+{
+    const double numerator = sinLatitude * std::cos(elevationRad)
+                             - cosLatitude * std::cos(azimuthRad) * std::sin(elevationRad);
+    const double denominator = cosLatitude * std::sin(azimuthRad);
     if (numerator == 0.0 && denominator == 0.0) {
         return 0.0;
     }
     return std::atan(numerator / denominator);
 }
+
+}  // namespace detail
 
 // Returns the whole-degree offset in -90..90 for a difference d (degrees)
 // of the two polarisation angles: |d| to the nearest degree, halves away
