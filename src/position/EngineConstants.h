@@ -2,6 +2,9 @@
 // Angle constants and the fixed obliquity shared by the position engine's
 // sources. Not part of the engine's interface.
 
+#include <cstdint>
+#include <functional>
+
 #include "AngleMultiples.h"
 #include "PhysicalConstants.h"
 
@@ -70,6 +73,12 @@ private:
     qx::astro::SinCos arguments_[4];
     qx::astro::SinCos dayBack_[4];
 };
+
+// The perigee search of FindPerigee: nextRange returns the noon distance
+// (km) of the day after the date at its first call and of each day before
+// at every call after; returns the whole days back to the first local
+// minimum, 0 to 28, or 29 when none is met within 31 distances.
+std::int32_t perigeeSearch(const std::function<double()>& nextRange);
 
 // Pol (the station's polarisation angle, radians) from the Moon's azimuth
 // and elevation (radians) and the sine and cosine of the station latitude,

@@ -37,13 +37,27 @@ double CalcAge(double dayCount)
 std::int32_t FindPerigee(double dayCount)
 {
     detail::DayByDayRange noonRange(dayCount + 1.0, kNoon);
-    double r = noonRange.rangeKm();
+    bool first = true;
+    return detail::perigeeSearch([&noonRange, &first] {
+        if (!first) {
+            noonRange.previousDay();
+        }
+        first = false;
+        return noonRange.rangeKm();
+    });
+}
+
+namespace detail {
+
+// The search of FindPerigee over the distances nextRange gives.
+std::int32_t perigeeSearch(const std::function<double()>& nextRange)
+{
+    double r = nextRange();
     bool descending = false;
     std::int32_t i = -1;
     while (i <= kLastSearchIndex) {
         const double previous = r;
-        noonRange.previousDay();
-        r = noonRange.rangeKm();
+        r = nextRange();
         if (r < previous) {
             descending = true;
         }
@@ -54,5 +68,7 @@ std::int32_t FindPerigee(double dayCount)
     }
     return i;
 }
+
+}  // namespace detail
 
 }  // namespace ObjectPosition

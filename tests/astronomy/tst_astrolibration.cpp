@@ -19,13 +19,9 @@ constexpr double kFiveDecimalsDeg = 0.000005 + 1e-12;
 constexpr double kCorrectionToleranceDeg = 1e-9;
 constexpr double kBoundToleranceDeg = 1e-9;
 
-struct Geocentric {
-    AstroPhysicalMoonDetails details;
-    double lambda = 0.0;
-    double beta = 0.0;
-    double epsilon = 0.0;
-    Astro2DCoordinate equatorial;
-};
+// CalculateHelper's record and outputs (the parallax and sidereal time
+// fields stay unused here).
+using Geocentric = AstroPhysicalMoon::GeocentricLibration;
 
 Geocentric geocentric(double jd)
 {

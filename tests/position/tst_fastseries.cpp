@@ -98,31 +98,17 @@ double worstLibration(double jd, bool latitude)
     return worst;
 }
 
-// The perigee search as the engine specifies it, each noon distance summed
-// term by term afresh: days back to the first local minimum met going back
-// from the day after the date, 29 when none within 31 distances.
+// The perigee search with each noon distance summed term by term afresh,
+// from the day after the date backwards.
 std::int32_t referencePerigee(double dayCount)
 {
-    auto noonRange = [](double d) {
-        return ObjectPosition::detail::moonSeriesTermByTerm(ObjectPosition::detail::daysAt0h(d) + 0.5).rangeKm;
-    };
     double d = dayCount + 1.0;
-    double r = noonRange(d);
-    bool descending = false;
-    std::int32_t i = -1;
-    while (i <= 28) {
-        const double previous = r;
+    return ObjectPosition::detail::perigeeSearch([&d] {
+        const double range =
+            ObjectPosition::detail::moonSeriesTermByTerm(ObjectPosition::detail::daysAt0h(d) + 0.5).rangeKm;
         d = d - 1.0;
-        r = noonRange(d);
-        if (r < previous) {
-            descending = true;
-        }
-        if (previous < r && descending) {
-            break;
-        }
-        i = i + 1;
-    }
-    return i;
+        return range;
+    });
 }
 
 }  // namespace
