@@ -48,6 +48,8 @@ MoonPlace moonPlace(double t);
 struct MoonSeries {
     MoonPlace place;
     double rangeKm;
+    double sinDeclination;  // sine and cosine of place.declination
+    double cosDeclination;
 };
 MoonSeries moonSeries(double t);
 

@@ -484,8 +484,9 @@ double distanceEarthRadiiTermByTerm(const MeanArguments& m)
 }
 
 // The Moon's place from the longitude and latitude sums (arcseconds) and the
-// mean longitude; fixed obliquity.
-MoonPlace placeFrom(double Lm, double sumLongitude, double sumLatitude)
+// mean longitude; fixed obliquity. Also gives the sine and cosine of the
+// declination.
+MoonPlace placeFrom(double Lm, double sumLongitude, double sumLatitude, double& sinDelta, double& cosDelta)
 {
     const double lambda = Lm + kTwoPi * sumLongitude / kArcsecPerTurn;
     const double beta = kTwoPi * sumLatitude / kArcsecPerTurn;
@@ -496,7 +497,8 @@ MoonPlace placeFrom(double Lm, double sumLongitude, double sumLatitude)
     const double cosLambda = std::cos(lambda);
     const double s = cosBeta * sinLambda * kSinObliquity + sinBeta * kCosObliquity;
     const double delta = angleFromSine(s);
-    const double cosDelta = std::cos(delta);
+    sinDelta = std::sin(delta);
+    cosDelta = std::cos(delta);
     const double x = cosBeta * cosLambda / cosDelta;
     const double y = (cosBeta * sinLambda * kCosObliquity - sinBeta * kSinObliquity) / cosDelta;
     double alpha = BombProofATN(y, x);
@@ -524,7 +526,10 @@ MoonSeries moonSeriesBy(double t, Summing summing)
         sumLatitude = sumTerms(kLatitudeTerms, m, t1, 0.0, 0, 38);
         earthRadii = distanceEarthRadiiTermByTerm(m);
     }
-    return MoonSeries{placeFrom(m.Lm, sumLongitude, sumLatitude), earthRadii * qx::constants::kEarthRadiusKm};
+    MoonSeries series{};
+    series.place = placeFrom(m.Lm, sumLongitude, sumLatitude, series.sinDeclination, series.cosDeclination);
+    series.rangeKm = earthRadii * qx::constants::kEarthRadiusKm;
+    return series;
 }
 
 }  // namespace

@@ -49,8 +49,12 @@ struct StationLatitude {
 // Returns the latitude phi (radians) with its sines and cosines.
 StationLatitude stationLatitude(double phi)
 {
-    const qx::astro::AngleMultiples m(phi, 6);
-    return StationLatitude{phi, m[1].sin, m[1].cos, m[2].sin, m[2].cos, m[4].sin, m[4].cos, m[6].cos};
+    using qx::astro::addAngles;
+    const qx::astro::SinCos one{std::sin(phi), std::cos(phi)};
+    const qx::astro::SinCos two = addAngles(one, one);
+    const qx::astro::SinCos four = addAngles(two, two);
+    const qx::astro::SinCos six = addAngles(four, two);
+    return StationLatitude{phi, one.sin, one.cos, two.sin, two.cos, four.sin, four.cos, six.cos};
 }
 
 // The Moon's geocentric declination delta (radians) with its sine and cosine.
@@ -215,7 +219,7 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
     const MoonPlace& place = series.place;
     const double alpha = place.rightAscension;
     const double delta = place.declination;
-    const Declination declination{delta, std::sin(delta), std::cos(delta)};
+    const Declination declination{delta, series.sinDeclination, series.cosDeclination};
     moon.RAradians = alpha;
     moon.MoonDecDegrees = delta * kDegPerRad;
 
