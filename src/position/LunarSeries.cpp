@@ -2,7 +2,10 @@
 // T. C. van Flandern and K. F. Pulkkinen, "Low-precision formulae for
 // planetary positions", Astrophysical Journal Supplement 41 (1979) 391:
 // eight mean arguments linear in time, 55 terms in longitude, 38 in latitude
-// and 29 in distance, and a fixed obliquity.
+// and 29 in distance, and a fixed obliquity. The sums take the sine and
+// cosine of each mean argument once per instant and build every term's from
+// them by the angle-addition formulas; the term-by-term sums, a call of sin
+// or cos per term, stay beside them as the reference for the tests.
 
 #include <cmath>
 #include <cstddef>
@@ -298,6 +301,7 @@ struct Arguments {
     Argument rows[Count];
 };
 
+// Returns the arguments of every term of a table, at compile time.
 template <std::size_t Count>
 constexpr Arguments<Count> argumentsOf(const Term (&terms)[Count])
 {
@@ -315,6 +319,7 @@ struct LargestMultiples {
     std::uint32_t wanted[kColumnCount];
 };
 
+// Returns the multiples of each mean argument that a table uses.
 template <std::size_t Count>
 constexpr LargestMultiples largestMultiples(const Term (&terms)[Count])
 {
@@ -433,6 +438,8 @@ double termFromMultiples(const ColumnMultiples& m, double t1)
     return coefficient * (term.fn == Fn::Sin ? v.sin : v.cos);
 }
 
+// Returns start plus the terms From + I, added one after the other in
+// table order (a left fold).
 template <const auto& Terms, const auto& Arguments, std::size_t From, std::size_t... I>
 double runFromMultiples(const ColumnMultiples& m, double t1, double start, std::index_sequence<I...>)
 {
