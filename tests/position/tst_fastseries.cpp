@@ -31,7 +31,7 @@ constexpr double kYear2100JulianDay = 2488069.5;  // 2100 January 1, 0h UT
 constexpr double kJ2000JulianDay = 2451545.0;
 constexpr int kInstants = 10000;
 
-// Bounds of the issue that asked for the fast sums: angles 1e-9 degree,
+// The bounds the fast sums are held to: angles 1e-9 degree,
 // distances 1e-6 km.
 constexpr double kAngleBoundDeg = 1e-9;
 constexpr double kDistanceBoundKm = 1e-6;
