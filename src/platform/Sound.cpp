@@ -157,20 +157,28 @@ SoundState& state()
     return s;
 }
 
-// Run as the application object goes: the thread ends, its objects with it.
-void stopSoundThread()
+// The thread ends, its objects with it; false when the audio system still
+// holds it after the wait (it then goes with the process).
+bool stopSoundThread()
 {
     SoundState& s = state();
     if (s.thread == nullptr) {
-        return;
+        return true;
     }
     s.thread->quit();
     if (!s.thread->wait(QDeadlineTimer(kSoundThreadQuitWaitMs))) {
-        return;  // held by the audio system: it goes with the process
+        return false;
     }
     delete s.thread;
     s.thread = nullptr;
     s.player.clear();
+    return true;
+}
+
+// Run as the application object goes.
+void stopSoundThreadAtExit()
+{
+    stopSoundThread();
 }
 
 // The player in its thread, started with the first sound.
@@ -184,12 +192,17 @@ SoundPlayer* player()
         s.player->moveToThread(s.thread);
         QObject::connect(s.thread, &QThread::finished, s.player.data(), &QObject::deleteLater);
         s.thread->start();
-        qAddPostRoutine(stopSoundThread);
+        qAddPostRoutine(stopSoundThreadAtExit);
     }
     return s.player.data();
 }
 
 }  // namespace
+
+bool Sound::shutDown()
+{
+    return stopSoundThread();
+}
 
 bool Sound::audible()
 {

@@ -28,6 +28,12 @@ public:
     // force it either way.
     static bool audible();
     static void setSilentForTesting(bool silent);
+
+    // Ends the sounds' thread, waiting at most two seconds for it: true when
+    // it has ended (or never started). Quitting does this by itself; a test
+    // does it so that no sound work outlives the test. A later sound starts
+    // the thread again.
+    static bool shutDown();
 };
 
 }  // namespace qx

@@ -217,7 +217,10 @@ void SoundTest::aServerThatHoldsHoldsNoCall()
 
 void SoundTest::cleanupTestCase()
 {
-    server_.release();  // the sound thread is let go and ends with the program
+    // The server goes, so the sound thread is let go at once; it ends here,
+    // while the test still logs what the audio system says as it gives up.
+    server_.release();
+    QVERIFY(qx::Sound::shutDown());
 }
 
 int main(int argc, char** argv)
