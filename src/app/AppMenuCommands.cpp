@@ -82,12 +82,15 @@ bool resetWindowDefaults(AppClass& app)
     if (qx::showMessageDialog(dialog) != qx::DialogButton::Action) {
         return true;
     }
+    // The closes and the defaults after them reach the file in one rewrite.
+    PrefsModule::OneRewrite resetSettings;
     for (const WindowGeometry::ResetClose& window : WindowGeometry::kResetCloseOrder) {
         if (*window.isOpen) {
             closeWindowOfClass(window.windowClass);
         }
     }
     app.RestoreWindowDefaultPrefs();
+    resetSettings.finish();
     qx::Sound::beep();
     AppHooks::call(hooks().showSkedMaker);
     return true;

@@ -463,6 +463,7 @@ void MoonGraph::Event_Open()
 
 void MoonGraph::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
     GlobalsModule::gMoonGraphOpen = false;
 

@@ -277,6 +277,7 @@ void RealtimeWin::Event_Activate()
 
 void RealtimeWin::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     if (!ChangingSize) {
         Menu::instance().itemNamed(kWindowMoonTrack).setChecked(false);
     }

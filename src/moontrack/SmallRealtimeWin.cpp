@@ -181,6 +181,7 @@ void SmallRealtimeWin::Event_Activate()
 
 void SmallRealtimeWin::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     if (!changingsize) {
         Menu::instance().itemNamed(kWindowMoonTrack).setChecked(false);
     }

@@ -228,6 +228,7 @@ void RSourceWin::Event_Open()
 
 void RSourceWin::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     edits_->setSuspended(true);  // the closing moves no accepted value
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
     MapUpdateTimer()->stop();

@@ -412,6 +412,7 @@ bool SkedMakerWin::_FilePrint_Action()
 
 void SkedMakerWin::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
     const WindowGeometry::Keys& keys = WindowGeometry::kSkedMaker;
     const QRect frame = geometry();

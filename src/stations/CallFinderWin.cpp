@@ -244,6 +244,7 @@ void CallFinderWin::Event_Open()
 
 void CallFinderWin::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
     const QRect frame = geometry();
     const int width = std::max(content_->width(), kMinimumSize.width());

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "GlobalsModule.h"
+#include "PrefsModule.h"
 #include "Resources.h"
 
 namespace G = GlobalsModule;
@@ -57,6 +58,7 @@ void World::Event_Open()
 
 void World::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     if (!G::gWorldBigOpen) {
         setWindowMenuCheck(false);  // the other map, while open, keeps the check
     }

@@ -79,6 +79,7 @@ void WorldBig::Event_Open()
 
 void WorldBig::Event_Close()
 {
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     const WindowGeometry::Keys& keys = WindowGeometry::kWorld;
     if (!G::gWorldOpen) {
         setWindowMenuCheck(false);  // the other map, while open, keeps the check

@@ -357,7 +357,10 @@ void CommandsTest::resetClosesOpenWindowsThenWritesDefaults()
     WorldBig stale(&notOpen);
     notOpen = false;
     G::gOpenMoonGraph = true;
+    const int rewritesBefore = PrefsModule::rewriteCount();
     QCOMPARE(Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr), true);
+    // Six closes and the defaults reach the file in one replacement.
+    QCOMPARE(PrefsModule::rewriteCount() - rewritesBefore, 1);
     QCOMPARE(hookLog(), (QStringList{"close RealtimeWin", "close RSourceWin", "close World", "close CallFinderWin",
                                      "close MoonGraph", "close SkedMakerWin", "skedmaker"}));
     QVERIFY(stale.isVisible());
@@ -371,7 +374,9 @@ void CommandsTest::resetWithNoWindowOpen()
 {
     qx::DialogTestDouble dialogs;
     dialogs.queueDialogAnswer(qx::DialogButton::Action);
+    const int rewritesBefore = PrefsModule::rewriteCount();
     QCOMPARE(Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr), true);
+    QCOMPARE(PrefsModule::rewriteCount() - rewritesBefore, 1);
     QCOMPARE(hookLog(), QStringList{"skedmaker"});
     QCOMPARE(qx::Sound::beepCount(), 1);
     for (const GeometryKey& k : kDefaults)

@@ -180,6 +180,34 @@ private slots:
                  stored);
     }
 
+    // Whatever a window stores at its close reaches the file in one
+    // replacement, so a kill between two settings cannot leave half of them.
+    void closingRewritesTheFileOnce_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int w = 0; w < int(std::size(kWindows)); ++w) {
+            QTest::newRow(kWindows[w].name) << w;
+        }
+    }
+    void closingRewritesTheFileOnce()
+    {
+        QFETCH(int, window);
+        const WindowCase& w = kWindows[window];
+        (AppHooks::hooks().*(w.opener))();
+        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QVERIFY(shown != nullptr);
+        shown->setGeometry(QRect(QPoint(321, 87), shown->geometry().size()));
+        const int rewritesBefore = PrefsModule::rewriteCount();
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(PrefsModule::rewriteCount() - rewritesBefore, 1);
+        // The file on disk holds the new place.
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        QCOMPARE(PrefsModule::GetIntegerValue(QString::fromLatin1(w.keys->topKey), -1, false), 87);
+        QCOMPARE(PrefsModule::GetIntegerValue(QString::fromLatin1(w.keys->leftKey), -1, false), 321);
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> root_;
 };
