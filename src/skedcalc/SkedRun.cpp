@@ -1,5 +1,6 @@
 #include "SkedRun.h"
 
+#include <cmath>
 #include <utility>
 
 #include "EchoMeter.h"
@@ -46,6 +47,13 @@ CalendarDay calendarDay(const QDate& date)
     return CalendarDay{year < 0 ? year + 1 : year, month, day};
 }
 
+QString notANumberText(const char* field, int limitDeg)
+{
+    return QStringLiteral("%1 is not a number: type one between -%2 and %2 degrees.")
+        .arg(QString::fromLatin1(field))
+        .arg(limitDeg);
+}
+
 }  // namespace
 
 QString refusalText(RunCheck check)
@@ -56,6 +64,14 @@ QString refusalText(RunCheck check)
     case RunCheck::TooManySteps:
         return QStringLiteral("That range and interval make more than 2,000,000 steps: "
                               "choose a shorter range or a longer interval.");
+    case RunCheck::ALatitudeNotFinite:
+        return notANumberText("Station A Latitude", 90);
+    case RunCheck::ALongitudeNotFinite:
+        return notANumberText("Station A Longitude", 180);
+    case RunCheck::BLatitudeNotFinite:
+        return notANumberText("Station B Latitude", 90);
+    case RunCheck::BLongitudeNotFinite:
+        return notANumberText("Station B Longitude", 180);
     case RunCheck::Ready:
         break;
     }
@@ -85,6 +101,17 @@ RunCheck SkedRun::check() const
     }
     if (inputs_.stepSeconds <= 0 || stepCount() > kMostSteps) {
         return RunCheck::TooManySteps;
+    }
+    const std::pair<double, RunCheck> positions[] = {
+        {inputs_.aLatitude, RunCheck::ALatitudeNotFinite},
+        {inputs_.aLongitude, RunCheck::ALongitudeNotFinite},
+        {inputs_.bLatitude, RunCheck::BLatitudeNotFinite},
+        {inputs_.bLongitude, RunCheck::BLongitudeNotFinite},
+    };
+    for (const auto& [degrees, refusal] : positions) {
+        if (!std::isfinite(degrees)) {
+            return refusal;
+        }
     }
     return RunCheck::Ready;
 }

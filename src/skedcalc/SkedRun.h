@@ -60,7 +60,17 @@ struct SkedInputs {
     double beamwidthDeg = 16.0;
 };
 
-enum class RunCheck { Ready, FinishNotAfterStart, TooManySteps };
+// A position that is not a finite number (a typed "1e999") would make every
+// step a row of "NaN" cells: the run refuses it, naming the field.
+enum class RunCheck {
+    Ready,
+    FinishNotAfterStart,
+    TooManySteps,
+    ALatitudeNotFinite,
+    ALongitudeNotFinite,
+    BLatitudeNotFinite,
+    BLongitudeNotFinite,
+};
 
 // The message a refused run shows (empty for Ready).
 QString refusalText(RunCheck check);
@@ -74,7 +84,8 @@ public:
     const SkedInputs& inputs() const { return inputs_; }
 
     // Whether the run may start: the start strictly before the finish (both
-    // valid dates), and no more than kMostSteps steps.
+    // valid dates), no more than kMostSteps steps, and every latitude and
+    // longitude a finite number (checked in that order).
     RunCheck check() const;
     // The steps from start to finish; 0 when the finish is not after the start.
     std::int64_t stepCount() const;

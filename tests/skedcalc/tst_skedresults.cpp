@@ -23,6 +23,7 @@
 #include "AppHooks.h"
 #include "AstroDate.h"
 #include "AstroInitialise.h"
+#include "ControlLookup.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -259,25 +260,39 @@ private slots:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("finish");
         QTest::addColumn<bool>("oneMinute");
+        QTest::addColumn<QString>("field");  // a position field typed into, and its text
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("finish equal to start") << QDate(2000, 1, 1) << QDate(2000, 1, 1) << false
-                                               << QStringLiteral("Finish must be after Start Date!");
+        const QDate day(2000, 1, 1);
+        QTest::newRow("finish equal to start")
+            << day << day << false << QString() << QString() << QStringLiteral("Finish must be after Start Date!");
         QTest::newRow("ten years at 1 min")
-            << QDate(2000, 1, 1) << QDate(2010, 1, 1) << true
+            << day << QDate(2010, 1, 1) << true << QString() << QString()
             << QStringLiteral("That range and interval make more than 2,000,000 steps: choose a shorter range or a "
                               "longer interval.");
+        QTest::newRow("1e999 as Station A latitude")
+            << day << day.addDays(1) << false << QStringLiteral("HomeLatitude") << QStringLiteral("1e999")
+            << QStringLiteral("Station A Latitude is not a number: type one between -90 and 90 degrees.");
+        QTest::newRow("100,000 digits as Station B longitude")
+            << day << day.addDays(1) << false << QStringLiteral("DXLongitude") << QString(100000, QLatin1Char('9'))
+            << QStringLiteral("Station B Longitude is not a number: type one between -180 and 180 degrees.");
     }
     void refusedRunKeepsTheTable()
     {
         QFETCH(QDate, start);
         QFETCH(QDate, finish);
         QFETCH(bool, oneMinute);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
         QFETCH(QString, message);
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         enterExample(w);
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
         QCOMPARE(w->ResultList()->rowCount(), 10);
+        if (!field.isEmpty()) {
+            qx::controlNamed<QLineEdit>(w, qPrintable(field))->setText(typed);
+        }
         setDates(w, start, finish);
         w->OneMinuteButton()->setChecked(oneMinute);
         w->LibrationCheckbox()->setChecked(true);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
@@ -96,6 +97,8 @@ private slots:
     void stepCount();
     void refusal_data();
     void refusal();
+    void positionNotANumber_data();
+    void positionNotANumber();
     void rowTestOnDisplayedDegrees_data();
     void rowTestOnDisplayedDegrees();
     void workedExample();
@@ -231,6 +234,64 @@ void SkedRunTest::refusal()
             return false;
         });
         QVERIFY(!asked);
+        QVERIFY(rows.empty());
+    }
+}
+
+// A position the fields read as an infinity (a typed "1e999") is refused,
+// naming its field; one far outside its range but finite runs as before.
+void SkedRunTest::positionNotANumber_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<int>("check");
+    QTest::addColumn<QString>("message");
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int field;  // 0 A latitude, 1 A longitude, 2 B latitude, 3 B longitude
+        double degrees;
+        RunCheck check;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A latitude +Inf", 0, inf, RunCheck::ALatitudeNotFinite,
+         "Station A Latitude is not a number: type one between -90 and 90 degrees."},
+        {"A longitude -Inf", 1, -inf, RunCheck::ALongitudeNotFinite,
+         "Station A Longitude is not a number: type one between -180 and 180 degrees."},
+        {"B latitude NaN", 2, std::nan(""), RunCheck::BLatitudeNotFinite,
+         "Station B Latitude is not a number: type one between -90 and 90 degrees."},
+        {"B longitude +Inf", 3, inf, RunCheck::BLongitudeNotFinite,
+         "Station B Longitude is not a number: type one between -180 and 180 degrees."},
+        {"A latitude 100, finite", 0, 100.0, RunCheck::Ready, ""},
+        {"B longitude 1e300, finite", 3, 1e300, RunCheck::Ready, ""},
+    };
+    for (const Case& c : cases) {
+        QTest::newRow(c.name) << c.field << c.degrees << int(c.check) << QString::fromLatin1(c.message);
+    }
+}
+
+void SkedRunTest::positionNotANumber()
+{
+    QFETCH(int, field);
+    QFETCH(double, degrees);
+    QFETCH(int, check);
+    QFETCH(QString, message);
+    SkedInputs in = exampleInputs();
+    double* const fields[] = {&in.aLatitude, &in.aLongitude, &in.bLatitude, &in.bLongitude};
+    *fields[field] = degrees;
+    const SkedRun run(in);
+    QCOMPARE(int(run.check()), check);
+    QCOMPARE(skedcalc::refusalText(run.check()), message);
+    // A refused run takes no step; a finite position, however far out, runs.
+    SkedRows rows;
+    int steps = 0;
+    run.run(rows, [&steps] {
+        ++steps;
+        return false;
+    });
+    QCOMPARE(steps, check == int(RunCheck::Ready) ? 48 : 0);
+    if (check != int(RunCheck::Ready)) {
         QVERIFY(rows.empty());
     }
 }
