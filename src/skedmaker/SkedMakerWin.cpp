@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +67,9 @@ constexpr bool kLibCheckDefault = false;
 
 constexpr int kSliderMaximum = 90;
 constexpr int kSliderPageStep = 20;
+// How long the call lists fill before the event loop has its turn.
+constexpr qint64 kFillSliceMs = 20;
+constexpr int kListLayoutBatch = 2000;
 
 bool sameNumber(double a, double b)
 {
@@ -202,6 +207,10 @@ void SkedMakerWin::CreateControls()
 
     for (QListWidget* list : {HomeCallList(), DXCallList()}) {
         list->setUniformItemSizes(true);  // one row height: a long list lays out at once
+        // Laid out a batch at a time between events: a list growing to two
+        // million calls never holds the event loop for a whole layout.
+        list->setLayoutMode(QListView::Batched);
+        list->setBatchSize(kListLayoutBatch);
     }
 
     PopupSelect()->addItems(QString::fromUtf8(kPopupItems).split(QLatin1Char('\n')));
@@ -367,18 +376,53 @@ void SkedMakerWin::Event_Open()
     // Today's UTC range, as Today sets it (no calculation yet).
     showRange(SkedDates::today(qx::UtcClock::now()));
 
-    // Both call lists: every call sign of the station list, empty entries
-    // left out, duplicates kept, sorted.
-    QStringList calls;
-    calls.reserve(G::gcallsign.size());
-    for (qsizetype i = 1; i < G::gcallsign.size(); ++i) {
-        if (!G::gcallsign[i].isEmpty()) {
-            calls.append(G::gcallsign[i]);
+    fillCallLists();
+}
+
+// Both call lists: every call sign of the station list, empty entries left
+// out, duplicates kept, sorted.
+void SkedMakerWin::fillCallLists()
+{
+    QStringList calls = skedmaker::CallListFeed::callsOfStationList();
+    const bool atOnce = calls.size() <= skedmaker::CallListFeed::kPiece;
+    callFeed_ = std::make_unique<skedmaker::CallListFeed>(std::move(calls));
+    if (atOnce) {
+        while (callFeed_) {
+            fillCallListsPiece();
+        }
+        return;
+    }
+    if (fillTimer_ == nullptr) {
+        fillTimer_ = new QTimer(this);
+        fillTimer_->setObjectName(QStringLiteral("CallListFill"));
+        fillTimer_->setInterval(0);
+        connect(fillTimer_, &QTimer::timeout, this, [this] {
+            qx::guarded([this] {
+                // Pieces for a slice of time, then the event loop's turn.
+                QElapsedTimer slice;
+                slice.start();
+                while (callFeed_ && slice.elapsed() < kFillSliceMs) {
+                    fillCallListsPiece();
+                }
+            });
+        });
+    }
+    fillTimer_->start();
+}
+
+void SkedMakerWin::fillCallListsPiece()
+{
+    const QStringList calls = callFeed_->nextPiece();
+    if (!calls.isEmpty()) {
+        for (QListWidget* list : {HomeCallList(), DXCallList()}) {
+            list->addItems(calls);
         }
     }
-    for (QListWidget* list : {HomeCallList(), DXCallList()}) {
-        list->addItems(calls);
-        list->sortItems(Qt::AscendingOrder);
+    if (callFeed_->done()) {
+        callFeed_.reset();
+        if (fillTimer_ != nullptr) {
+            fillTimer_->stop();
+        }
     }
 }
 
@@ -414,6 +458,10 @@ void SkedMakerWin::Event_Close()
 {
     PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
+    if (fillTimer_ != nullptr) {
+        fillTimer_->stop();  // a list still filling stops with the window
+    }
+    callFeed_.reset();
     const WindowGeometry::Keys& keys = WindowGeometry::kSkedMaker;
     const QRect frame = geometry();
     const int width = std::max(content_->width(), kMinimumSize.width());

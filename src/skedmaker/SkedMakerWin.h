@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "CallListFeed.h"
 #include "SkedDates.h"
 
 class MultiColumnCopyBox;
@@ -31,6 +33,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QTimer;
 class UpDownArrows;
 
 namespace qx {
@@ -238,6 +241,10 @@ private:
     void showRunning(bool running);
     // The end of a close: Close's work, the accessor let go.
     void finishClose();
+    // Both call lists from the station list: a short list at once, a long
+    // one piece by piece from the fill timer while the window is in use.
+    void fillCallLists();
+    void fillCallListsPiece();
     // Station panel handlers shared by A and B.
     struct Panel {
         QListWidget* list;
@@ -275,4 +282,6 @@ private:
     bool closing_ = false;
     // A close came during a run: the run stops and the window closes after it.
     bool closeAfterRun_ = false;
+    std::unique_ptr<skedmaker::CallListFeed> callFeed_;
+    QTimer* fillTimer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "Dialogs.h"
 #include "EventLoopHelpers.h"
+#include "Format.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -157,6 +158,13 @@ void loadLines(qx::stations::StationListParser& parser)
     arrays.install();
 }
 
+QString tooManyLinesText(long long lines)
+{
+    const QString mask = QStringLiteral("###,###,###,###");
+    return QStringLiteral("The station list VIZA3.TXT has %1 lines, more than Quorvane X reads: it reads at most %2.")
+        .arg(qx::formatNumber(double(lines), mask), qx::formatNumber(double(kMaxLines), mask));
+}
+
 void showInvalidPathname()
 {
     qx::showMessageBox(QStringLiteral("Invalid pathname!"));
@@ -192,7 +200,8 @@ void loadcall3(const QString& file)
         const QByteArray& bytes = input.bytes;
         qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (parser.lineCount() > kMaxLines) {
-            throw qx::NilObjectException("station list has too many lines");
+            qx::showMessageBox(tooManyLinesText(parser.lineCount()));
+            return;
         }
         loadLines(parser);
     } catch (const qx::NilObjectException&) {

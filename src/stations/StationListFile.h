@@ -24,7 +24,7 @@ inline const QString kResetItem = QStringLiteral("HelpResetViza3");
 constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 // Every line costs an entry in each of the nine arrays, even an empty one:
 // a file of more lines (64 MiB of bare line ends would take gigabytes) is
-// not loaded.
+// not loaded, and the message says so with both counts.
 constexpr long long kMaxLines = 2000000;
 
 // Locates VIZA3.TXT (stored location, folder choice or the program's folder)

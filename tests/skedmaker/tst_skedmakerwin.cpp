@@ -17,9 +17,11 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <memory>
 
 #include "AppHooks.h"
+#include "CallListFeed.h"
 #include "ClippedTexts.h"
 #include "Folders.h"
 #include "Format.h"
@@ -431,6 +433,35 @@ private slots:
         QCOMPARE(dateTexts(w), (QStringList{"2009", "12", "31", "2010", "1", "1"}));
         QCOMPARE(calculations_, 0);
         QCOMPARE(w->BandText()->text(), QStringLiteral("1296 MHz"));
+    }
+
+    // A long station list fills the call lists after the window shows, a
+    // piece at a time, the event loop running between pieces; a close while
+    // it fills stops it.
+    void longCallListFillsInPieces()
+    {
+        constexpr int kStations = 3 * int(skedmaker::CallListFeed::kPiece) + 17;
+        G::resetStationArrays(kStations);
+        QStringList expected;
+        for (int i = 1; i <= kStations; ++i) {
+            // Written in descending order, every call twice over the list.
+            G::gcallsign[i] = QStringLiteral("Q%1").arg((kStations - i) / 2, 6, 10, QLatin1Char('0'));
+            expected << G::gcallsign[i];
+        }
+        std::sort(expected.begin(), expected.end());
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->HomeCallList()->count() < kStations);  // still filling while the window is in use
+        QTRY_COMPARE_WITH_TIMEOUT(w->DXCallList()->count(), kStations, 60000);
+        QCOMPARE(listTexts(w->HomeCallList()), expected);
+        QCOMPARE(listTexts(w->DXCallList()), expected);
+        // Reopened and closed while it fills: nothing fills a window that is
+        // gone (the sanitizers stop the test on a use after free).
+        closeWindow();
+        QVERIFY(openWindow() != nullptr);
+        closeWindow();
+        QTest::qWait(50);
     }
 
     // ---- dates --------------------------------------------------------------------

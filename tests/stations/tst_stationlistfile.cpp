@@ -221,7 +221,10 @@ private slots:
         QTest::newRow("no file at all") << QString() << kInvalidPathname;
         QTest::newRow("a folder") << QStringLiteral("FOLDER") << kInvalidPathname;
         QTest::newRow("missing file") << QStringLiteral("MISSING") << kDoesNotExist;
-        QTest::newRow("more lines than a list holds") << QStringLiteral("MANYLINES") << kInvalidPathname;
+        QTest::newRow("more lines than a list holds")
+            << QStringLiteral("MANYLINES")
+            << QStringLiteral("The station list VIZA3.TXT has 2,000,001 lines, more than Quorvane X reads: "
+                              "it reads at most 2,000,000.");
         // Opened without blocking and checked as opened: none of these is read.
         QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
         QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kInvalidPathname;
