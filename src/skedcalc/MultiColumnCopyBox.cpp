@@ -158,12 +158,30 @@ void MultiColumnCopyBox::Event_EnableMenuItems()
 
 bool MultiColumnCopyBox::_EditCopy_Action()
 {
-    const bool skd80 = PrefsModule::GetBooleanValue(kSeparatorSetting, kSeparatorDefault, false);
-    skedcalc::YieldPacer pacer;  // a long selection lets the event loop run while it is copied
-    const QString text =
-        skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80), [&pacer] { pacer(); });
-    QGuiApplication::clipboard()->setText(text);
+    const auto copy = [this] {
+        const bool skd80 = PrefsModule::GetBooleanValue(kSeparatorSetting, kSeparatorDefault, false);
+        std::optional<QString> text;
+        {
+            // A long selection lets the event loop run while it is copied.
+            skedcalc::RunPacer pacer;
+            text = skedcalc::copyTextUnlessStopped(*rows_, selectedRows(), skedcalc::copySeparator(skd80),
+                                                   [&pacer] { return pacer.stopRequested(); });
+        }
+        if (text.has_value()) {
+            QGuiApplication::clipboard()->setText(*text);
+        }
+    };
+    if (longWork_) {
+        longWork_(copy);
+    } else {
+        copy();
+    }
     return false;
+}
+
+void MultiColumnCopyBox::setLongWorkRunner(LongWorkRunner runner)
+{
+    longWork_ = std::move(runner);
 }
 
 bool MultiColumnCopyBox::_EditSelectAll_Action()

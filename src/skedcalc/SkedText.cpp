@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <iterator>
 
+#include "FileFailure.h"
 #include "QuorvaneVersion.h"
 #include "SkedCells.h"
 #include "SkedResultModel.h"
@@ -41,6 +43,58 @@ QString headerText(const SkedHeader& header, const QString& namesLine)
 {
     return titleLine() + kLineEnd + moonDataLine(header) + kLineEnd + namesLine + kLineEnd;
 }
+
+// A file written whole or not at all: the bytes go to a temporary file that
+// replaces the old one only at commit; any failure cancels it, keeping the
+// system's reason for the message.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const QString& path) : path_(path), file_(path) {}
+    ~WholeFileWriter() { cancel(); }
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    bool open() { return check([this] { return file_.open(QIODevice::WriteOnly); }); }
+    bool write(const QByteArray& bytes)
+    {
+        return check([&] { return file_.write(bytes) == bytes.size(); });
+    }
+    bool commit()
+    {
+        const bool done = check([this] { return file_.commit(); });
+        committed_ = done;
+        return done;
+    }
+    void cancel()
+    {
+        if (!committed_ && file_.isOpen()) {
+            file_.cancelWriting();
+            file_.commit();  // a cancelled commit removes the temporary file
+        }
+    }
+    QString failure() const
+    {
+        return QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(path_), reason_);
+    }
+
+private:
+    template <typename Step>
+    bool check(Step step)
+    {
+        errno = 0;
+        if (step()) {
+            return true;
+        }
+        reason_ = qx::fileFailureReason(file_, errno);
+        cancel();
+        return false;
+    }
+
+    QString path_;
+    QSaveFile file_;
+    QString reason_;
+    bool committed_ = false;
+};
 
 }  // namespace
 
@@ -103,6 +157,15 @@ QChar copySeparator(bool skd80)
 
 QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator, const EachRow& eachRow)
 {
+    return *copyTextUnlessStopped(table, selected, separator, [&eachRow] {
+        passRow(eachRow);
+        return false;
+    });
+}
+
+std::optional<QString> copyTextUnlessStopped(const SkedResultModel& table, const RowSelection& selected,
+                                             QChar separator, const StopCheck& stopRequested)
+{
     QString text;
     const int columns = table.columnCount();
     for (const RowSpan& span : selected) {
@@ -112,7 +175,9 @@ QString copyText(const SkedResultModel& table, const RowSelection& selected, QCh
                 text += separator;
             }
             text += kLineEnd;
-            passRow(eachRow);
+            if (stopRequested && stopRequested()) {
+                return std::nullopt;
+            }
         }
     }
     return text;
@@ -158,14 +223,44 @@ QString dragText(const SkedResultModel& table, const SkedHeader& header, const R
 
 std::optional<QString> saveTextFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    WholeFileWriter file(path);
+    if (file.open() && file.write(text.toUtf8()) && file.commit()) {
         return std::nullopt;
     }
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(path), reason);
+    return file.failure();
+}
+
+QString exportStoppedText(const QString& path)
+{
+    return QStringLiteral("The export was stopped: nothing was written to \"%1\".").arg(QDir::toNativeSeparators(path));
+}
+
+ExportOutcome exportTextFile(const QString& path, const SkedResultModel& table, const SkedHeader& header,
+                             bool spread, const StopCheck& stopRequested)
+{
+    WholeFileWriter file(path);
+    if (!file.open()) {
+        return {ExportEnd::Failed, file.failure()};
+    }
+    QByteArray piece = headerText(header, spread ? spreadNamesLine() : fullNamesLine(header.echoWidth)).toUtf8();
+    const int rows = table.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        piece += (spread ? spreadRowLine(table, row) : fullRowLine(table, row)).toUtf8();
+        if (piece.size() >= kExportPieceBytes) {
+            if (!file.write(piece)) {
+                return {ExportEnd::Failed, file.failure()};
+            }
+            piece.clear();
+        }
+        if (stopRequested && stopRequested()) {
+            file.cancel();
+            return {ExportEnd::Stopped, QString()};
+        }
+    }
+    if (!file.write(piece) || !file.commit()) {
+        return {ExportEnd::Failed, file.failure()};
+    }
+    return {ExportEnd::Saved, QString()};
 }
 
 }  // namespace skedcalc

@@ -66,6 +66,10 @@ QChar copySeparator(bool skd80);
 using EachRow = std::function<void()>;
 QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator,
                  const EachRow& eachRow = {});
+// The copy, asking stopRequested after every row; nothing once it answers true.
+using StopCheck = std::function<bool()>;
+std::optional<QString> copyTextUnlessStopped(const SkedResultModel& table, const RowSelection& selected,
+                                             QChar separator, const StopCheck& stopRequested);
 QString exportAllText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
 QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
 // spread: the drag began with Alt or Shift held.
@@ -74,7 +78,25 @@ QString dragText(const SkedResultModel& table, const SkedHeader& header, const R
 
 // Writes text to path as UTF-8, whole or not at all (an old file stays as it
 // was when the write fails). Nothing on success; the message to show on
-// failure, naming the file and the reason.
+// failure, naming the file and the system's reason ("No space left on
+// device").
 std::optional<QString> saveTextFile(const QString& path, const QString& text);
+
+// An export (Export All, or Export Spread when spread) written into path
+// while it is made, a piece of at most kExportPieceBytes at a time, so the
+// memory it takes does not grow with the table. stopRequested is asked
+// after every row; true ends the export with nothing written (an old file
+// stays as it was, no temporary file is left). Like saveTextFile, whole or
+// not at all.
+constexpr qsizetype kExportPieceBytes = 64 * 1024;
+enum class ExportEnd { Saved, Stopped, Failed };
+struct ExportOutcome {
+    ExportEnd end = ExportEnd::Saved;
+    QString message;  // Failed: what to show
+};
+// What a stopped export says.
+QString exportStoppedText(const QString& path);
+ExportOutcome exportTextFile(const QString& path, const SkedResultModel& table, const SkedHeader& header,
+                             bool spread, const StopCheck& stopRequested = {});
 
 }  // namespace skedcalc

@@ -63,6 +63,7 @@ void SkedMakerWin::connectResultList()
     list->setContextualMenuActionHandler(
         [this](const QString& itemText) { return ResultList_ContextualMenuAction(itemText); });
     list->setDragRowHandler([this](QDrag& drag) { return ResultList_DragRow(drag); });
+    list->setLongWorkRunner([this](const std::function<void()>& work) { runLongWork(work); });
 }
 
 skedcalc::SkedHeader SkedMakerWin::headerFromControls() const
@@ -75,6 +76,41 @@ skedcalc::SkedHeader SkedMakerWin::resultHeader() const
 {
     const std::optional<skedcalc::SkedHeader>& kept = ResultList()->rows()->header();
     return kept.has_value() ? *kept : headerFromControls();
+}
+
+SkedMakerWin::BusyIndication::BusyIndication(SkedMakerWin* window) : window_(window)
+{
+    window_->showRunning(true);
+}
+
+SkedMakerWin::BusyIndication::~BusyIndication()
+{
+    qx::guarded([this] { window_->showRunning(false); });
+}
+
+SkedMakerWin::LongWork::LongWork(SkedMakerWin* window) : window_(window)
+{
+    window_->calculating_ = true;
+}
+
+SkedMakerWin::LongWork::~LongWork()
+{
+    window_->calculating_ = false;
+    if (window_->closeAfterRun_) {
+        window_->finishClose();
+        window_->deleteLater();
+    }
+}
+
+bool SkedMakerWin::runLongWork(const std::function<void()>& work)
+{
+    if (calculating_) {
+        return false;
+    }
+    const LongWork longWork(this);
+    const BusyIndication busy(this);
+    work();
+    return true;
 }
 
 void SkedMakerWin::showRunning(bool running)
@@ -147,18 +183,7 @@ void SkedMakerWin::MoonDataCalculate()
     table->startRun(columns, in.bandMHz, header);
     list->setColumnCount(columns);
 
-    // The busy indication goes however the run ends.
-    class Running {
-    public:
-        explicit Running(SkedMakerWin* window) : window_(window) { window_->showRunning(true); }
-        ~Running() { qx::guarded([this] { window_->showRunning(false); }); }
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-
-    private:
-        SkedMakerWin* window_;
-    };
-    const Running running(this);
+    const BusyIndication running(this);  // it goes however the run ends
     {
         skedcalc::RunPacer pacer([table] { table->publish(); });
         pacer.yieldNow();  // the busy indication shows before the loop holds the event loop
@@ -206,25 +231,32 @@ bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)
     return true;
 }
 
-// The whole text is made before the dialog opens; a failed write says so
-// and leaves an old file as it was.
+// The save dialog first; then the rows go into the file a piece at a time,
+// the event loop running meanwhile. Esc stops the export with nothing
+// written; a failed write says why. Either way an old file stays as it was.
 void SkedMakerWin::exportResults(bool spread)
 {
-    const skedcalc::SkedResultModel& table = *ResultList()->rows();
-    const skedcalc::SkedHeader header = resultHeader();
-    skedcalc::YieldPacer pacer;  // a long table lets the event loop run while its text is made
-    const skedcalc::EachRow eachRow = [&pacer] { pacer(); };
-    const QString text = spread ? skedcalc::exportSpreadText(table, header, eachRow)
-                                : skedcalc::exportAllText(table, header, eachRow);
+    if (calculating_) {
+        return;
+    }
     const QString path = qx::chooseSaveFile(spread ? QStringLiteral("spread.txt") : QStringLiteral("export.txt"),
                                             FileTypes::TextPlain().filterText(), this);
     if (path.isEmpty()) {
         return;
     }
-    if (const std::optional<QString> failure = skedcalc::saveTextFile(path, text)) {
-        qx::Sound::beep();
-        qx::showMessageBox(*failure);
-    }
+    runLongWork([this, &path, spread] {
+        const skedcalc::ExportOutcome outcome = [&] {
+            skedcalc::RunPacer pacer;
+            return skedcalc::exportTextFile(path, *ResultList()->rows(), resultHeader(), spread,
+                                            [&pacer] { return pacer.stopRequested(); });
+        }();
+        if (outcome.end == skedcalc::ExportEnd::Failed) {
+            qx::Sound::beep();
+            qx::showMessageBox(outcome.message);
+        } else if (outcome.end == skedcalc::ExportEnd::Stopped) {
+            qx::showMessageBox(skedcalc::exportStoppedText(path));
+        }
+    });
 }
 
 // What is dragged is the whole selection, whichever row the drag began on;

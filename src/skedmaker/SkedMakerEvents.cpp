@@ -360,9 +360,8 @@ void SkedMakerWin::Calculate_Action()
     // Both switches hold for exactly the run, however it ends.
     class RunSwitches {
     public:
-        explicit RunSwitches(SkedMakerWin* window, bool libration) : window_(window)
+        explicit RunSwitches(bool libration)
         {
-            window->calculating_ = true;
             G::gPauseRealtimeSpread = true;
             ObjectPosition::gLibCalc = libration;
         }
@@ -370,35 +369,12 @@ void SkedMakerWin::Calculate_Action()
         {
             ObjectPosition::gLibCalc = false;
             G::gPauseRealtimeSpread = false;
-            if (!window_.isNull()) {
-                window_->calculating_ = false;
-            }
         }
         RunSwitches(const RunSwitches&) = delete;
         RunSwitches& operator=(const RunSwitches&) = delete;
-
-    private:
-        QPointer<SkedMakerWin> window_;
     };
-    // Closed during the run: the close happens after it, however it ends.
-    class CloseAfterRun {
-    public:
-        explicit CloseAfterRun(SkedMakerWin* window) : window_(window) {}
-        ~CloseAfterRun()
-        {
-            if (window_->closeAfterRun_) {
-                window_->finishClose();
-                window_->deleteLater();
-            }
-        }
-        CloseAfterRun(const CloseAfterRun&) = delete;
-        CloseAfterRun& operator=(const CloseAfterRun&) = delete;
-
-    private:
-        SkedMakerWin* window_;
-    };
-    const CloseAfterRun closeAfterRun(this);
-    const RunSwitches run(this, LibrationCheckbox()->isChecked());
+    const LongWork work(this);  // a close during the run happens after it
+    const RunSwitches run(LibrationCheckbox()->isChecked());
     if (calculationObserver()) {
         calculationObserver()();
     }

@@ -241,6 +241,34 @@ private:
     void showRunning(bool running);
     // The end of a close: Close's work, the accessor let go.
     void finishClose();
+    // Long work (a run, an export, a copy, a print) holds the window while it
+    // lasts: no other long work starts (isCalculating()), and a close asked
+    // for meanwhile happens after it, however it ends.
+    class LongWork {
+    public:
+        explicit LongWork(SkedMakerWin* window);
+        ~LongWork();
+        LongWork(const LongWork&) = delete;
+        LongWork& operator=(const LongWork&) = delete;
+
+    private:
+        SkedMakerWin* window_;
+    };
+    // The busy indication ("Press Esc to Abort", the barber pole, Calculate
+    // off) for as long as it lives.
+    class BusyIndication {
+    public:
+        explicit BusyIndication(SkedMakerWin* window);
+        ~BusyIndication();
+        BusyIndication(const BusyIndication&) = delete;
+        BusyIndication& operator=(const BusyIndication&) = delete;
+
+    private:
+        SkedMakerWin* window_;
+    };
+    // Runs work as long work with the busy indication; false (nothing run)
+    // while other long work lasts.
+    bool runLongWork(const std::function<void()>& work);
     // Both call lists from the station list: a short list at once, a long
     // one piece by piece from the fill timer while the window is in use.
     void fillCallLists();

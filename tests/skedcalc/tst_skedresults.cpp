@@ -537,6 +537,79 @@ private slots:
         QVERIFY(ticksWhileExporting >= 1);
     }
 
+    // A long Export All or Copy: Esc stops it (the old file, the clipboard
+    // as they were, a message for the export); a close asked for meanwhile
+    // waits for its end and then happens.
+    void longWorkStopsOrCloses_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Export All, Esc") << false << true;
+        QTest::newRow("Export All, close") << false << false;
+        QTest::newRow("Copy, Esc") << true << true;
+        QTest::newRow("Copy, close") << true << false;
+    }
+    void longWorkStopsOrCloses()
+    {
+        QFETCH(bool, copy);
+        QFETCH(bool, escape);
+        constexpr int kRows = 50000;  // long enough for a turn of the event loop in a Release build
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QPointer<SkedMakerWin> window(w);
+        skedcalc::SkedResultModel* table = w->ResultList()->rows();
+        table->startRun(14, 144, skedcalc::SkedHeader{});
+        table->store().resize(kRows);
+        table->publish();
+        const QString path = root_->filePath(QStringLiteral("all.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old sked\n");
+        }
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bool busySeen = false;
+        // At the work's first turn of the event loop.
+        QTimer::singleShot(0, w, [w, escape, &busySeen] {
+            busySeen = w->isCalculating() && w->HaltText()->isVisible() && !w->Calculate()->isEnabled();
+            if (escape) {
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            } else {
+                w->close();
+            }
+        });
+        if (copy) {
+            w->ResultList()->selectAll();
+            QVERIFY(!w->ResultList()->_EditCopy_Action());
+        } else {
+            dialogs_->queueSaveFileAnswer(path);
+            QVERIFY(w->ResultList()->chooseContextualItem(QStringLiteral("Export All")));
+        }
+        QVERIFY(busySeen);
+        if (escape) {
+            QCOMPARE(fileBytes(path), QByteArray("old sked\n"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            QCOMPARE(dialogs_->messages(),
+                     copy ? QStringList() : QStringList{skedcalc::exportStoppedText(path)});
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->isCalculating());
+            QVERIFY(!w->HaltText()->isVisible());
+        } else {
+            if (copy) {
+                QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), kRows);
+            } else {
+                QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + kRows);
+            }
+            QVERIFY(dialogs_->messages().isEmpty());
+            QVERIFY(SkedMakerWin::openInstance() == nullptr);
+            QVERIFY(!G::gSkedMakerWinOpen);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window.isNull());
+        }
+        QCOMPARE(QDir(root_->path()).entryList({QStringLiteral("all.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"all.txt"});
+    }
+
     void exportIntoAnUnwritableFolder()
     {
         SkedMakerWin* w = openWindow();

@@ -8,6 +8,7 @@
 #include "SkedExample.h"
 #include "SkedResultModel.h"
 #include "SkedText.h"
+#include "SmallFileSystem.h"
 
 using skedcalc::RowSelection;
 using skedcalc::SkedHeader;
@@ -75,6 +76,12 @@ private slots:
     void saveFailure_data();
     void saveFailure();
     void failedSaveKeepsOldFile();
+    void exportFileInPieces_data();
+    void exportFileInPieces();
+    void stoppedExportKeepsOldFile();
+    void copyStopped();
+    void fullDiskNamesTheReason_data();
+    void fullDiskNamesTheReason();
 };
 
 void SkedTextTest::copy_data()
@@ -282,6 +289,137 @@ void SkedTextTest::failedSaveKeepsOldFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+}
+
+// Written a piece at a time, the file holds exactly the text the export
+// makes whole, also across many pieces.
+void SkedTextTest::exportFileInPieces_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<bool>("echoWidth");
+    struct Case {
+        const char* name;
+        int rows;
+        bool spread;
+        bool echoWidth;
+    };
+    const Case cases[] = {
+        {"Export All, empty list", 0, false, false},
+        {"Export All, one row", 1, false, true},
+        {"Export All, many pieces", 3000, false, true},
+        {"Export Spread, many pieces", 3000, true, true},
+        {"Export Spread, no Echo Width", 5, true, false},
+    };
+    for (const Case& c : cases) {
+        QTest::newRow(c.name) << c.rows << c.spread << c.echoWidth;
+    }
+}
+
+void SkedTextTest::exportFileInPieces()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, spread);
+    QFETCH(bool, echoWidth);
+    SkedResultModel table;
+    fill(table, rows, echoWidth);
+    const QString whole = spread ? skedcalc::exportSpreadText(table, exampleHeader(echoWidth))
+                                 : skedcalc::exportAllText(table, exampleHeader(echoWidth));
+    if (rows == 3000) {
+        QVERIFY(whole.toUtf8().size() > skedcalc::kExportPieceBytes);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.txt"));
+    int asked = 0;
+    const skedcalc::ExportOutcome outcome =
+        skedcalc::exportTextFile(path, table, exampleHeader(echoWidth), spread, [&asked] {
+            ++asked;
+            return false;
+        });
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Saved));
+    QCOMPARE(asked, rows);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), whole.toUtf8());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
+}
+
+// Stopped half-way (Esc): nothing written, the old file whole, no temporary.
+void SkedTextTest::stoppedExportKeepsOldFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("all.txt"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old sked\n");
+    }
+    SkedResultModel table;
+    fill(table, 3000, true);
+    int asked = 0;
+    const skedcalc::ExportOutcome outcome =
+        skedcalc::exportTextFile(path, table, exampleHeader(true), false, [&asked] { return ++asked == 2000; });
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Stopped));
+    QCOMPARE(asked, 2000);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.txt"});
+    QCOMPARE(skedcalc::exportStoppedText(path),
+             QStringLiteral("The export was stopped: nothing was written to \"%1\".").arg(path));
+}
+
+void SkedTextTest::copyStopped()
+{
+    SkedResultModel table;
+    fill(table, 5, false);
+    const skedcalc::RowSelection all{{0, 4}};
+    int asked = 0;
+    QCOMPARE(skedcalc::copyTextUnlessStopped(table, all, QLatin1Char(','), [&asked] { return ++asked == 3; }),
+             std::optional<QString>());
+    QCOMPARE(asked, 3);
+    QCOMPARE(skedcalc::copyTextUnlessStopped(table, all, QLatin1Char(','), [] { return false; }),
+             std::optional<QString>(skedcalc::copyText(table, all, QLatin1Char(','))));
+}
+
+// On a real full file system the message gives the system's reason; the old
+// file stays whole and no temporary is left.
+void SkedTextTest::fullDiskNamesTheReason_data()
+{
+    QTest::addColumn<bool>("inPieces");
+    QTest::newRow("Export All in pieces") << true;
+    QTest::newRow("a whole text saved") << false;
+}
+
+void SkedTextTest::fullDiskNamesTheReason()
+{
+    QFETCH(bool, inPieces);
+    qxtest::SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted()) {
+        QSKIP("no small file system can be mounted here (needs root)");
+    }
+    const QString path = disk.filePath(QStringLiteral("all.txt"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old sked\n");
+    }
+    disk.fill(QStringLiteral("filler"), 8 * 1024);
+    SkedResultModel table;
+    fill(table, 3000, true);
+    std::optional<QString> message;
+    if (inPieces) {
+        const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(true), false);
+        QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
+        message = outcome.message;
+    } else {
+        message = skedcalc::saveTextFile(path, skedcalc::exportAllText(table, exampleHeader(true)));
+    }
+    QCOMPARE(message, std::optional<QString>(QStringLiteral("\"%1\" could not be saved: No space left on device.").arg(path)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+    QCOMPARE(disk.entries(), (QStringList{"all.txt", "filler"}));
 }
 
 QTEST_GUILESS_MAIN(SkedTextTest)

@@ -1,0 +1,18 @@
+#include "FileFailure.h"
+
+#include <cstring>
+
+namespace qx {
+
+QString fileFailureReason(const QFileDevice& file, int errorNumber)
+{
+    const QString own = file.errorString();
+    const bool ownSaysNothing = file.error() == QFileDevice::NoError || own.isEmpty()
+                                || own == QLatin1String("Unknown error");
+    if (ownSaysNothing && errorNumber != 0) {
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+    return own;
+}
+
+}  // namespace qx

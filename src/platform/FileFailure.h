@@ -1,0 +1,18 @@
+#pragma once
+// Why a file could not be written, in the system's words. Qt's text for a
+// failed write is often no more than "Unknown error" (a full disk among
+// them); the error number the failing call left says more.
+//     errno = 0;
+//     if (file.write(bytes) != bytes.size()) {
+//         const QString reason = qx::fileFailureReason(file, errno);
+
+#include <QFileDevice>
+#include <QString>
+
+namespace qx {
+
+// Qt's text for the file's error when it names one, else the C library's
+// text for errorNumber (when not 0), else Qt's text as it is.
+QString fileFailureReason(const QFileDevice& file, int errorNumber);
+
+}  // namespace qx
