@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -453,6 +454,10 @@ private slots:
         QVERIFY(w != nullptr);
         QVERIFY(w->isVisible());
         QVERIFY(w->HomeCallList()->count() < kStations);  // still filling while the window is in use
+        // The driver holds the window's timers; this test is about the fill's.
+        auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+        QVERIFY(fill != nullptr);
+        fill->blockSignals(false);
         QTRY_COMPARE_WITH_TIMEOUT(w->DXCallList()->count(), kStations, 60000);
         QCOMPARE(listTexts(w->HomeCallList()), expected);
         QCOMPARE(listTexts(w->DXCallList()), expected);
