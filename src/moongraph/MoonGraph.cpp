@@ -27,7 +27,9 @@
 #include "MoonGraphLayout.h"
 #include "MoonGraphWidgets.h"
 #include "PrefsModule.h"
+#include "PrintJob.h"
 #include "Resources.h"
+#include "Sound.h"
 #include "TextColour.h"
 #include "UtcClock.h"
 #include "WindowGeometry.h"
@@ -383,32 +385,42 @@ void MoonGraph::PrintGraph()
         qx::showMessageBox(QStringLiteral("Print aborted by user"));
         return;
     }
-    QPainter painter(printer.get());
-    if (graphBuffer_.isNull()) {
+    qx::PrintJob job(*printer);
+    QPainter painter;
+    if (!job.begin(painter)) {
+        qx::Sound::beep();
+        qx::showMessageBox(qx::PrintJob::notStartedText());
         return;
     }
-    // The graph with its scale labels above and below it, placed as the
-    // window shows them, in the window's pixels.
-    const QRect graphArea = PlotCanvas()->geometry();
-    QRect printed(QPoint(0, 0), graphBuffer_.size());
-    for (QLabel* label : scaleLabels()) {
-        printed |= label->geometry().translated(-graphArea.topLeft());
+    if (!graphBuffer_.isNull()) {
+        // The graph with its scale labels above and below it, placed as the
+        // window shows them, in the window's pixels.
+        const QRect graphArea = PlotCanvas()->geometry();
+        QRect printed(QPoint(0, 0), graphBuffer_.size());
+        for (QLabel* label : scaleLabels()) {
+            printed |= label->geometry().translated(-graphArea.topLeft());
+        }
+        const QRectF place = printPlace(printed.size(), printer->pageLayout().paintRectPoints().size());
+        // Drawn anew at the printer's resolution: lines and text, not a picture.
+        const double devicePerPoint = printer->resolution() / kPointsPerInch;
+        const double scale = place.width() / printed.width() * devicePerPoint;
+        painter.translate(place.topLeft() * devicePerPoint);
+        painter.scale(scale, scale);
+        painter.translate(-printed.topLeft());
+        painter.save();
+        painter.setClipRect(QRect(QPoint(0, 0), graphBuffer_.size()));
+        MonthGraph::draw(samples_, request_, &painter);
+        painter.restore();
+        for (QLabel* label : scaleLabels()) {
+            painter.setPen(qx::textColour(label));
+            painter.setFont(label->font());
+            painter.drawText(label->geometry().translated(-graphArea.topLeft()), int(label->alignment()),
+                             label->text());
+        }
     }
-    const QRectF place = printPlace(printed.size(), printer->pageLayout().paintRectPoints().size());
-    // Drawn anew at the printer's resolution: lines and text, not a picture.
-    const double devicePerPoint = printer->resolution() / kPointsPerInch;
-    const double scale = place.width() / printed.width() * devicePerPoint;
-    painter.translate(place.topLeft() * devicePerPoint);
-    painter.scale(scale, scale);
-    painter.translate(-printed.topLeft());
-    painter.save();
-    painter.setClipRect(QRect(QPoint(0, 0), graphBuffer_.size()));
-    MonthGraph::draw(samples_, request_, &painter);
-    painter.restore();
-    for (QLabel* label : scaleLabels()) {
-        painter.setPen(qx::textColour(label));
-        painter.setFont(label->font());
-        painter.drawText(label->geometry().translated(-graphArea.topLeft()), int(label->alignment()), label->text());
+    if (const std::optional<QString> failure = job.finish(painter)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*failure);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Fonts.h"
+#include "PrintJob.h"
 #include "SkedResultModel.h"
 
 namespace skedcalc {
@@ -73,7 +74,7 @@ QString noRoomText()
 
 QString printNotStartedText()
 {
-    return QStringLiteral("The printer could not start the job.");
+    return qx::PrintJob::notStartedText();
 }
 
 QString noPagesInRangeText()
@@ -81,8 +82,15 @@ QString noPagesInRangeText()
     return QStringLiteral("The chosen pages hold no rows of this sked.");
 }
 
-std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
-                                 const SkedHeader& header)
+QString printStoppedText(int pagesPrinted)
+{
+    return QStringLiteral("Printing was stopped: the %1 printed so far %2 kept.")
+        .arg(pagesPrinted == 1 ? QStringLiteral("page") : QStringLiteral("%1 pages").arg(pagesPrinted),
+             pagesPrinted == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+}
+
+PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
+                       const SkedHeader& header, const std::function<bool()>& stopRequested)
 {
     int first = printer.fromPage();
     int last = printer.toPage();
@@ -93,7 +101,7 @@ std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures,
     first = std::max(first, 1);
     last = last == 0 ? figures.pageCount : std::min(last, figures.pageCount);
     if (first > last) {
-        return noPagesInRangeText();
+        return {PrintEnd::NotPrinted, 0, noPagesInRangeText()};
     }
 
     const double width = printer.width();
@@ -105,21 +113,30 @@ std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures,
     }
     const QFont tableFont = printFont(tableSize);
 
+    qx::PrintJob job(printer);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        return printNotStartedText();
+    if (!job.begin(painter)) {
+        return {PrintEnd::NotPrinted, 0, printNotStartedText()};
     }
+    PrintOutcome outcome{PrintEnd::Printed, 0, QString()};
     for (int page = first; page <= last; ++page) {
-        if (page > first) {
-            printer.newPage();
+        if (page > first && !job.newPage()) {
+            break;  // the job has failed: finish says why
         }
         for (const PrintLine& line : pageLines(figures, table, header, page)) {
             painter.setFont(line.table ? tableFont : printFont(fittingSize(line.text, width, printer)));
             painter.drawText(QPointF(0.0, double(line.line) * figures.textHeight), line.text);
         }
+        ++outcome.pagesPrinted;
+        if (page < last && stopRequested && stopRequested()) {
+            outcome.end = PrintEnd::Stopped;
+            break;
+        }
     }
-    painter.end();
-    return std::nullopt;
+    if (const std::optional<QString> failure = job.finish(painter)) {
+        return {PrintEnd::Failed, outcome.pagesPrinted, *failure};
+    }
+    return outcome;
 }
 
 }  // namespace skedcalc

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "SkedPrintLayout.h"
@@ -44,10 +45,24 @@ QString noRoomText();
 QString printNotStartedText();
 QString noPagesInRangeText();
 
+// How a print ended. NotPrinted: nothing was printed (message says why).
+// Stopped: stopRequested answered true after a page; the pages printed so
+// far make a whole job. Failed: the job did not end well (message says why,
+// a cut-off PDF file is gone).
+enum class PrintEnd { Printed, Stopped, NotPrinted, Failed };
+struct PrintOutcome {
+    PrintEnd end = PrintEnd::Printed;
+    int pagesPrinted = 0;
+    QString message;  // NotPrinted, Failed: what to tell the user
+};
+
+// The message a stopped print shows.
+QString printStoppedText(int pagesPrinted);
+
 // Prints the pages the printer's page range names (all for 0 .. 0, the range
-// cut to the pages there are). Nothing when printed; else the message that
-// tells the user why nothing was printed.
-std::optional<QString> printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
-                                 const SkedHeader& header);
+// cut to the pages there are), asking stopRequested (when given) after
+// every page.
+PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const SkedResultModel& table,
+                       const SkedHeader& header, const std::function<bool()>& stopRequested = {});
 
 }  // namespace skedcalc

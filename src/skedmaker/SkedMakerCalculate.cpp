@@ -197,6 +197,9 @@ void SkedMakerWin::MoonDataCalculate()
 
 void SkedMakerWin::PrintResults()
 {
+    if (calculating_) {
+        return;
+    }
     MultiColumnCopyBox* list = ResultList();
     const skedcalc::SkedResultModel& table = *list->rows();
     const skedcalc::SkedHeader header = resultHeader();
@@ -215,10 +218,21 @@ void SkedMakerWin::PrintResults()
         qx::showMessageBox(skedcalc::noRoomText());
         return;
     }
-    if (const std::optional<QString> failure = skedcalc::printSked(*printer, *figures, table, header)) {
-        qx::Sound::beep();
-        qx::showMessageBox(*failure);
-    }
+    // Page after page with the event loop running: Esc stops the job with
+    // the pages printed so far, a close waits for its end.
+    runLongWork([&] {
+        const skedcalc::PrintOutcome outcome = [&] {
+            skedcalc::RunPacer pacer;
+            return skedcalc::printSked(*printer, *figures, table, header,
+                                       [&pacer] { return pacer.stopRequested(); });
+        }();
+        if (outcome.end == skedcalc::PrintEnd::NotPrinted || outcome.end == skedcalc::PrintEnd::Failed) {
+            qx::Sound::beep();
+            qx::showMessageBox(outcome.message);
+        } else if (outcome.end == skedcalc::PrintEnd::Stopped) {
+            qx::showMessageBox(skedcalc::printStoppedText(outcome.pagesPrinted));
+        }
+    });
 }
 
 bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)

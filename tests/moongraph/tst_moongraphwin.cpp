@@ -27,6 +27,8 @@
 #include "MoonGraphLayout.h"
 #include "MoonGraphWidgets.h"
 #include "PdfReadBack.h"
+#include "SmallFileSystem.h"
+#include "Sound.h"
 #include "PrefsModule.h"
 #include "Resources.h"
 #include "TestEnvironment.h"
@@ -647,6 +649,41 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{"Print aborted by user"});
         QCOMPARE(dialogs.printRequests().size(), 1);
         QVERIFY(!dialogs.printRequests().constFirst().pageLayout.has_value());
+    }
+
+    // A print that cannot start, or that the disk cannot hold, says so with
+    // a beep; no cut-off file is left.
+    void printFailures_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("message");  // %1: the PDF file
+        QTest::newRow("no folder to write into") << false << QStringLiteral("The printer could not start the job.");
+        QTest::newRow("a full disk") << true
+                                     << QStringLiteral("The printout \"%1\" could not be written: No space left on device.");
+    }
+    void printFailures()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        MoonGraph* w = openGraph();
+        QTemporaryDir folder;
+        qxtest::SmallFileSystem disk(16 * 1024);
+        QString pdf = folder.filePath("no/such/folder/graph.pdf");
+        if (fullDisk) {
+            if (!disk.mounted()) {
+                QSKIP("no small file system can be mounted here (needs root)");
+            }
+            disk.fill(QStringLiteral("filler"), 4 * 1024);
+            pdf = disk.filePath(QStringLiteral("graph.pdf"));
+        }
+        qx::Sound::setSilentForTesting(true);
+        qx::Sound::resetCounters();
+        qx::DialogTestDouble dialogs;
+        dialogs.queuePrintAnswer(pdf);
+        Menu::instance().doCommand("FilePrint", w);
+        QCOMPARE(dialogs.messages(), QStringList{message.contains(QLatin1String("%1")) ? message.arg(pdf) : message});
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
     // Window > Moon Graph through the hook: built once, brought to the front.

@@ -12,11 +12,13 @@
 #include <set>
 
 #include "PdfReadBack.h"
+#include "PrintJob.h"
 #include "SkedCells.h"
 #include "SkedExample.h"
 #include "SkedPrintLayout.h"
 #include "SkedPrintout.h"
 #include "SkedResultModel.h"
+#include "SmallFileSystem.h"
 #include "WidestSkedRow.h"
 
 using skedcalc::PrintFigures;
@@ -106,6 +108,10 @@ private slots:
     void printToPdf_data();
     void printToPdf();
     void pageRange();
+    void stoppedPrintKeepsItsPages_data();
+    void stoppedPrintKeepsItsPages();
+    void fullDiskPrintIsReported_data();
+    void fullDiskPrintIsReported();
 };
 
 void SkedPrintTest::figures_data()
@@ -314,7 +320,8 @@ void SkedPrintTest::printToPdf()
     std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize));
     const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, rows);
     QVERIFY(figures.has_value());
-    QCOMPARE(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)).value_or(QString()), QString());
+    QCOMPARE(int(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)).end),
+             int(skedcalc::PrintEnd::Printed));
     printer.reset();  // the job ends
 
     const qxtest::PdfInfo info = qxtest::readPdfInfo(path);
@@ -360,7 +367,8 @@ void SkedPrintTest::pageRange()
     QVERIFY(figures.has_value());
     QVERIFY(figures->pageCount >= 3);
     printer->setFromTo(2, 3);
-    QCOMPARE(skedcalc::printSked(*printer, *figures, table, exampleHeader(false)).value_or(QString()), QString());
+    QCOMPARE(int(skedcalc::printSked(*printer, *figures, table, exampleHeader(false)).end),
+             int(skedcalc::PrintEnd::Printed));
     printer.reset();
     QCOMPARE(qxtest::readPdfInfo(path).pages, 2);
     QVERIFY(pdfText(path, 1).contains(QStringLiteral("Page 2 of %1").arg(figures->pageCount)));
@@ -369,10 +377,76 @@ void SkedPrintTest::pageRange()
     const QString beyond = folder.filePath(QStringLiteral("beyond.pdf"));
     std::unique_ptr<QPrinter> second = pdfPrinter(beyond, QPageSize::A4);
     second->setFromTo(figures->pageCount + 1, figures->pageCount + 2);
-    QCOMPARE(skedcalc::printSked(*second, *figures, table, exampleHeader(false)).value_or(QString()),
-             QStringLiteral("The chosen pages hold no rows of this sked."));
+    const skedcalc::PrintOutcome beyondOutcome = skedcalc::printSked(*second, *figures, table, exampleHeader(false));
+    QCOMPARE(int(beyondOutcome.end), int(skedcalc::PrintEnd::NotPrinted));
+    QCOMPARE(beyondOutcome.message, QStringLiteral("The chosen pages hold no rows of this sked."));
     second.reset();
     QVERIFY(!QFileInfo::exists(beyond));
+}
+
+// Stopped after a page (Esc): the pages printed so far make a whole PDF.
+void SkedPrintTest::stoppedPrintKeepsItsPages_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("after the first page") << 1 << QStringLiteral("Printing was stopped: the page printed so far is kept.");
+    QTest::newRow("after the third page")
+        << 3 << QStringLiteral("Printing was stopped: the 3 pages printed so far are kept.");
+}
+
+void SkedPrintTest::stoppedPrintKeepsItsPages()
+{
+    QFETCH(int, stopAfter);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stopped.pdf"));
+    SkedResultModel table;
+    fill(table, 400, false);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::A4);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, 400);
+    QVERIFY(figures.has_value());
+    QVERIFY(figures->pageCount > stopAfter + 1);
+    int asked = 0;
+    const skedcalc::PrintOutcome outcome = skedcalc::printSked(
+        *printer, *figures, table, exampleHeader(false), [&asked, stopAfter] { return ++asked == stopAfter; });
+    printer.reset();
+    QCOMPARE(int(outcome.end), int(skedcalc::PrintEnd::Stopped));
+    QCOMPARE(outcome.pagesPrinted, stopAfter);
+    QCOMPARE(skedcalc::printStoppedText(outcome.pagesPrinted), message);
+    QVERIFY(qx::isWholePdf(path));
+    QCOMPARE(qxtest::readPdfInfo(path).pages, stopAfter);
+    QVERIFY(pdfText(path, stopAfter).contains(QStringLiteral("Page %1 of %2").arg(stopAfter).arg(figures->pageCount)));
+}
+
+// A print onto a full disk says so, naming the file and the system's reason,
+// and leaves no cut-off file behind: whether a new page fails first or only
+// the end of the job.
+void SkedPrintTest::fullDiskPrintIsReported_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("many pages") << 2000;
+    QTest::newRow("one page") << 10;
+}
+
+void SkedPrintTest::fullDiskPrintIsReported()
+{
+    QFETCH(int, rows);
+    qxtest::SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted()) {
+        QSKIP("no small file system can be mounted here (needs root)");
+    }
+    disk.fill(QStringLiteral("filler"), 8 * 1024);
+    const QString path = disk.filePath(QStringLiteral("sked.pdf"));
+    SkedResultModel table;
+    fill(table, rows, true);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::A4);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, rows);
+    QVERIFY(figures.has_value());
+    const skedcalc::PrintOutcome outcome = skedcalc::printSked(*printer, *figures, table, exampleHeader(true));
+    printer.reset();
+    QCOMPARE(int(outcome.end), int(skedcalc::PrintEnd::Failed));
+    QCOMPARE(outcome.message, QStringLiteral("The printout \"%1\" could not be written: No space left on device.").arg(path));
+    QCOMPARE(disk.entries(), QStringList{"filler"});
 }
 
 QTEST_MAIN(SkedPrintTest)

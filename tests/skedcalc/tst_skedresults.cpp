@@ -39,6 +39,7 @@
 #include "../skedmaker/SkedMakerDriver.h"
 #include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
+#include "SkedPrintout.h"
 #include "SkedResultModel.h"
 #include "SkedRow.h"
 #include "SkedRun.h"
@@ -62,6 +63,9 @@ QString pdfText(const QString& path)
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput()) : QString();
 }
+
+// The long work a user can stop with Esc or close the window during.
+enum class Work { Export, Copy, Print };
 
 QByteArray fileBytes(const QString& path)
 {
@@ -537,29 +541,34 @@ private slots:
         QVERIFY(ticksWhileExporting >= 1);
     }
 
-    // A long Export All or Copy: Esc stops it (the old file, the clipboard
-    // as they were, a message for the export); a close asked for meanwhile
-    // waits for its end and then happens.
+    // A long Export All, Copy or Print: Esc stops it (the old file and the
+    // clipboard as they were, the pages printed so far kept, a message for
+    // the export and the print); a close asked for meanwhile waits for its
+    // end and then happens.
     void longWorkStopsOrCloses_data()
     {
-        QTest::addColumn<bool>("copy");
+        QTest::addColumn<int>("work");
         QTest::addColumn<bool>("escape");
-        QTest::newRow("Export All, Esc") << false << true;
-        QTest::newRow("Export All, close") << false << false;
-        QTest::newRow("Copy, Esc") << true << true;
-        QTest::newRow("Copy, close") << true << false;
+        QTest::newRow("Export All, Esc") << int(Work::Export) << true;
+        QTest::newRow("Export All, close") << int(Work::Export) << false;
+        QTest::newRow("Copy, Esc") << int(Work::Copy) << true;
+        QTest::newRow("Copy, close") << int(Work::Copy) << false;
+        QTest::newRow("Print, Esc") << int(Work::Print) << true;
+        QTest::newRow("Print, close") << int(Work::Print) << false;
     }
     void longWorkStopsOrCloses()
     {
-        QFETCH(bool, copy);
+        QFETCH(int, work);
         QFETCH(bool, escape);
-        constexpr int kRows = 50000;  // long enough for a turn of the event loop in a Release build
+        const Work what = Work(work);
+        // Long enough for a turn of the event loop in a Release build.
+        const int rows = what == Work::Print ? 20000 : 50000;
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         QPointer<SkedMakerWin> window(w);
         skedcalc::SkedResultModel* table = w->ResultList()->rows();
         table->startRun(14, 144, skedcalc::SkedHeader{});
-        table->store().resize(kRows);
+        table->store().resize(rows);
         table->publish();
         const QString path = root_->filePath(QStringLiteral("all.txt"));
         {
@@ -567,6 +576,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old sked\n");
         }
+        const QString pdf = root_->filePath(QStringLiteral("sked.pdf"));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         bool busySeen = false;
         // At the work's first turn of the event loop.
@@ -578,27 +588,49 @@ private slots:
                 w->close();
             }
         });
-        if (copy) {
+        switch (what) {
+        case Work::Copy:
             w->ResultList()->selectAll();
             QVERIFY(!w->ResultList()->_EditCopy_Action());
-        } else {
+            break;
+        case Work::Export:
             dialogs_->queueSaveFileAnswer(path);
             QVERIFY(w->ResultList()->chooseContextualItem(QStringLiteral("Export All")));
+            break;
+        case Work::Print:
+            dialogs_->queuePrintAnswer(pdf);
+            w->PrintResults();
+            break;
         }
         QVERIFY(busySeen);
+        const qxtest::PdfInfo printed = what == Work::Print ? qxtest::readPdfInfo(pdf) : qxtest::PdfInfo{};
+        if (what == Work::Print) {
+            QVERIFY(printed.read);  // a whole file however the job ended
+        }
         if (escape) {
             QCOMPARE(fileBytes(path), QByteArray("old sked\n"));
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-            QCOMPARE(dialogs_->messages(),
-                     copy ? QStringList() : QStringList{skedcalc::exportStoppedText(path)});
+            const QStringList said = what == Work::Export  ? QStringList{skedcalc::exportStoppedText(path)}
+                                     : what == Work::Print ? QStringList{skedcalc::printStoppedText(printed.pages)}
+                                                           : QStringList();
+            QCOMPARE(dialogs_->messages(), said);
             QVERIFY(w->isVisible());
             QVERIFY(!w->isCalculating());
             QVERIFY(!w->HaltText()->isVisible());
+            if (what == Work::Print) {
+                QVERIFY(printed.pages * 50 < rows);  // far fewer pages than the whole sked
+            }
         } else {
-            if (copy) {
-                QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), kRows);
-            } else {
-                QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + kRows);
+            switch (what) {
+            case Work::Copy:
+                QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), rows);
+                break;
+            case Work::Export:
+                QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + rows);
+                break;
+            case Work::Print:
+                QVERIFY(printed.pages * 100 > rows);  // every page
+                break;
             }
             QVERIFY(dialogs_->messages().isEmpty());
             QVERIFY(SkedMakerWin::openInstance() == nullptr);
