@@ -2,7 +2,8 @@
 // year at one-minute steps, with and without Echo Width; the result list
 // with 200,000 rows filled and shown, scrolled to the end and selected
 // whole; the memory a million rows take in a shown list; how soon a run
-// stops after Esc and how long timers wait during one.
+// stops after Esc and how long timers wait during one; a print of 100,000
+// rows and an Export All into a file, with the timers' longest wait.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,6 +27,7 @@
 #include "MultiColumnCopyBox.h"
 #include "RunPacer.h"
 #include "SkedCells.h"
+#include "SkedPrintout.h"
 #include "SkedResultModel.h"
 #include "SkedRun.h"
 #include "SkedText.h"
@@ -291,5 +295,76 @@ void BM_RunLongestTimerGap(benchmark::State& state)
     state.counters["yield period ms"] = double(skedcalc::kYieldPeriodMs);
 }
 BENCHMARK(BM_RunLongestTimerGap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// Printing 100,000 rows to a PDF file and writing Export All of 200,000 rows
+// into a file, each through the pacer as the Sked Maker does: the whole
+// job, and the longest gap between the ticks of a 10 ms timer meanwhile
+// (a tracking line due during the job waits at most this long).
+template <typename Job>
+double longestTimerGapDuring(Job job)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    timer.start();
+    job();
+    return double(std::max(longest, clock.elapsed() - last));
+}
+
+void BM_PrintSkedToPdf(benchmark::State& state)
+{
+    constexpr int kPrintRows = 100000;
+    ensureApplication();
+    ShownList shown;
+    shown.fillAndShow(kPrintRows);
+    QTemporaryDir folder;
+    double longestMs = 0.0;
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("sked.pdf")));
+        const std::optional<skedcalc::PrintFigures> figures = skedcalc::printFiguresFor(printer, kPrintRows);
+        longestMs = std::max(longestMs, longestTimerGapDuring([&] {
+            skedcalc::RunPacer pacer;
+            pages = skedcalc::printSked(printer, *figures, *shown.list->rows(), skedcalc::SkedHeader{},
+                                        [&pacer] { return pacer.stopRequested(); })
+                        .pagesPrinted;
+        }));
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["longest gap ms"] = longestMs;
+}
+BENCHMARK(BM_PrintSkedToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportAllToFile(benchmark::State& state)
+{
+    ensureApplication();
+    ShownList shown;
+    shown.fillAndShow(kListRows);
+    QTemporaryDir folder;
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        longestMs = std::max(longestMs, longestTimerGapDuring([&] {
+            skedcalc::RunPacer pacer;
+            skedcalc::exportTextFile(folder.filePath(QStringLiteral("all.txt")), *shown.list->rows(),
+                                     skedcalc::SkedHeader{}, false, [&pacer] { return pacer.stopRequested(); });
+        }));
+    }
+    state.counters["longest gap ms"] = longestMs;
+}
+BENCHMARK(BM_ExportAllToFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
