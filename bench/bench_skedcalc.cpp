@@ -267,43 +267,7 @@ void BM_RunStopAfterEsc(benchmark::State& state)
 }
 BENCHMARK(BM_RunStopAfterEsc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_RunLongestTimerGap(benchmark::State& state)
-{
-    ensureApplication();
-    initialiseAstronomy();
-    const skedcalc::SkedRun run(yearRun());
-    double longestMs = 0.0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        timer.start();
-        skedcalc::SkedRows rows;
-        skedcalc::RunPacer pacer;
-        run.run(rows, [&] { return pacer.stopRequested() || clock.elapsed() > 1000; });
-        longestMs = std::max(longestMs, double(longest));
-    }
-    state.counters["longest gap ms"] = longestMs;
-    state.counters["yield period ms"] = double(skedcalc::kYieldPeriodMs);
-}
-BENCHMARK(BM_RunLongestTimerGap)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-}  // namespace
-
-namespace {
-
-// Printing 100,000 rows to a PDF file and writing Export All of 200,000 rows
-// into a file, each through the pacer as the Sked Maker does: the whole
-// job, and the longest gap between the ticks of a 10 ms timer meanwhile
-// (a tracking line due during the job waits at most this long).
+// The longest gap between the ticks of a 10 ms timer while job runs.
 template <typename Job>
 double longestTimerGapDuring(Job job)
 {
@@ -323,6 +287,34 @@ double longestTimerGapDuring(Job job)
     return double(std::max(longest, clock.elapsed() - last));
 }
 
+void BM_RunLongestTimerGap(benchmark::State& state)
+{
+    ensureApplication();
+    initialiseAstronomy();
+    const skedcalc::SkedRun run(yearRun());
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        longestMs = std::max(longestMs, longestTimerGapDuring([&run] {
+            QElapsedTimer clock;
+            clock.start();
+            skedcalc::SkedRows rows;
+            skedcalc::RunPacer pacer;
+            run.run(rows, [&] { return pacer.stopRequested() || clock.elapsed() > 1000; });
+        }));
+    }
+    state.counters["longest gap ms"] = longestMs;
+    state.counters["yield period ms"] = double(skedcalc::kYieldPeriodMs);
+}
+BENCHMARK(BM_RunLongestTimerGap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// Printing 100,000 rows to a PDF file and writing Export All of 200,000 rows
+// into a file, each through the pacer as the Sked Maker does: the whole
+// job, and the longest gap between the ticks of a 10 ms timer meanwhile
+// (a tracking line due during the job waits at most this long).
 void BM_PrintSkedToPdf(benchmark::State& state)
 {
     constexpr int kPrintRows = 100000;

@@ -58,6 +58,13 @@ const QString kRow1 = QStringLiteral(
 const QString kRow2 = QStringLiteral(
     "2000-01-01 Saturday\t09:00\t102°\t+7°\t2 dB\t-3°\t202°\t+7°\t10°\t+20°\t1.2dB\t300°K\t400002\t-50 Hz\t\n");
 
+// An old export at path, for a save that must leave it whole.
+bool writeOldFile(const QString& path)
+{
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("old sked\n") == 9;
+}
+
 }  // namespace
 
 class SkedTextTest : public QObject {
@@ -273,11 +280,7 @@ void SkedTextTest::failedSaveKeepsOldFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("spread.txt"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old sked\n");
-    }
+    QVERIFY(writeOldFile(path));
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
     if (QFileInfo(folder.path()).isWritable()) {
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -349,11 +352,7 @@ void SkedTextTest::stoppedExportKeepsOldFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("all.txt"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old sked\n");
-    }
+    QVERIFY(writeOldFile(path));
     SkedResultModel table;
     fill(table, 3000, true);
     int asked = 0;
@@ -399,11 +398,7 @@ void SkedTextTest::fullDiskNamesTheReason()
         QSKIP("no small file system can be mounted here (needs root)");
     }
     const QString path = disk.filePath(QStringLiteral("all.txt"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old sked\n");
-    }
+    QVERIFY(writeOldFile(path));
     disk.fill(QStringLiteral("filler"), 8 * 1024);
     SkedResultModel table;
     fill(table, 3000, true);
