@@ -1,9 +1,5 @@
-# Pictures, cursors, the sound and the file type; the About window.
-
-# The resource items: every window that draws a picture or sets a cursor links this.
-add_library(qx_resources STATIC Resources.cpp Resources.h)
-target_include_directories(qx_resources PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qx_resources PUBLIC qx_platform Qt6::Gui)
+# Pictures, cursors, the sound and the file type beside the program; the
+# resource items that read them (Resources.cpp) are in qx_app.
 
 # The files made by tools/resgen, copied beside the program at configure time
 # (the station list has its own copy step).
@@ -18,14 +14,6 @@ foreach(resource IN LISTS QX_RESOURCE_FILES)
   configure_file(${PROJECT_SOURCE_DIR}/resources/${resource}
                  ${CMAKE_BINARY_DIR}/bin/resources/${resource} COPYONLY)
 endforeach()
-
-# The About window.
-add_library(qx_about STATIC AboutWindow.cpp AboutWindow.h)
-target_include_directories(qx_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qx_about PUBLIC qx_resources qx_platform qx_version Qt6::Widgets)
-
-# The application's menu commands show the About window and the page setup.
-target_link_libraries(qx_app PUBLIC qx_about Qt6::PrintSupport)
 
 # The generator of resources/, built only for the test that runs it.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/resgen ${CMAKE_BINARY_DIR}/tools/resgen EXCLUDE_FROM_ALL)
