@@ -15,10 +15,12 @@
 //         hooks.showCallFinder = [] { CallFinderWin::showWindow(); };
 //     }
 //
-// called in one line from registerSubsystems() in src/app/Subsystems.cpp
-// (add the library to qx_app's link list in src/app/CMakeLists.txt). The
-// parts that live in src/app itself have theirs there (AstronomyHooks,
-// TrackingHooks, UpdateHooks). Tests fill hooks directly with recorders.
+// called in one line from registerSubsystems() in src/composition/Subsystems.cpp
+// (add the library to qx_composition's link list in
+// src/composition/CMakeLists.txt). The tracking output and the update checker
+// have theirs in their folders too (TrackingHooks, UpdateHooks); the astronomy
+// tables, which know nothing of AppHooks, have theirs in src/composition
+// (AstronomyHooks). Tests fill hooks directly with recorders.
 
 #include <functional>
 

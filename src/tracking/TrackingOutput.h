@@ -30,7 +30,7 @@ QString TrackingLine(const QString& time, const QString& azimuth, const QString&
                      const QString& name);
 
 // The two below work on the program's channels (GlobalsModule::Sock1, Sock2,
-// gAZELdat) and live with that wiring in TrackingHooks.cpp (qx_appcore).
+// gAZELdat) and live with that wiring in TrackingHooks.cpp (qx_tracking).
 //
 // Sends one line to each connected socket of GlobalsModule and, while
 // gAZELdat is on, makes it the content of AZEL.DAT in the program's folder.
