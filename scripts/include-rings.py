@@ -29,7 +29,8 @@ RINGS = [
 # Headers generated at configure time, with the folder that owns their template.
 GENERATED = {"QuorvaneVersion.h": "platform"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# A quoted include must name a header of src/; an angled one counts when it does.
+INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
 
@@ -59,10 +60,12 @@ def main():
             match = INCLUDE.match(line)
             if not match:
                 continue
-            header = pathlib.PurePosixPath(match.group(1)).name
+            quoted, included = match.group(1) == '"', match.group(2)
+            header = pathlib.PurePosixPath(included).name
             target = owner.get(header)
             if target is None:
-                faults.append(f"{path.relative_to(src)}: \"{match.group(1)}\" found in no folder")
+                if quoted:
+                    faults.append(f"{path.relative_to(src)}: \"{included}\" found in no folder")
             elif target != folder:
                 edges.setdefault((folder, target), []).append((str(path.relative_to(src)), header))
 
