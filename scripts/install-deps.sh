@@ -19,6 +19,8 @@ PACKAGES=(
   socat
   # tests: printed PDF files read back (pdfinfo, pdftoppm)
   poppler-utils
+  # tests: the include rings of src/ (scripts/include-rings.py)
+  python3
 )
 
 TOOLS=(
