@@ -1,7 +1,7 @@
 #pragma once
 // Echo Doppler and echo spreading, measured between two samples of the Moon
-// record, as rates per second. No widget: the Moon Track forms, the sky map
-// and the sked calculation call the same functions.
+// record, as rates per second. No widget: the Moon Track forms and the sked
+// calculation call the same functions.
 //
 // A sample keeps its UTC second, the Moon's distance, the unrounded
 // elevations at home and DX (radians), both stations' positions and the

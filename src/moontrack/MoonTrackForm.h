@@ -59,7 +59,9 @@ void fitReadouts(QWidget* window, const WidestText (&readouts)[N])
 // Return or Enter: the key of the window's default button.
 bool isReturnKey(const QKeyEvent* event);
 
-// Accepts a drag that carries text; refuses any other (a file without text).
+// Accepts a drag that carries text, refuses one without. A file dragged from
+// a file manager that offers its path as text is accepted, names no station
+// and beeps.
 void acceptTextDrag(QDragEnterEvent* event);
 
 // The text of a drop that carries text (the drop then counts as taken).

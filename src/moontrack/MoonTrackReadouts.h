@@ -20,8 +20,8 @@
 // angles of 360 or more are taken as they are).
 //
 // Example (2000-01-01 12:00 UTC, 40 N 75 W to 52 N 5 E, 144 MHz): offset
-// -50 degrees, receive H: TX "-100", letter "V"; path loss 2.0989 dB gives a
-// bar of 94 pixels.
+// -50 degrees, receive H: TX "-100", letter "V"; path loss 2.1088 dB gives a
+// bar of 94 pixels (94.9, truncated).
 
 #include <QColor>
 #include <QDate>
