@@ -45,11 +45,9 @@ public:
     // Empties the table; its header goes with its rows.
     void clear();
 
-    // A shown row, and the text of its cell (empty for a column the table
-    // does not have, or a row it does not hold).
-    const SkedRow& row(int index) const { return rows_[std::size_t(index)]; }
+    // The text of a shown row's cell (empty for a column the table does not
+    // have, or a row it does not hold).
     QString cell(int row, int column) const;
-    std::int32_t bandMHz() const { return bandMHz_; }
     // The header of the run whose rows these are; nothing before the first
     // run and after clear().
     const std::optional<SkedHeader>& header() const { return header_; }

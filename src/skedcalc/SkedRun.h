@@ -81,8 +81,6 @@ class SkedRun {
 public:
     explicit SkedRun(SkedInputs inputs);
 
-    const SkedInputs& inputs() const { return inputs_; }
-
     // Whether the run may start: the start strictly before the finish (both
     // valid dates), no more than kMostSteps steps, and every latitude and
     // longitude a finite number (checked in that order).
