@@ -228,7 +228,7 @@ void Preferences::PushButton1_Action()
         return;
     }
     QListWidget* list = CallList();
-    const int row = G::FindSortedCallsign(callsign, *list->model());
+    const int row = G::FindCallsignRow(callsign, *list->model());
     QListWidgetItem* item = list->item(row);
     if (item != nullptr && item->isSelected()) {
         CallList_Change();  // the row is chosen already: load it as a new choice would

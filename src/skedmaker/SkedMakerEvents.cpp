@@ -135,12 +135,12 @@ bool SkedMakerWin::holdsCallsign(const QListWidget* list, int row, const QString
 
 std::int32_t SkedMakerWin::FindHomeCallsign(const QString& callsign) const
 {
-    return G::FindSortedCallsign(callsign, *HomeCallList()->model());
+    return G::FindCallsignRow(callsign, *HomeCallList()->model());
 }
 
 std::int32_t SkedMakerWin::FindDXCallsign(const QString& callsign) const
 {
-    return G::FindSortedCallsign(callsign, *DXCallList()->model());
+    return G::FindCallsignRow(callsign, *DXCallList()->model());
 }
 
 // The panel from its station's globals; the info text from the station list.
@@ -197,7 +197,7 @@ void SkedMakerWin::callsignLeft(Station station)
     const Panel p = panel(station);
     const QString typed = p.callsign->text();  // exactly as typed: no trimming, no change of case
     const std::int32_t index = G::FindCallsign(typed);
-    const std::int32_t row = G::FindSortedCallsign(typed, *p.list->model());
+    const std::int32_t row = G::FindCallsignRow(typed, *p.list->model());
     if (index == 0) {
         qx::Sound::beep();
     }

@@ -30,7 +30,7 @@ std::int32_t FindCallsign(const QString& callsign)
     return 0;
 }
 
-std::int32_t FindSortedCallsign(const QString& callsign, const QAbstractItemModel& callList)
+std::int32_t FindCallsignRow(const QString& callsign, const QAbstractItemModel& callList)
 {
     if (callsign.isEmpty()) {
         return 0;

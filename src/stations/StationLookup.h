@@ -1,5 +1,5 @@
 #pragma once
-// Call-sign lookups in the station list and in a sorted call list.
+// Call-sign lookups in the station list and in a call list.
 //
 // A call sign matches an entry that equals it, letter case ignored; nothing
 // is trimmed first (qx1ab finds QX1AB, "QX1AB " does not). An empty call
@@ -19,9 +19,10 @@ namespace GlobalsModule {
 // reads as empty text, 0 and false).
 std::int32_t FindCallsign(const QString& callsign);
 
-// Row of a sorted call list (column 0 of its rows: the Preferences dialog's
-// "CallList", handed in by the dialog itself) holding the call sign; 0 when
-// there is none, and also 0 when it stands in row 0.
-std::int32_t FindSortedCallsign(const QString& callsign, const QAbstractItemModel& callList);
+// Row of a call list (column 0 of its rows: the Preferences dialog's or the
+// Sked Maker's list, handed in by the window itself) holding the call sign,
+// the first from the top; the list's order plays no part. 0 when there is
+// none, and also 0 when it stands in row 0.
+std::int32_t FindCallsignRow(const QString& callsign, const QAbstractItemModel& callList);
 
 }  // namespace GlobalsModule

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 0);
     }
 
-    void findSortedCallsign_data()
+    void findCallsignRow_data()
     {
         QTest::addColumn<QString>("callsign");
         QTest::addColumn<int>("expected");
@@ -96,16 +96,16 @@ private slots:
             QTest::newRow(c.name) << QString::fromLatin1(c.callsign) << c.expected;
         }
     }
-    void findSortedCallsign()
+    void findCallsignRow()
     {
         QFETCH(QString, callsign);
         QFETCH(int, expected);
         const QStringListModel model({"QA1A", "QB2B", "QX1AB", "QZ9Z"});
-        QCOMPARE(G::FindSortedCallsign(callsign, model), expected);
+        QCOMPARE(G::FindCallsignRow(callsign, model), expected);
         // The same in a list control's model, as the Preferences dialog hands it in.
         QListWidget list;
         list.addItems(model.stringList());
-        QCOMPARE(G::FindSortedCallsign(callsign, *list.model()), expected);
+        QCOMPARE(G::FindCallsignRow(callsign, *list.model()), expected);
     }
 };
 
