@@ -56,9 +56,9 @@ struct Point {
 
 // The picture being drawn and its mask: one byte per pixel, 0 where the
 // picture is left as drawn, else the grey the pixel was painted with.
-class Canvas {
+class MaskedPicture {
 public:
-    Canvas(QImage picture, int grey)
+    MaskedPicture(QImage picture, int grey)
         : image_(std::move(picture)), width_(image_.width()), height_(image_.height()),
           mask_(std::size_t(width_) * std::size_t(height_), 0), grey_(std::uint8_t(grey))
     {
@@ -209,7 +209,7 @@ void drawTwice(Point p, const Draw& draw, int k)
     draw({copyX(p.x, k), p.y});
 }
 
-void drawFootprint(Canvas& canvas, const Inputs& in, int k)
+void drawFootprint(MaskedPicture& drawing, const Inputs& in, int k)
 {
     const double declination = in.moonDecDeg / kDegreesPerRadian;
     const double s = std::sin(declination);
@@ -225,7 +225,7 @@ void drawFootprint(Canvas& canvas, const Inputs& in, int k)
         const std::int64_t y = qx::toInt32(mapRow(latitude) * k);
         if (std::fabs(cosH) > kHorizonThreshold) {
             if (cosH > 0.0) {
-                canvas.maskLine(y, 0, fullWidth);  // the Moon is down along the whole row
+                drawing.maskLine(y, 0, fullWidth);  // the Moon is down along the whole row
             }
             continue;
         }
@@ -244,15 +244,15 @@ void drawFootprint(Canvas& canvas, const Inputs& in, int k)
         const double x1 = mapColumn(intoRange(in.moonGHADeg + hourAngle));
         const double x2 = mapColumn(intoRange(in.moonGHADeg - hourAngle));
         if (x2 < x1) {
-            canvas.maskLine(y, qx::toInt32(x2 * k), qx::toInt32(x1 * k));
+            drawing.maskLine(y, qx::toInt32(x2 * k), qx::toInt32(x1 * k));
         } else {
-            canvas.maskLine(y, 0, qx::toInt32(x1 * k));
-            canvas.maskLine(y, qx::toInt32(x2 * k), fullWidth);
+            drawing.maskLine(y, 0, qx::toInt32(x1 * k));
+            drawing.maskLine(y, qx::toInt32(x2 * k), fullWidth);
         }
     }
 }
 
-void drawStationDots(Canvas& canvas, const MapStyle& style, const QVector<double>& latitudes,
+void drawStationDots(MaskedPicture& drawing, const MapStyle& style, const QVector<double>& latitudes,
                      const QVector<double>& longitudes)
 {
     const int k = style.pixelsPerDegree;
@@ -265,11 +265,11 @@ void drawStationDots(Canvas& canvas, const MapStyle& style, const QVector<double
         }
         const Point p = markerPoint(latitude, longitude, k);
         drawTwice({p.x + style.dotOffsetX, p.y - 1},
-                  [&canvas](Point q) { canvas.fillOval(q, kStationDotSize, kStationDotSize, kStationDotColour); }, k);
+                  [&drawing](Point q) { drawing.fillOval(q, kStationDotSize, kStationDotSize, kStationDotColour); }, k);
     }
 }
 
-void drawIconAt(Canvas& canvas, const QImage* icon, double latitude, double westLongitude, int k)
+void drawIconAt(MaskedPicture& drawing, const QImage* icon, double latitude, double westLongitude, int k)
 {
     if (icon == nullptr || icon->isNull()) {
         return;
@@ -277,17 +277,17 @@ void drawIconAt(Canvas& canvas, const QImage* icon, double latitude, double west
     const QImage premultiplied = icon->convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const Point p = markerPoint(latitude, westLongitude, k);
     drawTwice({p.x - kMarkerOffset, p.y - kMarkerOffset},
-              [&canvas, &premultiplied](Point q) { canvas.drawIcon(q, premultiplied); }, k);
+              [&drawing, &premultiplied](Point q) { drawing.drawIcon(q, premultiplied); }, k);
 }
 
-void drawMarkers(Canvas& canvas, const Inputs& in, const Icons& icons, int k)
+void drawMarkers(MaskedPicture& drawing, const Inputs& in, const Icons& icons, int k)
 {
-    drawIconAt(canvas, icons.phases[std::size_t(phaseIcon(in.moonAgeDays))], in.moonDecDeg, in.moonGHADeg, k);
+    drawIconAt(drawing, icons.phases[std::size_t(phaseIcon(in.moonAgeDays))], in.moonDecDeg, in.moonGHADeg, k);
     const Point sun = markerPoint(in.sunDecDeg, in.sunGHAHours * 15.0, k);
     drawTwice({sun.x - kMarkerOffset, sun.y - kMarkerOffset},
-              [&canvas](Point q) { canvas.fillOval(q, kSunDiscSize, kSunDiscSize, kSunColour); }, k);
-    drawIconAt(canvas, icons.home, in.homeLatitude, in.homeLongitude, k);
-    drawIconAt(canvas, icons.dx, in.dxLatitude, in.dxLongitude, k);
+              [&drawing](Point q) { drawing.fillOval(q, kSunDiscSize, kSunDiscSize, kSunColour); }, k);
+    drawIconAt(drawing, icons.home, in.homeLatitude, in.homeLongitude, k);
+    drawIconAt(drawing, icons.dx, in.dxLatitude, in.dxLongitude, k);
 }
 
 }  // namespace
@@ -338,16 +338,16 @@ QImage PlotMapandDetails(const Inputs& inputs, const MapStyle& style, const QIma
                          bool plotall, const QVector<double>& latitudes, const QVector<double>& longitudes)
 {
     const int k = style.pixelsPerDegree;
-    Canvas canvas(startingPicture(baseMap, k), style.darkGrey);
-    drawFootprint(canvas, inputs, k);
+    MaskedPicture drawing(startingPicture(baseMap, k), style.darkGrey);
+    drawFootprint(drawing, inputs, k);
     if (plotall && style.dotsUnderMarkers) {
-        drawStationDots(canvas, style, latitudes, longitudes);
+        drawStationDots(drawing, style, latitudes, longitudes);
     }
-    drawMarkers(canvas, inputs, icons, k);
+    drawMarkers(drawing, inputs, icons, k);
     if (plotall && !style.dotsUnderMarkers) {
-        drawStationDots(canvas, style, latitudes, longitudes);
+        drawStationDots(drawing, style, latitudes, longitudes);
     }
-    return canvas.composed();
+    return drawing.composed();
 }
 
 }  // namespace FootprintMap
