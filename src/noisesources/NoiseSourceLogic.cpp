@@ -38,6 +38,16 @@ std::optional<double> acceptedWithin(const QString& text, double low, double hig
     return value;
 }
 
+// The map pixel of a right ascension and declination in degrees, one pixel
+// a degree: x = 360 - floor(ra), y = floor(|dec - 90|).
+MapPixel mapPixel(double raDegrees, double decDegrees)
+{
+    MapPixel pixel;
+    pixel.x = qx::toInt32(360.0 - std::floor(raDegrees));
+    pixel.y = qx::toInt32(std::floor(std::fabs(decDegrees - 90.0)));
+    return pixel;
+}
+
 }  // namespace
 
 Beam beamFromText(const QString& beamText)
@@ -53,10 +63,7 @@ Beam beamFromText(const QString& beamText)
 
 MapPixel markerPixel(double raRadians, double decRadians)
 {
-    MapPixel pixel;
-    pixel.x = qx::toInt32(360.0 - std::floor(raRadians * 360.0 / kTwoPi));
-    pixel.y = qx::toInt32(std::floor(std::fabs(decRadians * 360.0 / kTwoPi - 90.0)));
-    return pixel;
+    return mapPixel(raRadians * 360.0 / kTwoPi, decRadians * 360.0 / kTwoPi);
 }
 
 double customRaRadians(double hours)
@@ -71,18 +78,12 @@ double customDecRadians(double degrees)
 
 MapPixel moonPixel(double raRadians, double decDegrees)
 {
-    MapPixel pixel;
-    pixel.x = qx::toInt32(360.0 - std::floor(raRadians * 360.0 / kTwoPi));
-    pixel.y = qx::toInt32(std::floor(std::fabs(decDegrees - 90.0)));
-    return pixel;
+    return mapPixel(raRadians * 360.0 / kTwoPi, decDegrees);
 }
 
 MapPixel sunPixel(double raHours, double decDegrees)
 {
-    MapPixel pixel;
-    pixel.x = qx::toInt32(360.0 - std::floor(raHours * 15.0));
-    pixel.y = qx::toInt32(std::floor(std::fabs(decDegrees - 90.0)));
-    return pixel;
+    return mapPixel(raHours * 15.0, decDegrees);
 }
 
 std::int32_t eclipticRow(std::int32_t x)
