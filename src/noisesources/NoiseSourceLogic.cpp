@@ -8,13 +8,14 @@
 #include "Format.h"
 #include "IntegerConversion.h"
 #include "ObjectPosition.h"
+#include "PhysicalConstants.h"
 
 namespace noisesources {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using qx::constants::kPi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr std::int32_t kDefaultBeam = 16;
 constexpr std::int32_t kMaxBeam = 180;
 

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "JulianCenturies.h"
+#include "PhysicalConstants.h"
+
 namespace noisesources {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qx::constants::kPi;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerArcsecond = kPi / (180.0 * 3600.0);
-constexpr double kDaysPerJulianCentury = 36525.0;
 
 }  // namespace
 
@@ -17,8 +19,8 @@ EquatorialRadians precess(EquatorialRadians position, double jdeFrom, double jde
 {
     // T: Julian centuries from J2000.0 to the starting epoch; t: from the
     // starting epoch to the final one (Meeus eq. 21.2 with JD0 the start).
-    const double T = (jdeFrom - kJ2000JulianEphemerisDay) / kDaysPerJulianCentury;
-    const double t = (jdeTo - jdeFrom) / kDaysPerJulianCentury;
+    const double T = qx::astro::centuriesFromJ2000(jdeFrom);
+    const double t = (jdeTo - jdeFrom) / qx::constants::kDaysPerJulianCentury;
     const double t2 = t * t;
     const double t3 = t2 * t;
 

@@ -9,9 +9,6 @@ namespace noisesources {
 // Source: Meeus, Astronomical Algorithms, 2nd ed., ch. 21.
 inline constexpr double kB1950JulianEphemerisDay = 2433282.4235;
 
-// Julian Ephemeris Day of the epoch J2000.0. Source: Meeus, ch. 21.
-inline constexpr double kJ2000JulianEphemerisDay = 2451545.0;
-
 struct EquatorialRadians {
     double raRadians = 0.0;   // right ascension, 0 up to 2 pi
     double decRadians = 0.0;  // declination, -pi/2 to pi/2

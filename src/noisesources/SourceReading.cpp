@@ -1,5 +1,7 @@
 #include "SourceReading.h"
 
+#include "AstroDate.h"
+#include "CalendarDays.h"
 #include "Format.h"
 #include "ObjectPosition.h"
 
@@ -24,9 +26,9 @@ QString timeText(const QDateTime& utc)
 
 double julianDay(const QDateTime& utc)
 {
-    // toJulianDay counts from noon; the day starts half a day earlier.
-    return static_cast<double>(utc.date().toJulianDay()) - 0.5
-           + static_cast<double>(utc.time().msecsSinceStartOfDay()) / kMillisecondsPerDay;
+    const QDate date = utc.date();
+    const double day = date.day() + static_cast<double>(utc.time().msecsSinceStartOfDay()) / kMillisecondsPerDay;
+    return AstroDate::SetD(qx::astronomicalYear(date.year()), date.month(), day, true);
 }
 
 EquatorialRadians precessedPosition(const NoiseSource& source, const QDateTime& utc)

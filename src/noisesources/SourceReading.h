@@ -38,7 +38,7 @@ struct SourceReading {
 // "0#", joined by ":" (07:05:09).
 QString timeText(const QDateTime& utc);
 
-// The Julian Day of a UTC instant.
+// The Julian Day of a UTC instant (AstroDate::SetD of its date and time).
 double julianDay(const QDateTime& utc);
 
 // A fixed source's position of the equinox 1950.0 carried to the instant.

@@ -7,6 +7,7 @@
 
 #include "NoiseSourceLogic.h"
 #include "NoiseSourceTable.h"
+#include "PhysicalConstants.h"
 #include "SourcePrecession.h"
 #include "SourceReading.h"
 
@@ -72,7 +73,7 @@ private slots:
         QFETCH(double, decDegrees);
         const ns::NoiseSource& source = sourceLabelled(label.toLatin1().constData());
         const ns::EquatorialRadians at2000 = ns::precess({source.raRadians, source.decRadians},
-                                                         ns::kB1950JulianEphemerisDay, ns::kJ2000JulianEphemerisDay);
+                                                         ns::kB1950JulianEphemerisDay, qx::constants::kJ2000JulianDay);
         // The right ascension compared as an angle on the sky (15 degrees an hour).
         QVERIFY2(std::fabs(at2000.raRadians * kHoursPerRadian - raHours) * 15.0 < kOneThousandthDegree,
                  qPrintable(QString::number(at2000.raRadians * kHoursPerRadian, 'f', 6)));
