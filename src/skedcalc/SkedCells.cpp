@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "CalendarDays.h"
 #include "Format.h"
 #include "IntegerConversion.h"
 
@@ -21,11 +22,10 @@ constexpr DayName kDayNames[] = {
 };
 static_assert(std::size(kDayNames) == 7, "one name per day of the week");
 
-constexpr std::int64_t kSecondsPerDay = 86400;
+using qx::floorDiv;
+using qx::kSecondsPerDay;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerMinute = 60;
-// Julian Day number of 1970-01-01, the day the row's seconds count from.
-constexpr qint64 kUnixEpochJulianDay = 2440588;
 
 // MNR thresholds of the text colour, in the whole decibels the cell shows.
 constexpr double kMnrRedFromDb = 6.0;
@@ -70,19 +70,13 @@ constexpr WidestCell kWidestCells[] = {
 };
 static_assert(std::size(kWidestCells) == kColumnsWithEchoWidth, "one widest text per column");
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
+// The year as the date fields number it: the year before 1 is 0.
 QString dateText(std::int64_t utcSecond)
 {
-    const QDate date = QDate::fromJulianDay(kUnixEpochJulianDay + floorDiv(utcSecond, kSecondsPerDay));
-    // Qt numbers the days Monday 1 .. Sunday 7; the names count from Sunday.
-    const std::int32_t dayNumber = date.dayOfWeek() % 7 + 1;
-    return QString::number(date.year()) + QLatin1Char('-') + qx::formatNumber(date.month(), kTwoDigits)
-           + QLatin1Char('-') + qx::formatNumber(date.day(), kTwoDigits) + QLatin1Char(' ') + DOW(dayNumber);
+    const QDate date = qx::utcDateOf(utcSecond);
+    return QString::number(qx::astronomicalYear(date.year())) + QLatin1Char('-')
+           + qx::formatNumber(date.month(), kTwoDigits) + QLatin1Char('-') + qx::formatNumber(date.day(), kTwoDigits)
+           + QLatin1Char(' ') + DOW(qx::dayNumber(date));
 }
 
 QString timeText(std::int64_t utcSecond)

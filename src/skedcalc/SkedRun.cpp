@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "CalendarDays.h"
 #include "EchoMeter.h"
 #include "ObjectPosition.h"
 #include "SkedCells.h"
@@ -11,11 +12,9 @@ namespace skedcalc {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
+using qx::kSecondsPerDay;
 constexpr std::int32_t kSecondsPerHour = 3600;
 constexpr std::int32_t kSecondsPerMinute = 60;
-// Julian Day number of 1970-01-01, where a row's seconds count from.
-constexpr qint64 kUnixEpochJulianDay = 2440588;
 
 // Holds ObjectPosition::gLibCalc at a run's Echo Width choice and gives it
 // its earlier value back, however the run ends.
@@ -44,7 +43,7 @@ CalendarDay calendarDay(const QDate& date)
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    return CalendarDay{year < 0 ? year + 1 : year, month, day};
+    return CalendarDay{qx::astronomicalYear(year), month, day};
 }
 
 QString notANumberText(const char* field, int limitDeg)
@@ -153,7 +152,7 @@ std::optional<SkedRow> SkedRun::step(const QDate& day, std::int32_t secondOfDay)
     const SunClass sun = ObjectPosition::SunRADEC(date.year, date.month, date.day, hour, minute, second);
 
     SkedRow row;
-    row.utcSecond = (day.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + secondOfDay;
+    row.utcSecond = qx::utcSecondOf(day, secondOfDay);
     const moontrack::EchoSample before =
         moontrack::echoSample(now, row.utcSecond, in.aLatitude, in.aLongitude, in.bLatitude, in.bLongitude);
     const moontrack::EchoSample after =

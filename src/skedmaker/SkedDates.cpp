@@ -1,5 +1,7 @@
 #include "SkedDates.h"
 
+#include "CalendarDays.h"
+
 namespace SkedDates {
 
 namespace {
@@ -8,22 +10,7 @@ namespace {
 // sked needs, and well inside what QDate and 64-bit day counts hold.
 constexpr std::int64_t kYearReach = 1000000;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// QDate counts 1 BC as year -1; the fields count it as 0.
-int qtYear(std::int64_t astronomicalYear)
-{
-    return static_cast<int>(astronomicalYear > 0 ? astronomicalYear : astronomicalYear - 1);
-}
-
-std::int32_t astronomicalYear(int qtYearNumber)
-{
-    return qtYearNumber > 0 ? qtYearNumber : qtYearNumber + 1;
-}
+using qx::floorDiv;
 
 const WeekendStep& weekendStepOf(const QDate& date)
 {
@@ -58,7 +45,7 @@ std::optional<QDate> dateOf(const DateFields& fields)
     if (year < -kYearReach || year > kYearReach) {
         return std::nullopt;
     }
-    const QDate date = QDate(qtYear(year), month, 1).addDays(std::int64_t{fields.day} - 1);
+    const QDate date = QDate(qx::qtYear(year), month, 1).addDays(std::int64_t{fields.day} - 1);
     if (!date.isValid()) {
         return std::nullopt;
     }
@@ -67,12 +54,7 @@ std::optional<QDate> dateOf(const DateFields& fields)
 
 DateFields fieldsOf(const QDate& date)
 {
-    return DateFields{astronomicalYear(date.year()), date.month(), date.day()};
-}
-
-int dayNumber(const QDate& date)
-{
-    return date.dayOfWeek() % 7 + 1;  // Qt: Monday 1 .. Sunday 7
+    return DateFields{qx::astronomicalYear(date.year()), date.month(), date.day()};
 }
 
 Range stepped(const QDate& start, Unit unit, Direction direction)

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <optional>
 
+#include "CalendarDays.h"
+
 namespace SkedDates {
 
 // The limits of one date field's arrows. Up stops at the upper limit, Down
@@ -48,7 +50,7 @@ std::optional<QDate> dateOf(const DateFields& fields);
 DateFields fieldsOf(const QDate& date);
 
 // The day of the week numbered 1 = Sunday to 7 = Saturday.
-int dayNumber(const QDate& date);
+using qx::dayNumber;
 
 // What ">>" and "<<" do, by the popup's choice.
 enum class Unit { Day, Weekend };

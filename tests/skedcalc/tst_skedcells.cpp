@@ -27,6 +27,8 @@ private slots:
     void cellText();
     void dayNames_data();
     void dayNames();
+    void yearsBeforeOne_data();
+    void yearsBeforeOne();
     void displayedDegreesSweep();
     void boldColumns();
     void textColour_data();
@@ -133,6 +135,43 @@ void SkedCellsTest::dayNames()
     for (int number = 0; number <= 8; ++number) {
         QCOMPARE(skedcalc::DOW(number), QString::fromLatin1(names[number]));
     }
+}
+
+// Years before 1 read as the date fields number them: the year before 1 is
+// 0. Worked by hand: from 0000-01-01 to 2000-01-01 are 2000 years with 485
+// leap days (500 years divisible by 4, less 15 centuries not divisible by
+// 400), 730485 days; from 1970-01-01 to 2000-01-01 are 30 years with 7 leap
+// days, 10957 days. So 0000-01-01 lies 719528 days before 1970-01-01:
+// -62167219200 s; year 0 is a leap year, its last second 366 days later less
+// one, -62135596801 s. Year -1 is not: it starts 365 days before year 0,
+// -62198755200 s. 2000-01-01 is a Saturday; 730485 = 7 x 104355 days before
+// it is a Saturday too, 365 days later a Sunday (0-12-31) and 365 days
+// earlier (52 weeks and a day) a Friday.
+void SkedCellsTest::yearsBeforeOne_data()
+{
+    QTest::addColumn<qint64>("utcSecond");
+    QTest::addColumn<QString>("dateCell");
+    const struct {
+        const char* name;
+        qint64 utcSecond;
+        const char* dateCell;
+    } cases[] = {
+        {"year 0, first second", -62167219200, "0-01-01 Saturday"},
+        {"year 0, last second", -62135596801, "0-12-31 Sunday"},
+        {"year -1, first second", -62198755200, "-1-01-01 Friday"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.utcSecond << QString::fromLatin1(c.dateCell);
+    }
+}
+
+void SkedCellsTest::yearsBeforeOne()
+{
+    QFETCH(qint64, utcSecond);
+    QFETCH(QString, dateCell);
+    SkedRow row;
+    row.utcSecond = utcSecond;
+    QCOMPARE(skedcalc::cellText(row, skedcalc::kDateColumn, 144), dateCell);
 }
 
 void SkedCellsTest::displayedDegreesSweep()

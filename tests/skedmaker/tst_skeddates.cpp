@@ -96,6 +96,7 @@ void SkedDatesTest::dateOfNormalises_data()
         {"day 400", 2009, 1, 400, QDate(2010, 2, 4)},
         {"month -11", 2010, -11, 1, QDate(2009, 1, 1)},
         {"year 0 (1 BC)", 0, 1, 1, QDate(-1, 1, 1)},
+        {"year -1 (2 BC)", -1, 1, 1, QDate(-2, 1, 1)},
         {"year 99999", 99999, 1, 1, QDate(99999, 1, 1)},
     };
     for (const auto& c : cases) {
