@@ -121,4 +121,20 @@ bool moonBelowHorizon(double elevationDeg)
     return ObjectPosition::Round2(elevationDeg) < 0.0;
 }
 
+QColor AzElReadout::colour() const
+{
+    return belowHorizon ? QColor(128, 128, 128) : QColor(0, 0, 128);
+}
+
+AzElReadout azElReadout(double azimuthDeg, double elevationDeg)
+{
+    AzElReadout shown;
+    shown.azimuthDeg = ObjectPosition::Round2(azimuthDeg);
+    shown.elevationDeg = ObjectPosition::Round2(elevationDeg);
+    shown.azimuthText = qx::formatNumber(shown.azimuthDeg, QStringLiteral("###.00\\°"));
+    shown.elevationText = qx::formatNumber(shown.elevationDeg, QStringLiteral("+##.00\\°"));
+    shown.belowHorizon = moonBelowHorizon(elevationDeg);
+    return shown;
+}
+
 }  // namespace moontrack

@@ -71,4 +71,19 @@ std::optional<std::int32_t> lossBarUpdate(double& oldvalue, double pathLossDb);
 // azimuth and elevation read-outs then turn grey (-0.005 rounds to 0: up).
 bool moonBelowHorizon(double elevationDeg);
 
+// The azimuth and elevation read-out of the tracked object (the Moon on both
+// Moon Track forms, the chosen source on the Noise Source Track window):
+// both rounded to two decimals and shown with the masks "###.00\°" and
+// "+##.00\°", in navy, or grey while below the horizon (moonBelowHorizon).
+struct AzElReadout {
+    double azimuthDeg = 0.0;    // rounded to two decimals
+    double elevationDeg = 0.0;  // rounded to two decimals
+    QString azimuthText;
+    QString elevationText;
+    bool belowHorizon = false;
+
+    QColor colour() const;
+};
+AzElReadout azElReadout(double azimuthDeg, double elevationDeg);
+
 }  // namespace moontrack

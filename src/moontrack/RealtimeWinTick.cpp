@@ -15,6 +15,7 @@
 
 #include "Format.h"
 #include "GlobalsModule.h"
+#include "LabelText.h"
 #include "MoonTrackOutput.h"
 #include "MoonTrackReadouts.h"
 #include "ObjectPosition.h"
@@ -27,19 +28,9 @@
 
 namespace {
 
-// Azimuth and elevation: grey while the Moon is below the horizon.
-const QColor kMoonUpColour(0, 0, 128);
-const QColor kMoonDownColour(128, 128, 128);
-
 constexpr int kPhasePictureSize = 44;
 
-// A label shows a new text only when it differs, letter case ignored.
-void showText(QLabel* label, const QString& text)
-{
-    if (label->text().compare(text, Qt::CaseInsensitive) != 0) {
-        label->setText(text);
-    }
-}
+using qx::showText;
 
 QString twoDecimalsText(double value)
 {
@@ -136,16 +127,12 @@ void RealtimeWin::tick()
     showText(RangeText(), qx::formatNumber(std::round(moon.Range), QStringLiteral("#\\ \\K\\m")));
 
     // Home azimuth and elevation, every tick, grey below the horizon.
-    moon.AzHome = ObjectPosition::Round2(moon.AzHome);
-    const QString az = qx::formatNumber(moon.AzHome, QStringLiteral("###.00\\°"));
-    moon.ElHome = ObjectPosition::Round2(moon.ElHome);
-    const QString el = qx::formatNumber(moon.ElHome, QStringLiteral("+##.00\\°"));
-    const QColor colour = moontrack::moonBelowHorizon(moon.ElHome) ? kMoonDownColour : kMoonUpColour;
-    qx::setTextColour(AzResult(), colour);
-    qx::setTextColour(ElResult(), colour);
+    const moontrack::AzElReadout shown = moontrack::azElReadout(moon.AzHome, moon.ElHome);
+    const QString& az = shown.azimuthText;
+    const QString& el = shown.elevationText;
     UTCresult()->setText(time);
-    AzResult()->setText(az);
-    ElResult()->setText(el);
+    showText(AzResult(), az, shown.colour());
+    showText(ElResult(), el, shown.colour());
 
     showText(AzDXtext(), qx::formatNumber(ObjectPosition::Round2(moon.AzDX), QStringLiteral("###.00\\°")));
     showText(ELDXtext(), qx::formatNumber(ObjectPosition::Round2(moon.ELDX), QStringLiteral("+##.00\\°")));

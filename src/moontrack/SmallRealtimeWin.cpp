@@ -25,6 +25,7 @@
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LabelText.h"
 #include "Menu.h"
 #include "MoonTrackForm.h"
 #include "MoonTrackOutput.h"
@@ -50,10 +51,6 @@ std::function<void()>& largeFormOpener()
 }
 
 constexpr int kTickMilliseconds = 500;
-
-// Azimuth and elevation: grey while the Moon is below the horizon.
-const QColor kMoonUpColour(0, 0, 128);
-const QColor kMoonDownColour(128, 128, 128);
 
 const QString kWindowMoonTrack = QStringLiteral("WindowMoonTrack");
 
@@ -236,16 +233,12 @@ void SmallRealtimeWin::tick()
         DopplerHometext()->setText(moontrack::dopplerText(*doppler.homeHz));
     }
 
-    moon.AzHome = ObjectPosition::Round2(moon.AzHome);
-    const QString az = qx::formatNumber(moon.AzHome, QStringLiteral("###.00\\°"));
-    moon.ElHome = ObjectPosition::Round2(moon.ElHome);
-    const QString el = qx::formatNumber(moon.ElHome, QStringLiteral("+##.00\\°"));
-    const QColor colour = moon.ElHome < 0.0 ? kMoonDownColour : kMoonUpColour;
-    qx::setTextColour(AzResult(), colour);
-    qx::setTextColour(ElResult(), colour);
+    const moontrack::AzElReadout shown = moontrack::azElReadout(moon.AzHome, moon.ElHome);
+    const QString& az = shown.azimuthText;
+    const QString& el = shown.elevationText;
     UTCresult()->setText(time);
-    AzResult()->setText(az);
-    ElResult()->setText(el);
+    qx::showText(AzResult(), az, shown.colour());
+    qx::showText(ElResult(), el, shown.colour());
 
     // Tracking output, gated by the status the previous tick left and by the
     // Noise Source Track window, which then sends the lines itself.

@@ -18,6 +18,7 @@
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LabelText.h"
 #include "Menu.h"
 #include "MyIPCSocket.h"
 #include "PictureCanvas.h"
@@ -43,9 +44,6 @@ const QString kWindowMenuItem = QStringLiteral("WindowNoiseSources");
 const QString kRAKey = QStringLiteral("RAfield");
 const QString kDECKey = QStringLiteral("DECfield");
 const QString kDefaultCustomText = QStringLiteral("0");
-
-const QColor kAboveHorizon(0, 0, 128);
-const QColor kBelowHorizon(128, 128, 128);
 
 
 QColor colourOf(const ns::Rgb& rgb)
@@ -334,27 +332,16 @@ void RSourceWin::fitSourceTitle()
 void RSourceWin::nameSource(const ns::NoiseSource& source)
 {
     QLabel* label = sourcetext();
-    const QString name = QString::fromLatin1(source.label);
-    if (label->text().compare(name, Qt::CaseInsensitive) != 0) {
+    if (qx::showText(label, QString::fromLatin1(source.label))) {
         schedule_.oweImmediateLine();
-        label->setText(name);
         qx::setTextColour(label, colourOf(source.colour));
     }
 }
 
 void RSourceWin::showReading(const ns::SourceReading& reading)
 {
-    const QColor colour = reading.belowHorizon ? kBelowHorizon : kAboveHorizon;
-    QLabel* az = AzResult();
-    QLabel* el = ElResult();
-    if (qx::textColour(az) != colour) {
-        qx::setTextColour(az, colour);
-    }
-    if (qx::textColour(el) != colour) {
-        qx::setTextColour(el, colour);
-    }
-    az->setText(reading.azimuthText);
-    el->setText(reading.elevationText);
+    qx::showText(AzResult(), reading.azimuthText, reading.colour());
+    qx::showText(ElResult(), reading.elevationText, reading.colour());
 }
 
 void RSourceWin::CalcTimer_Action()
@@ -370,10 +357,7 @@ void RSourceWin::CalcTimer_Action()
     const ns::Beam beam = ns::beamFromText(beamtext()->text());
     const QDateTime utc = qx::UtcClock::now();
 
-    QLabel* locator = HomeLocator();
-    if (locator->text().compare(G::gHomeLocator, Qt::CaseInsensitive) != 0) {
-        locator->setText(G::gHomeLocator);
-    }
+    qx::showText(HomeLocator(), G::gHomeLocator);
     const QString time = ns::timeText(utc);
     UTCresult()->setText(time);
 

@@ -9,19 +9,13 @@ namespace noisesources {
 
 namespace {
 
-const QString kTimeMask = QStringLiteral("0#");
-const QString kAzimuthMask = QStringLiteral("###.00\\°");
-const QString kElevationMask = QStringLiteral("+##.00\\°");
-
 constexpr double kMillisecondsPerDay = 86400000.0;
 
 }  // namespace
 
 QString timeText(const QDateTime& utc)
 {
-    const QTime time = utc.time();
-    return qx::formatNumber(time.hour(), kTimeMask) + QLatin1Char(':') + qx::formatNumber(time.minute(), kTimeMask)
-           + QLatin1Char(':') + qx::formatNumber(time.second(), kTimeMask);
+    return moontrack::timeText(utc.time());
 }
 
 double julianDay(const QDateTime& utc)
@@ -48,7 +42,7 @@ SourceReading readSource(const NoiseSource& source, const QDateTime& utc, double
     const int minute = time.minute();
     const int second = time.second();
 
-    SourceReading reading;
+    std::optional<MapPixel> marker;
     double azimuth = 0.0;
     double elevation = 0.0;
     switch (source.kind) {
@@ -68,7 +62,7 @@ SourceReading readSource(const NoiseSource& source, const QDateTime& utc, double
         break;
     }
     case SourceKind::Fixed: {
-        reading.marker = markerPixel(source.raRadians, source.decRadians);
+        marker = markerPixel(source.raRadians, source.decRadians);
         const EquatorialRadians now = precessedPosition(source, utc);
         const StarClass star = ObjectPosition::StarAzEl(year, month, day, hour, minute, second, homeLatitude,
                                                         homeLongitude, now.raRadians, now.decRadians);
@@ -79,7 +73,7 @@ SourceReading readSource(const NoiseSource& source, const QDateTime& utc, double
     case SourceKind::Custom: {
         const double ra = customRaRadians(custom.raHours);
         const double dec = customDecRadians(custom.decDegrees);
-        reading.marker = markerPixel(ra, dec);
+        marker = markerPixel(ra, dec);
         const StarClass star = ObjectPosition::StarAzEl(year, month, day, hour, minute, second, homeLatitude,
                                                         homeLongitude, ra, dec);
         azimuth = star.StarAzDegrees;
@@ -87,12 +81,7 @@ SourceReading readSource(const NoiseSource& source, const QDateTime& utc, double
         break;
     }
     }
-    reading.azimuthDeg = ObjectPosition::Round2(azimuth);
-    reading.elevationDeg = ObjectPosition::Round2(elevation);
-    reading.azimuthText = qx::formatNumber(reading.azimuthDeg, kAzimuthMask);
-    reading.elevationText = qx::formatNumber(reading.elevationDeg, kElevationMask);
-    reading.belowHorizon = reading.elevationDeg < 0.0;
-    return reading;
+    return SourceReading{moontrack::azElReadout(azimuth, elevation), marker};
 }
 
 }  // namespace noisesources

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "MoonTrackReadouts.h"
 #include "NoiseSourceLogic.h"
 #include "NoiseSourceTable.h"
 #include "SourcePrecession.h"
@@ -25,12 +26,8 @@ struct CustomPosition {
     double decDegrees = 0.0;
 };
 
-struct SourceReading {
-    double azimuthDeg = 0.0;    // rounded to two decimals
-    double elevationDeg = 0.0;  // rounded to two decimals
-    QString azimuthText;        // mask "###.00\°"
-    QString elevationText;      // mask "+##.00\°"
-    bool belowHorizon = false;  // the rounded elevation is below 0
+// The azimuth and elevation as both Moon Track forms show the Moon's.
+struct SourceReading : moontrack::AzElReadout {
     std::optional<MapPixel> marker;  // fixed and custom sources only
 };
 
