@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "EchoMeter.h"
+#include "TickGuard.h"
 #include "TrackingSchedule.h"
 
 class QCheckBox;
@@ -163,5 +164,5 @@ private:
     QWidget* content_ = nullptr;
     moontrack::TrackingSchedule schedule_;  // holds justopened
     moontrack::EchoMeter echoMeter_;        // holds the previous range, elevations and librations
-    bool ticking_ = false;
+    qx::TickGuard tickGuard_;
 };

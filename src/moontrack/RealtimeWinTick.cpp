@@ -48,21 +48,7 @@ constexpr PictureItem kPhasePictures[] = {
 
 void RealtimeWin::CalcTimer_Action()
 {
-    // A tick fired inside a message box the previous tick opened returns at once.
-    if (ticking_) {
-        return;
-    }
-    struct Running {
-        QPointer<RealtimeWin> window;
-        ~Running()
-        {
-            if (window) {
-                window->ticking_ = false;
-            }
-        }
-    } running{this};
-    ticking_ = true;
-    tick();
+    tickGuard_.run([this] { tick(); });
 }
 
 void RealtimeWin::showDXDetails()

@@ -190,23 +190,7 @@ void SmallRealtimeWin::Event_Close()
 
 void SmallRealtimeWin::CalcTimer_Action()
 {
-    // A tick fired inside a message box the previous tick opened returns at once.
-    if (ticking_) {
-        return;
-    }
-    const QPointer<SmallRealtimeWin> self(this);
-    ticking_ = true;
-    try {
-        tick();
-    } catch (...) {
-        if (self) {
-            ticking_ = false;
-        }
-        throw;
-    }
-    if (self) {
-        ticking_ = false;
-    }
+    tickGuard_.run([this] { tick(); });
 }
 
 void SmallRealtimeWin::tick()

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "EchoMeter.h"
+#include "TickGuard.h"
 #include "TrackingSchedule.h"
 
 class QGroupBox;
@@ -83,5 +84,5 @@ private:
     QWidget* content_ = nullptr;
     moontrack::TrackingSchedule schedule_;  // holds justopened
     moontrack::EchoMeter echoMeter_;        // holds the previous range and elevation
-    bool ticking_ = false;
+    qx::TickGuard tickGuard_;
 };

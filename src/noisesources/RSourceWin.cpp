@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -346,14 +345,11 @@ void RSourceWin::showReading(const ns::SourceReading& reading)
 
 void RSourceWin::CalcTimer_Action()
 {
-    // A tick that fires while a failing AZEL.DAT write shows its message
-    // (inside a tick) returns at once: ticks never overlap.
-    if (ticking_) {
-        return;
-    }
-    ticking_ = true;
-    const auto done = qScopeGuard([this] { ticking_ = false; });
+    tickGuard_.run([this] { tick(); });
+}
 
+void RSourceWin::tick()
+{
     const ns::Beam beam = ns::beamFromText(beamtext()->text());
     const QDateTime utc = qx::UtcClock::now();
 

@@ -18,6 +18,7 @@
 
 #include "NoiseSourceTable.h"
 #include "SourceReading.h"
+#include "TickGuard.h"
 #include "TrackingSchedule.h"
 
 class PictureCanvas;
@@ -101,6 +102,7 @@ private:
     void startTimers();
     // Gives the source title the size at which every source name fits.
     void fitSourceTitle();
+    void tick();  // one tick of CalcTimer, inside its guard
     void nameSource(const noisesources::NoiseSource& source);
     void showReading(const noisesources::SourceReading& reading);
     void sendTrackingLines(const QDateTime& utc, const QString& time, const QString& azimuth,
@@ -111,7 +113,7 @@ private:
     qx::EditedSinceFocus* edits_ = nullptr;
     QImage SkyBuffer_;
     moontrack::TrackingSchedule schedule_;  // owes the line at once after opening
-    bool ticking_ = false;
+    qx::TickGuard tickGuard_;
     int prevH = 0;
     int prevV = 0;
     noisesources::CustomPosition custom_;
