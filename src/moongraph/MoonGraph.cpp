@@ -24,6 +24,7 @@
 #include "Guard.h"
 #include "IntegerConversion.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "MoonGraphLayout.h"
 #include "MoonGraphWidgets.h"
 #include "PrefsModule.h"
@@ -108,7 +109,7 @@ void MoonGraph::Layout()
     content_->setMinimumSize(kMinimumSize);
     content_->setMaximumSize(kMaximumSize);
     content_->resize(kLayoutSize);
-    resize(kLayoutSize.width(), kLayoutSize.height() + menuBarHeight());
+    resize(kLayoutSize.width(), kLayoutSize.height() + qx::menuBarHeight(this));
     content_->installEventFilter(this);
 }
 
@@ -180,11 +181,6 @@ void MoonGraph::AddMenuHandlers()
     Menu::addCommandHandler(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
     Menu::addCommandHandler(this, QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
     Menu::setEnableMenuItemsHandler(this, [this] { Event_EnableMenuItems(); });
-}
-
-int MoonGraph::menuBarHeight() const
-{
-    return menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
 }
 
 bool MoonGraph::eventFilter(QObject* watched, QEvent* event)
@@ -464,7 +460,7 @@ void MoonGraph::Event_Open()
 
     // The content area takes its size now, so the graph is drawn for it
     // before the window is first shown.
-    setGeometry(topLeft.x(), topLeft.y(), width, height + menuBarHeight());
+    setGeometry(topLeft.x(), topLeft.y(), width, height + qx::menuBarHeight(this));
     content_->resize(width, height);
     qx::placeControls(content_, kControls, kLayoutSize);
 
@@ -484,7 +480,7 @@ void MoonGraph::Event_Close()
     const bool restored = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
     const QRect frame = restored ? geometry() : normalGeometry();
     const int width = std::max(frame.width(), kMinimumSize.width());
-    const int height = std::max(frame.height() - menuBarHeight(), kMinimumSize.height());
+    const int height = std::max(frame.height() - qx::menuBarHeight(this), kMinimumSize.height());
     const WindowGeometry::Keys& keys = WindowGeometry::kMoonGraph;
     if (WindowGeometry::storeTopLeft(keys, frame)) {
         PrefsModule::SetIntegerValue(QString::fromLatin1(keys.widthKey), width, false);

@@ -106,7 +106,6 @@ private:
     void Event_Open();
     void Event_Close();
     void Event_Resized();
-    int menuBarHeight() const;
     // Sets the year field when the text fits it; false when it does not.
     bool setYearText(const QString& text);
     // The eight labels of the curves' extremes, above and below the graph.

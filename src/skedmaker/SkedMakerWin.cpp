@@ -31,6 +31,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
 #include "Resources.h"
@@ -180,7 +181,7 @@ void SkedMakerWin::Layout()
     setCentralWidget(content_);
     content_->setMinimumSize(kMinimumSize);
     content_->setMaximumSize(kMaximumSize);
-    resize(kLayoutSize.width(), kLayoutSize.height() + menuBarHeight());
+    resize(kLayoutSize.width(), kLayoutSize.height() + qx::menuBarHeight(this));
     content_->installEventFilter(this);
 }
 
@@ -246,11 +247,6 @@ void SkedMakerWin::AddMenuHandlers()
 {
     Menu::addCommandHandler(this, QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
     Menu::setEnableMenuItemsHandler(this, [this] { qx::guarded([this] { Event_EnableMenuItems(); }); });
-}
-
-int SkedMakerWin::menuBarHeight() const
-{
-    return menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
 }
 
 bool SkedMakerWin::eventFilter(QObject* watched, QEvent* event)
@@ -358,7 +354,7 @@ void SkedMakerWin::Event_Open()
     }
     width = std::clamp(width, kMinimumSize.width(), kMaximumSize.width());
     height = std::clamp(height, kMinimumSize.height(), kMaximumSize.height());
-    setGeometry(left, top, width, height + menuBarHeight());
+    setGeometry(left, top, width, height + qx::menuBarHeight(this));
 
     // Each value shows in its degree label; a minimum above its maximum stays.
     for (const SliderSetting& setting : kSliderSettings) {

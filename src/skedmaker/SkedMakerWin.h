@@ -223,7 +223,6 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void connectHandlers();
-    int menuBarHeight() const;
 
     // Activation's refill of one panel from its globals.
     void refillStation(Station station);

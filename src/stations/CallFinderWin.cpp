@@ -21,6 +21,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "PrefsModule.h"
 #include "TextColour.h"
 #include "UtcClock.h"
@@ -146,8 +147,7 @@ void CallFinderWin::CreateControls()
 
 QSize CallFinderWin::windowSizeFor(QSize contentSize) const
 {
-    const int menuBarHeight = menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
-    return {contentSize.width(), contentSize.height() + menuBarHeight};
+    return {contentSize.width(), contentSize.height() + qx::menuBarHeight(this)};
 }
 
 bool CallFinderWin::eventFilter(QObject* watched, QEvent* event)

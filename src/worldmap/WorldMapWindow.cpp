@@ -11,6 +11,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "ObjectPosition.h"
 #include "PictureCanvas.h"
 #include "PrefsModule.h"
@@ -86,14 +87,9 @@ void WorldMapWindow::CreateControls()
 PictureCanvas* WorldMapWindow::Canvas1() const { return qx::controlNamed<PictureCanvas>(this, "Canvas1"); }
 QTimer* WorldMapWindow::Timer1() const { return qx::controlNamed<QTimer>(this, "Timer1"); }
 
-int WorldMapWindow::menuBarHeight() const
-{
-    return menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
-}
-
 QSize WorldMapWindow::windowSizeFor(QSize contentSize) const
 {
-    return {contentSize.width(), contentSize.height() + menuBarHeight()};
+    return {contentSize.width(), contentSize.height() + qx::menuBarHeight(this)};
 }
 
 void WorldMapWindow::CalcPlot()

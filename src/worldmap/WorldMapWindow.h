@@ -52,7 +52,6 @@ protected:
     // The Window-menu check: on while either map is open.
     static void setWindowMenuCheck(bool on);
 
-    int menuBarHeight() const;
     // The window's size for a map area of contentSize: the menu bar added.
     QSize windowSizeFor(QSize contentSize) const;
     QWidget* content() const { return content_; }

@@ -19,6 +19,7 @@
 #include "GlobalsModule.h"
 #include "PictureCanvas.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "OwnTimers.h"
 #include "PrefsModule.h"
 #include "Resources.h"
@@ -48,11 +49,6 @@ void storeInteger(const char* key, int value)
 bool windowMenuChecked()
 {
     return Menu::instance().itemNamed(QStringLiteral("WindowWorldMap")).isChecked();
-}
-
-int menuBarHeight(QMainWindow* w)
-{
-    return w->menuBar()->sizeHint().height();
 }
 
 QSize contentSize(QMainWindow* w)
@@ -238,7 +234,7 @@ private slots:
         QFETCH(double, scale);
         WorldBig::showWindow();
         WorldBig* big = WorldBig::openInstance();
-        big->resize(dragged.width(), dragged.height() + menuBarHeight(big));
+        big->resize(dragged.width(), dragged.height() + qx::menuBarHeight(big));
         QTRY_COMPARE(contentSize(big), content);
         QCOMPARE(big->scale(), scale);
         PictureCanvas* canvas = big->Canvas1();
@@ -320,7 +316,7 @@ private slots:
         QFETCH(int, storedLeft);
         WorldMapWindow* w = openMap(map);
         if (auto* big = qobject_cast<WorldBig*>(w)) {
-            big->resize(540, 270 + menuBarHeight(big));
+            big->resize(540, 270 + qx::menuBarHeight(big));
             QTRY_COMPARE(contentSize(big), QSize(540, 270));
         }
         w->setGeometry(QRect(QPoint(30, top), w->geometry().size()));
