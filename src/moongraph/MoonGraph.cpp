@@ -119,18 +119,16 @@ void MoonGraph::CreateControls()
         QWidget* container = row.parent[0] == '\0'
                                  ? content_
                                  : content_->findChild<QWidget*>(QString::fromLatin1(row.parent));
-        if (row.kind != qx::ControlKind::Custom) {
-            QWidget* widget = qx::buildControl(row, container, content_);
-            if (row.kind == qx::ControlKind::CheckBox) {
-                qx::fitCaption(widget);  // the indicator here is wider than the layout's
-            }
-            continue;
-        }
         const QString name = QString::fromLatin1(row.name);
         QWidget* widget = nullptr;
-        if (name.endsWith(QLatin1String("Arrows"))) {
+        switch (row.kind) {
+        case qx::ControlKind::Arrows:
             widget = new UpDownArrows(container);
-        } else if (name.startsWith(QLatin1String("Oval"))) {
+            break;
+        case qx::ControlKind::Picture:
+            widget = new PictureCanvas(container);
+            break;
+        case qx::ControlKind::Custom: {
             QColor colour;
             for (const NamedColour& oval : kOvalColours) {
                 if (name == QLatin1String(oval.name)) {
@@ -138,17 +136,20 @@ void MoonGraph::CreateControls()
                 }
             }
             widget = new LegendOval(colour, container);
-        } else {
-            auto* canvas = new PictureCanvas(container);
-            if (name == QLatin1String("Canvas1")) {
-                if (const QImage* sun = Resources::Sun()) {
-                    canvas->setPicture(*sun);
-                }
+            break;
+        }
+        default:
+            widget = qx::buildControl(row, container, content_);
+            if (row.kind == qx::ControlKind::CheckBox) {
+                qx::fitCaption(widget);  // the indicator here is wider than the layout's
             }
-            widget = canvas;
+            continue;
         }
         widget->setObjectName(name);
         widget->setGeometry(QRect(container->mapFrom(content_, QPoint(row.left, row.top)), QSize(row.width, row.height)));
+    }
+    if (const QImage* sun = Resources::Sun()) {
+        Canvas1()->setPicture(*sun);  // the legend's Sun
     }
     for (const NamedColour& coloured : kTextColours) {
         qx::setTextColour(qx::controlNamed<QWidget>(this, coloured.name), QColor::fromRgb(coloured.rgb));

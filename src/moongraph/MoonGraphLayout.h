@@ -25,8 +25,7 @@ inline constexpr QSize kLayoutSize(630, 300);
 inline constexpr QSize kMinimumSize(630, 300);
 inline constexpr QSize kMaximumSize(6300, 3000);
 
-// Custom rows: "MonthArrows", "YearArrows" are UpDownArrows, "Oval1".."Oval4"
-// LegendOvals, "Canvas1" and "PlotCanvas" PictureCanvases.
+// Custom rows are the legend's ovals (LegendOval), in their kOvalColours.
 inline constexpr qx::ControlRow kControls[] = {
     control(K::GroupBox, "GroupBox2", "Display").at(490, 223, 126, 48).size(12).tabOrder(0)
         .locked(kTopEdge | kRightEdge),
@@ -34,8 +33,8 @@ inline constexpr qx::ControlRow kControls[] = {
         .locked(kTopEdge | kRightEdge),
     control(K::GroupBox, "GroupBox1", "Legend").at(490, 14, 126, 208).size(12).tabOrder(1)
         .locked(kTopEdge | kRightEdge),
-    control(K::Custom, "MonthArrows").in("GroupBox1").at(594, 190, 13, 23).tabOrder(0).locked(kRightEdge),
-    control(K::Custom, "YearArrows").in("GroupBox1").at(539, 190, 13, 23).tabOrder(1).locked(kRightEdge),
+    control(K::Arrows, "MonthArrows").in("GroupBox1").at(594, 190, 13, 23).tabOrder(0).locked(kRightEdge),
+    control(K::Arrows, "YearArrows").in("GroupBox1").at(539, 190, 13, 23).tabOrder(1).locked(kRightEdge),
     control(K::TextField, "YearField").in("GroupBox1").at(496, 190, 39, 22).size(12).tabOrder(2).limit(4)
         .locked(kRightEdge),
     control(K::Label, "StaticText2", "Year").in("GroupBox1").at(499, 171, 45, 16).size(12).tabOrder(3)
@@ -55,14 +54,14 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::Custom, "Oval2").in("GroupBox1").at(505, 82, 6, 6).tabOrder(10).locked(kRightEdge),
     control(K::Custom, "Oval3").in("GroupBox1").at(505, 129, 6, 6).tabOrder(11).locked(kRightEdge),
     control(K::Custom, "Oval4").in("GroupBox1").at(505, 153, 6, 6).tabOrder(12).locked(kRightEdge),
-    control(K::Custom, "Canvas1").in("GroupBox1").at(503, 58, 11, 15).tabOrder(13).locked(kRightEdge),
+    control(K::Picture, "Canvas1").in("GroupBox1").at(503, 58, 11, 15).tabOrder(13).locked(kRightEdge),
     control(K::Label, "StaticText1", "Sun near Moon").in("GroupBox1").at(521, 54, 76, 19).size(10).tabOrder(14)
         .locked(kRightEdge),
     control(K::Label, "StaticText3", "Weekend").in("GroupBox1").at(521, 37, 70, 15).size(10).bold().tabOrder(15)
         .locked(kRightEdge),
     control(K::TextField, "MonthField").in("GroupBox1").at(558, 190, 31, 23).size(12).tabOrder(16).limit(2)
         .locked(kRightEdge),
-    control(K::Custom, "PlotCanvas").at(49, 24, 412, 240).tabOrder(2)
+    control(K::Picture, "PlotCanvas").at(49, 24, 412, 240).tabOrder(2)
         .locked(kLeftEdge | kTopEdge | kRightEdge | kBottomEdge),
     control(K::Label, "DGRMaxtext", "DGR Max").at(53, 4, 48, 20).size(10).tabOrder(3).aligned(TextAlign::Right)
         .locked(kLeftEdge | kTopEdge),
@@ -101,5 +100,21 @@ inline constexpr NamedColour kOvalColours[] = {
     {"Oval3", 0x3336FF},  // distance
     {"Oval4", 0x008000},  // declination
 };
+
+// Every Custom row is an oval with its colour.
+constexpr bool ovalsHaveColours()
+{
+    for (const qx::ControlRow& row : kControls) {
+        bool coloured = row.kind != K::Custom;
+        for (const NamedColour& oval : kOvalColours) {
+            coloured = coloured || qx::sameName(row.name, oval.name);
+        }
+        if (!coloured) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ovalsHaveColours(), "every Custom row of the Moon Graph is a legend oval with its colour");
 
 }  // namespace MoonGraphLayout

@@ -44,6 +44,25 @@ constexpr int kTickMilliseconds = 500;
 const QString kWindowMoonTrack = QStringLiteral("WindowMoonTrack");
 const QString kSpreadCheckKey = QStringLiteral("SpreadCheck");
 
+// The names CreateOwnControl builds; a Custom row of any other name does not
+// build.
+constexpr const char* kOwnControls[] = {"CalcTimer", "Lossometer", "MoonPhase", "Separator1", "DisclosureTriangle1"};
+
+constexpr bool ownControlsKnown()
+{
+    for (const qx::ControlRow& row : kControls) {
+        bool known = row.kind != K::Custom;
+        for (const char* name : kOwnControls) {
+            known = known || qx::sameName(row.name, name);
+        }
+        if (!known) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ownControlsKnown(), "CreateOwnControl builds every Custom row of the Moon Track window");
+
 }  // namespace
 
 RealtimeWin* RealtimeWin::instance()
@@ -159,11 +178,14 @@ QWidget* RealtimeWin::CreateOwnControl(const char* name, QWidget* container)
         line->setFrameShadow(QFrame::Sunken);
         return line;
     }
-    auto* triangle = new QToolButton(container);  // DisclosureTriangle1
-    triangle->setArrowType(Qt::DownArrow);          // disclosed
-    triangle->setAutoRaise(true);
-    triangle->setFocusPolicy(Qt::NoFocus);
-    return triangle;
+    if (which == "DisclosureTriangle1") {
+        auto* triangle = new QToolButton(container);
+        triangle->setArrowType(Qt::DownArrow);  // disclosed
+        triangle->setAutoRaise(true);
+        triangle->setFocusPolicy(Qt::NoFocus);
+        return triangle;
+    }
+    throw qx::NilObjectException("no own control " + which.toStdString());  // kOwnControls lists one more
 }
 
 // Accessors, one per control, in creation order.

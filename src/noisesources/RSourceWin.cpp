@@ -99,17 +99,16 @@ void RSourceWin::CreateControls()
 {
     for (const qx::ControlRow& row : ns::kControls) {
         const QString name = QString::fromLatin1(row.name);
-        if (row.kind == qx::ControlKind::Custom) {
+        if (row.kind == qx::ControlKind::Timer) {
             const auto timer = std::find_if(std::begin(ns::kTimers), std::end(ns::kTimers),
                                             [&](const ns::TimerRow& t) { return name == QLatin1String(t.name); });
-            if (timer != std::end(ns::kTimers)) {
-                auto* t = new QTimer(this);
-                t->setObjectName(name);
-                t->setInterval(timer->periodMs);
-                t->setSingleShot(false);
-                continue;
-            }
-            // A frame line.
+            auto* t = new QTimer(this);
+            t->setObjectName(name);
+            t->setInterval(timer->periodMs);  // every timer row has one (static_assert)
+            t->setSingleShot(false);
+            continue;
+        }
+        if (row.kind == qx::ControlKind::Line) {
             auto* line = new QWidget(content_);
             line->setObjectName(name);
             line->setGeometry(row.place());
@@ -122,7 +121,7 @@ void RSourceWin::CreateControls()
         }
         QWidget* container = row.parent[0] == '\0' ? content_
                                                    : qx::controlNamed<QWidget>(content_, row.parent);
-        if (row.kind == qx::ControlKind::Canvas) {
+        if (row.kind == qx::ControlKind::Picture) {
             // The map: the shared picture canvas.
             auto* canvas = new PictureCanvas(container);
             canvas->setObjectName(name);

@@ -2,9 +2,9 @@
 // The controls of the Noise Source Track window as data, in the order the
 // window creates them (later ones lie above earlier ones where they
 // overlap). Places are pixels of the 620 x 420 content area, also for the
-// controls inside the group box. The frame lines and the timers are built
-// by the window itself (kind Custom): the lines from their places here, in
-// grey, the timers with the periods of kTimers.
+// controls inside the group box. The window builds the map (kind Picture),
+// the frame lines (Line) from their places here, in grey, and the timers
+// (Timer) with the periods of kTimers.
 
 #include <cstddef>
 #include <iterator>
@@ -41,22 +41,22 @@ inline constexpr qx::ControlRow kControls[] = {
         .tabOrder(0),
     qx::control(K::Label, "StaticText1", "Azimuth").at(275, 42, 73, 16).size(16).tabOrder(1),
     qx::control(K::Label, "StaticText3", "Elevation").at(456, 42, 80, 16).size(16).tabOrder(2),
-    qx::control(K::Custom, "CalcTimer"),
+    qx::control(K::Timer, "CalcTimer"),
     qx::control(K::Label, "sourcetext", "Source").at(15, 5, 250, 32).size(24).bold().tabOrder(4),
     qx::control(K::Label, "StaticText15", "UTC").at(75, 42, 60, 16).size(16).aligned(A::Centre).tabOrder(5),
     // 20
     qx::control(K::Label, "HomeLocator", "Loc").at(272, 377, 60, 16).size(12).font("Monaco").tabOrder(6),
     qx::control(K::Label, "StaticText2", "Locator:").at(213, 377, 55, 16).size(12).tabOrder(7),
-    qx::control(K::Canvas, "RadioSkyCanvas").at(226, 173, 360, 180).tabOrder(9),
+    qx::control(K::Picture, "RadioSkyCanvas").at(226, 173, 360, 180).tabOrder(9),
     // The frame lines, two pixels wide, from their end points: (226, 173) to
     // (586, 173), (226, 351) to (226, 173), (226, 353) to (586, 353) and
     // (586, 352) to (586, 174). They stand on the content area, since two of
     // them run just outside the canvas.
-    qx::control(K::Custom, "Line1").at(226, 173, 361, 2).tabOrder(0),
-    qx::control(K::Custom, "Line3").at(226, 173, 2, 179).tabOrder(0),
-    qx::control(K::Custom, "Line2").at(226, 353, 361, 2).tabOrder(1),
-    qx::control(K::Custom, "Line4").at(586, 174, 2, 179).tabOrder(2),
-    qx::control(K::Custom, "MapUpdateTimer"),
+    qx::control(K::Line, "Line1").at(226, 173, 361, 2).tabOrder(0),
+    qx::control(K::Line, "Line3").at(226, 173, 2, 179).tabOrder(0),
+    qx::control(K::Line, "Line2").at(226, 353, 361, 2).tabOrder(1),
+    qx::control(K::Line, "Line4").at(586, 174, 2, 179).tabOrder(2),
+    qx::control(K::Timer, "MapUpdateTimer"),
     qx::control(K::Label, "StaticText4", "24h").at(223, 355, 24, 16).size(9).tabOrder(10),
     qx::control(K::Label, "StaticText5", "0°").at(213, 254, 14, 16).size(9).tabOrder(11),
     // 30
@@ -110,5 +110,21 @@ inline constexpr TimerRow kTimers[] = {
     {"CalcTimer", 500},
     {"MapUpdateTimer", 1000},
 };
+
+// Every Timer row has its period.
+constexpr bool timersHavePeriods()
+{
+    for (const qx::ControlRow& row : kControls) {
+        bool found = row.kind != K::Timer;
+        for (const TimerRow& timer : kTimers) {
+            found = found || qx::sameName(row.name, timer.name);
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(timersHavePeriods(), "every timer of the Noise Source Track window has its period in kTimers");
 
 }  // namespace noisesources

@@ -187,6 +187,10 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
         widget = new QWidget(container);
         widget->setFocusPolicy(Qt::NoFocus);
         break;
+    case ControlKind::Picture:
+    case ControlKind::Arrows:
+    case ControlKind::Line:
+    case ControlKind::Timer:
     case ControlKind::TabPanel:
     case ControlKind::Custom:
         return nullptr;

@@ -38,8 +38,13 @@ enum class ControlKind {
     PopupMenu,    // QComboBox
     Slider,       // horizontal QSlider
     Canvas,       // a plain widget the window paints or replaces
-    TabPanel,     // built by the window itself
-    Custom,       // built by the window itself
+    // Built by the window itself:
+    Picture,      // a PictureCanvas
+    Arrows,       // an UpDownArrows pair
+    Line,         // a frame or separator line
+    Timer,        // a QTimer, no place
+    TabPanel,
+    Custom,       // a control of the window's own, chosen by its name
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -149,6 +154,17 @@ constexpr ControlRow control(ControlKind kind, const char* name, const char* tex
     return c;
 }
 
+// True when two control names are the same; for checks of a control table
+// at build time (static_assert).
+constexpr bool sameName(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 // Where a control stands in a content area of size `content`, for a layout
 // drawn at `layoutSize`: a control locked to both left and right edges
 // stretches, locked to the right only moves with it; the same for top and
@@ -170,7 +186,8 @@ void placeControls(QWidget* content, const ControlRow (&rows)[N], QSize layoutSi
 // `content` coordinates when the container is a child of `content`). A
 // label's, check box's or radio button's caption that does not fit its
 // place at the row's size gets the fitting font (fitCaption).
-// TabPanel and Custom rows give nullptr: the window builds those.
+// Picture, Arrows, Line, Timer, TabPanel and Custom rows give nullptr: the
+// window builds those.
 QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content);
 
 // The width a control has for its caption: a label's contents width, a
