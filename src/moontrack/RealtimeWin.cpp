@@ -47,21 +47,8 @@ const QString kSpreadCheckKey = QStringLiteral("SpreadCheck");
 // The names CreateOwnControl builds; a Custom row of any other name does not
 // build.
 constexpr const char* kOwnControls[] = {"CalcTimer", "Lossometer", "MoonPhase", "Separator1", "DisclosureTriangle1"};
-
-constexpr bool ownControlsKnown()
-{
-    for (const qx::ControlRow& row : kControls) {
-        bool known = row.kind != K::Custom;
-        for (const char* name : kOwnControls) {
-            known = known || qx::sameName(row.name, name);
-        }
-        if (!known) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(ownControlsKnown(), "CreateOwnControl builds every Custom row of the Moon Track window");
+static_assert(qx::rowsOfKindListed(kControls, K::Custom, kOwnControls),
+              "CreateOwnControl builds every Custom row of the Moon Track window");
 
 }  // namespace
 

@@ -111,20 +111,7 @@ inline constexpr TimerRow kTimers[] = {
     {"MapUpdateTimer", 1000},
 };
 
-// Every Timer row has its period.
-constexpr bool timersHavePeriods()
-{
-    for (const qx::ControlRow& row : kControls) {
-        bool found = row.kind != K::Timer;
-        for (const TimerRow& timer : kTimers) {
-            found = found || qx::sameName(row.name, timer.name);
-        }
-        if (!found) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(timersHavePeriods(), "every timer of the Noise Source Track window has its period in kTimers");
+static_assert(qx::rowsOfKindListed(kControls, K::Timer, kTimers),
+              "every timer of the Noise Source Track window has its period in kTimers");
 
 }  // namespace noisesources

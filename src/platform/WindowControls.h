@@ -154,8 +154,7 @@ constexpr ControlRow control(ControlKind kind, const char* name, const char* tex
     return c;
 }
 
-// True when two control names are the same; for checks of a control table
-// at build time (static_assert).
+// True when two control names are the same.
 constexpr bool sameName(const char* a, const char* b)
 {
     while (*a != '\0' && *a == *b) {
@@ -163,6 +162,36 @@ constexpr bool sameName(const char* a, const char* b)
         ++b;
     }
     return *a == *b;
+}
+
+constexpr const char* listedName(const char* name)
+{
+    return name;
+}
+template <class Entry>
+constexpr const char* listedName(const Entry& entry)
+{
+    return entry.name;
+}
+
+// True when the name of every row of this kind stands in `listed` (names,
+// or rows with a `name`): a window that builds such rows itself checks its
+// table at build time with it, so a renamed row stops the build.
+//
+//     static_assert(qx::rowsOfKindListed(kControls, K::Timer, kTimers), "...");
+template <std::size_t N, class Entry, std::size_t M>
+constexpr bool rowsOfKindListed(const ControlRow (&rows)[N], ControlKind kind, const Entry (&listed)[M])
+{
+    for (const ControlRow& row : rows) {
+        bool found = row.kind != kind;
+        for (const Entry& entry : listed) {
+            found = found || sameName(row.name, listedName(entry));
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Where a control stands in a content area of size `content`, for a layout
