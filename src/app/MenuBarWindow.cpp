@@ -2,6 +2,7 @@
 
 #include "Guard.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,7 @@ MenuBarWindow::MenuBarWindow(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MenuBarWindow"));
     setWindowTitle(QStringLiteral("Quorvane X"));
     Menu::instance().installOn(this);
-    setFixedSize(kWidthPx, menuBar()->sizeHint().height());
+    setFixedSize(kWidthPx, qx::menuBarHeight(this));
     qApp->installEventFilter(this);
 }
 

@@ -11,6 +11,7 @@
 
 #include "ControlLookup.h"
 #include "Menu.h"
+#include "MenuBarHeight.h"
 #include "TextColour.h"
 #include "WindowControls.h"
 
@@ -30,8 +31,7 @@ QWidget* layOutMoonTrackForm(QMainWindow* window, const QSize& contentSize)
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(contentSize);
     window->setCentralWidget(content);
-    const int menuHeight = window->menuBar() != nullptr ? window->menuBar()->sizeHint().height() : 0;
-    window->setFixedSize(contentSize.width(), contentSize.height() + menuHeight);
+    window->setFixedSize(contentSize.width(), contentSize.height() + qx::menuBarHeight(window));
     return content;
 }
 

@@ -282,7 +282,7 @@ private slots:
         QFETCH(QSize, asked);
         QFETCH(QSize, content);
         WorldMapWindow* w = openMap(map);
-        const int menu = menuBarHeight(w);
+        const int menu = qx::menuBarHeight(w);
         w->resize(asked.width(), asked.height() + menu);
         QCOMPARE(w->size(), QSize(content.width(), content.height() + menu));
         QTRY_COMPARE(contentSize(w), content);
