@@ -145,10 +145,4 @@ std::optional<double> EchoMeter::measureSpread(const EchoSample& sample, std::in
     return spread;
 }
 
-void EchoMeter::restart()
-{
-    dopplerBaseline_.reset();
-    spreadBaseline_.reset();
-}
-
 }  // namespace moontrack

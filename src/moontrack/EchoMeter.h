@@ -88,8 +88,6 @@ public:
 
     // The next measureSpread only stores its sample.
     void restartSpread() { spreadBaseline_.reset(); }
-    // Both measurements start over.
-    void restart();
 
 private:
     std::optional<EchoSample> dopplerBaseline_;

@@ -55,7 +55,6 @@ public:
     // The window has opened, or something else makes a line owed at once
     // (the Noise Source Track window's change of source).
     void oweImmediateLine() { justopened_ = true; }
-    bool immediateLineOwed() const { return justopened_; }
 
     // One tick at UTC second count utcSecond. gated: a gate of step 1 holds.
     // sock1Flag, sock2Flag: the sockets' "client connected" flags, cleared

@@ -23,7 +23,7 @@ bool RunPacer::stopRequested()
     if (sinceYield_.elapsed() >= kYieldPeriodMs) {
         yieldNow();
     }
-    return stop_ || cancel_.cancelled();
+    return cancel_.cancelled();
 }
 
 }  // namespace skedcalc

@@ -2,8 +2,8 @@
 // Keeps a long run inside a handler responsive: asked before every step, it
 // lets pending events run every 40 ms (not at every step, which would cost
 // more than the step), watches the cancel key (Esc, Ctrl+.) meanwhile, and
-// says when the run should stop: the cancel key, or a stop asked for from
-// outside (a window closing under the run).
+// says when the run should stop: once the cancel key was pressed. (A window
+// closed under the run closes after it, so nothing else stops a run.)
 //
 //   RunPacer pacer([&] { model.publish(); });
 //   run.run(rows, [&] { return pacer.stopRequested(); });
@@ -43,9 +43,8 @@ public:
     explicit RunPacer(std::function<void()> atYield = {});
 
     // Yields when the period has passed; true once the cancel key was
-    // pressed or requestStop was called.
+    // pressed.
     bool stopRequested();
-    void requestStop() { stop_ = true; }
     // Lets pending events run now (once, before the loop).
     void yieldNow();
 
@@ -53,7 +52,6 @@ private:
     qx::CancelKeyWatcher cancel_;
     QElapsedTimer sinceYield_;
     std::function<void()> atYield_;
-    bool stop_ = false;
 };
 
 }  // namespace skedcalc

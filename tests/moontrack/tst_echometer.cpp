@@ -249,8 +249,6 @@ void EchoMeterTest::meterKeepsBaseline()
     QVERIFY(meter.measureSpread(b, 144));
     meter.restartSpread();
     QVERIFY(!meter.measureSpread(a, 144));
-    meter.restart();
-    QVERIFY(!meter.measureDoppler(b, 144).homeHz);
 }
 
 QTEST_GUILESS_MAIN(EchoMeterTest)

@@ -186,17 +186,19 @@ void TrackingScheduleTest::flagsAndMissingSockets()
     // No sockets at all: nothing owed by a connection, the schedule still runs.
     TrackingSchedule schedule;
     QCOMPARE(schedule.tick(kNoon2000, 15, false, nullptr, nullptr).count(), 1);
-    QVERIFY(!schedule.immediateLineOwed());
+    QCOMPARE(schedule.tick(kNoon2000 + 1, 15, false, nullptr, nullptr).count(), 0);  // nothing owed
     // Only socket 2 exists and has a client.
     bool flag2 = true;
-    TrackingSchedule::Lines lines = schedule.tick(kNoon2000 + 1, 15, false, nullptr, &flag2);
+    TrackingSchedule::Lines lines = schedule.tick(kNoon2000 + 2, 15, false, nullptr, &flag2);
     QVERIFY(lines.immediate && !lines.scheduled && !lines.late);
     QVERIFY(!flag2);
-    // Interval 0 consumes the flag but keeps the line owed.
+    // Interval 0 consumes the flag but keeps the line owed: the next tick
+    // with an interval sends it.
     bool flag1 = true;
-    QCOMPARE(schedule.tick(kNoon2000 + 2, 0, false, &flag1, nullptr).count(), 0);
+    QCOMPARE(schedule.tick(kNoon2000 + 3, 0, false, &flag1, nullptr).count(), 0);
     QVERIFY(!flag1);
-    QVERIFY(schedule.immediateLineOwed());
+    lines = schedule.tick(kNoon2000 + 4, 15, false, nullptr, nullptr);
+    QVERIFY(lines.immediate && !lines.scheduled && !lines.late);
 }
 
 QTEST_GUILESS_MAIN(TrackingScheduleTest)

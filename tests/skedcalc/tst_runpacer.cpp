@@ -114,19 +114,21 @@ void RunPacerTest::timersRunMeanwhile()
 
 void RunPacerTest::stopFromOutside()
 {
-    // A window closing under the run asks it to stop from a timer; the run
-    // makes no step after the request.
+    // The cancel key comes from outside the run: a timer that fires in one
+    // of the run's yields posts it. From the moment it reaches the program
+    // the run makes no further step.
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     RunPacer pacer;
-    std::int64_t stepsAtRequest = -1;
-    QTimer::singleShot(0, this, [&pacer, &stepsAtRequest] {
-        stepsAtRequest = SkedRun::stepsMade();
-        pacer.requestStop();
+    const skedtest::StepsAtKey atKey;  // made after the pacer: sees the key first
+    QTimer::singleShot(0, this, [&window] {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     SkedRows rows;
-    const std::int64_t before = SkedRun::stepsMade();
     QCOMPARE(SkedRun(longRun()).run(rows, [&pacer] { return pacer.stopRequested(); }), RunEnd::Stopped);
-    QVERIFY(stepsAtRequest >= before);
-    QCOMPARE(SkedRun::stepsMade(), stepsAtRequest);
+    QVERIFY(atKey.seen());
+    QCOMPARE(atKey.stepsSince(), std::int64_t(0));
 }
 
 QTEST_MAIN(RunPacerTest)
