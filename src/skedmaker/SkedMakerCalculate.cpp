@@ -99,6 +99,9 @@ SkedMakerWin::LongWork::~LongWork()
     if (window_->closeAfterRun_) {
         window_->finishClose();
         window_->deleteLater();
+        if (window_->showAfterClose_) {
+            qx::guarded([] { showWindow(); });
+        }
     }
 }
 

@@ -153,6 +153,12 @@ SkedMakerWin* SkedMakerWin::openInstance()
 
 void SkedMakerWin::showWindow()
 {
+    if (!openSkedMaker.isNull() && openSkedMaker->closeAfterRun_) {
+        // Asked for while the window's close waits for a run (a Reset made
+        // during it): a fresh window opens once that close is done.
+        openSkedMaker->showAfterClose_ = true;
+        return;
+    }
     SkedMakerWin* window = instance();
     window->show();
     window->raise();
@@ -452,12 +458,20 @@ bool SkedMakerWin::_FilePrint_Action()
 
 void SkedMakerWin::Event_Close()
 {
-    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
     if (fillTimer_ != nullptr) {
         fillTimer_->stop();  // a list still filling stops with the window
     }
     callFeed_.reset();
+    if (!closeAfterRun_) {
+        storeSettings();  // a close during long work stored them when it was asked for
+    }
+    G::gSkedMakerWinOpen = false;
+}
+
+void SkedMakerWin::storeSettings()
+{
+    PrefsModule::OneRewrite closingSettings;  // what the close stores reaches the file in one rewrite
     const WindowGeometry::Keys& keys = WindowGeometry::kSkedMaker;
     const QRect frame = geometry();
     const int width = std::max(content_->width(), kMinimumSize.width());
@@ -470,7 +484,6 @@ void SkedMakerWin::Event_Close()
         PrefsModule::SetIntegerValue(QString::fromLatin1(setting.key), (this->*setting.slider)()->value(), false);
     }
     PrefsModule::SetBooleanValue(kLibCheckKey, LibrationCheckbox()->isChecked(), false);
-    G::gSkedMakerWinOpen = false;
 }
 
 void SkedMakerWin::Event_DropObject(const QString& dropped)
@@ -511,10 +524,15 @@ void SkedMakerWin::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (calculating_) {
-        // Closed during a run (by the user or a quit): the window goes from
-        // the screen now, the run stops at its next step, and Calculate
-        // finishes the close after it; the window is not deleted under it.
-        closeAfterRun_ = true;
+        // Closed during a run (by the user, a quit or a Reset): the window
+        // goes from the screen and stores its settings now (so defaults a
+        // Reset writes after its closes stay), the run stops at its next
+        // step, and Calculate finishes the close after it; the window is not
+        // deleted under it.
+        if (!closeAfterRun_) {
+            closeAfterRun_ = true;
+            qx::guarded([this] { storeSettings(); });
+        }
         setAttribute(Qt::WA_DeleteOnClose, false);
         return;
     }

@@ -240,6 +240,8 @@ private:
     void showRunning(bool running);
     // The end of a close: Close's work, the accessor let go.
     void finishClose();
+    // The place, size, sliders and libration switch, in one rewrite.
+    void storeSettings();
     // Long work (a run, an export, a copy, a print) holds the window while it
     // lasts: no other long work starts (isCalculating()), and a close asked
     // for meanwhile happens after it, however it ends.
@@ -309,6 +311,8 @@ private:
     bool closing_ = false;
     // A close came during a run: the run stops and the window closes after it.
     bool closeAfterRun_ = false;
+    // The window was asked for again meanwhile: a fresh one opens after the close.
+    bool showAfterClose_ = false;
     std::unique_ptr<skedmaker::CallListFeed> callFeed_;
     QTimer* fillTimer_ = nullptr;
 };

@@ -2,21 +2,30 @@
 // own openers, whatever the settings file holds: a damaged file with a
 // position far off any screen opens the window at the farthest place Qt's
 // geometry sums take, with no overflow (the sanitizers stop the test on one).
-// Closing stores the place by one rule for all.
+// Closing stores the place by one rule for all; "Reset Quorvane..." chosen
+// during a sked run leaves the defaults once the run has ended.
 #include <QtTest>
 
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <climits>
 #include <functional>
 #include <memory>
 
+#include "AppClass.h"
 #include "AppHooks.h"
+#include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
+#include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
+#include "SkedMakerWin.h"
+#include "SkedResultModel.h"
 #include "Subsystems.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
@@ -206,6 +215,75 @@ private slots:
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
         QCOMPARE(PrefsModule::GetIntegerValue(QString::fromLatin1(w.keys->topKey), -1, false), 87);
         QCOMPARE(PrefsModule::GetIntegerValue(QString::fromLatin1(w.keys->leftKey), -1, false), 321);
+    }
+
+    // "Reset Quorvane..." chosen while the Sked Maker calculates: the Sked
+    // Maker's close waits for the run, and once the run has ended the file
+    // holds the default geometry and the Sked Maker stands at its default
+    // place, as after a Reset made with no run.
+    void resetDuringASkedRun()
+    {
+        qx::DialogTestDouble dialogs;
+        dialogs.queueDialogAnswer(qx::DialogButton::Action);
+        AppHooks::Hooks& hooks = AppHooks::hooks();
+        hooks.getcallfile = nullptr;
+        hooks.startIPCSockets = nullptr;
+        hooks.showUpdateWindowModal = nullptr;
+        // Start-up with no home station: Preferences (answered here), then the Sked Maker.
+        G::gHomeLocator.clear();
+        hooks.showPreferencesModal = [](bool) { G::gHomeLocator = QStringLiteral("FN20"); };
+        PrefsModule::SetIntegerValue(QStringLiteral("SkedMakertop"), 120, false);
+        PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerleft"), 200, false);
+        AppClass app;
+        app.start();
+        QTRY_VERIFY(SkedMakerWin::openInstance() != nullptr);
+        SkedMakerWin* w = SkedMakerWin::openInstance();
+        QCOMPARE(w->geometry().topLeft(), QPoint(200, 120));
+        w->setGeometry(QRect(QPoint(300, 40), QSize(700, 450)));
+
+        // A year at 1-minute steps from 40 N 75 W to 52 N 5 E: a long run.
+        w->HomeCallsign()->setText(QStringLiteral("K2XX"));
+        w->HomeLatitude()->setText(QStringLiteral("40"));
+        w->HomeLongitude()->setText(QStringLiteral("75"));
+        w->DxCallsign()->setText(QStringLiteral("G4YY"));
+        w->DXLatitude()->setText(QStringLiteral("52"));
+        w->DXLongitude()->setText(QStringLiteral("-5"));
+        const QDate start(2000, 1, 1);
+        const QDate finish(2001, 1, 1);
+        w->StartYear()->setText(QString::number(start.year()));
+        w->StartMonth()->setText(QString::number(start.month()));
+        w->StartDay()->setText(QString::number(start.day()));
+        w->finishYear()->setText(QString::number(finish.year()));
+        w->finishMonth()->setText(QString::number(finish.month()));
+        w->finishDay()->setText(QString::number(finish.day()));
+        w->OneMinuteButton()->setChecked(true);
+        bool resetDuringRun = false;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(w->ResultList()->rows(), &QAbstractItemModel::rowsInserted, w, [w, once, &resetDuringRun] {
+            QObject::disconnect(*once);
+            QTimer::singleShot(0, w, [w, &resetDuringRun] {
+                resetDuringRun = w->isCalculating();
+                Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr);
+            });
+        });
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QVERIFY(resetDuringRun);
+        QCOMPARE(dialogs.dialogs().size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The defaults, read back from the file.
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        const int top = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakertop"), -1, false);
+        const int left = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakerleft"), -1, false);
+        const int width = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakerwidth"), -1, false);
+        const int height = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakerheight"), -1, false);
+        QCOMPARE(QRect(left, top, width, height), QRect(10, 50, 630, 400));
+        QMainWindow* shown = shownWindowOfClass("SkedMakerWin");
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->geometry().topLeft(), QPoint(10, 50));
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private:
