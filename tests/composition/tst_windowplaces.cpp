@@ -6,10 +6,8 @@
 // during a sked run leaves the defaults once the run has ended.
 #include <QtTest>
 
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <climits>
@@ -22,10 +20,8 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
-#include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
-#include "SkedMakerWin.h"
-#include "SkedResultModel.h"
+#include "../skedmaker/SkedMakerDriver.h"
 #include "Subsystems.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
@@ -241,26 +237,12 @@ private slots:
         QCOMPARE(w->geometry().topLeft(), QPoint(200, 120));
         w->setGeometry(QRect(QPoint(300, 40), QSize(700, 450)));
 
-        // A year at 1-minute steps from 40 N 75 W to 52 N 5 E: a long run.
-        w->HomeCallsign()->setText(QStringLiteral("K2XX"));
-        w->HomeLatitude()->setText(QStringLiteral("40"));
-        w->HomeLongitude()->setText(QStringLiteral("75"));
-        w->DxCallsign()->setText(QStringLiteral("G4YY"));
-        w->DXLatitude()->setText(QStringLiteral("52"));
-        w->DXLongitude()->setText(QStringLiteral("-5"));
-        const QDate start(2000, 1, 1);
-        const QDate finish(2001, 1, 1);
-        w->StartYear()->setText(QString::number(start.year()));
-        w->StartMonth()->setText(QString::number(start.month()));
-        w->StartDay()->setText(QString::number(start.day()));
-        w->finishYear()->setText(QString::number(finish.year()));
-        w->finishMonth()->setText(QString::number(finish.month()));
-        w->finishDay()->setText(QString::number(finish.day()));
+        // The worked example over a year at 1-minute steps: a long run.
+        skedtest::enterExample(w);
+        skedtest::setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
         w->OneMinuteButton()->setChecked(true);
         bool resetDuringRun = false;
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(w->ResultList()->rows(), &QAbstractItemModel::rowsInserted, w, [w, once, &resetDuringRun] {
-            QObject::disconnect(*once);
+        skedtest::atFirstRows(w, [w, &resetDuringRun] {
             QTimer::singleShot(0, w, [w, &resetDuringRun] {
                 resetDuringRun = w->isCalculating();
                 Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr);

@@ -49,7 +49,10 @@
 #include "UtcClock.h"
 
 namespace G = GlobalsModule;
+using skedtest::atFirstRows;
+using skedtest::enterExample;
 using skedtest::openWindow;
+using skedtest::setDates;
 
 namespace {
 
@@ -80,34 +83,6 @@ class SkedResultsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> root_;
     std::unique_ptr<qx::DialogTestDouble> dialogs_;
-
-    // The worked example: A 40 N 75 W, B 52 N 5 E, 2000-01-01 to 2000-01-02
-    // at 30 mins, limits 0 to 90, 144 MHz.
-    static void enterExample(SkedMakerWin* w)
-    {
-        w->HomeCallsign()->setText(QStringLiteral("K2XX"));
-        w->HomeLatitude()->setText(QStringLiteral("40"));
-        w->HomeLongitude()->setText(QStringLiteral("75"));
-        w->DxCallsign()->setText(QStringLiteral("G4YY"));
-        w->DXLatitude()->setText(QStringLiteral("52"));
-        w->DXLongitude()->setText(QStringLiteral("-5"));
-        setDates(w, QDate(2000, 1, 1), QDate(2000, 1, 2));
-        w->halfHourButton()->setChecked(true);
-        w->HomeSliderMin()->setValue(0);
-        w->HomeSlider()->setValue(90);
-        w->DXSliderMin()->setValue(0);
-        w->DXSlider()->setValue(90);
-    }
-
-    static void setDates(SkedMakerWin* w, QDate start, QDate finish)
-    {
-        w->StartYear()->setText(QString::number(start.year()));
-        w->StartMonth()->setText(QString::number(start.month()));
-        w->StartDay()->setText(QString::number(start.day()));
-        w->finishYear()->setText(QString::number(finish.year()));
-        w->finishMonth()->setText(QString::number(finish.month()));
-        w->finishDay()->setText(QString::number(finish.day()));
-    }
 
     static QString cell(SkedMakerWin* w, int row, int column)
     {
@@ -308,17 +283,6 @@ private slots:
         QCOMPARE(w->ResultList()->rowCount(), 10);
         QCOMPARE(w->ResultList()->columnCount(), 14);
         QVERIFY(w->Calculate()->isEnabled());
-    }
-
-    // Calls act, once, at the first yield of the run at which rows have been
-    // made: the run is then busy whatever the machine's speed.
-    static void atFirstRows(SkedMakerWin* w, std::function<void()> act)
-    {
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(w->ResultList()->rows(), &QAbstractItemModel::rowsInserted, w, [once, act] {
-            QObject::disconnect(*once);
-            act();
-        });
     }
 
     void escDuringARun()

@@ -12,18 +12,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
+#include "MultiColumnCopyBox.h"
 #include "OwnTimers.h"
 #include "PrefsModule.h"
 #include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
+#include "SkedResultModel.h"
 #include "Sound.h"
 #include "StationListFile.h"
 #include "UpDownArrows.h"
@@ -140,6 +145,41 @@ inline void setDates(SkedMakerWin* w, const QStringList& texts)
     for (int i = 0; i < 6; ++i) {
         fields[i]->setText(texts.value(i));
     }
+}
+
+inline void setDates(SkedMakerWin* w, QDate start, QDate finish)
+{
+    setDates(w, {QString::number(start.year()), QString::number(start.month()), QString::number(start.day()),
+                 QString::number(finish.year()), QString::number(finish.month()), QString::number(finish.day())});
+}
+
+// The worked example: A 40 N 75 W, B 52 N 5 E, 2000-01-01 to 2000-01-02
+// at 30 mins, limits 0 to 90.
+inline void enterExample(SkedMakerWin* w)
+{
+    w->HomeCallsign()->setText(QStringLiteral("K2XX"));
+    w->HomeLatitude()->setText(QStringLiteral("40"));
+    w->HomeLongitude()->setText(QStringLiteral("75"));
+    w->DxCallsign()->setText(QStringLiteral("G4YY"));
+    w->DXLatitude()->setText(QStringLiteral("52"));
+    w->DXLongitude()->setText(QStringLiteral("-5"));
+    setDates(w, QDate(2000, 1, 1), QDate(2000, 1, 2));
+    w->halfHourButton()->setChecked(true);
+    w->HomeSliderMin()->setValue(0);
+    w->HomeSlider()->setValue(90);
+    w->DXSliderMin()->setValue(0);
+    w->DXSlider()->setValue(90);
+}
+
+// Calls act, once, at the first yield of the run at which rows have been
+// made: the run is then busy whatever the machine's speed.
+inline void atFirstRows(SkedMakerWin* w, std::function<void()> act)
+{
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(w->ResultList()->rows(), &QAbstractItemModel::rowsInserted, w, [once, act] {
+        QObject::disconnect(*once);
+        act();
+    });
 }
 
 inline int storedInteger(const char* key, int fallback)
