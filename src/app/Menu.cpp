@@ -12,13 +12,17 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
-#include <memory>
+#include <utility>
 
 namespace {
 
-std::unique_ptr<Menu>& holder()
+// A plain pointer, not a static object: the menus go with the application
+// object (below). When the process ends without it (the display connection
+// lost, and Qt calling exit()), no static destructor may take them down
+// after the rest of Qt has gone.
+Menu*& holder()
 {
-    static std::unique_ptr<Menu> menu;
+    static Menu* menu = nullptr;
     return menu;
 }
 
@@ -86,8 +90,8 @@ bool carriesCommand(const MenuTable::ItemRow& row)
 Menu& Menu::instance()
 {
     auto& menu = holder();
-    if (!menu) {
-        menu.reset(new Menu);
+    if (menu == nullptr) {
+        menu = new Menu;
         qAddPostRoutine(&Menu::release);
     }
     return *menu;
@@ -95,7 +99,8 @@ Menu& Menu::instance()
 
 void Menu::release()
 {
-    holder().reset();
+    delete holder();
+    holder() = nullptr;
 }
 
 Menu::Menu()

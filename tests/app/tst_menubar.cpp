@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include "Guard.h"
@@ -16,7 +17,15 @@
 #include "MenuBarWindow.h"
 #include "TestEnvironment.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
+
+constexpr char kExitWhileRunning[] = "--exit-while-running";
+// How long the child may take at most (it ends as soon as it has shown its
+// window; the bound only keeps a hung child from holding the suite).
+constexpr int kChildMs = 60000;
 
 QAction& item(const char* name)
 {
@@ -349,11 +358,52 @@ private slots:
         menuBarWindow.close();
         QCOMPARE(quit.count(), 1);
     }
+
+    // The process may end while the application object still stands (Qt's
+    // X11 plugin calls exit() when the display goes): the shared menus must
+    // not be taken down after the rest of Qt by a static destructor.
+    void exitWithTheApplicationAlive()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        // What stands at such an exit is not freed, by design: no leak report.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExitWhileRunning)});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForFinished(kChildMs));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
 };
+
+namespace {
+
+// The child's part of exitWithTheApplicationAlive: a document window with
+// its menu bar, then the process ends without the application object going
+// first, as Qt's X11 plugin ends it when the display connection is lost.
+
+[[noreturn]] void exitWhileRunning(int argc, char* argv[])
+{
+    qx::QuorvaneApplication application(argc, argv);
+    QMainWindow window;
+    Menu::instance().installOn(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    std::exit(0);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     qxtest::TestEnvironment environment;
+    if (argc > 1 && std::strcmp(argv[1], kExitWhileRunning) == 0) {
+        exitWhileRunning(argc, argv);
+    }
     qx::QuorvaneApplication application(argc, argv);
     MenuBarTest test;
     return QTest::qExec(&test, argc, argv);
