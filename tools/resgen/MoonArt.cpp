@@ -3,7 +3,7 @@
 
 #include "IntegerConversion.h"
 
-#include <QFont>
+#include <QRawFont>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -248,14 +248,26 @@ QImage makerLogo(int width, int height)
     p.setPen(QPen(QColor(200, 225, 230), 0.6));
     p.drawLine(QPointF(13.6, 21.5), QPointF(23.5, 3.5));
 
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(21);
-    font.setBold(true);
-    font.setItalic(true);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(QRectF(31, 0, width - 31, height), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Quillmarsh"));
+    // The name from the one file of Liberation Serif 2 Bold Italic, not from
+    // a family name: where fontconfig also knows Liberation 1 (Debian's
+    // fonts-liberation), the family name may give that one, and the logo
+    // would come out different from the committed picture.
+    const QRawFont font(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf"), 21);
+    if (!font.isValid()) {
+        qFatal("Liberation Serif Bold Italic of fonts-liberation2 not found");
+    }
+    const QString name = QStringLiteral("Quillmarsh");
+    const QVector<quint32> glyphs = font.glyphIndexesForString(name);
+    const QVector<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    QPainterPath text;
+    QPointF pen(31, height / 2.0 + (font.ascent() - font.descent()) / 2.0);
+    for (int i = 0; i < glyphs.size(); ++i) {
+        text.addPath(font.pathForGlyph(glyphs[i]).translated(pen));
+        pen += advances[i];
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(text);
     p.end();
 
     QImage img = big.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
