@@ -21,7 +21,6 @@ constexpr int kScaleWidth = 25;
 constexpr int kBandMargin = 25;
 constexpr int kDayNumberBaselineAboveBottom = 5;
 constexpr int kSunIconTopAboveBottom = 23;
-constexpr int kDayNumberSize = 10;
 constexpr int kTitleSize = 12;
 constexpr int kTitleLeft = 10;
 constexpr int kTitleBaseline = 12;
@@ -236,38 +235,61 @@ int pointY(const DaySamples& samples, Series series, const Extremes& extremes, i
     return 0;
 }
 
+DayNumberPlan planDayNumbers(int columnWidth, int widestAtFullSize, int widestAtSmallest)
+{
+    const auto fits = [](int width, int room) { return width + kDayNumberGap <= room; };
+    if (fits(widestAtFullSize, columnWidth)) {
+        return DayNumberPlan{kDayNumberSize, 1};
+    }
+    if (fits(widestAtSmallest, columnWidth)) {
+        return DayNumberPlan{kSmallestDayNumberSize, 1};
+    }
+    if (fits(widestAtFullSize, 2 * columnWidth)) {
+        return DayNumberPlan{kDayNumberSize, 2};
+    }
+    return DayNumberPlan{kSmallestDayNumberSize, 2};
+}
+
 std::vector<DayLabel> dayLabels(int days, QSize picture, QPaintDevice* device)
 {
     std::vector<DayLabel> labels;
     if (days <= 0 || picture.isEmpty()) {
         return labels;
     }
-    const int baseline = picture.height() - kDayNumberBaselineAboveBottom;
-    // Weekends and today are bold: every number is measured bold, so any
-    // day's colour fits the same room.
-    const auto place = [&](int step, int size) {
+    // The narrowest column: the days stand at whole pixels, so two
+    // neighbours lie the quotient's whole part apart or one more.
+    int column = picture.width();
+    for (int d = 1; d < days; ++d) {
+        column = std::min(column, pointX(d + 1, days, picture.width()) - pointX(d, days, picture.width()));
+    }
+    const auto widest = [&](int size) {
         const QFont font = qx::systemFont(size, true);
-        const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
-        std::vector<DayLabel> placed;
-        for (int d = 1; d <= days; d += step) {
-            const int x = pointX(d, days, picture.width());
-            const QRect box(x, baseline - metrics.ascent(), qx::textWidth(font, QString::number(d), device),
-                            metrics.height());
-            const int next = d + step <= days ? pointX(d + step, days, picture.width()) : picture.width() - 1;
-            if (box.right() + 1 + (d + step <= days ? kDayNumberGap : 0) > next) {
-                return std::vector<DayLabel>();
-            }
-            placed.push_back(DayLabel{d, size, box});
+        int width = 0;
+        for (int d = 1; d <= days; ++d) {
+            width = std::max(width, qx::textWidth(font, QString::number(d), device));
         }
-        return placed;
+        return width;
     };
-    for (int step = 1; step <= days; ++step) {
-        for (int size = kDayNumberSize; size >= kSmallestDayNumberSize; --size) {
-            labels = place(step, size);
-            if (!labels.empty()) {
-                return labels;
-            }
+    const DayNumberPlan plan = planDayNumbers(column, widest(kDayNumberSize), widest(kSmallestDayNumberSize));
+    const QFont font = qx::systemFont(plan.pixelSize, true);
+    const QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+    const int baseline = picture.height() - kDayNumberBaselineAboveBottom;
+    const auto numberBox = [&](int d) {
+        return QRect(pointX(d, days, picture.width()), baseline - metrics.ascent(),
+                     qx::textWidth(font, QString::number(d), device), metrics.height());
+    };
+    // Dots centred between the end of the number before and the start of
+    // the next one (a column on, after the last number).
+    const int dotTop = baseline - metrics.boundingRect(QLatin1Char('0')).height() / 2 - kDayDotSize / 2;
+    for (int d = 1; d <= days; ++d) {
+        if ((d - 1) % plan.every == 0) {
+            labels.push_back(DayLabel{d, true, plan.pixelSize, numberBox(d)});
+            continue;
         }
+        const QRect before = labels.back().box;
+        const int after = d + 1 <= days ? numberBox(d + 1).left() : before.left() + plan.every * column;
+        const int centre = (before.right() + 1 + after) / 2;
+        labels.push_back(DayLabel{d, false, 0, QRect(centre - kDayDotSize / 2, dotTop, kDayDotSize, kDayDotSize)});
     }
     return labels;
 }
@@ -342,10 +364,12 @@ Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
         }
         const int x = pointX(d, samples.days, w);
         painter.setPen(colour);
-        const auto label = std::find_if(numbers.cbegin(), numbers.cend(), [d](const DayLabel& l) { return l.day == d; });
-        if (label != numbers.cend()) {
-            painter.setFont(qx::systemFont(label->pixelSize, bold));
+        const DayLabel& label = numbers[std::size_t(d - 1)];
+        if (label.numbered) {
+            painter.setFont(qx::systemFont(label.pixelSize, bold));
             painter.drawText(x, h - kDayNumberBaselineAboveBottom, QString::number(d));
+        } else {
+            painter.fillRect(label.box, colour);
         }
         if (samples.sunNearMoon[d] && request.sun != nullptr && !request.sun->isNull()) {
             painter.drawImage(QPoint(x, h - kSunIconTopAboveBottom), *request.sun);

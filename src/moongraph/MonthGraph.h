@@ -69,21 +69,40 @@ Extremes extremesOf(const DaySamples& samples, Series series);
 int pointX(int day, int days, int width);
 int pointY(const DaySamples& samples, Series series, const Extremes& extremes, int day, int height);
 
-// A day number under its point: its text, font and the box its text fills
-// (left edge at the point, baseline 5 pixels above the bottom).
+// A day's mark along the bottom: its number (font size and the box its text
+// fills, left edge at the day's point, baseline 5 pixels above the bottom),
+// or, for a day left without its number, a dot in the day's colour in the
+// room between its neighbours' numbers, at the digits' mid-height.
 struct DayLabel {
     int day = 0;
-    int pixelSize = 0;
+    bool numbered = true;
+    int pixelSize = 0;  // numbered days
     QRect box;
 };
-// The smallest font of the day numbers, in pixels, and the room kept free
-// between two of them.
-constexpr int kSmallestDayNumberSize = 7;
+// The day numbers' font, in pixels: the graph's own size, and the smallest
+// any number is drawn at; and the room kept free between two of them.
+constexpr int kDayNumberSize = 10;
+constexpr int kSmallestDayNumberSize = 9;
 constexpr int kDayNumberGap = 2;
-// The day numbers of an N-day month on a W x H picture, measured on
-// `device` (nullptr: the screen): all at the largest size from 10 down to
-// 7 pixels at which each stands whole, a gap before the next; where even 7
-// pixels do not fit, every other day (1, 3, 5, ...), and so on.
+constexpr int kDayDotSize = 3;
+
+// How the day numbers are set: their size and which days carry one (every
+// day, or every other day 1, 3, 5, ...).
+struct DayNumberPlan {
+    int pixelSize = kDayNumberSize;
+    int every = 1;
+};
+// The plan for day columns `columnWidth` pixels wide (the narrowest one),
+// given the whole pixels the month's widest number covers at 10 and at 9
+// pixels. A number fits when its width and the gap stand within its room:
+// every day at 10 pixels where that fits, else every day at 9; else every
+// other day (two columns of room), at 10 pixels where that fits, else at 9.
+DayNumberPlan planDayNumbers(int columnWidth, int widestAtFullSize, int widestAtSmallest);
+
+// The marks of the days of an N-day month on a W x H picture, one per day:
+// numbers as planned above, measured on `device` (nullptr: the screen) in
+// the bold font (weekends and today are bold, so every day's number fits the
+// same room); dots for the days between them.
 std::vector<DayLabel> dayLabels(int days, QSize picture, QPaintDevice* device = nullptr);
 
 // The texts of the eight scale labels.

@@ -14,14 +14,8 @@ constexpr int kSunRadius = 6;
 
 // The outline of the oval in a w x h box whose top-left pixel is (left, top).
 // With a one-pixel pen Qt strokes one pixel wider than the box it is given.
-// A box under two pixels wide or high would be empty for Qt: it gets one
-// pixel, so a narrow beam still shows where it points.
 void strokeOval(QPainter& painter, int left, int top, int w, int h)
 {
-    if (w < 2 || h < 2) {
-        painter.drawPoint(left, top);
-        return;
-    }
     painter.drawEllipse(QRect(left, top, w - 1, h - 1));
 }
 
@@ -92,8 +86,31 @@ QImage drawRadioSkyMap(QSize size, const QImage* background, const SkyObjects& s
     return map;
 }
 
+void drawNarrowBeamMark(QImage& map, MapPixel centre, const QColor& colour)
+{
+    // Each pixel of the 7 x 7 square by its squared distance from the
+    // centre: the 3 x 3 square (up to 2), the dark ring (4, 5), the light
+    // ring (8 to 13); the four corners (18) are left as they are.
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int distance = dx * dx + dy * dy;
+            if (!map.valid(centre.x + dx, centre.y + dy) || distance > 13) {
+                continue;
+            }
+            const QColor& ink = distance <= 2 ? colour : distance <= 5 ? kNarrowBeamDark : kNarrowBeamLight;
+            map.setPixelColor(centre.x + dx, centre.y + dy, ink);
+        }
+    }
+}
+
 void drawBeamCircle(QImage& map, MapPixel centre, Beam beam, const QColor& colour)
 {
+    const MapPixel copy{centre.x < 180 ? centre.x + kMapWidth : centre.x - kMapWidth, centre.y};
+    if (beam.size < kNarrowestBeamCircle) {
+        drawNarrowBeamMark(map, centre, colour);
+        drawNarrowBeamMark(map, copy, colour);
+        return;
+    }
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(colour);
@@ -101,8 +118,7 @@ void drawBeamCircle(QImage& map, MapPixel centre, Beam beam, const QColor& colou
     const int left = centre.x - beam.radius;
     const int top = centre.y - beam.radius;
     strokeOval(painter, left, top, beam.size, beam.size);
-    const int copyLeft = centre.x < 180 ? left + kMapWidth : left - kMapWidth;
-    strokeOval(painter, copyLeft, top, beam.size, beam.size);
+    strokeOval(painter, copy.x - beam.radius, top, beam.size, beam.size);
 }
 
 }  // namespace noisesources

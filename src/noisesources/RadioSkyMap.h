@@ -43,6 +43,20 @@ QImage drawRadioSkyMap(QSize size, const QImage* background, const SkyObjects& s
 // The outline of a beam-sized circle centred on a map pixel, in the given
 // colour, plus its copy 360 pixels to the right (x < 180) or to the left
 // (x >= 180), so a circle crossing one side of the map shows on the other.
+// A beam under kNarrowestBeamCircle pixels across would be a dot nobody
+// sees: it is drawn as the narrow-beam mark instead (drawNarrowBeamMark).
 void drawBeamCircle(QImage& map, MapPixel centre, Beam beam, const QColor& colour);
+
+// The narrowest beam drawn as a circle, in pixels.
+constexpr int kNarrowestBeamCircle = 3;
+
+// The narrow-beam mark, 7 pixels across: a 3 x 3 square in the mark's own
+// colour, ringed by a dark ring and that by a light one, so one of the two
+// stands out from any map under it (the dark one on the bright blobs of the
+// strong sources, the light one on the dark sky), and drawing it again at
+// the same place changes nothing. Parts outside the map are left out.
+void drawNarrowBeamMark(QImage& map, MapPixel centre, const QColor& colour);
+inline const QColor kNarrowBeamDark(0, 0, 0);
+inline const QColor kNarrowBeamLight(255, 255, 255);
 
 }  // namespace noisesources

@@ -4,11 +4,14 @@
 #include <QtTest>
 
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <cmath>
 
 #include "MonthGraph.h"
 #include "ObjectPosition.h"
+#include "PdfReadBack.h"
 
 namespace {
 
@@ -109,8 +112,13 @@ private slots:
     void flatSeries();
     void dayNumberColours();
     void sunIcons();
+    void planDayNumbers_data();
+    void planDayNumbers();
     void dayNumbersStandApart_data();
     void dayNumbersStandApart();
+    void daysWithoutNumberKeepTheirMark();
+    void dayNumbersReadable_data();
+    void dayNumbersReadable();
     void dots();
     void outOfRangeMonthsAndYears_data();
     void outOfRangeMonthsAndYears();
@@ -413,28 +421,70 @@ void MonthGraphTest::sunIcons()
     QVERIFY(!hasColour(without, without.rect(), sun.pixel(0, 0)));
 }
 
-// Every day number stands whole at its point with blank columns before the
-// next one, as drawn: between two numbers the column just before the second
-// holds no ink. Source: the spacing (W - 25) / N against the width of two
-// bold digits (some 12 px at 10 px, 8 px at 7 px, with a 2 px gap).
+// How the day numbers are set, from the narrowest day column and the
+// widest number's whole pixels at 10 and at 9 pixels; a number needs its
+// width plus a 2-pixel gap. Worked by hand from those sums.
+void MonthGraphTest::planDayNumbers_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("widestAt10");
+    QTest::addColumn<int>("widestAt9");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("every");
+    const struct {
+        const char* name;
+        int column, widestAt10, widestAt9, pixelSize, every;
+    } cases[] = {
+        {"31 columns of 31 px (1000 px canvas): every day at 10", 31, 14, 13, 10, 1},
+        {"14 + 2 just fills 16: every day at 10", 16, 14, 13, 10, 1},
+        {"14 + 2 over 15, 13 + 2 fills it: every day at 9", 15, 14, 13, 9, 1},
+        {"opening canvas, 31 days, 12 px columns: every other day at 10", 12, 14, 13, 10, 2},
+        {"12 + 2 over 13 and 11 + 2 fills it: every day at 9", 13, 12, 11, 9, 1},
+        {"two 8 px columns hold 13 + 2 but not 15 + 2: every other day at 9", 8, 15, 13, 9, 2},
+        {"narrower still: every other day at 9, never smaller", 5, 14, 13, 9, 2},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.column << c.widestAt10 << c.widestAt9 << c.pixelSize << c.every;
+    }
+}
+
+void MonthGraphTest::planDayNumbers()
+{
+    QFETCH(int, column);
+    QFETCH(int, widestAt10);
+    QFETCH(int, widestAt9);
+    QFETCH(int, pixelSize);
+    QFETCH(int, every);
+    const MonthGraph::DayNumberPlan plan = MonthGraph::planDayNumbers(column, widestAt10, widestAt9);
+    QCOMPARE(plan.pixelSize, pixelSize);
+    QCOMPARE(plan.every, every);
+}
+
+// Every day has its mark (a number or a dot) standing whole at its place
+// with blank columns before the next one, as drawn: the column just before
+// the next mark holds no ink. Source: the spacing (W - 25) / N, rounded
+// down, against two bold digits: 14 px at 10 px and 13 px at 9 px in DejaVu
+// Sans (12 and 11 in Liberation Sans), plus the 2 px gap.
 void MonthGraphTest::dayNumbersStandApart_data()
 {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("width");
-    QTest::addColumn<int>("step");  // 1 every day, 2 every other day
-    QTest::addColumn<bool>("fullSize");  // at 10 px
-    QTest::newRow("31 days, opening canvas: smaller, every day") << 31 << 412 << 1 << false;
-    QTest::newRow("28 days, opening canvas") << 28 << 412 << 1 << false;
-    QTest::newRow("31 days, 1000 px: 10 px, every day") << 31 << 1000 << 1 << true;
-    QTest::newRow("31 days, 250 px: every other day") << 31 << 250 << 2 << false;
+    QTest::addColumn<int>("every");  // 1 every day, 2 every other day
+    QTest::addColumn<int>("pixelSize");
+    // 387 / 31: 12 px; 16 and 15 (14 and 13) over 12, 16 (14) within 24.
+    QTest::newRow("31 days, opening canvas: every other day at 10 px") << 31 << 412 << 2 << 10;
+    // 575 / 30: 19 px.
+    QTest::newRow("30 days, 600 px: every day at 10 px") << 30 << 600 << 1 << 10;
+    // 975 / 31: 31 px.
+    QTest::newRow("31 days, 1000 px: every day at 10 px") << 31 << 1000 << 1 << 10;
 }
 
 void MonthGraphTest::dayNumbersStandApart()
 {
     QFETCH(int, days);
     QFETCH(int, width);
-    QFETCH(int, step);
-    QFETCH(bool, fullSize);
+    QFETCH(int, every);
+    QFETCH(int, pixelSize);
     const QSize canvas(width, 240);
     DaySamples s = emptyMonth(days);
     for (int d = 1; d <= days; ++d) {
@@ -444,14 +494,18 @@ void MonthGraphTest::dayNumbersStandApart()
     r.canvas = canvas;
     const QImage picture = MonthGraph::draw(s, r).picture;
     const std::vector<MonthGraph::DayLabel> labels = MonthGraph::dayLabels(days, canvas);
-    QCOMPARE(int(labels.size()), (days - 1) / step + 1);
-    QCOMPARE(labels.front().pixelSize == 10, fullSize);
+    QCOMPARE(int(labels.size()), days);
     const QRect band(0, 240 - 18, width, 17);  // the numbers' line, above the frame
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const MonthGraph::DayLabel& label = labels[i];
-        QCOMPARE(label.day, 1 + int(i) * step);
-        QVERIFY(label.pixelSize >= MonthGraph::kSmallestDayNumberSize);
-        QCOMPARE(label.box.left(), MonthGraph::pointX(label.day, days, width));
+        QCOMPARE(label.day, 1 + int(i));
+        QCOMPARE(label.numbered, (label.day - 1) % every == 0);
+        if (label.numbered) {
+            QCOMPARE(label.pixelSize, pixelSize);
+            QCOMPARE(label.box.left(), MonthGraph::pointX(label.day, days, width));
+        } else {
+            QCOMPARE(label.box.size(), QSize(MonthGraph::kDayDotSize, MonthGraph::kDayDotSize));
+        }
         QVERIFY(picture.rect().adjusted(1, 1, -1, -1).contains(label.box));
         if (i + 1 < labels.size()) {
             const int next = labels[i + 1].box.left();
@@ -460,6 +514,103 @@ void MonthGraphTest::dayNumbersStandApart()
             QVERIFY2(firstInkColumn(picture, before) < 0,
                      qPrintable(QStringLiteral("day %1 runs into day %2").arg(label.day).arg(labels[i + 1].day)));
         }
+    }
+}
+
+// A day without its number keeps its colour as a dot: March 2025 on the
+// opening canvas numbers the odd days; the 2nd (a Sunday) shows a blue dot,
+// the 4th (a Tuesday, today) a red one, the 6th (a Thursday) a black one.
+// The dots lie between the numbers around them, where no number has ink.
+void MonthGraphTest::daysWithoutNumberKeepTheirMark()
+{
+    DaySamples s = emptyMonth();
+    for (int d = 1; d <= 31; ++d) {
+        s.weekend[d] = QDate(2025, 3, d).dayOfWeek() >= 6;
+    }
+    Request r = onlySeries(false, false, false, false);
+    r.today = {2025, 3, 4};
+    const QImage picture = MonthGraph::draw(s, r).picture;
+    // Between the ends of two odd days' columns: past the first number's
+    // 14 px and the gap, up to the next number's point.
+    const auto between = [](int d) {
+        const int left = MonthGraph::pointX(d - 1, 31, 412) + 14;
+        return QRect(left, 240 - 18, MonthGraph::pointX(d + 1, 31, 412) - left, 17);
+    };
+    QVERIFY(hasColour(picture, between(2), rgbOf(MonthGraph::kWeekendColour)));
+    QVERIFY(hasColour(picture, between(4), rgbOf(MonthGraph::kTodayColour)));
+    QVERIFY(hasColour(picture, between(6), rgbOf(MonthGraph::kFrameColour)));
+    QVERIFY(!hasColour(picture, between(6), rgbOf(MonthGraph::kWeekendColour)));
+}
+
+// The day numbers' digits as drawn, on the opening canvas of a 31-day month,
+// on screen and in print: every group of ink wider than a dot along the
+// numbers' line is at least 6 rows tall: digits at 9 and 10 px stand 7 to 8
+// rows, at 7 px 5 rows. Groups are runs of columns with ink darker than a
+// light grey (the 16 numbers give at least 10 groups wider than a dot).
+void MonthGraphTest::dayNumbersReadable_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("screen") << false;
+    QTest::newRow("printed, 72 dpi read-back") << true;
+}
+
+void MonthGraphTest::dayNumbersReadable()
+{
+    QFETCH(bool, printed);
+    DaySamples s = emptyMonth();
+    Request r = onlySeries(false, false, false, false);
+    QImage picture;
+    if (!printed) {
+        picture = MonthGraph::draw(s, r).picture;
+    } else {
+        // Drawn for the printer as the window prints it: one picture pixel
+        // to the point, at the printer's resolution.
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("month.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        QPainter painter(&printer);
+        const double devicePerPoint = printer.resolution() / 72.0;
+        painter.scale(devicePerPoint, devicePerPoint);
+        MonthGraph::draw(s, r, &painter);
+        painter.end();
+        picture = qxtest::renderPdfPage(pdf, 1, 72).copy(QRect(QPoint(0, 0), kDefaultCanvas));
+        QVERIFY(!picture.isNull());
+    }
+    const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 200; };
+    const int top = 240 - 20;
+    const int bottom = 240 - 3;  // above the frame's row
+    QList<int> heights;
+    int groupLeft = -1;
+    int groupTop = 1000;
+    int groupBottom = -1;
+    for (int x = 2; x < 412 - 1; ++x) {
+        int columnTop = 1000;
+        int columnBottom = -1;
+        for (int y = top; y <= bottom; ++y) {
+            if (dark(x, y)) {
+                columnTop = std::min(columnTop, y);
+                columnBottom = std::max(columnBottom, y);
+            }
+        }
+        if (columnBottom >= 0) {
+            groupLeft = groupLeft < 0 ? x : groupLeft;
+            groupTop = std::min(groupTop, columnTop);
+            groupBottom = std::max(groupBottom, columnBottom);
+        } else if (groupLeft >= 0) {
+            if (x - groupLeft > MonthGraph::kDayDotSize) {
+                heights << groupBottom - groupTop + 1;
+            }
+            groupLeft = -1;
+            groupTop = 1000;
+            groupBottom = -1;
+        }
+    }
+    QVERIFY2(heights.size() >= 10, qPrintable(QString::number(heights.size())));
+    for (int h : heights) {
+        QVERIFY2(h >= 6, qPrintable(QStringLiteral("digits %1 rows tall").arg(h)));
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <QImage>
 
+#include <cstdlib>
+
 #include "NoiseSourceLogic.h"
 #include "RadioSkyMap.h"
+#include "Resources.h"
 #include "TestEnvironment.h"
 
 namespace ns = noisesources;
@@ -162,49 +165,110 @@ private slots:
         QCOMPARE(countOf(map, kRed, QRect(18, 0, 342, 180)), 0);
     }
 
-    // Every beamwidth shows its mark, a beam of one or two degrees as a
-    // single pixel (a 10 GHz dish is about a degree wide). The sizes below
-    // 1 give the default beam of 16; 1 and 1.5 give 1 pixel with radius 0.
+    // Every beamwidth shows its mark. A beam of one or two degrees (a 10 GHz
+    // dish is about a degree wide) would be a circle under 3 pixels, a dot:
+    // it becomes the narrow-beam mark, 7 pixels across around the centre
+    // (the 7 x 7 square without its corners). The sizes below 1 give the
+    // default beam of 16; 1 and 1.5 give 1 pixel with radius 0.
     void narrowBeamsShow_data()
     {
         QTest::addColumn<QString>("beamText");
         QTest::addColumn<QRect>("square");
+        QTest::addColumn<bool>("narrowMark");
         const struct {
             const char* name;
             const char* beamText;
             QRect square;  // where the mark lies around (100, 50)
+            bool narrowMark;
         } cases[] = {
-            {"0.5 degrees: the default 16", "0.5", QRect(92, 42, 16, 16)},
-            {"1 degree", "1", QRect(100, 50, 1, 1)},
-            {"1.5 degrees", "1.5", QRect(100, 50, 1, 1)},
-            {"2 degrees", "2", QRect(99, 49, 2, 2)},
-            {"3 degrees", "3", QRect(99, 49, 3, 3)},
-            {"16 degrees", "16", QRect(92, 42, 16, 16)},
+            {"0.5 degrees: the default 16", "0.5", QRect(92, 42, 16, 16), false},
+            {"1 degree: the narrow-beam mark", "1", QRect(97, 47, 7, 7), true},
+            {"1.5 degrees: the narrow-beam mark", "1.5", QRect(97, 47, 7, 7), true},
+            {"2 degrees: the narrow-beam mark", "2", QRect(97, 47, 7, 7), true},
+            {"3 degrees: a 3-pixel circle", "3", QRect(99, 49, 3, 3), false},
+            {"16 degrees", "16", QRect(92, 42, 16, 16), false},
         };
         for (const auto& c : cases) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.beamText) << c.square;
+            QTest::newRow(c.name) << QString::fromLatin1(c.beamText) << c.square << c.narrowMark;
         }
     }
     void narrowBeamsShow()
     {
         QFETCH(QString, beamText);
         QFETCH(QRect, square);
+        QFETCH(bool, narrowMark);
         const ns::Beam beam = ns::beamFromText(beamText);
         QImage map(kMapSize, QImage::Format_RGB32);
-        map.fill(Qt::black);
+        map.fill(qRgb(40, 40, 40));
         ns::drawBeamCircle(map, ns::MapPixel{100, 50}, beam, QColor(255, 0, 0));
-        const int marked = countOf(map, kRed, map.rect());
+        const int marked = map.width() * map.height() - countOf(map, qRgb(40, 40, 40), map.rect());
         QVERIFY(marked > 0);
-        QCOMPARE(countOf(map, kRed, square), marked);
-        // The Moon's beam circle on the whole map: its centre pixel is white
-        // anyway, so the circle's own pixels are counted around it.
-        const QImage sky = ns::drawRadioSkyMap(kMapSize, nullptr, skyWithMoonAt(17.0, 20.0), beam);
-        QCOMPARE(sky.pixel(105, 70), kWhite);  // 17 h is column 105
-        if (beam.size < 2) {
-            QCOMPARE(countOf(sky, kWhite, QRect(0, 0, 360, 180)), 1);
-        } else {
-            QVERIFY(countOf(sky, kWhite, QRect(0, 0, 360, 180)) > 1);
+        QCOMPARE(square.width() * square.height() - countOf(map, qRgb(40, 40, 40), square), marked);
+        if (narrowMark) {
+            // 3 x 3 red, 12 black, 24 white; the corners keep the map.
+            QCOMPARE(marked, 45);
+            QCOMPARE(countOf(map, kRed, square), 9);
+            QCOMPARE(map.pixel(square.topLeft()), qRgb(40, 40, 40));
+            QCOMPARE(map.pixel(100, 48), kBlack);
+            QCOMPARE(map.pixel(100, 47), kWhite);
         }
+    }
+
+    // A 1.5-degree beam's mark is seen over Cassiopeia A's bright blob and
+    // over dark sky, for the tracked source (Cassiopeia A's marker, red) and
+    // for the Moon (its beam circle, white), on the real radio-sky picture:
+    // at least 3 pixels across in both directions, pixels differ clearly
+    // from the map under them (grey levels 100 apart). Cassiopeia A's blob
+    // has grey levels of some 90 to 220 around its marker at (10, 31); the
+    // sky at 18 h +60 degrees (90, 30) is dark (8, 8, 40 and the like).
+    void narrowBeamStandsOut_data()
+    {
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<bool>("moon");
+        QTest::newRow("source over Cassiopeia A's blob") << QPoint(10, 31) << false;
+        QTest::newRow("source over dark sky") << QPoint(90, 30) << false;
+        QTest::newRow("Moon over Cassiopeia A's blob") << QPoint(10, 31) << true;
+        QTest::newRow("Moon over dark sky") << QPoint(90, 30) << true;
+    }
+    void narrowBeamStandsOut()
+    {
+        QFETCH(QPoint, centre);
+        QFETCH(bool, moon);
+        const QImage* sky = Resources::RadioSky();
+        QVERIFY(sky != nullptr);
+        const ns::Beam beam = ns::beamFromText(QStringLiteral("1.5"));
+        // The map without the mark: the Moon far away, a beam of 16 there.
+        ns::SkyObjects elsewhere = skyWithMoonAt(12.0, -60.0);
+        const QImage plain = ns::drawRadioSkyMap(kMapSize, sky, elsewhere, ns::Beam{});
+        QImage marked;
+        if (moon) {
+            // Column 360 - x is x degrees of right ascension before 24 h.
+            const ns::SkyObjects there = skyWithMoonAt((360.0 - centre.x() + 0.5) / 15.0, 90.0 - centre.y() - 0.5);
+            QCOMPARE(ns::moonPixel(there.moonRaRadians, there.moonDecDegrees).x, centre.x());
+            QCOMPARE(ns::moonPixel(there.moonRaRadians, there.moonDecDegrees).y, centre.y());
+            marked = ns::drawRadioSkyMap(kMapSize, sky, there, beam);
+        } else {
+            marked = ns::drawRadioSkyMap(kMapSize, sky, elsewhere, beam);
+            ns::drawBeamCircle(marked, ns::MapPixel{centre.x(), centre.y()}, beam, QColor(255, 0, 0));
+        }
+        QRect clear;
+        int clearPixels = 0;
+        const QRect around(centre - QPoint(10, 10), QSize(21, 21));
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (!plain.valid(x, y)) {
+                    continue;
+                }
+                if (std::abs(qGray(marked.pixel(x, y)) - qGray(plain.pixel(x, y))) >= 100) {
+                    clear |= QRect(x, y, 1, 1);
+                    ++clearPixels;
+                }
+            }
+        }
+        QVERIFY2(clear.width() >= 3 && clear.height() >= 3,
+                 qPrintable(QStringLiteral("%1 x %2").arg(clear.width()).arg(clear.height())));
+        QVERIFY2(clearPixels >= 8, qPrintable(QString::number(clearPixels)));
+        QVERIFY(QRect(centre - QPoint(3, 3), QSize(7, 7)).contains(clear));
     }
 
     // Taurus A at (278, 68): the copy lies left of the map.
