@@ -256,13 +256,13 @@ void SkedRunTest::positionNotANumber_data()
     };
     const Case cases[] = {
         {"A latitude +Inf", 0, inf, RunCheck::ALatitudeNotFinite,
-         "Station A Latitude is not a number: type one between -90 and 90 degrees."},
+         "Station A Latitude is not a number: type a number of degrees."},
         {"A longitude -Inf", 1, -inf, RunCheck::ALongitudeNotFinite,
-         "Station A Longitude is not a number: type one between -180 and 180 degrees."},
+         "Station A Longitude is not a number: type a number of degrees."},
         {"B latitude NaN", 2, std::nan(""), RunCheck::BLatitudeNotFinite,
-         "Station B Latitude is not a number: type one between -90 and 90 degrees."},
+         "Station B Latitude is not a number: type a number of degrees."},
         {"B longitude +Inf", 3, inf, RunCheck::BLongitudeNotFinite,
-         "Station B Longitude is not a number: type one between -180 and 180 degrees."},
+         "Station B Longitude is not a number: type a number of degrees."},
         {"A latitude 100, finite", 0, 100.0, RunCheck::Ready, ""},
         {"B longitude 1e300, finite", 3, 1e300, RunCheck::Ready, ""},
     };
