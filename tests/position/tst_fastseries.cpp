@@ -299,7 +299,7 @@ private slots:
                         .rangeKm;
                 worst = std::max(worst, std::abs(noon.rangeKm() - reference));
                 if (back == 0) {
-                    QCOMPARE(noon.rangeKm(), ObjectPosition::MoonRange(dayCount, 0.5));
+                    QCOMPARE(noon.rangeKm(), ObjectPosition::detail::moonSeries(ObjectPosition::detail::daysAt0h(dayCount) + 0.5).rangeKm);
                 }
                 noon.previousDay();
             }
