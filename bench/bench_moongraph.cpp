@@ -24,7 +24,9 @@ void BM_MonthGraphComputeAndDraw(benchmark::State& state)
     request.today = {2025, 3, 15};
     request.sun = &sun;
     for (auto _ : state) {
-        MonthGraph::Graph graph = MonthGraph::compute(request, 16.0);
+        const MonthGraph::DaySamples samples =
+            MonthGraph::sampleMonth(request.month, request.year, request.bandMHz, 16.0);
+        MonthGraph::Graph graph = MonthGraph::draw(samples, request);
         benchmark::DoNotOptimize(graph.picture.constBits());
     }
 }

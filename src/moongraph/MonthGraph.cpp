@@ -388,9 +388,4 @@ Graph draw(const DaySamples& samples, const Request& request, QPainter* target)
     return graph;
 }
 
-Graph compute(const Request& request, double beamwidthDeg)
-{
-    return draw(sampleMonth(request.month, request.year, request.bandMHz, beamwidthDeg), request);
-}
-
 }  // namespace MonthGraph

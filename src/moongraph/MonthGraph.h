@@ -145,9 +145,6 @@ struct Graph {
 // (the printer's pages), and the picture stays null.
 Graph draw(const DaySamples& samples, const Request& request, QPainter* target = nullptr);
 
-// Samples the request's month with the band and beamwidth, and draws it.
-Graph compute(const Request& request, double beamwidthDeg);
-
 // Colours of the picture.
 inline const QColor kDeclinationColour(0, 153, 0);
 inline const QColor kDegradationColour(255, 0, 255);

@@ -102,19 +102,7 @@ inline constexpr NamedColour kOvalColours[] = {
 };
 
 // Every Custom row is an oval with its colour.
-constexpr bool ovalsHaveColours()
-{
-    for (const qx::ControlRow& row : kControls) {
-        bool coloured = row.kind != K::Custom;
-        for (const NamedColour& oval : kOvalColours) {
-            coloured = coloured || qx::sameName(row.name, oval.name);
-        }
-        if (!coloured) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(ovalsHaveColours(), "every Custom row of the Moon Graph is a legend oval with its colour");
+static_assert(qx::rowsOfKindListed(kControls, K::Custom, kOvalColours),
+              "every Custom row of the Moon Graph is a legend oval with its colour");
 
 }  // namespace MoonGraphLayout

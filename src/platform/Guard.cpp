@@ -14,19 +14,6 @@ const char* NilObjectException::what() const noexcept
     return message_.c_str();
 }
 
-QString exceptionMessage(std::exception_ptr exception)
-{
-    try {
-        if (exception) {
-            std::rethrow_exception(exception);
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QString();
-}
-
 void handleUnhandledException(std::exception_ptr exception) noexcept
 {
     try {

@@ -58,8 +58,4 @@ public:
 QString exceptionHandlerText(const QString& exception, const QString& method, const QString& module,
                              const QString& info);
 
-// The message of a caught exception, for exceptionHandlerText (empty when the
-// exception carries none).
-QString exceptionMessage(std::exception_ptr exception);
-
 }  // namespace qx

@@ -37,14 +37,11 @@ struct MoonPlace {
     double rightAscension;
     double declination;
 };
-// Returns the Moon's geocentric place (radians, as above) at t days from
-// J2000.0, UTC taken as the time of the series; van Flandern & Pulkkinen (1979).
-MoonPlace moonPlace(double t);
-
-// The Moon's geocentric place (as moonPlace) and distance (km, as MoonRange)
-// at t days from J2000.0 from one set of mean arguments: each term's sine
-// or cosine from the multiples of the mean arguments (angle-addition
-// recurrences); van Flandern & Pulkkinen (1979).
+// The Moon's geocentric place (radians, as above; UTC taken as the time of
+// the series) and distance (km, the 29-term series in Earth radii of
+// 6378.135 km) at t days from J2000.0 from one set of mean arguments: each
+// term's sine or cosine from the multiples of the mean arguments
+// (angle-addition recurrences); van Flandern & Pulkkinen (1979).
 struct MoonSeries {
     MoonPlace place;
     double rangeKm;
@@ -58,10 +55,10 @@ MoonSeries moonSeries(double t);
 MoonSeries moonSeriesTermByTerm(double t);
 
 // The Moon's distance at one time of day on day after day, going back one
-// day at a time, for the perigee search: the distance series of MoonRange
+// day at a time, for the perigee search: the distance series of moonSeries
 // with its four mean arguments (Gm, Fm, D, Gs) turned back by one day's mean
 // motion by the angle-addition formulas instead of taken afresh. The first
-// day's distance is MoonRange's own; a month back they agree within 1e-8 km.
+// day's distance is moonSeries' own; a month back they agree within 1e-8 km.
 class DayByDayRange {
 public:
     // Starts at day count N (as a double) and day fraction f.

@@ -541,27 +541,7 @@ MoonSeries moonSeriesBy(double t, Summing summing)
 
 }  // namespace
 
-// Returns the geocentric distance in km at day count N and day fraction f;
-// the series is summed in three runs (rows 1-11 from the constant, 12-21,
-// 22-29) and then (first + second) + third, in Earth radii of 6378.135 km.
-// The sines and cosines come from the multiples of Gm, Fm, D and Gs.
-double MoonRange(double N, double f)
-{
-    const double t = daysAt0h(N) + f;
-    const MeanArguments m = meanArguments(t);
-    const ColumnMultiples multiples(m, kDistanceMultiples);
-    return distanceEarthRadii(multiples) * qx::constants::kEarthRadiusKm;
-}
-
 namespace detail {
-
-// Returns the Moon's geocentric ecliptic longitude and latitude and its
-// right ascension and declination (radians) at t days from J2000.0, for the
-// fixed obliquity; mean equinox of date in the sense of the series.
-MoonPlace moonPlace(double t)
-{
-    return moonSeriesBy(t, Summing::FromMultiples).place;
-}
 
 // The place and the distance (km) at t days from J2000.0 from one set of
 // mean arguments and multiples.
@@ -584,7 +564,7 @@ DayByDayRange::DayByDayRange(double N, double f)
     }
 }
 
-// The distance series of MoonRange on the current day, km.
+// The distance series of moonSeries on the current day, km.
 double DayByDayRange::rangeKm() const
 {
     const ColumnMultiples multiples(arguments_);

@@ -59,11 +59,6 @@ double GST(double d0, double f);
 
 // ---- Moon ----------------------------------------------------------------
 
-// Geocentric distance of the Moon in km at day count N (as a double) and day
-// fraction f, from the 29-term distance series of van Flandern & Pulkkinen
-// (1979), in Earth radii of 6378.135 km.
-double MoonRange(double N, double f);
-
 // The Moon record for a UTC instant (day, month, year, hour, minute,
 // second), a home and a DX station (degrees, North and West positive) and a
 // band in MHz. Reads gLibCalc; reads and writes the perigee cache.

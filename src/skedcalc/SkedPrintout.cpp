@@ -72,11 +72,6 @@ QString noRoomText()
     return QStringLiteral("The page has no room for a row of the sked: choose a larger paper size in Page Setup.");
 }
 
-QString printNotStartedText()
-{
-    return qx::PrintJob::notStartedText();
-}
-
 QString noPagesInRangeText()
 {
     return QStringLiteral("The chosen pages hold no rows of this sked.");
@@ -116,7 +111,7 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
     qx::PrintJob job(printer);
     QPainter painter;
     if (!job.begin(painter)) {
-        return {PrintEnd::NotPrinted, 0, printNotStartedText()};
+        return {PrintEnd::NotPrinted, 0, qx::PrintJob::notStartedText()};
     }
     PrintOutcome outcome{PrintEnd::Printed, 0, QString()};
     for (int page = first; page <= last; ++page) {

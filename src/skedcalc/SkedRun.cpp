@@ -46,11 +46,10 @@ CalendarDay calendarDay(const QDate& date)
     return CalendarDay{qx::astronomicalYear(year), month, day};
 }
 
-QString notANumberText(const char* field, int limitDeg)
+// Only finiteness is checked (a typed 100 runs), so the text promises no range.
+QString notANumberText(const char* field)
 {
-    return QStringLiteral("%1 is not a number: type one between -%2 and %2 degrees.")
-        .arg(QString::fromLatin1(field))
-        .arg(limitDeg);
+    return QStringLiteral("%1 is not a number: type a number of degrees.").arg(QString::fromLatin1(field));
 }
 
 }  // namespace
@@ -64,13 +63,13 @@ QString refusalText(RunCheck check)
         return QStringLiteral("That range and interval make more than 2,000,000 steps: "
                               "choose a shorter range or a longer interval.");
     case RunCheck::ALatitudeNotFinite:
-        return notANumberText("Station A Latitude", 90);
+        return notANumberText("Station A Latitude");
     case RunCheck::ALongitudeNotFinite:
-        return notANumberText("Station A Longitude", 180);
+        return notANumberText("Station A Longitude");
     case RunCheck::BLatitudeNotFinite:
-        return notANumberText("Station B Latitude", 90);
+        return notANumberText("Station B Latitude");
     case RunCheck::BLongitudeNotFinite:
-        return notANumberText("Station B Longitude", 180);
+        return notANumberText("Station B Longitude");
     case RunCheck::Ready:
         break;
     }

@@ -1,7 +1,7 @@
 // The large Moon Track window's read-out rules without a window: phase
 // picture, MNR colour, TX polarisation and its letter, the date text, the
 // path-loss bar length and redraw, the horizon colour, the bar colours.
-// Expected values are worked by hand from the window's description.
+// Expected values are worked by hand from the window's read-out rules.
 #include <QtTest>
 
 #include <cmath>
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(qx::formatNumber(mnr, QStringLiteral("#\\d\\B")), text);
     }
 
-    // The TX letter rows of the window's description, and angles past 360.
+    // The TX letter's rows (V between 45 and 135 or 225 and 315), and angles past 360.
     void txLetter_data()
     {
         QTest::addColumn<QString>("angle");
@@ -191,6 +191,57 @@ private slots:
         QFETCH(double, elevation);
         QFETCH(bool, below);
         QCOMPARE(moonBelowHorizon(elevation), below);
+    }
+
+    // The read-out of the tracked object: both angles to two decimals (floor(100 x
+    // + 0.5) / 100, halves up), masks "###.00\°" and "+##.00\°", navy RGB(0,0,128)
+    // unless the rounded elevation is below 0, then grey RGB(128,128,128).
+    // Texts and colours worked by hand from those rules.
+    void azElReadout_data()
+    {
+        QTest::addColumn<double>("azimuth");
+        QTest::addColumn<double>("elevation");
+        QTest::addColumn<QString>("azimuthText");
+        QTest::addColumn<QString>("elevationText");
+        QTest::addColumn<QColor>("colour");
+        const QColor navy(0, 0, 128);
+        const QColor grey(128, 128, 128);
+        struct Case {
+            const char* name;
+            double azimuth;
+            double elevation;
+            const char* azimuthText;
+            const char* elevationText;
+            QColor colour;
+        };
+        const Case cases[] = {
+            // -0.4 + 0.5 = 0.1, floor 0: on the horizon, navy.
+            {"elevation -0.004 shows +0.00, navy", 180.0, -0.004, "180.00°", "+0.00°", navy},
+            // -0.5 + 0.5 = 0: the half goes up, still on the horizon.
+            {"elevation -0.005 shows +0.00, navy", 180.0, -0.005, "180.00°", "+0.00°", navy},
+            // -0.6 + 0.5 = -0.1, floor -1: below.
+            {"elevation -0.006 shows -0.01, grey", 180.0, -0.006, "180.00°", "-0.01°", grey},
+            // 35999.6 + 0.5, floor 36000.
+            {"azimuth 359.996 shows 360.00", 359.996, 45.0, "360.00°", "+45.00°", navy},
+            // -8999.9 + 0.5 = -8999.4, floor -9000; 0.4 + 0.5, floor 0.
+            {"elevation -89.999 shows -90.00, grey", 0.004, -89.999, "0.00°", "-90.00°", grey},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << c.azimuth << c.elevation << QString::fromUtf8(c.azimuthText)
+                                  << QString::fromUtf8(c.elevationText) << c.colour;
+        }
+    }
+    void azElReadout()
+    {
+        QFETCH(double, azimuth);
+        QFETCH(double, elevation);
+        QFETCH(QString, azimuthText);
+        QFETCH(QString, elevationText);
+        QFETCH(QColor, colour);
+        const AzElReadout shown = moontrack::azElReadout(azimuth, elevation);
+        QCOMPARE(shown.azimuthText, azimuthText);
+        QCOMPARE(shown.elevationText, elevationText);
+        QCOMPARE(shown.colour(), colour);
     }
 
 };

@@ -1,5 +1,5 @@
 // The TX/RX period sequencer: the side of every second of an hour for each
-// period code, the examples of the sequencer's description, and what one
+// period code, the sequencer's worked examples, and what one
 // step writes (labels only on change, colour and beeps with a change).
 #include <QtTest>
 
@@ -13,7 +13,7 @@ using moontrack::TxRx;
 
 namespace {
 
-// The sides as the sequencer's description tells them, written apart from
+// The sides as the sequencer's rules tell them, written apart from
 // the code's table: 1-minute periods alternate by minute, 2-minute periods
 // by pairs of minutes; 2.5-minute slot k (k = whole 150-second steps into the
 // hour) alternates East, West up to slot 3, slot 4 (10 to 12.5) is West again,

@@ -62,7 +62,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
-// The end-to-end instant of the window's description.
+// The instant of the end-to-end worked example.
 const QDateTime kNoon = utc(2000, 1, 1, 12, 0, 0);
 
 QAction& menuItem(const char* name)

@@ -54,7 +54,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
-// The end-to-end instant of the window's description.
+// The instant of the end-to-end worked example.
 const QDateTime kNoon = utc(2000, 1, 1, 12, 0, 0);
 
 // Each read-out's widest value, from the range of what it shows.
@@ -239,7 +239,7 @@ private slots:
     }
 
     // 2000-01-01 12:00:00 UTC, home 40 N 75 W, DX 52 N 5 E, 144 MHz, interval
-    // 15, 2-minute periods, EAST: the values of the window's description.
+    // 15, 2-minute periods, EAST: the values of the end-to-end worked example.
     void endToEnd()
     {
         connectClient();

@@ -47,7 +47,6 @@ private slots:
     void otherExceptionQuitsWithExitCode1();
     void exceptionHandlerText_data();
     void exceptionHandlerText();
-    void exceptionMessage();
 };
 
 void GuardTest::nilObjectInGuardedHandlerIsLoggedAndSkipped()
@@ -169,15 +168,6 @@ void GuardTest::exceptionHandlerText()
     QFETCH(QString, info);
     QFETCH(QString, expected);
     QCOMPARE(qx::exceptionHandlerText(message, method, module, info), expected);
-}
-
-void GuardTest::exceptionMessage()
-{
-    QCOMPARE(qx::exceptionMessage(std::make_exception_ptr(std::runtime_error("write failed"))),
-             QStringLiteral("write failed"));
-    QCOMPARE(qx::exceptionMessage(std::make_exception_ptr(qx::NilObjectException())), QString());
-    QCOMPARE(qx::exceptionMessage(std::make_exception_ptr(42)), QString());
-    QCOMPARE(qx::exceptionMessage(nullptr), QString());
 }
 
 int main(int argc, char** argv)

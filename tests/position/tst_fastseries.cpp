@@ -21,6 +21,7 @@
 #include "AstroMoon.h"
 #include "AstroNutation.h"
 #include "AstroPhysicalMoon.h"
+#include "AstroSidereal.h"
 #include "EngineConstants.h"
 #include "ObjectPosition.h"
 
@@ -96,6 +97,43 @@ double worstLibration(double jd, bool latitude)
         worst = std::abs(d) > worst || std::isnan(d) ? std::abs(d) : worst;
     }
     return worst;
+}
+
+// The topocentric libration of one station worked on its own, from nothing
+// shared with another station: the geocentric record of CalculateHelper
+// for this call, the parallax from the Moon's distance of Table 47.A and the
+// apparent sidereal time of the day, and the corrections written out as
+// Meeus, Astronomical Algorithms 2nd ed., ch. 53 gives them (longitude
+// West positive): H = theta - L - alpha, Q = atan2(cos phi sin H,
+// cos delta sin phi - sin delta cos phi cos H), cos z = sin delta sin phi +
+// cos delta cos phi cos H, pi' = pi (sin z + 0.0084 sin 2z),
+// dl = -pi' sin(Q - P) / cos b, db = pi' cos(Q - P),
+// dP = dl sin(b + db) - pi' sin Q tan delta.
+AstroPhysicalMoonDetails librationForStationAlone(double jd, const Station& s)
+{
+    const double radPerDeg = 1.0 / kDegPerRad;
+    double lambda = 0.0;
+    double beta = 0.0;
+    double epsilon = 0.0;
+    Astro2DCoordinate equatorial;
+    AstroPhysicalMoonDetails d = AstroPhysicalMoon::CalculateHelper(jd, lambda, beta, epsilon, equatorial);
+    const double parallaxDeg = AstroMoon::RadiusVectorToHorizontalParallax(AstroMoon::RadiusVector(jd));
+    const double thetaDeg = AstroSidereal::ApparentGreenwichSiderealTime(jd) * 15.0;
+    const double alphaDeg = equatorial.X * 15.0;
+    const double delta = equatorial.Y * radPerDeg;
+    const double phi = s.latitude * radPerDeg;
+    const double H = (thetaDeg - s.longitude - alphaDeg) * radPerDeg;
+    const double Q = std::atan2(std::cos(phi) * std::sin(H),
+                                std::cos(delta) * std::sin(phi) - std::sin(delta) * std::cos(phi) * std::cos(H));
+    const double z = std::acos(std::sin(delta) * std::sin(phi) + std::cos(delta) * std::cos(phi) * std::cos(H));
+    const double piDash = parallaxDeg * (std::sin(z) + 0.0084 * std::sin(2.0 * z));
+    const double P = d.P * radPerDeg;
+    const double dl = -piDash * std::sin(Q - P) / std::cos(d.b * radPerDeg);
+    const double db = piDash * std::cos(Q - P);
+    d.l += dl;
+    d.b += db;
+    d.P += dl * std::sin(d.b * radPerDeg) - piDash * std::sin(Q) * std::tan(delta);
+    return d;
 }
 
 // The perigee search with each noon distance summed term by term afresh,
@@ -218,8 +256,9 @@ private slots:
     }
 
     // The one-instant parts of the libration serve every station: a record
-    // from them is the record of a call for that station alone, and the
-    // engine's Moon record carries it for both stations.
+    // from them, one station after another, is the record worked for that
+    // station alone (librationForStationAlone), and the engine's Moon
+    // record carries it for both stations.
     void librationOncePerInstant()
     {
         // 2010 June 15, 06:30 UT as the engine forms its Julian Day
@@ -228,20 +267,21 @@ private slots:
         const auto geocentric = AstroPhysicalMoon::CalculateGeocentric(jd);
         for (const Station& s : kStations) {
             const AstroPhysicalMoonDetails shared = AstroPhysicalMoon::CalculateTopocentric(geocentric, s.longitude, s.latitude);
-            const AstroPhysicalMoonDetails alone = AstroPhysicalMoon::CalculateTopocentric(jd, s.longitude, s.latitude);
-            QCOMPARE(shared.l, alone.l);
-            QCOMPARE(shared.b, alone.b);
-            QCOMPARE(shared.P, alone.P);
+            const AstroPhysicalMoonDetails alone = librationForStationAlone(jd, s);
+            const QString where = QStringLiteral("station %1, %2").arg(s.latitude).arg(s.longitude);
+            QVERIFY2(std::abs(angleDiffDeg(shared.l, alone.l)) <= kAngleBoundDeg, qPrintable(where));
+            QVERIFY2(std::abs(shared.b - alone.b) <= kAngleBoundDeg, qPrintable(where));
+            QVERIFY2(std::abs(angleDiffDeg(shared.P, alone.P)) <= kAngleBoundDeg, qPrintable(where));
         }
         ObjectPosition::gLibCalc = true;
         const MoonClass moon = ObjectPosition::MoonCalc(15, 6, 2010, 6, 30, 0, 40.0, 75.0, 52.0, -5.0, 144);
         ObjectPosition::gLibCalc = false;
-        const AstroPhysicalMoonDetails home = AstroPhysicalMoon::CalculateTopocentric(jd, 75.0, 40.0);
-        const AstroPhysicalMoonDetails dx = AstroPhysicalMoon::CalculateTopocentric(jd, -5.0, 52.0);
-        QCOMPARE(moon.MoonLibrationLongTopo, home.l);
-        QCOMPARE(moon.MoonLibrationLatTopo, home.b);
-        QCOMPARE(moon.DXMoonLibrationLongTopo, dx.l);
-        QCOMPARE(moon.DXMoonLibrationLatTopo, dx.b);
+        const AstroPhysicalMoonDetails home = librationForStationAlone(jd, kStations[0]);
+        const AstroPhysicalMoonDetails dx = librationForStationAlone(jd, kStations[1]);
+        QVERIFY(std::abs(angleDiffDeg(moon.MoonLibrationLongTopo, home.l)) <= kAngleBoundDeg);
+        QVERIFY(std::abs(moon.MoonLibrationLatTopo - home.b) <= kAngleBoundDeg);
+        QVERIFY(std::abs(angleDiffDeg(moon.DXMoonLibrationLongTopo, dx.l)) <= kAngleBoundDeg);
+        QVERIFY(std::abs(moon.DXMoonLibrationLatTopo - dx.b) <= kAngleBoundDeg);
     }
 
     // The noon distances day by day stay on the series taken afresh each
@@ -259,7 +299,7 @@ private slots:
                         .rangeKm;
                 worst = std::max(worst, std::abs(noon.rangeKm() - reference));
                 if (back == 0) {
-                    QCOMPARE(noon.rangeKm(), ObjectPosition::MoonRange(dayCount, 0.5));
+                    QCOMPARE(noon.rangeKm(), ObjectPosition::detail::moonSeries(ObjectPosition::detail::daysAt0h(dayCount) + 0.5).rangeKm);
                 }
                 noon.previousDay();
             }

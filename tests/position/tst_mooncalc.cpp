@@ -19,6 +19,13 @@ constexpr double kHourTolerance = 0.000005;    // half a unit of the examples' 5
 constexpr double kKmTolerance = 0.05;          // half a unit of the examples' 0.1 km
 constexpr double kDayTolerance = 1e-9;
 
+// The Moon's distance in km at day count N and day fraction f, as the
+// engine's Moon record takes it.
+double moonRangeKm(double N, double f)
+{
+    return ObjectPosition::detail::moonSeries(ObjectPosition::detail::daysAt0h(N) + f).rangeKm;
+}
+
 // Resets the engine's module state so that each test starts as the program does.
 void resetEngineState()
 {
@@ -146,23 +153,23 @@ private slots:
         QFETCH(double, rangeKm);
         const double N = ObjectPosition::JulianDate(day, month, year);
         const double f = ObjectPosition::DayFraction(hour, minute, 0);
-        const auto place = ObjectPosition::detail::moonPlace(ObjectPosition::detail::daysAt0h(N) + f);
+        const auto place = ObjectPosition::detail::moonSeries(ObjectPosition::detail::daysAt0h(N) + f).place;
         QVERIFY(std::fabs(place.longitude / kRadPerDeg - lambdaDeg) < kDegreeTolerance);
         QVERIFY(std::fabs(place.latitude / kRadPerDeg - betaDeg) < kDegreeTolerance);
         QVERIFY(std::fabs(place.rightAscension - alphaRad) < kRadianTolerance);
         QVERIFY(std::fabs(place.rightAscension / (2.0 * 3.141592653589793) * 24.0 - alphaHours) < kHourTolerance);
         QVERIFY(std::fabs(place.declination / kRadPerDeg - deltaDeg) < kDegreeTolerance);
-        QVERIFY(std::fabs(ObjectPosition::MoonRange(N, f) - rangeKm) < kKmTolerance);
+        QVERIFY(std::fabs(moonRangeKm(N, f) - rangeKm) < kKmTolerance);
         const auto moon = ObjectPosition::MoonCalc(day, month, year, hour, minute, 0, 0, 0, 0, 0, 144);
         QCOMPARE(moon.RAradians, place.rightAscension);
         QCOMPARE(moon.MoonDecDegrees, place.declination * (360.0 / (2.0 * 3.141592653589793)));
-        QCOMPARE(moon.Range, ObjectPosition::MoonRange(N, f));
+        QCOMPARE(moon.Range, moonRangeKm(N, f));
     }
 
     // Source: worked example: the J2000.0 distance is 63.09237 Earth radii.
     void rangeInEarthRadii()
     {
-        const double r = ObjectPosition::MoonRange(53997.0, 0.5) / 6378.135;
+        const double r = moonRangeKm(53997.0, 0.5) / 6378.135;
         QVERIFY(std::fabs(r - 63.09237) < 0.000005);  // half a unit of the 5th decimal
     }
 
@@ -333,11 +340,11 @@ private slots:
                 continue;
             }
             const double perigeeDay = N - days;
-            const double r = ObjectPosition::MoonRange(perigeeDay, 0.5);
-            QVERIFY(r < ObjectPosition::MoonRange(perigeeDay - 1.0, 0.5));
-            QVERIFY(r <= ObjectPosition::MoonRange(perigeeDay + 1.0, 0.5) || days == 0);
+            const double r = moonRangeKm(perigeeDay, 0.5);
+            QVERIFY(r < moonRangeKm(perigeeDay - 1.0, 0.5));
+            QVERIFY(r <= moonRangeKm(perigeeDay + 1.0, 0.5) || days == 0);
             if (days == 0) {
-                QVERIFY(r < ObjectPosition::MoonRange(perigeeDay - 1.0, 0.5));
+                QVERIFY(r < moonRangeKm(perigeeDay - 1.0, 0.5));
             }
         }
     }
@@ -349,7 +356,7 @@ private slots:
     // dates both cases occur several times.
     void findPerigeeCountsToLastMinimumUpToTheDate()
     {
-        const auto noonRange = [](double dayCount) { return ObjectPosition::MoonRange(dayCount, 0.5); };
+        const auto noonRange = [](double dayCount) { return moonRangeKm(dayCount, 0.5); };
         const auto isMinimum = [&](double dayCount) {
             return noonRange(dayCount) < noonRange(dayCount - 1.0) && noonRange(dayCount) < noonRange(dayCount + 1.0);
         };

@@ -108,9 +108,9 @@ void SkedCellsTest::dayNames_data()
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("dateCell");
     QTest::addColumn<QString>("timeCell");
-    // The Part's example 2008-03-07 is a Friday; 2000-01-05 a Wednesday, the
+    // The worked example's 2008-03-07 is a Friday; 2000-01-05 a Wednesday, the
     // longest name; days counted back from 1970 keep their names.
-    QTest::newRow("the Part's Friday") << QDate(2008, 3, 7) << QTime(0, 0) << QStringLiteral("2008-03-07 Friday")
+    QTest::newRow("Friday 2008-03-07") << QDate(2008, 3, 7) << QTime(0, 0) << QStringLiteral("2008-03-07 Friday")
                                        << QStringLiteral("00:00");
     QTest::newRow("Wednesday") << QDate(2000, 1, 5) << QTime(13, 5) << QStringLiteral("2000-01-05 Wednesday")
                                << QStringLiteral("13:05");
@@ -224,7 +224,7 @@ void SkedCellsTest::textColour_data()
     const QColor green(0, 153, 0);
     const QColor blue(0, 0, 255);
     const QColor black(0, 0, 0);
-    // The Part's examples: by the whole decibels the MNR cell shows.
+    // The worked examples: by the whole decibels the MNR cell shows.
     QTest::newRow("MNR 6 dB red") << 4 << QStringLiteral("6 dB") << red;
     QTest::newRow("MNR 12 dB red") << 4 << QStringLiteral("12 dB") << red;
     QTest::newRow("MNR 3 dB magenta") << 4 << QStringLiteral("3 dB") << magenta;

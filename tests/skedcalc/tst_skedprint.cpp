@@ -131,7 +131,7 @@ void SkedPrintTest::figures_data()
         int pages;
         QList<int> rowsOnPage;
     };
-    // The Part's examples at L = 60 (R = 54), and pages with no room.
+    // The worked examples at L = 60 (R = 54), and pages with no room.
     const Case cases[] = {
         {"empty list: one page", 600, 10, 0, true, 1, {0, 0, 0}},
         {"54 rows fill one page", 600, 10, 54, true, 1, {0, 54, 54}},
@@ -193,7 +193,7 @@ void SkedPrintTest::everyRowOnce()
 
 void SkedPrintTest::namesLine()
 {
-    // The Part's literals, with the date column one wider (a Wednesday's
+    // The printout's own literals, with the date column one wider (a Wednesday's
     // date and a blank): 98 and 112 characters.
     const QString shortForm = QStringLiteral(
         "Date                 UTC   AZ   EL   MNR   POL  AZDX ELDX GHA  DEC  DGR    TSky    Rge Km  Doppler");
@@ -209,7 +209,7 @@ void SkedPrintTest::rowLine()
     fill(table, 1, true);
     // A Wednesday's 20 characters of date stand a blank apart from the
     // time; every column is as wide as its widest text and a blank (the
-    // Part's widths where they hold it): the echo width "9999.00 Hz" needs
+    // printout's fixed widths where they hold it): the echo width "9999.00 Hz" needs
     // 11, so "1234.50 Hz" prints whole.
     const QString expected = QStringLiteral("2000-01-05 Wednesday "
                                             "00:00 "

@@ -251,10 +251,10 @@ private slots:
                               "longer interval.");
         QTest::newRow("1e999 as Station A latitude")
             << day << day.addDays(1) << false << QStringLiteral("HomeLatitude") << QStringLiteral("1e999")
-            << QStringLiteral("Station A Latitude is not a number: type one between -90 and 90 degrees.");
+            << QStringLiteral("Station A Latitude is not a number: type a number of degrees.");
         QTest::newRow("100,000 digits as Station B longitude")
             << day << day.addDays(1) << false << QStringLiteral("DXLongitude") << QString(100000, QLatin1Char('9'))
-            << QStringLiteral("Station B Longitude is not a number: type one between -180 and 180 degrees.");
+            << QStringLiteral("Station B Longitude is not a number: type a number of degrees.");
     }
     void refusedRunKeepsTheTable()
     {

@@ -1,7 +1,7 @@
 // The sked calculation as a plain class: how many steps a range makes, the
 // refusals, the row test on displayed whole degrees, a whole run checked
 // against the Moon at its 12:00 step, Doppler and echo width worked from the
-// Part's formulas, the Sun in the beam, and a stop in the middle of a run.
+// written-out formulas, the Sun in the beam, and a stop in the middle of a run.
 #include <QtTest>
 
 #include <cmath>
@@ -62,7 +62,7 @@ QString text(const SkedRow& row, int column, std::int32_t band = 144)
     return skedcalc::cellText(row, column, band);
 }
 
-// The Part's Doppler, worked from the engine's records in the Part's order.
+// The Doppler of a sked row, worked from the engine's two records in order.
 double partDoppler(const MoonClass& now, const MoonClass& next, double bandMHz)
 {
     const double toRad = 6.283185307179586 / 360.0;
@@ -75,7 +75,7 @@ double partDoppler(const MoonClass& now, const MoonClass& next, double bandMHz)
     return (-bandMHz) * dA / kSpeedOfLight * 1000000.0 + (-bandMHz) * dB / kSpeedOfLight * 1000000.0;
 }
 
-// The Part's echo width from the two records' librations.
+// The echo width of a sked row, from the two records' librations.
 double partEchoWidth(const MoonClass& now, const MoonClass& next, double bandMHz)
 {
     const double dLonA = next.MoonLibrationLongTopo - now.MoonLibrationLongTopo;
@@ -132,7 +132,7 @@ void SkedRunTest::stepCount_data()
         QDate finish;
         qint64 steps;
     };
-    // The Part's examples: one day at 30 minutes, 1 minute and 1 hour; a
+    // The worked examples: one day at 30 minutes, 1 minute and 1 hour; a
     // leap day counted; the limit reached exactly and passed.
     const Case cases[] = {
         {"one day, 30 mins", 1800, QDate(2000, 1, 1), QDate(2000, 1, 2), 48},
@@ -256,13 +256,13 @@ void SkedRunTest::positionNotANumber_data()
     };
     const Case cases[] = {
         {"A latitude +Inf", 0, inf, RunCheck::ALatitudeNotFinite,
-         "Station A Latitude is not a number: type one between -90 and 90 degrees."},
+         "Station A Latitude is not a number: type a number of degrees."},
         {"A longitude -Inf", 1, -inf, RunCheck::ALongitudeNotFinite,
-         "Station A Longitude is not a number: type one between -180 and 180 degrees."},
+         "Station A Longitude is not a number: type a number of degrees."},
         {"B latitude NaN", 2, std::nan(""), RunCheck::BLatitudeNotFinite,
-         "Station B Latitude is not a number: type one between -90 and 90 degrees."},
+         "Station B Latitude is not a number: type a number of degrees."},
         {"B longitude +Inf", 3, inf, RunCheck::BLongitudeNotFinite,
-         "Station B Longitude is not a number: type one between -180 and 180 degrees."},
+         "Station B Longitude is not a number: type a number of degrees."},
         {"A latitude 100, finite", 0, 100.0, RunCheck::Ready, ""},
         {"B longitude 1e300, finite", 3, 1e300, RunCheck::Ready, ""},
     };

@@ -5,6 +5,13 @@
 // is false and the test skips.
 //     SmallFileSystem disk(64 * 1024);
 //     if (!disk.mounted()) QSKIP("no small file system can be mounted here");
+//
+// The tmpfs goes into a mount namespace of the test process's own, never
+// into the machine's mount table: a test killed by its timeout leaves no
+// mount behind, as the namespace ends with the process. A process enters it
+// while it loads, before main starts a thread (the kernel refuses a new
+// mount namespace to a process with threads); where that fails nothing is
+// mounted and the test skips.
 
 #include <QByteArray>
 #include <QDir>
@@ -12,14 +19,28 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sched.h>
 #include <sys/mount.h>
 
 namespace qxtest {
+
+// Moves the process into a new mount namespace whose mounts, from "/" down,
+// are private (none passes back to the machine's table); true when done.
+inline bool enterPrivateMountNamespace()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Taken while the process loads, still single-threaded.
+inline const bool kPrivateMountNamespace = enterPrivateMountNamespace();
 
 class SmallFileSystem {
 public:
     explicit SmallFileSystem(qint64 bytes)
     {
+        if (!kPrivateMountNamespace) {
+            return;
+        }
         const QByteArray where = QFile::encodeName(folder_.path());
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
         mounted_ = ::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0;
