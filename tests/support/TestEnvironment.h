@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace qxtest {
@@ -39,11 +40,16 @@ private:
 }  // namespace qxtest
 
 // QTEST_MAIN with the test's own folders in place before the application.
-#define QXTEST_ISOLATED_MAIN(TestClass)                 \
-    int main(int argc, char** argv)                     \
-    {                                                   \
-        qxtest::TestEnvironment environment;            \
-        QApplication app(argc, argv);                   \
-        TestClass test;                                 \
-        return QTest::qExec(&test, argc, argv);         \
+// The pooled threads Qt's image scaling started are ended before the
+// process ends: a thread that exits while LeakSanitizer stops the others
+// for its leak check at exit can crash the checker.
+#define QXTEST_ISOLATED_MAIN(TestClass)                      \
+    int main(int argc, char** argv)                          \
+    {                                                        \
+        qxtest::TestEnvironment environment;                 \
+        QApplication app(argc, argv);                        \
+        TestClass test;                                      \
+        const int failures = QTest::qExec(&test, argc, argv); \
+        QThreadPool::globalInstance()->waitForDone();        \
+        return failures;                                     \
     }
