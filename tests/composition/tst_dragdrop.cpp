@@ -80,6 +80,7 @@ private slots:
         QString error;
         QVERIFY2(x_.start(&error), qPrintable(error));
         writePreferences();
+        qxtest::endsWithTheTest(program_);
         program_.setProcessEnvironment(programEnvironment());
         program_.setWorkingDirectory(QDir::homePath());
         program_.setStandardOutputFile(QProcess::nullDevice());

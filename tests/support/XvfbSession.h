@@ -20,9 +20,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <vector>
 
 namespace qxtest {
+
+// A child that ends with the test, even when the test is killed (a time-out).
+inline void endsWithTheTest(QProcess& child)
+{
+    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 class XvfbSession {
 public:
@@ -60,6 +69,8 @@ public:
     // Starts the server and the window manager; false with the reason.
     bool start(QString* error)
     {
+        endsWithTheTest(server_);
+        endsWithTheTest(windowManager_);
         // Xvfb writes the display number it chose to the given descriptor
         // (here its standard output) once it accepts clients.
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
