@@ -2,7 +2,8 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (Xvfb, ImageMagick, xdotool, poppler-utils, python3-ephem, faketime).
+#            (x11-utils, ImageMagick, python3-ephem, faketime; Xvfb, openbox,
+#            xdotool and poppler-utils come with the tests' packages).
 # Runs apt-get update only when something is missing.
 set -euo pipefail
 
@@ -21,10 +22,13 @@ PACKAGES=(
   poppler-utils
   # tests: the include rings of src/ (scripts/include-rings.py)
   python3
+  # tests: the program driven with real X input (test_dragdrop): its own X
+  # server, a window manager, the input tool and Xlib for a second X client
+  xvfb openbox xdotool libx11-dev
 )
 
 TOOLS=(
-  xvfb x11-utils imagemagick xdotool poppler-utils python3-ephem faketime
+  x11-utils imagemagick python3-ephem faketime
 )
 
 want=("${PACKAGES[@]}")

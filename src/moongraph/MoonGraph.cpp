@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 
 #include "ControlLookup.h"
 #include "Dialogs.h"
+#include "DragStart.h"
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -173,8 +175,12 @@ void MoonGraph::CreateControls()
     connect(PlotCanvas(), &PictureCanvas::mouseLeft, this, [this] { qx::guarded([this] { PlotCanvas_MouseExit(); }); });
     connect(PlotCanvas(), &PictureCanvas::mouseEntered, this,
             [this] { qx::guarded([this] { PlotCanvas_MouseEnter(); }); });
-    connect(PlotCanvas(), &PictureCanvas::mousePressed, this,
-            [this] { qx::guarded([this] { PlotCanvas_MouseDown(); }); });
+    // A press anywhere on the graph drags the picture, by the program's one
+    // drag-start rule (the drag runs once the pointer has moved off the press).
+    qx::DragSource::Handlers drags;
+    drags.takes = [](const QMouseEvent&) { return qx::DragSource::Press::DragOnly; };
+    drags.drag = [this](QPoint pressPoint) { PlotCanvas_Drag(pressPoint); };
+    qx::DragSource::install(PlotCanvas(), std::move(drags));
 }
 
 void MoonGraph::AddMenuHandlers()
@@ -323,7 +329,7 @@ QMimeData* MoonGraph::dragData(const QImage& picture)
     return data;
 }
 
-void MoonGraph::PlotCanvas_MouseDown()
+void MoonGraph::PlotCanvas_Drag(QPoint pressPoint)
 {
     if (graphBuffer_.isNull()) {
         return;
@@ -331,7 +337,7 @@ void MoonGraph::PlotCanvas_MouseDown()
     auto* drag = new QDrag(this);
     drag->setMimeData(dragData(graphBuffer_));
     drag->setPixmap(QPixmap::fromImage(graphBuffer_));
-    drag->setHotSpot(PlotCanvas()->mapFromGlobal(QCursor::pos()));
+    drag->setHotSpot(pressPoint);
     if (const QCursor* grab = Resources::Grab()) {
         const QPixmap cursorPicture = grab->pixmap();
         if (!cursorPicture.isNull()) {

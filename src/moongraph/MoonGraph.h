@@ -80,7 +80,8 @@ public:
     void YearArrows_Down();
     void PlotCanvas_MouseEnter();
     void PlotCanvas_MouseExit();
-    void PlotCanvas_MouseDown();
+    // Drags the graph picture out, held at the press point.
+    void PlotCanvas_Drag(QPoint pressPoint);
     bool _EditCopy_Action();
     bool _FilePrint_Action();
     void Event_EnableMenuItems();

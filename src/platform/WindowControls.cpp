@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "DragStart.h"
 #include "Fonts.h"
 
 namespace qx {
@@ -138,6 +139,7 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     case ControlKind::TextArea: {
         auto* area = new QPlainTextEdit(text, container);
         area->setReadOnly(true);
+        dragSelectedText(area);  // its selection drags out by the one drag-start rule
         widget = area;
         break;
     }

@@ -8,10 +8,12 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <algorithm>
 
+#include "DragStart.h"
 #include "Fonts.h"
 #include "Guard.h"
 #include "Menu.h"
@@ -38,9 +40,9 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
-    setDefaultDropAction(Qt::CopyAction);
+    // Rows drag out by the one drag-start rule (startRowDrags), never by
+    // the view's own drag.
+    setDragEnabled(false);
     setSortingEnabled(false);
     setShowGrid(true);
     setGridStyle(Qt::DotLine);
@@ -72,6 +74,8 @@ MultiColumnCopyBox::MultiColumnCopyBox(QWidget* parent)
             resizedByUser_ = true;
         }
     });
+
+    startRowDrags();
 
     Menu::setEnableMenuItemsHandler(this, [this] { Event_EnableMenuItems(); });
     Menu::addCommandHandler(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
@@ -242,16 +246,39 @@ void MultiColumnCopyBox::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void MultiColumnCopyBox::startDrag(Qt::DropActions)
+void MultiColumnCopyBox::startRowDrags()
 {
-    qx::guarded([this] {
+    using Press = qx::DragSource::Press;
+    qx::DragSource::Handlers handlers;
+    // A press on a row that is not selected selects it as a click does (Ctrl
+    // and Shift as usual) and may drag it at once. A plain press on a selected
+    // row keeps the whole selection for the drag; released where it was, it
+    // is the click the list had waited for.
+    handlers.takes = [this](const QMouseEvent& press) {
+        const QModelIndex row = indexAt(press.position().toPoint());
+        if (!row.isValid()) {
+            return Press::NotDrag;
+        }
+        const bool plain = !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+        return plain && selectionModel()->isSelected(row) ? Press::DragOnly : Press::DragAndWidget;
+    };
+    handlers.drag = [this](QPoint) {
         auto* drag = new QDrag(this);
         if (!dragRow_ || !dragRow_(*drag)) {
             delete drag;
             return;
         }
         drag->exec(Qt::CopyAction);
-    });
+    };
+    handlers.click = [this](QPoint pressPoint, const QMouseEvent& release) {
+        QMouseEvent press(QEvent::MouseButtonPress, pressPoint, viewport()->mapToGlobal(pressPoint), Qt::LeftButton,
+                          Qt::LeftButton, release.modifiers());
+        QTableView::mousePressEvent(&press);
+        QMouseEvent end(QEvent::MouseButtonRelease, release.position(), release.globalPosition(), Qt::LeftButton,
+                        Qt::NoButton, release.modifiers());
+        QTableView::mouseReleaseEvent(&end);
+    };
+    qx::DragSource::install(viewport(), std::move(handlers));
 }
 
 int MultiColumnCopyBox::minimumColumnWidth(int column) const

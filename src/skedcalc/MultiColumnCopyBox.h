@@ -15,7 +15,7 @@
 // All (all rows in one go), enabled by the list's own menu update; the
 // contextual menu "Export Spread" then "Export All", whose choice goes to
 // the window's handler; and a row drag whose contents the window's handler
-// gives.
+// gives, begun by the program's one drag-start rule (qx::DragSource).
 
 #include <QTableView>
 #include <QVector>
@@ -88,10 +88,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void shareOutWidths();
+    // Selected rows drag out by the program's one drag-start rule.
+    void startRowDrags();
 
     skedcalc::SkedResultModel* rows_;
     QVector<int> shares_;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "CallFinderLayout.h"
 #include "CallFinderSearch.h"
 #include "ControlLookup.h"
 #include "EventLoopHelpers.h"
@@ -30,37 +31,15 @@
 
 namespace {
 
-using K = qx::ControlKind;
-using A = qx::TextAlign;
-
 QPointer<CallFinderWin> openCallFinder;
 
-// Content size as laid out, and the limits of the content size.
-constexpr QSize kLayoutSize(211, 506);
-constexpr QSize kMinimumSize(150, 200);
-constexpr QSize kMaximumSize(800, 600);
+using CallFinderLayout::kControls;
+using CallFinderLayout::kLayoutSize;
+using CallFinderLayout::kMaximumSize;
+using CallFinderLayout::kMinimumSize;
 
 const QColor kMoonListColour(0, 0, 255);
 const QColor kMoonLabelColour(24, 34, 205);
-
-// The ten controls in creation order, which is also their keyboard order.
-constexpr unsigned kWiden = qx::kLeftEdge | qx::kTopEdge | qx::kRightEdge;
-constexpr qx::ControlRow kControls[] = {
-    qx::control(K::TextField, "PartialField").at(5, 20, 137, 20).size(12).tabOrder(0),
-    qx::control(K::TextArea, "ResultField").at(5, 102, 203, 167).size(12).tabOrder(1).locked(kWiden),
-    qx::control(K::Label, "StaticText1", "Partial Call").at(5, 2, 75, 16).size(12).tabOrder(2),
-    qx::control(K::PushButton, "ClearBtn", "Clear").at(7, 52, 60, 20).size(12).tabOrder(3),
-    qx::control(K::Label, "FoundNumber", "0").at(147, 83, 51, 16).size(10).tabOrder(4).aligned(A::Right)
-        .locked(qx::kTopEdge | qx::kRightEdge),
-    qx::control(K::PushButton, "PushButton2", "Check").at(86, 52, 58, 20).size(12).tabOrder(5),
-    qx::control(K::TextArea, "HasMoon").at(5, 295, 203, 190).size(12).tabOrder(6)
-        .locked(kWiden | qx::kBottomEdge),
-    qx::control(K::Label, "WithMoonNumber", "0").at(147, 276, 51, 16).size(10).tabOrder(7).aligned(A::Right)
-        .locked(qx::kRightEdge),
-    qx::control(K::Label, "StaticText2", "Moon now").at(5, 275, 75, 17).size(12).tabOrder(8),
-    qx::control(K::Label, "StaticText3", "Stations").at(5, 82, 60, 16).size(12).tabOrder(9),
-};
-static_assert(std::size(kControls) == 10, "the ten controls of the Call Finder");
 
 const WindowGeometry::Keys& kGeometry = WindowGeometry::kCallFinder;
 

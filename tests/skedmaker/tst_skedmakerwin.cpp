@@ -226,8 +226,9 @@ private slots:
         QCOMPARE(list->rowCount(), 0);
         QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
-        QVERIFY(list->dragEnabled());
-        QCOMPARE(list->dragDropMode(), QAbstractItemView::DragOnly);
+        // Rows drag out by the program's one drag-start rule, never by the
+        // view's own drag (test_dragdrop drags them with real X input).
+        QVERIFY(!list->dragEnabled());
         QVERIFY(!list->isSortingEnabled());
         QCOMPARE(list->gridStyle(), Qt::DotLine);
         QCOMPARE(list->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);

@@ -1,0 +1,150 @@
+#include "DragStart.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+
+#include "Guard.h"
+
+namespace qx {
+
+void PressDragRule::press(QPoint at)
+{
+    state_ = State::Pressed;
+    pressPoint_ = at;
+}
+
+bool PressDragRule::move(QPoint at)
+{
+    if (state_ != State::Pressed || (at - pressPoint_).manhattanLength() <= distance_) {
+        return false;
+    }
+    state_ = State::Dragged;
+    return true;
+}
+
+bool PressDragRule::release()
+{
+    const bool click = state_ == State::Pressed;
+    state_ = State::Idle;
+    return click;
+}
+
+DragSource::DragSource(QWidget* widget, Handlers handlers)
+    : QObject(widget), handlers_(std::move(handlers)), rule_(QApplication::startDragDistance())
+{
+}
+
+DragSource* DragSource::install(QWidget* widget, Handlers handlers)
+{
+    auto* source = new DragSource(widget, std::move(handlers));
+    widget->installEventFilter(source);
+    return source;
+}
+
+bool DragSource::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        rule_.release();  // a press never seen released is over
+        Press use = Press::NotDrag;
+        if (mouse->button() == Qt::LeftButton && handlers_.takes) {
+            qx::guarded([this, mouse, &use] { use = handlers_.takes(*mouse); });
+        }
+        if (use == Press::NotDrag) {
+            break;
+        }
+        rule_.press(mouse->position().toPoint());
+        widgetHasPress_ = use == Press::DragAndWidget;
+        if (widgetHasPress_) {
+            break;
+        }
+        mouse->accept();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!rule_.pressed()) {
+            break;
+        }
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            rule_.release();  // the button came up unseen: the press is over
+            break;
+        }
+        if (rule_.move(mouse->position().toPoint())) {
+            const QPoint from = rule_.pressPoint();
+            qx::guarded([this, from] {
+                if (handlers_.drag) {
+                    handlers_.drag(from);
+                }
+            });
+            // The drop took the release. Until the button is seen up, moves
+            // that still claim it (a timer's made-up ones) are nobody's.
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!rule_.pressed() || mouse->button() != Qt::LeftButton) {
+            break;
+        }
+        const QPoint from = rule_.pressPoint();
+        if (!rule_.release()) {
+            return true;  // a drag began: its press is over
+        }
+        if (widgetHasPress_) {
+            break;
+        }
+        if (handlers_.click) {
+            qx::guarded([this, from, mouse] { handlers_.click(from, *mouse); });
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Whether the point (viewport coordinates) falls on the selected text.
+bool onSelection(const QPlainTextEdit* area, QPoint at)
+{
+    const QTextCursor selection = area->textCursor();
+    if (!selection.hasSelection()) {
+        return false;
+    }
+    const int position = area->cursorForPosition(at).position();
+    return position >= selection.selectionStart() && position <= selection.selectionEnd();
+}
+
+}  // namespace
+
+void dragSelectedText(QPlainTextEdit* area)
+{
+    DragSource::Handlers handlers;
+    // Shift with a press extends the selection, as in any text area.
+    handlers.takes = [area](const QMouseEvent& press) {
+        const bool onText = press.modifiers() != Qt::ShiftModifier && onSelection(area, press.position().toPoint());
+        return onText ? DragSource::Press::DragOnly : DragSource::Press::NotDrag;
+    };
+    handlers.drag = [area](QPoint) {
+        const QString text = area->textCursor().selection().toPlainText();
+        auto* drag = new QDrag(area);
+        auto* data = new QMimeData;
+        data->setText(text);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    };
+    handlers.click = [area](QPoint, const QMouseEvent& release) {
+        area->setTextCursor(area->cursorForPosition(release.position().toPoint()));
+    };
+    DragSource::install(area->viewport(), std::move(handlers));
+}
+
+}  // namespace qx

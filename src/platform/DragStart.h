@@ -1,0 +1,84 @@
+#pragma once
+// One rule for every drag the program starts: a left press that a drag
+// source takes begins a drag once the pointer has moved past the platform's
+// drag distance (QApplication::startDragDistance()) from the press point.
+// That press starts one drag at most, and nothing starts a drag once the
+// button is up: not a timer's made-up move, not a control's own text drag.
+// A taken press released before the pointer went that far is a click.
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class QMouseEvent;
+class QPlainTextEdit;
+class QWidget;
+
+namespace qx {
+
+// What one press has done so far, without widgets.
+class PressDragRule {
+public:
+    explicit PressDragRule(int startDistance) : distance_(startDistance) {}
+
+    // A taken left press at that point; a press still open is forgotten.
+    void press(QPoint at);
+    // The pointer moved there: true exactly once per press, on the first
+    // move farther than the drag distance (Manhattan length) from the press.
+    bool move(QPoint at);
+    // The press ends (its release, or the drop that took its release).
+    // True when it was a click: no drag began.
+    bool release();
+
+    bool pressed() const { return state_ != State::Idle; }
+    QPoint pressPoint() const { return pressPoint_; }
+
+private:
+    enum class State { Idle, Pressed, Dragged };
+    int distance_;
+    State state_ = State::Idle;
+    QPoint pressPoint_;
+};
+
+// Gives a widget's left presses to a drag source. Installed as the widget's
+// event filter (for a scroll area, on its viewport). The moves of a press
+// the source takes never reach the widget itself, so none of its own drags
+// or selection drags can begin from them.
+class DragSource : public QObject {
+public:
+    // What a left press is to the source.
+    enum class Press {
+        NotDrag,        // not the source's: the widget has it all
+        DragOnly,       // the source's alone, kept from the widget
+        DragAndWidget,  // the source's, and the widget has the press (it
+                        // selects) and, when no drag began, the release
+    };
+    struct Handlers {
+        std::function<Press(const QMouseEvent&)> takes;
+        // Builds the drag and runs it (QDrag::exec) from the press point.
+        std::function<void(QPoint pressPoint)> drag;
+        // A DragOnly press released before a drag began (may be empty).
+        std::function<void(QPoint pressPoint, const QMouseEvent& release)> click;
+    };
+
+    // Watches the widget's mouse events; the widget owns the source.
+    static DragSource* install(QWidget* widget, Handlers handlers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DragSource(QWidget* widget, Handlers handlers);
+
+    Handlers handlers_;
+    PressDragRule rule_;
+    bool widgetHasPress_ = false;  // the widget saw the open press
+};
+
+// A text area's selection dragged out as plain text: a press on the selected
+// text drags it, a click there places the insertion point as a click does,
+// and every other press selects as the text area does.
+void dragSelectedText(QPlainTextEdit* area);
+
+}  // namespace qx

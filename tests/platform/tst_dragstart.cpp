@@ -1,0 +1,211 @@
+// The one drag-start rule: a drag begins on the first move past the drag
+// distance from the press, once per press, never after the press is over;
+// the drag source keeps a taken press's moves from the widget, and a text
+// area's selection drags out while its other presses still select. The real
+// drag and drop with X input is test_dragdrop's; here the drag is counted.
+#include <QtTest>
+
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "DragStart.h"
+
+namespace {
+
+// Sends a mouse event as the window system delivers it to the widget.
+void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+void press(QWidget* w, QPoint at, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, m);
+}
+void moveHeld(QWidget* w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::LeftButton); }
+void release(QWidget* w, QPoint at) { send(w, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+// A widget that records which mouse events reached it.
+class Recorder : public QWidget {
+public:
+    Recorder() { setMouseTracking(true); }
+    QStringList seen;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { seen << QStringLiteral("press"); }
+    void mouseMoveEvent(QMouseEvent*) override { seen << QStringLiteral("move"); }
+    void mouseReleaseEvent(QMouseEvent*) override { seen << QStringLiteral("release"); }
+};
+
+}  // namespace
+
+class DragStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Steps: "p x,y" a press, "m x,y" a move, "r" the press's end. The
+    // distance is 10: a move must be more than 10 (Manhattan) off the press.
+    void rule_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("drags");
+        QTest::addColumn<QString>("releases");  // what each end answered: c a click, d after a drag
+        struct Case {
+            const char* name;
+            const char* steps;
+            int drags;
+            const char* releases;
+        };
+        const Case cases[] = {
+            {"a move of exactly the distance starts nothing", "p 0,0 m 5,5 m -10,0 r", 0, "c"},
+            {"the first move past the distance starts the drag", "p 0,0 m 11,0 r", 1, "d"},
+            {"one drag per press however far it goes", "p 0,0 m 11,0 m 40,0 m 400,300 r", 1, "d"},
+            {"measured from the press point", "p 100,100 m 95,96 m 90,100 m 89,100 r", 1, "d"},
+            {"moves after the press is over start nothing (a timer's made-up moves)", "p 0,0 m 20,0 r m 50,0 m 90,0",
+             1, "d"},
+            {"a move with no press starts nothing", "m 100,100 m 300,0", 0, ""},
+            {"each press its own drag", "p 0,0 m 20,0 r p 0,0 m 0,20 r", 2, "dd"},
+            {"a new press forgets one never ended", "p 0,0 p 50,50 m 55,55 m 61,50 r", 1, "d"},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.steps) << c.drags << QString::fromLatin1(c.releases);
+        }
+    }
+    void rule()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, drags);
+        QFETCH(QString, releases);
+        qx::PressDragRule rule(10);
+        int started = 0;
+        QString ends;
+        const QStringList parts = steps.split(QLatin1Char(' '));
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString& step = parts[i];
+            if (step == QLatin1String("r")) {
+                ends += rule.release() ? QLatin1Char('c') : QLatin1Char('d');
+                continue;
+            }
+            const QStringList xy = parts[++i].split(QLatin1Char(','));
+            const QPoint at(xy[0].toInt(), xy[1].toInt());
+            if (step == QLatin1String("p")) {
+                rule.press(at);
+            } else if (rule.move(at)) {
+                ++started;
+            }
+        }
+        QCOMPARE(started, drags);
+        QCOMPARE(ends, releases);
+        QVERIFY(!rule.pressed());
+    }
+
+    // A taken press: its moves never reach the widget, one drag from the
+    // press point, nothing from moves once the drag is over.
+    void sourceKeepsTakenPressFromWidget()
+    {
+        Recorder widget;
+        widget.resize(300, 200);
+        QList<QPoint> drags;
+        int clicks = 0;
+        qx::DragSource::Handlers handlers;
+        handlers.takes = [](const QMouseEvent& e) {
+            return e.position().x() < 100 ? qx::DragSource::Press::DragOnly : qx::DragSource::Press::NotDrag;
+        };
+        handlers.drag = [&drags](QPoint from) { drags << from; };
+        handlers.click = [&clicks](QPoint, const QMouseEvent&) { ++clicks; };
+        qx::DragSource::install(&widget, handlers);
+        const int far = QApplication::startDragDistance() + 1;
+
+        press(&widget, {20, 20});
+        moveHeld(&widget, {20, 21});
+        moveHeld(&widget, {20 + far, 20});  // the drag runs here and its drop takes the release
+        moveHeld(&widget, {150, 150});      // an auto-scroll timer's move with the button still down
+        QCOMPARE(drags, QList<QPoint>({QPoint(20, 20)}));
+        QVERIFY(widget.seen.isEmpty());
+        send(&widget, QEvent::MouseMove, {160, 150}, Qt::NoButton);  // the button is up: the press is over
+        QCOMPARE(widget.seen, QStringList({"move"}));
+
+        // A press the source does not take is the widget's alone.
+        widget.seen.clear();
+        press(&widget, {200, 20});
+        moveHeld(&widget, {250, 90});
+        release(&widget, {250, 90});
+        QCOMPARE(widget.seen, QStringList({"press", "move", "release"}));
+        QCOMPARE(drags.size(), 1);
+
+        // A taken press released where it was is a click.
+        widget.seen.clear();
+        press(&widget, {30, 30});
+        release(&widget, {31, 30});
+        QCOMPARE(clicks, 1);
+        QVERIFY(widget.seen.isEmpty());
+    }
+
+    // A press shared with the widget (a list selecting its row): the widget
+    // has the press and a click's release, never the moves.
+    void sharedPressSelectsButNeverDragSelects()
+    {
+        Recorder widget;
+        widget.resize(300, 200);
+        int drags = 0;
+        qx::DragSource::Handlers handlers;
+        handlers.takes = [](const QMouseEvent&) { return qx::DragSource::Press::DragAndWidget; };
+        handlers.drag = [&drags](QPoint) { ++drags; };
+        qx::DragSource::install(&widget, handlers);
+
+        press(&widget, {20, 20});
+        release(&widget, {20, 20});
+        QCOMPARE(widget.seen, QStringList({"press", "release"}));
+        widget.seen.clear();
+        press(&widget, {20, 20});
+        moveHeld(&widget, {60, 20});
+        moveHeld(&widget, {120, 20});  // the drop takes the release
+        QCOMPARE(widget.seen, QStringList({"press"}));
+        QCOMPARE(drags, 1);
+    }
+
+    // The text area: a press on the selection is the drag's (the selection
+    // stays while the pointer moves a little); a click there places the
+    // insertion point; a press beside it selects as before.
+    void textAreaSelection()
+    {
+        QPlainTextEdit area;
+        area.setReadOnly(true);
+        area.resize(300, 120);
+        area.setPlainText(QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  "));
+        qx::dragSelectedText(&area);
+        QWidget* view = area.viewport();
+        QTextCursor word = area.textCursor();
+        word.setPosition(6);
+        word.setPosition(12, QTextCursor::KeepAnchor);  // QB6NJF
+        area.setTextCursor(word);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const auto placeOf = [&area](int position) {
+            QTextCursor at(area.document());
+            at.setPosition(position);
+            return area.cursorRect(at).center();
+        };
+        const QPoint onWord = (placeOf(6) + placeOf(12)) / 2;
+
+        press(view, onWord);
+        moveHeld(view, onWord + QPoint(3, 0));  // within the distance: no drag, no selecting
+        QCOMPARE(area.textCursor().selectedText(), QStringLiteral("QB6NJF"));
+        release(view, onWord + QPoint(3, 0));
+        QVERIFY(!area.textCursor().hasSelection());  // the click placed the insertion point
+        QVERIFY(area.textCursor().position() >= 6 && area.textCursor().position() <= 12);
+
+        // A press beside any selection selects by dragging, as a text area does.
+        const QPoint start = placeOf(0);
+        press(view, start);
+        moveHeld(view, onWord);
+        release(view, onWord);
+        QVERIFY(area.textCursor().hasSelection());
+        QVERIFY(area.textCursor().selectedText().startsWith(QStringLiteral("QN6F")));
+    }
+};
+
+QTEST_MAIN(DragStartTest)
+#include "tst_dragstart.moc"

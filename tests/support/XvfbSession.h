@@ -1,0 +1,321 @@
+#pragma once
+// A real X display for a test that drives the program as a person does: its
+// own Xvfb on a free display number (-displayfd), openbox as window manager,
+// xdotool for real X input, and this test's own connection to the display as
+// a second X client: it finds the program's windows by title, reads their
+// places, grabs the pointer to see whether anyone holds it, reads pixels and
+// reads what the program copies to the clipboard.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <vector>
+
+namespace qxtest {
+
+// A child that ends with the test, even when the test is killed (a time-out).
+inline void endsWithTheTest(QProcess& child)
+{
+    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+class XvfbSession {
+public:
+    // The tools the session needs that are not on the PATH, by name.
+    static QStringList missingTools()
+    {
+        QStringList missing;
+        for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                missing << QString::fromLatin1(tool);
+            }
+        }
+        return missing;
+    }
+
+    XvfbSession() = default;
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+    ~XvfbSession()
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+        for (QProcess* process : {&windowManager_, &server_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000)) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
+            }
+        }
+    }
+
+    // Starts the server and the window manager; false with the reason.
+    bool start(QString* error)
+    {
+        endsWithTheTest(server_);
+        endsWithTheTest(windowManager_);
+        // Xvfb writes the display number it chose to the given descriptor
+        // (here its standard output) once it accepts clients.
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        QByteArray number;
+        QElapsedTimer clock;
+        clock.start();
+        while (!number.contains('\n') && clock.elapsed() < kStartMs && server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(200);
+            number += server_.readAllStandardOutput();
+        }
+        if (!number.contains('\n')) {
+            *error = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+            return false;
+        }
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        display_ = XOpenDisplay(name_.toLatin1().constData());
+        // A window that goes away while it is looked at is no error here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (display_ == nullptr) {
+            *error = QStringLiteral("cannot open display ") + name_;
+            return false;
+        }
+        // openbox finds its themes in the system's data folders, which a
+        // test's own XDG folders hide.
+        QProcessEnvironment managerEnvironment = environment();
+        managerEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
+        managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
+        windowManager_.setProcessEnvironment(managerEnvironment);
+        windowManager_.start(QStringLiteral("openbox"), {});
+        // openbox has taken over once it names itself on the root window.
+        const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+        const bool managed = QTest::qWaitFor(
+            [this, check] {
+                return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
+            },
+            kStartMs);
+        if (!managed || windowManager_.state() == QProcess::NotRunning) {
+            *error = QStringLiteral("openbox did not start on ") + name_ + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(windowManager_.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+
+    QString displayName() const { return name_; }
+
+    // The system environment with this display and Qt's X11 plugin.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name_);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    // Runs xdotool with these arguments on this display; true when it ended well.
+    bool xdotool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(kStartMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+
+    // The mapped client windows with exactly this title, newest last.
+    std::vector<Window> windowsTitled(const QString& title) const
+    {
+        std::vector<Window> found;
+        const Atom clients = atom("_NET_CLIENT_LIST");
+        for (Window window : windowList(root(), clients)) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable
+                && titleOf(window) == title) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    }
+
+    // The titles of the mapped client windows, for a failure's message.
+    QStringList titles() const
+    {
+        QStringList all;
+        for (Window window : windowList(root(), atom("_NET_CLIENT_LIST"))) {
+            all << titleOf(window);
+        }
+        return all;
+    }
+
+    // Whether the window is a dialog (a message box) by its window type.
+    bool isDialog(Window window) const
+    {
+        const Atom type = atom("_NET_WM_WINDOW_TYPE");
+        const Atom dialog = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        for (Window value : windowList(window, type, XA_ATOM)) {
+            if (value == dialog) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The window's client area in screen coordinates.
+    QRect clientRect(Window window) const
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+            return {};
+        }
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
+        return {x, y, attributes.width, attributes.height};
+    }
+
+    // Whether another client may take the pointer now: nobody holds an
+    // active grab (a drag that never ended holds one).
+    bool pointerFree() const
+    {
+        const int answer = XGrabPointer(display_, root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                        None, CurrentTime);
+        if (answer == GrabSuccess) {
+            XUngrabPointer(display_, CurrentTime);
+        }
+        XSync(display_, False);
+        return answer != AlreadyGrabbed && answer == GrabSuccess;
+    }
+
+    // The screen's pixels in the rectangle.
+    QImage pixels(const QRect& area) const
+    {
+        XImage* image = XGetImage(display_, root(), area.x(), area.y(), unsigned(area.width()),
+                                  unsigned(area.height()), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return {};
+        }
+        QImage copy(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                copy.setPixel(x, y, QRgb(XGetPixel(image, x, y) | 0xFF000000u));
+            }
+        }
+        XDestroyImage(image);
+        return copy;
+    }
+
+    // Takes the clipboard, so that the next text on it is a new copy.
+    void clearClipboard()
+    {
+        if (own_ == 0) {
+            own_ = XCreateSimpleWindow(display_, root(), 0, 0, 1, 1, 0, 0, 0);
+        }
+        XSetSelectionOwner(display_, atom("CLIPBOARD"), own_, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // The text a program put on the clipboard since clearClipboard (UTF-8),
+    // empty when none came in time.
+    QString clipboardText(int waitMs = kStartMs) const
+    {
+        const Atom clipboard = atom("CLIPBOARD");
+        if (!QTest::qWaitFor([this, clipboard] { return XGetSelectionOwner(display_, clipboard) != own_; }, waitMs)) {
+            return {};
+        }
+        const Window requestor = XCreateSimpleWindow(display_, root(), 0, 0, 1, 1, 0, 0, 0);
+        const Atom property = atom("QX_TEST_CLIPBOARD");
+        XConvertSelection(display_, clipboard, atom("UTF8_STRING"), property, requestor, CurrentTime);
+        XFlush(display_);
+        QString text;
+        XEvent event{};
+        const bool answered = QTest::qWaitFor(
+            [this, requestor, &event] { return XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event) != 0; },
+            waitMs);
+        if (answered && event.xselection.property != None) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                                   &count, &left, &data) == Success && data != nullptr) {
+                text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+                XFree(data);
+            }
+        }
+        XDestroyWindow(display_, requestor);
+        XSync(display_, False);
+        return text;
+    }
+
+private:
+    static constexpr int kStartMs = 20000;
+
+    Window root() const { return DefaultRootWindow(display_); }
+    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    // The window-sized values of a property (a list of windows or atoms).
+    std::vector<Window> windowList(Window window, Atom property, Atom type = AnyPropertyType) const
+    {
+        std::vector<Window> values;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, property, 0, 4096, False, type, &actual, &format, &count, &left,
+                               &data) == Success && data != nullptr) {
+            if (format == 32) {
+                const auto* items = reinterpret_cast<const unsigned long*>(data);
+                values.assign(items, items + count);
+            }
+            XFree(data);
+        }
+        return values;
+    }
+    Window windowProperty(Window window, Atom property) const
+    {
+        const std::vector<Window> values = windowList(window, property);
+        return values.empty() ? 0 : values.front();
+    }
+    QString titleOf(Window window) const
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        QString title;
+        if (XGetWindowProperty(display_, window, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &actual,
+                               &format, &count, &left, &data) == Success && data != nullptr) {
+            title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+            XFree(data);
+        }
+        return title;
+    }
+
+    QProcess server_;
+    QProcess windowManager_;
+    QString name_;
+    Display* display_ = nullptr;
+    Window own_ = 0;  // holds the clipboard while the test waits for a copy
+};
+
+}  // namespace qxtest
