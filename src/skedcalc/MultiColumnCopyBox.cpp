@@ -164,7 +164,7 @@ bool MultiColumnCopyBox::_EditCopy_Action()
         {
             // A long selection lets the event loop run while it is copied.
             skedcalc::RunPacer pacer;
-            text = skedcalc::copyTextUnlessStopped(*rows_, selectedRows(), skedcalc::copySeparator(skd80),
+            text = skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80),
                                                    [&pacer] { return pacer.stopRequested(); });
         }
         if (text.has_value()) {
