@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScrollBar>
@@ -207,20 +208,19 @@ BENCHMARK(BM_MillionRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
-// The texts of a long sked: Export All of 200,000 rows (the copy and the
-// drag of them all are the same work).
+// The texts of a long sked: Export All of 200,000 rows into a file (the
+// copy and the drag of them all are the same work).
 void BM_ExportAllText(benchmark::State& state)
 {
     ensureApplication();
     ShownList shown;
     shown.fillAndShow(kListRows);
-    qsizetype size = 0;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("all.txt"));
     for (auto _ : state) {
-        const QString text = skedcalc::exportAllText(*shown.list->rows(), skedcalc::SkedHeader{});
-        size = text.size();
-        benchmark::DoNotOptimize(text);
+        skedcalc::exportTextFile(path, *shown.list->rows(), skedcalc::SkedHeader{}, false);
     }
-    state.counters["chars"] = double(size);
+    state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_ExportAllText)->Unit(benchmark::kMillisecond)->Iterations(1);
 

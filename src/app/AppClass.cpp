@@ -2,6 +2,7 @@
 
 #include "AppHooks.h"
 #include "Dialogs.h"
+#include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "Menu.h"
@@ -202,13 +203,18 @@ void AppClass::quit()
         return;
     }
     m_quitting = true;
-    {
-        // The windows' places and every setting reach the file in one rewrite.
-        PrefsModule::OneRewrite quitSettings;
-        QApplication::closeAllWindows();
-        runHandler([this] { Event_Close(); });
-    }
-    QCoreApplication::quit();
+    // Long work running now (a sked run, an export, a copy, a print) stops as
+    // Esc stops it; the quit goes on once it has ended, so no job runs on
+    // without a window.
+    qx::stopLongWorkThen([this] {
+        {
+            // The windows' places and every setting reach the file in one rewrite.
+            PrefsModule::OneRewrite quitSettings;
+            QApplication::closeAllWindows();
+            runHandler([this] { Event_Close(); });
+        }
+        QCoreApplication::quit();
+    });
 }
 
 void AppClass::getcallfile()

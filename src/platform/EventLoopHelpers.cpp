@@ -4,11 +4,18 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include <utility>
+
+#include "Guard.h"
+
 namespace qx {
 
 namespace {
 
 int activeWatchers = 0;
+int longWorkDepth = 0;
+bool stopAsked = false;
+std::function<void()> afterLongWork;
 
 bool isCancelKey(const QKeyEvent* key)
 {
@@ -49,6 +56,40 @@ bool isUserInput(QEvent::Type type)
 
 }  // namespace
 
+LongWorkScope::LongWorkScope()
+{
+    ++longWorkDepth;
+}
+
+LongWorkScope::~LongWorkScope()
+{
+    --longWorkDepth;
+    if (longWorkDepth == 0 && stopAsked) {
+        stopAsked = false;
+        const std::function<void()> then = std::exchange(afterLongWork, {});
+        if (then) {
+            guarded(then);
+        }
+    }
+}
+
+void stopLongWorkThen(std::function<void()> then)
+{
+    if (longWorkDepth == 0) {
+        if (then) {
+            then();
+        }
+        return;
+    }
+    stopAsked = true;
+    afterLongWork = std::move(then);
+}
+
+bool longWorkStopAsked()
+{
+    return stopAsked;
+}
+
 void yieldToFramework()
 {
     // With a watcher alive user input must reach its filter; the filter lets
@@ -75,7 +116,7 @@ CancelKeyWatcher::~CancelKeyWatcher()
 
 bool CancelKeyWatcher::cancelled() const
 {
-    return cancelled_;
+    return cancelled_ || stopAsked;
 }
 
 bool CancelKeyWatcher::anyActive()
@@ -97,6 +138,16 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
+    }
+    // No shortcut fires while the loop runs, whoever sends it (the shortcut
+    // map sends it as the program's own event): the key taken as an
+    // override goes on as a key press, held below.
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::Shortcut) {
+        return true;
     }
     // Input the user gave the program while the loop runs is dropped: a
     // click or key reaching a window now would run a handler inside the loop.

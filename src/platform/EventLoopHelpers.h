@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace qx {
 
 // Lets pending events run once without user input, so timers, sockets and
@@ -14,10 +16,29 @@ namespace qx {
 // keeps the cancel key and swallows the rest, so nothing re-enters the loop.
 void yieldToFramework();
 
+// Long work run inside a handler (a sked run, an export, a copy, a print)
+// lives inside a LongWorkScope, from its start to the end of what it shows
+// afterwards; scopes nest. stopLongWorkThen asks the long work to stop as
+// the cancel key does (every CancelKeyWatcher reads as cancelled) and runs
+// `then` once the outermost scope has ended: the quit, which must not leave
+// a job running on without a window. With no long work it runs `then` at
+// once.
+class LongWorkScope {
+public:
+    LongWorkScope();
+    ~LongWorkScope();
+    LongWorkScope(const LongWorkScope&) = delete;
+    LongWorkScope& operator=(const LongWorkScope&) = delete;
+};
+void stopLongWorkThen(std::function<void()> then);
+// True while long work stopped by stopLongWorkThen ends (until `then` runs).
+bool longWorkStopAsked();
+
 // RAII: while alive, an application-wide event filter watches for the cancel
-// key and holds all other user input back from the windows. A modal dialog
-// that opens while the watcher lives (a message box shown by a timer, say)
-// gets its input as usual. Typical use:
+// key and holds all other user input back from the windows: keys, clicks,
+// and the menus' shortcuts and mnemonics however they are sent. A modal
+// dialog that opens while the watcher lives (a message box shown by a
+// timer, say) gets its input as usual. Typical use:
 //     qx::CancelKeyWatcher cancel;
 //     for (...) { qx::yieldToFramework(); if (cancel.cancelled()) break; ... }
 class CancelKeyWatcher : public QObject {
@@ -28,7 +49,8 @@ public:
     CancelKeyWatcher(const CancelKeyWatcher&) = delete;
     CancelKeyWatcher& operator=(const CancelKeyWatcher&) = delete;
 
-    // True once Esc or Ctrl+. has been pressed since construction.
+    // True once Esc or Ctrl+. has been pressed since construction, or once
+    // stopLongWorkThen asked the long work to stop.
     bool cancelled() const;
 
     // True while at least one watcher is alive.

@@ -162,15 +162,11 @@ void MultiColumnCopyBox::Event_EnableMenuItems()
 
 bool MultiColumnCopyBox::_EditCopy_Action()
 {
-    const auto copy = [this] {
+    // A long selection lets the event loop run while it is copied.
+    const LongWork copy = [this](const skedcalc::StopCheck& stop) {
         const bool skd80 = PrefsModule::GetBooleanValue(kSeparatorSetting, kSeparatorDefault, false);
-        std::optional<QString> text;
-        {
-            // A long selection lets the event loop run while it is copied.
-            skedcalc::RunPacer pacer;
-            text = skedcalc::copyTextUnlessStopped(*rows_, selectedRows(), skedcalc::copySeparator(skd80),
-                                                   [&pacer] { return pacer.stopRequested(); });
-        }
+        const std::optional<QString> text =
+            skedcalc::copyText(*rows_, selectedRows(), skedcalc::copySeparator(skd80), stop);
         if (text.has_value()) {
             QGuiApplication::clipboard()->setText(*text);
         }
@@ -178,7 +174,7 @@ bool MultiColumnCopyBox::_EditCopy_Action()
     if (longWork_) {
         longWork_(copy);
     } else {
-        copy();
+        skedcalc::runPaced(copy);
     }
     return false;
 }

@@ -10,8 +10,8 @@
 // at once.
 //
 // Its own behaviour: Edit > Copy of the selected rows (cells separated by
-// "," or a Tab by the setting "skd80", read at each copy; Esc stops a long
-// one, the clipboard left as it was) and Edit > Select
+// "," or a Tab by the setting "skd80", read at each copy; Esc or a quit
+// stops a long one, the clipboard left as it was) and Edit > Select
 // All (all rows in one go), enabled by the list's own menu update; the
 // contextual menu "Export Spread" then "Export All", whose choice goes to
 // the window's handler; and a row drag whose contents the window's handler
@@ -22,6 +22,7 @@
 
 #include <functional>
 
+#include "RunPacer.h"
 #include "SkedText.h"
 
 class QDrag;
@@ -78,8 +79,10 @@ public:
     void setContextualMenuActionHandler(std::function<bool(const QString&)> handler);
     void setDragRowHandler(std::function<bool(QDrag&)> handler);
     // How the window runs long work (the copy of a long selection): a close
-    // asked for meanwhile waits for its end. Without one the copy just runs.
-    using LongWorkRunner = std::function<void(const std::function<void()>&)>;
+    // asked for meanwhile waits for its end. Without one the copy just runs,
+    // paced (skedcalc::runPaced).
+    using LongWork = std::function<void(const skedcalc::StopCheck&)>;
+    using LongWorkRunner = std::function<void(const LongWork&)>;
     void setLongWorkRunner(LongWorkRunner runner);
     // What a right-click runs once an item is chosen (tests choose directly).
     bool chooseContextualItem(const QString& itemText);

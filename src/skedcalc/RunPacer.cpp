@@ -4,16 +4,13 @@
 
 namespace skedcalc {
 
-RunPacer::RunPacer(std::function<void()> atYield) : atYield_(std::move(atYield))
+RunPacer::RunPacer(std::function<void()> atPeriodYield) : atPeriodYield_(std::move(atPeriodYield))
 {
     sinceYield_.start();
 }
 
 void RunPacer::yieldNow()
 {
-    if (atYield_) {
-        atYield_();
-    }
     qx::yieldToFramework();
     sinceYield_.restart();
 }
@@ -21,9 +18,19 @@ void RunPacer::yieldNow()
 bool RunPacer::stopRequested()
 {
     if (sinceYield_.elapsed() >= kYieldPeriodMs) {
+        if (atPeriodYield_) {
+            atPeriodYield_();
+        }
         yieldNow();
     }
     return cancel_.cancelled();
+}
+
+void runPaced(const std::function<void(const StopCheck&)>& work, std::function<void()> atPeriodYield)
+{
+    RunPacer pacer(std::move(atPeriodYield));
+    pacer.yieldNow();
+    work([&pacer] { return pacer.stopRequested(); });
 }
 
 }  // namespace skedcalc

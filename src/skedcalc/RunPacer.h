@@ -1,27 +1,31 @@
 #pragma once
-// Keeps a long run inside a handler responsive: asked before every step, it
-// lets pending events run every 40 ms (not at every step, which would cost
-// more than the step), watches the cancel key (Esc, Ctrl+.) meanwhile, and
-// says when the run should stop: once the cancel key was pressed. (A window
-// closed under the run closes after it, so nothing else stops a run.)
+// Keeps long work inside a handler (a sked run, an export, a copy, a print)
+// responsive: asked before every step, it lets pending events run every
+// 40 ms (not at every step, which would cost more than the step), watches
+// the cancel key (Esc, Ctrl+.) meanwhile, and says when the work should
+// stop: once the cancel key was pressed, or a quit asked the long work to
+// stop (qx::stopLongWorkThen). A window closed under a sked run stops it
+// through the run's own check; a window closed under other long work closes
+// after it.
 //
-//   RunPacer pacer([&] { model.publish(); });
-//   run.run(rows, [&] { return pacer.stopRequested(); });
+//   runPaced([&](const StopCheck& stop) { run.run(rows, stop); },
+//            [&] { model.publish(); });
 
 #include <QElapsedTimer>
 
 #include <functional>
 
 #include "EventLoopHelpers.h"
+#include "SkedRow.h"
 
 namespace skedcalc {
 
-// How often a run yields to the event loop, in milliseconds.
+// How often long work yields to the event loop, in milliseconds.
 constexpr qint64 kYieldPeriodMs = 40;
 
-// The yield alone, for a long loop that cannot be stopped (the texts of a
-// long sked): called once per pass, it lets pending events other than the
-// user's run every 40 ms.
+// The yield alone, for a long loop that cannot be stopped (the text of a
+// row drag, made before the drag starts): called once per pass, it lets
+// pending events other than the user's run every 40 ms.
 class YieldPacer {
 public:
     YieldPacer() { sinceYield_.start(); }
@@ -39,19 +43,26 @@ private:
 
 class RunPacer {
 public:
-    // atYield runs just before each yield (to show what the run has made).
-    explicit RunPacer(std::function<void()> atYield = {});
+    // atPeriodYield runs just before each yield that the period brings (to
+    // show what the work has made, or that it is long), not before yieldNow.
+    explicit RunPacer(std::function<void()> atPeriodYield = {});
 
-    // Yields when the period has passed; true once the cancel key was
-    // pressed.
+    // Yields when the period has passed; true once the work should stop.
     bool stopRequested();
     // Lets pending events run now (once, before the loop).
     void yieldNow();
 
 private:
+    qx::LongWorkScope scope_;
     qx::CancelKeyWatcher cancel_;
     QElapsedTimer sinceYield_;
-    std::function<void()> atYield_;
+    std::function<void()> atPeriodYield_;
 };
+
+// Runs work paced: a yield at its start, so that a key, a close or a quit
+// sent before it is seen at that known point, then a yield each period,
+// atPeriodYield before each of those. work gets the stop check to ask after
+// every step.
+void runPaced(const std::function<void(const StopCheck&)>& work, std::function<void()> atPeriodYield = {});
 
 }  // namespace skedcalc

@@ -11,8 +11,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace skedcalc {
+
+// Asked after every step of long work on a sked (its run, a copy, an export,
+// a print): true once the work should stop.
+using StopCheck = std::function<bool()>;
 
 struct SkedRow {
     std::int64_t utcSecond = 0;  // the step's instant, seconds since 1970-01-01 00:00:00 UTC

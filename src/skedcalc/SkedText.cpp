@@ -32,13 +32,6 @@ QString echoWidthFigure(const SkedResultModel& table, int row)
     return blank < 0 ? cell : cell.left(blank);
 }
 
-void passRow(const EachRow& eachRow)
-{
-    if (eachRow) {
-        eachRow();
-    }
-}
-
 QString headerText(const SkedHeader& header, const QString& namesLine)
 {
     return titleLine() + kLineEnd + moonDataLine(header) + kLineEnd + namesLine + kLineEnd;
@@ -155,16 +148,8 @@ QChar copySeparator(bool skd80)
     return skd80 ? QLatin1Char(',') : kTab;
 }
 
-QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator, const EachRow& eachRow)
-{
-    return *copyTextUnlessStopped(table, selected, separator, [&eachRow] {
-        passRow(eachRow);
-        return false;
-    });
-}
-
-std::optional<QString> copyTextUnlessStopped(const SkedResultModel& table, const RowSelection& selected,
-                                             QChar separator, const StopCheck& stopRequested)
+std::optional<QString> copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator,
+                                const StopCheck& stopRequested)
 {
     QString text;
     const int columns = table.columnCount();
@@ -183,28 +168,6 @@ std::optional<QString> copyTextUnlessStopped(const SkedResultModel& table, const
     return text;
 }
 
-QString exportAllText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow)
-{
-    QString text = headerText(header, fullNamesLine(header.echoWidth));
-    const int rows = table.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        text += fullRowLine(table, row);
-        passRow(eachRow);
-    }
-    return text;
-}
-
-QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow)
-{
-    QString text = headerText(header, spreadNamesLine());
-    const int rows = table.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        text += spreadRowLine(table, row);
-        passRow(eachRow);
-    }
-    return text;
-}
-
 QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected, bool spread,
                  const EachRow& eachRow)
 {
@@ -212,22 +175,15 @@ QString dragText(const SkedResultModel& table, const SkedHeader& header, const R
     for (const RowSpan& span : selected) {
         for (int row = span.first; row <= span.last; ++row) {
             text += spread ? spreadRowLine(table, row) : fullRowLine(table, row);
-            passRow(eachRow);
+            if (eachRow) {
+                eachRow();
+            }
         }
     }
     if (!spread) {
         text.chop(1);  // the plain drag ends with the last row's Tab
     }
     return text;
-}
-
-std::optional<QString> saveTextFile(const QString& path, const QString& text)
-{
-    WholeFileWriter file(path);
-    if (file.open() && file.write(text.toUtf8()) && file.commit()) {
-        return std::nullopt;
-    }
-    return file.failure();
 }
 
 QString exportStoppedText(const QString& path)

@@ -1,6 +1,6 @@
 #pragma once
 // The sked as text: the clipboard copy of selected rows, the two export
-// files, the dragged text, and the writing of an export file.
+// files written a piece at a time, and the dragged text.
 //
 // Every line ends with "\n"; files are UTF-8. The texts open with the sked
 // header (not the copy):
@@ -61,33 +61,24 @@ QString spreadRowLine(const SkedResultModel& table, int row);
 // The separator of a copy by the setting "skd80": true ",", false Tab.
 QChar copySeparator(bool skd80);
 
-// Each text runs eachRow (when given) after every row line, so a long table
-// can let the event loop run while its text is made.
+// The copy of the selected rows, asking stopRequested (when given) after
+// every row; nothing once it answers true.
+std::optional<QString> copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator,
+                                const StopCheck& stopRequested = {});
+// The drag's text runs eachRow (when given) after every row line, so a long
+// selection can let the event loop run while its text is made. spread: the
+// drag began with Alt or Shift held.
 using EachRow = std::function<void()>;
-QString copyText(const SkedResultModel& table, const RowSelection& selected, QChar separator,
-                 const EachRow& eachRow = {});
-// The copy, asking stopRequested after every row; nothing once it answers true.
-using StopCheck = std::function<bool()>;
-std::optional<QString> copyTextUnlessStopped(const SkedResultModel& table, const RowSelection& selected,
-                                             QChar separator, const StopCheck& stopRequested);
-QString exportAllText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
-QString exportSpreadText(const SkedResultModel& table, const SkedHeader& header, const EachRow& eachRow = {});
-// spread: the drag began with Alt or Shift held.
 QString dragText(const SkedResultModel& table, const SkedHeader& header, const RowSelection& selected,
                  bool spread, const EachRow& eachRow = {});
 
-// Writes text to path as UTF-8, whole or not at all (an old file stays as it
-// was when the write fails). Nothing on success; the message to show on
-// failure, naming the file and the system's reason ("No space left on
-// device").
-std::optional<QString> saveTextFile(const QString& path, const QString& text);
-
 // An export (Export All, or Export Spread when spread) written into path
-// while it is made, a piece of at most kExportPieceBytes at a time, so the
-// memory it takes does not grow with the table. stopRequested is asked
-// after every row; true ends the export with nothing written (an old file
-// stays as it was, no temporary file is left). Like saveTextFile, whole or
-// not at all.
+// while it is made, as UTF-8, a piece of at most kExportPieceBytes at a
+// time, so the memory it takes does not grow with the table. stopRequested
+// (when given) is asked after every row; true ends the export with nothing
+// written. Whole or not at all: when it is stopped or a write fails, an old
+// file stays as it was and no temporary file is left; a failure's message
+// names the file and the system's reason ("No space left on device").
 constexpr qsizetype kExportPieceBytes = 64 * 1024;
 enum class ExportEnd { Saved, Stopped, Failed };
 struct ExportOutcome {

@@ -25,7 +25,10 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <optional>
+
 #include "Dialogs.h"
+#include "EventLoopHelpers.h"
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -47,6 +50,12 @@ namespace {
 const QString kExportSpread = QStringLiteral("Export Spread");
 const QString kExportAll = QStringLiteral("Export All");
 
+// What a stopped export or print says; a quit that stopped it says so too.
+void showStopped(const QString& text)
+{
+    qx::showMessageBox(qx::longWorkStopAsked() ? text + QStringLiteral(" Quorvane X now quits.") : text);
+}
+
 QDate dateOfFields(const QLineEdit* year, const QLineEdit* month, const QLineEdit* day)
 {
     const SkedDates::DateFields fields{qx::toInt32(qx::readNumber(year->text())),
@@ -63,7 +72,7 @@ void SkedMakerWin::connectResultList()
     list->setContextualMenuActionHandler(
         [this](const QString& itemText) { return ResultList_ContextualMenuAction(itemText); });
     list->setDragRowHandler([this](QDrag& drag) { return ResultList_DragRow(drag); });
-    list->setLongWorkRunner([this](const std::function<void()>& work) { runLongWork(work); });
+    list->setLongWorkRunner([this](const std::function<void(const skedcalc::StopCheck&)>& work) { runLongWork(work); });
 }
 
 skedcalc::SkedHeader SkedMakerWin::headerFromControls() const
@@ -105,14 +114,26 @@ SkedMakerWin::LongWork::~LongWork()
     }
 }
 
-bool SkedMakerWin::runLongWork(const std::function<void()>& work)
+bool SkedMakerWin::runLongWork(const std::function<void(const skedcalc::StopCheck&)>& work,
+                               const std::function<void()>& report)
 {
     if (calculating_) {
         return false;
     }
     const LongWork longWork(this);
-    const BusyIndication busy(this);
-    work();
+    {
+        // The busy indication once the work has lasted a yield period: work
+        // that ends sooner shows none.
+        std::optional<BusyIndication> busy;
+        skedcalc::runPaced(work, [this, &busy] {
+            if (!busy.has_value()) {
+                busy.emplace(this);
+            }
+        });
+    }
+    if (report) {
+        report();
+    }
     return true;
 }
 
@@ -187,12 +208,14 @@ void SkedMakerWin::MoonDataCalculate()
     list->setColumnCount(columns);
 
     const BusyIndication running(this);  // it goes however the run ends
-    {
-        skedcalc::RunPacer pacer([table] { table->publish(); });
-        pacer.yieldNow();  // the busy indication shows before the loop holds the event loop
-        run.run(table->store(), [this, &pacer] { return pacer.stopRequested() || closeAfterRun_; });
-        table->publish();
-    }
+    // The start's yield shows the busy indication before the loop holds the
+    // event loop; each later one shows the rows made so far.
+    skedcalc::runPaced(
+        [this, &run, table](const skedcalc::StopCheck& stop) {
+            run.run(table->store(), [this, &stop] { return stop() || closeAfterRun_; });
+        },
+        [table] { table->publish(); });
+    table->publish();
     if (const Resources::SoundClip* done = Resources::OpenDone()) {
         done->play();
     }
@@ -221,21 +244,19 @@ void SkedMakerWin::PrintResults()
         qx::showMessageBox(skedcalc::noRoomText());
         return;
     }
-    // Page after page with the event loop running: Esc stops the job with
-    // the pages printed so far, a close waits for its end.
-    runLongWork([&] {
-        const skedcalc::PrintOutcome outcome = [&] {
-            skedcalc::RunPacer pacer;
-            return skedcalc::printSked(*printer, *figures, table, header,
-                                       [&pacer] { return pacer.stopRequested(); });
-        }();
-        if (outcome.end == skedcalc::PrintEnd::NotPrinted || outcome.end == skedcalc::PrintEnd::Failed) {
-            qx::Sound::beep();
-            qx::showMessageBox(outcome.message);
-        } else if (outcome.end == skedcalc::PrintEnd::Stopped) {
-            qx::showMessageBox(skedcalc::printStoppedText(outcome.pagesPrinted));
-        }
-    });
+    // Page after page with the event loop running: Esc or a quit stops the
+    // job with the pages printed so far, a close waits for its end.
+    skedcalc::PrintOutcome outcome;
+    runLongWork(
+        [&](const skedcalc::StopCheck& stop) { outcome = skedcalc::printSked(*printer, *figures, table, header, stop); },
+        [&outcome] {
+            if (outcome.end == skedcalc::PrintEnd::NotPrinted || outcome.end == skedcalc::PrintEnd::Failed) {
+                qx::Sound::beep();
+                qx::showMessageBox(outcome.message);
+            } else if (outcome.end == skedcalc::PrintEnd::Stopped) {
+                showStopped(skedcalc::printStoppedText(outcome.pagesPrinted));
+            }
+        });
 }
 
 bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)
@@ -249,8 +270,9 @@ bool SkedMakerWin::ResultList_ContextualMenuAction(const QString& itemText)
 }
 
 // The save dialog first; then the rows go into the file a piece at a time,
-// the event loop running meanwhile. Esc stops the export with nothing
-// written; a failed write says why. Either way an old file stays as it was.
+// the event loop running meanwhile. Esc or a quit stops the export with
+// nothing written; a failed write says why. Either way an old file stays as
+// it was.
 void SkedMakerWin::exportResults(bool spread)
 {
     if (calculating_) {
@@ -261,19 +283,19 @@ void SkedMakerWin::exportResults(bool spread)
     if (path.isEmpty()) {
         return;
     }
-    runLongWork([this, &path, spread] {
-        const skedcalc::ExportOutcome outcome = [&] {
-            skedcalc::RunPacer pacer;
-            return skedcalc::exportTextFile(path, *ResultList()->rows(), resultHeader(), spread,
-                                            [&pacer] { return pacer.stopRequested(); });
-        }();
-        if (outcome.end == skedcalc::ExportEnd::Failed) {
-            qx::Sound::beep();
-            qx::showMessageBox(outcome.message);
-        } else if (outcome.end == skedcalc::ExportEnd::Stopped) {
-            qx::showMessageBox(skedcalc::exportStoppedText(path));
-        }
-    });
+    skedcalc::ExportOutcome outcome;
+    runLongWork(
+        [&](const skedcalc::StopCheck& stop) {
+            outcome = skedcalc::exportTextFile(path, *ResultList()->rows(), resultHeader(), spread, stop);
+        },
+        [&outcome, &path] {
+            if (outcome.end == skedcalc::ExportEnd::Failed) {
+                qx::Sound::beep();
+                qx::showMessageBox(outcome.message);
+            } else if (outcome.end == skedcalc::ExportEnd::Stopped) {
+                showStopped(skedcalc::exportStoppedText(path));
+            }
+        });
 }
 
 // What is dragged is the whole selection, whichever row the drag began on;

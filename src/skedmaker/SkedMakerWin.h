@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "CallListFeed.h"
+#include "EventLoopHelpers.h"
+#include "RunPacer.h"
 #include "SkedDates.h"
 
 class MultiColumnCopyBox;
@@ -244,7 +246,8 @@ private:
     void storeSettings();
     // Long work (a run, an export, a copy, a print) holds the window while it
     // lasts: no other long work starts (isCalculating()), and a close asked
-    // for meanwhile happens after it, however it ends.
+    // for meanwhile happens after it, however it ends; a quit asked for
+    // meanwhile stops it and goes on after it (and after that close).
     class LongWork {
     public:
         explicit LongWork(SkedMakerWin* window);
@@ -253,6 +256,7 @@ private:
         LongWork& operator=(const LongWork&) = delete;
 
     private:
+        qx::LongWorkScope scope_;  // ends after the destructor's close
         SkedMakerWin* window_;
     };
     // The busy indication ("Press Esc to Abort", the barber pole, Calculate
@@ -267,9 +271,12 @@ private:
     private:
         SkedMakerWin* window_;
     };
-    // Runs work as long work with the busy indication; false (nothing run)
-    // while other long work lasts.
-    bool runLongWork(const std::function<void()>& work);
+    // Runs work as long work, paced (skedcalc::runPaced), with the busy
+    // indication once it has lasted a yield period; then report (what the
+    // work's end says), still as long work. False (nothing run) while other
+    // long work lasts.
+    bool runLongWork(const std::function<void(const skedcalc::StopCheck&)>& work,
+                     const std::function<void()>& report = {});
     // Both call lists from the station list: a short list at once, a long
     // one piece by piece from the fill timer while the window is in use.
     void fillCallLists();

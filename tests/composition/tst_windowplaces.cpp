@@ -241,17 +241,25 @@ private slots:
         skedtest::enterExample(w);
         skedtest::setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
         w->OneMinuteButton()->setChecked(true);
+        // The Reset closes the window and asks for it again: the closing
+        // window stays hidden while its close waits for the run, and goes
+        // once the run ends; a fresh one takes its place.
+        QPointer<SkedMakerWin> closing(w);
         bool resetDuringRun = false;
-        skedtest::atFirstRows(w, [w, &resetDuringRun] {
-            QTimer::singleShot(0, w, [w, &resetDuringRun] {
+        bool hiddenAfterReset = false;
+        skedtest::atFirstRows(w, [w, &resetDuringRun, &hiddenAfterReset] {
+            QTimer::singleShot(0, w, [w, &resetDuringRun, &hiddenAfterReset] {
                 resetDuringRun = w->isCalculating();
                 Menu::instance().doCommand(QStringLiteral("HelpResetWindowDefaults"), nullptr);
+                hiddenAfterReset = !w->isVisible() && SkedMakerWin::openInstance() == w;
             });
         });
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
         QVERIFY(resetDuringRun);
+        QVERIFY(hiddenAfterReset);
         QCOMPARE(dialogs.dialogs().size(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closing.isNull());
 
         // The defaults, read back from the file.
         PrefsModule::resetForTesting();

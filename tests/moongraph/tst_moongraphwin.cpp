@@ -1,5 +1,5 @@
 // The Moon Graph window driven as a user drives it: opening and closing
-// with the stored geometry and boxes, the layout and its edge locks, the
+// with the stored geometry and boxes, its texts and size limits, the
 // arrows, typing, the menu commands Copy and Print (to a real PDF file),
 // the drag data and the cursors.
 #include <QtTest>
@@ -22,6 +22,7 @@
 #include "OwnTimers.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
+#include "MoonGraphDriver.h"
 #include "MoonGraph.h"
 #include "MoonGraphHooks.h"
 #include "MoonGraphLayout.h"
@@ -35,11 +36,9 @@
 #include "UtcClock.h"
 
 namespace G = GlobalsModule;
+using namespace moongraphtest;
 
 namespace {
-
-// Saturday 15 March 2025, noon UTC.
-const QDateTime kToday(QDate(2025, 3, 15), QTime(12, 0, 0), Qt::UTC);
 
 int storedInt(const char* key)
 {
@@ -51,48 +50,11 @@ bool storedBool(const char* key, bool fallback)
     return PrefsModule::GetBooleanValue(QString::fromLatin1(key), fallback, false);
 }
 
-QWidget* content(MoonGraph* w)
-{
-    return w->findChild<QWidget*>(QStringLiteral("content"));
-}
-
-// A control's rectangle in the content area's coordinates.
-QRect placeOf(MoonGraph* w, const char* name)
-{
-    auto* widget = w->findChild<QWidget*>(QString::fromLatin1(name));
-    return QRect(widget->mapTo(content(w), QPoint(0, 0)), widget->size());
-}
-
 }  // namespace
 
-class MoonGraphWinTest : public QObject {
+class MoonGraphWinTest : public QObject, protected Fixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> root_;
-
-    static MoonGraph* openGraph()
-    {
-        MoonGraph::showWindow();
-        MoonGraph* w = MoonGraph::openInstance();
-        qxtest::holdOwnTimers(w);  // whatever it redraws comes from the test
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) {
-            qWarning("the Moon Graph window did not become active");
-        }
-        return w;
-    }
-    static void closeGraph()
-    {
-        if (MoonGraph* w = MoonGraph::openInstance()) {
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void resizeContent(MoonGraph* w, QSize size)
-    {
-        w->resize(size.width(), size.height() + (w->height() - content(w)->height()));
-        QCoreApplication::processEvents();
-    }
     // File > Print, the print dialog answering with a PDF file at path.
     static void printTo(MoonGraph* w, const QString& path, qx::DialogTestDouble& dialogs)
     {
@@ -101,27 +63,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        root_ = std::make_unique<QTemporaryDir>();
-        // The program's own folder stays: its resources hold the Sun picture.
-        qx::Folders::setRootsForTesting(root_->path(), QString(), root_->path());
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        G::gBand = 144;
-        G::gBeamwidth = 16.0;
-        G::gPrinterSettings.reset();
-        qx::UtcClock::setForTesting([] { return kToday; });
-    }
-    void cleanup()
-    {
-        closeGraph();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        Resources::resetForTesting();
-        root_.reset();
-    }
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
 
     // First opening with nothing stored: default place and size, today's
     // month, the default boxes, and the store then holds the nine keys.
@@ -199,55 +142,6 @@ private slots:
         QVERIFY(!w->TSkyBox()->isChecked());
         QCOMPARE(w->TSkyMaxtext()->text(), QStringLiteral("3°K"));
         QCOMPARE(w->DecMaxText()->text(), QStringLiteral("28.69°"));
-    }
-
-    void layout_data()
-    {
-        QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<QRect>("place");
-        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
-            QTest::newRow(row.name) << QByteArray(row.name) << row.place();
-        }
-    }
-    // Every control at its laid-out place; enlarged by 100 x 50 each follows
-    // its edge locks.
-    void layout()
-    {
-        QFETCH(QByteArray, name);
-        QFETCH(QRect, place);
-        MoonGraph* w = openGraph();
-        QCOMPARE(placeOf(w, name.constData()), place);
-        resizeContent(w, QSize(730, 350));
-        QCOMPARE(content(w)->size(), QSize(730, 350));
-        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
-            if (name == row.name) {
-                QCOMPARE(placeOf(w, row.name), qx::placeFor(row, QSize(630, 300), QSize(730, 350)));
-            }
-        }
-    }
-
-    // Every check box caption reads whole beside the style's indicator.
-    void checkBoxCaptionsWhole_data()
-    {
-        QTest::addColumn<QByteArray>("name");
-        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
-            if (row.kind == qx::ControlKind::CheckBox) {
-                QTest::newRow(row.name) << QByteArray(row.name);
-            }
-        }
-    }
-    void checkBoxCaptionsWhole()
-    {
-        QFETCH(QByteArray, name);
-        MoonGraph* w = openGraph();
-        auto* box = w->findChild<QCheckBox*>(QString::fromLatin1(name));
-        QVERIFY(box != nullptr);
-        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-                              + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-        const int caption = QFontMetrics(box->font()).horizontalAdvance(box->text());
-        QVERIFY2(indicator + caption <= box->width(),
-                 qPrintable(QStringLiteral("%1 + %2 px in %3 px").arg(indicator).arg(caption).arg(box->width())));
-        QVERIFY(box->font().pixelSize() >= 8);
     }
 
     // At its opening size, on a 31-day month (March 2025, today's), every

@@ -1,6 +1,8 @@
-// Long loops: yielding once per step and the cancel key.
+// Long loops: yielding once per step, the cancel key, the input and the
+// menus' shortcuts held meanwhile, and a quit that stops long work first.
 #include <QtTest>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,8 @@ private slots:
     void yieldRunsTimersAndPostedEvents();
     void otherInputIsHeldFromWindowsWhileWatching();
     void keysReachWindowsAgainAfterTheWatcher();
+    void shortcutsAreHeldWhileWatching();
+    void stopLongWorkThenWaitsForTheOutermostScope();
     void messageBoxOpenedDuringTheLoopTakesItsInput();
 
 private:
@@ -140,6 +144,53 @@ void EventLoopHelpersTest::keysReachWindowsAgainAfterTheWatcher()
     { qx::CancelKeyWatcher watcher; }
     QTest::keyClicks(field_, "ok");
     QCOMPARE(field_->text(), QStringLiteral("ok"));
+}
+
+// A shortcut is sent by the shortcut map as the program's own event, not as
+// the user's: it is held all the same, Esc aside.
+void EventLoopHelpersTest::shortcutsAreHeldWhileWatching()
+{
+    QAction preferences(QStringLiteral("Preferences"), field_);
+    preferences.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    field_->addAction(&preferences);
+    int triggered = 0;
+    connect(&preferences, &QAction::triggered, this, [&triggered] { ++triggered; });
+    {
+        qx::CancelKeyWatcher watcher;
+        QTest::keyClick(field_, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(triggered, 0);
+        QVERIFY(!watcher.cancelled());
+        QTest::keyClick(field_, Qt::Key_Escape);
+        QVERIFY(watcher.cancelled());
+    }
+    QTest::keyClick(field_, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(triggered, 1);
+}
+
+// A quit during long work stops it as the cancel key does and goes on once
+// the outermost piece of long work has ended; with none it goes on at once.
+void EventLoopHelpersTest::stopLongWorkThenWaitsForTheOutermostScope()
+{
+    int ran = 0;
+    qx::stopLongWorkThen([&ran] { ++ran; });
+    QCOMPARE(ran, 1);
+    QVERIFY(!qx::longWorkStopAsked());
+    {
+        const qx::LongWorkScope work;  // the window's long work, its message included
+        {
+            const qx::LongWorkScope loop;
+            const qx::CancelKeyWatcher watcher;
+            QVERIFY(!watcher.cancelled());
+            qx::stopLongWorkThen([&ran] { ++ran; });
+            QVERIFY(watcher.cancelled());
+        }
+        QCOMPARE(ran, 1);
+        QVERIFY(qx::longWorkStopAsked());
+    }
+    QCOMPARE(ran, 2);
+    QVERIFY(!qx::longWorkStopAsked());
+    const qx::CancelKeyWatcher next;
+    QVERIFY(!next.cancelled());
 }
 
 // A timer's message box that opens while a watched loop runs must still be

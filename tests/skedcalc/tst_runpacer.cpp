@@ -1,6 +1,8 @@
 // A long sked run inside a handler: Esc pressed during it ends it with no
-// further step, timers keep running while it lasts, and a stop asked for
-// from outside ends it before the next step. How fast is in qx_bench.
+// further step, timers keep running while it lasts, a stop asked for from
+// outside ends it before the next step, a key sent before paced work starts
+// is seen at its start, and a quit stops the work and goes on after it. How
+// fast is in qx_bench.
 #include <QtTest>
 
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 
 #include "AstroDate.h"
 #include "AstroInitialise.h"
+#include "EventLoopHelpers.h"
 #include "RunPacer.h"
 #include "SkedRun.h"
 #include "StepsAtKey.h"
@@ -45,6 +48,8 @@ private slots:
     void escEndsTheRun();
     void timersRunMeanwhile();
     void stopFromOutside();
+    void keySentBeforeTheWorkIsSeenAtItsStart();
+    void quitStopsTheWorkAndGoesOnAfterIt();
 };
 
 void RunPacerTest::initTestCase()
@@ -129,6 +134,46 @@ void RunPacerTest::stopFromOutside()
     QCOMPARE(SkedRun(longRun()).run(rows, [&pacer] { return pacer.stopRequested(); }), RunEnd::Stopped);
     QVERIFY(atKey.seen());
     QCOMPARE(atKey.stepsSince(), std::int64_t(0));
+}
+
+void RunPacerTest::keySentBeforeTheWorkIsSeenAtItsStart()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    const std::int64_t before = SkedRun::stepsMade();
+    RunEnd end = RunEnd::Completed;
+    skedcalc::runPaced([&end](const skedcalc::StopCheck& stop) {
+        SkedRows rows;
+        end = SkedRun(longRun()).run(rows, stop);
+    });
+    QCOMPARE(end, RunEnd::Stopped);
+    QCOMPARE(SkedRun::stepsMade(), before);
+}
+
+void RunPacerTest::quitStopsTheWorkAndGoesOnAfterIt()
+{
+    // The quit comes from a timer at the work's first yield: the run makes
+    // no step after it, and the quit's remainder runs once the work is over.
+    int quits = 0;
+    bool stoppedFirst = false;
+    std::int64_t stepsAtQuit = -1;
+    QTimer::singleShot(0, this, [&] {
+        stepsAtQuit = SkedRun::stepsMade();
+        qx::stopLongWorkThen([&quits] { ++quits; });
+    });
+    RunEnd end = RunEnd::Completed;
+    skedcalc::runPaced([&](const skedcalc::StopCheck& stop) {
+        SkedRows rows;
+        end = SkedRun(longRun()).run(rows, stop);
+        stoppedFirst = quits == 0;
+    });
+    QCOMPARE(end, RunEnd::Stopped);
+    QCOMPARE(SkedRun::stepsMade(), stepsAtQuit);
+    QVERIFY(stoppedFirst);
+    QCOMPARE(quits, 1);
+    QVERIFY(!qx::longWorkStopAsked());
 }
 
 QTEST_MAIN(RunPacerTest)

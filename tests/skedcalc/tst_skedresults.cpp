@@ -43,6 +43,7 @@
 #include "SkedResultModel.h"
 #include "SkedRow.h"
 #include "SkedRun.h"
+#include "SkedWindowFixture.h"
 #include "StepsAtKey.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
@@ -56,19 +57,12 @@ using skedtest::setDates;
 
 namespace {
 
-const QDateTime kNow(QDate(2000, 1, 1), QTime(11, 59, 50), Qt::UTC);
-// Rows of a table whose text takes many yield periods to make.
-constexpr int kLongTableRows = 60000;
-
 QString pdfText(const QString& path)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput()) : QString();
 }
-
-// The long work a user can stop with Esc or close the window during.
-enum class Work { Export, Copy, Print };
 
 QByteArray fileBytes(const QString& path)
 {
@@ -81,8 +75,7 @@ QByteArray fileBytes(const QString& path)
 class SkedResultsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> root_;
-    std::unique_ptr<qx::DialogTestDouble> dialogs_;
+    skedtest::SkedWindowFixture fixture_;
 
     static QString cell(SkedMakerWin* w, int row, int column)
     {
@@ -100,52 +93,9 @@ class SkedResultsTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        AstroInitialise::initialise();
-        AstroDate::AstroDate();
-        qx::Sound::setSilentForTesting(true);
-    }
-
-    void init()
-    {
-        root_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = std::make_unique<qx::DialogTestDouble>();
-        qx::Folders::setRootsForTesting(root_->path(), root_->path(), root_->path());
-        // The sound the end of a run plays, from the program's resources.
-        QDir(root_->path()).mkpath(QStringLiteral("resources"));
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/resources/OpenDone"),
-                    qx::Folders::resources() + QStringLiteral("/OpenDone"));
-        Resources::resetForTesting();
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        G::resetStationArrays(G::kInitialStationUpperBound);
-        qx::UtcClock::setForTesting([] { return kNow; });
-        G::gBand = 144;
-        G::gBeamwidth = 16.0;
-        G::gHomeCallsign = QStringLiteral("K2XX");
-        G::gHomeLatitude = 40.0;
-        G::gHomeLongitude = 75.0;
-        G::gHomeLocator = QStringLiteral("FN20aa");
-        AppHooks::resetForTesting();
-        registerSkedMakerHooks(AppHooks::hooks());
-        qx::Sound::resetCounters();
-        QGuiApplication::clipboard()->clear();
-    }
-
-    void cleanup()
-    {
-        if (SkedMakerWin* window = SkedMakerWin::openInstance()) {
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppHooks::resetForTesting();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        dialogs_.reset();
-        root_.reset();
-    }
+    void initTestCase() { skedtest::SkedWindowFixture::initTestCase(); }
+    void init() { fixture_.init(); }
+    void cleanup() { fixture_.cleanup(); }
 
     void workedExample()
     {
@@ -279,7 +229,7 @@ private slots:
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
         QCOMPARE(qx::Sound::beepCount(), 1);
         QCOMPARE(qx::Sound::playCount(), 0);
-        QCOMPARE(dialogs_->messages(), QStringList{message});
+        QCOMPARE(fixture_.dialogs().messages(), QStringList{message});
         QCOMPARE(w->ResultList()->rowCount(), 10);
         QCOMPARE(w->ResultList()->columnCount(), 14);
         QVERIFY(w->Calculate()->isEnabled());
@@ -444,12 +394,12 @@ private slots:
         // Fields changed after the run: the file still names the run's stations.
         w->DxCallsign()->setText(QStringLiteral("ZZ9ZZ"));
         w->LibrationCheckbox()->setChecked(true);
-        const QString path = root_->filePath(defaultName);
-        dialogs_->queueSaveFileAnswer(path);
+        const QString path = fixture_.filePath(defaultName);
+        fixture_.dialogs().queueSaveFileAnswer(path);
         QVERIFY(w->ResultList()->chooseContextualItem(item));
-        QCOMPARE(dialogs_->saveFileRequests().size(), 1);
-        QCOMPARE(dialogs_->saveFileRequests().at(0).defaultName, defaultName);
-        QCOMPARE(dialogs_->saveFileRequests().at(0).filter, QStringLiteral("text/plain (*.asc *.ascii *.text *.txt)"));
+        QCOMPARE(fixture_.dialogs().saveFileRequests().size(), 1);
+        QCOMPARE(fixture_.dialogs().saveFileRequests().at(0).defaultName, defaultName);
+        QCOMPARE(fixture_.dialogs().saveFileRequests().at(0).filter, QStringLiteral("text/plain (*.asc *.ascii *.text *.txt)"));
         const QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3 + 10 + 1);
         QCOMPARE(lines[0], QStringLiteral("Quorvane X 1.0.0"));
@@ -463,162 +413,28 @@ private slots:
         QVERIFY(w->ResultList()->chooseContextualItem(item));
         QVERIFY(!QFileInfo::exists(path));
         w->ResultList()->deleteAllRows();
-        dialogs_->queueSaveFileAnswer(path);
+        fixture_.dialogs().queueSaveFileAnswer(path);
         w->ResultList()->chooseContextualItem(item);
         const QStringList emptied = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
         QCOMPARE(emptied.size(), 4);
         QVERIFY(emptied[1].endsWith(QStringLiteral("with ZZ9ZZ in Locator ") + dxLocator));
         QCOMPARE(emptied[2].endsWith(QStringLiteral("Echo Width")), item == QStringLiteral("Export All"));
-        QVERIFY(dialogs_->messages().isEmpty());
-    }
-
-    void longExportKeepsTimersRunning()
-    {
-        // Made row after row, a long table's text lets timers run meanwhile:
-        // a timer started with the export ticks before the export is done.
-        // The table is long enough to take many yield periods on any machine.
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        skedcalc::SkedResultModel* table = w->ResultList()->rows();
-        table->startRun(14, 144, skedcalc::SkedHeader{});
-        for (int i = 0; i < kLongTableRows; ++i) {
-            table->store().push_back(skedcalc::SkedRow{});
-        }
-        table->publish();
-        bool exporting = false;
-        int ticksWhileExporting = 0;
-        QTimer timer;
-        timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            if (exporting) {
-                ++ticksWhileExporting;
-            }
-        });
-        timer.start();
-        const QString path = root_->filePath(QStringLiteral("long.txt"));
-        dialogs_->queueSaveFileAnswer(path);
-        exporting = true;
-        w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
-        exporting = false;
-        timer.stop();
-        QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + kLongTableRows);
-        QVERIFY(ticksWhileExporting >= 1);
-    }
-
-    // A long Export All, Copy or Print: Esc stops it (the old file and the
-    // clipboard as they were, the pages printed so far kept, a message for
-    // the export and the print); a close asked for meanwhile waits for its
-    // end and then happens.
-    void longWorkStopsOrCloses_data()
-    {
-        QTest::addColumn<int>("work");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Export All, Esc") << int(Work::Export) << true;
-        QTest::newRow("Export All, close") << int(Work::Export) << false;
-        QTest::newRow("Copy, Esc") << int(Work::Copy) << true;
-        QTest::newRow("Copy, close") << int(Work::Copy) << false;
-        QTest::newRow("Print, Esc") << int(Work::Print) << true;
-        QTest::newRow("Print, close") << int(Work::Print) << false;
-    }
-    void longWorkStopsOrCloses()
-    {
-        QFETCH(int, work);
-        QFETCH(bool, escape);
-        const Work what = Work(work);
-        // Long enough for a turn of the event loop in a Release build.
-        const int rows = what == Work::Print ? 20000 : 50000;
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        QPointer<SkedMakerWin> window(w);
-        skedcalc::SkedResultModel* table = w->ResultList()->rows();
-        table->startRun(14, 144, skedcalc::SkedHeader{});
-        table->store().resize(rows);
-        table->publish();
-        const QString path = root_->filePath(QStringLiteral("all.txt"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old sked\n");
-        }
-        const QString pdf = root_->filePath(QStringLiteral("sked.pdf"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        bool busySeen = false;
-        // At the work's first turn of the event loop.
-        QTimer::singleShot(0, w, [w, escape, &busySeen] {
-            busySeen = w->isCalculating() && w->HaltText()->isVisible() && !w->Calculate()->isEnabled();
-            if (escape) {
-                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            } else {
-                w->close();
-            }
-        });
-        switch (what) {
-        case Work::Copy:
-            w->ResultList()->selectAll();
-            QVERIFY(!w->ResultList()->_EditCopy_Action());
-            break;
-        case Work::Export:
-            dialogs_->queueSaveFileAnswer(path);
-            QVERIFY(w->ResultList()->chooseContextualItem(QStringLiteral("Export All")));
-            break;
-        case Work::Print:
-            dialogs_->queuePrintAnswer(pdf);
-            w->PrintResults();
-            break;
-        }
-        QVERIFY(busySeen);
-        const qxtest::PdfInfo printed = what == Work::Print ? qxtest::readPdfInfo(pdf) : qxtest::PdfInfo{};
-        if (what == Work::Print) {
-            QVERIFY(printed.read);  // a whole file however the job ended
-        }
-        if (escape) {
-            QCOMPARE(fileBytes(path), QByteArray("old sked\n"));
-            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-            const QStringList said = what == Work::Export  ? QStringList{skedcalc::exportStoppedText(path)}
-                                     : what == Work::Print ? QStringList{skedcalc::printStoppedText(printed.pages)}
-                                                           : QStringList();
-            QCOMPARE(dialogs_->messages(), said);
-            QVERIFY(w->isVisible());
-            QVERIFY(!w->isCalculating());
-            QVERIFY(!w->HaltText()->isVisible());
-            if (what == Work::Print) {
-                QVERIFY(printed.pages * 50 < rows);  // far fewer pages than the whole sked
-            }
-        } else {
-            switch (what) {
-            case Work::Copy:
-                QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), rows);
-                break;
-            case Work::Export:
-                QCOMPARE(QString::fromUtf8(fileBytes(path)).count(QLatin1Char('\n')), 3 + rows);
-                break;
-            case Work::Print:
-                QVERIFY(printed.pages * 100 > rows);  // every page
-                break;
-            }
-            QVERIFY(dialogs_->messages().isEmpty());
-            QVERIFY(SkedMakerWin::openInstance() == nullptr);
-            QVERIFY(!G::gSkedMakerWinOpen);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY(window.isNull());
-        }
-        QCOMPARE(QDir(root_->path()).entryList({QStringLiteral("all.txt*")}, QDir::Files | QDir::Hidden),
-                 QStringList{"all.txt"});
+        QVERIFY(fixture_.dialogs().messages().isEmpty());
     }
 
     void exportIntoAnUnwritableFolder()
     {
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
-        const QString path = root_->filePath(QStringLiteral("no/such/folder/export.txt"));
-        dialogs_->queueSaveFileAnswer(path);
+        const QString path = fixture_.filePath(QStringLiteral("no/such/folder/export.txt"));
+        fixture_.dialogs().queueSaveFileAnswer(path);
         w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
         QCOMPARE(qx::Sound::beepCount(), 1);
-        QCOMPARE(dialogs_->messages().size(), 1);
-        QVERIFY(dialogs_->messages().at(0).contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(fixture_.dialogs().messages().size(), 1);
+        QVERIFY(fixture_.dialogs().messages().at(0).contains(QDir::toNativeSeparators(path)));
         // Any other item does nothing.
         QVERIFY(w->ResultList_ContextualMenuAction(QStringLiteral("Export Nothing")));
-        QCOMPARE(dialogs_->saveFileRequests().size(), 1);
+        QCOMPARE(fixture_.dialogs().saveFileRequests().size(), 1);
         QCOMPARE(MultiColumnCopyBox::contextualMenuItems(),
                  (QStringList{QStringLiteral("Export Spread"), QStringLiteral("Export All")}));
     }
@@ -672,13 +488,13 @@ private slots:
         QVERIFY(w != nullptr);
         enterExample(w);
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
-        const QString path = root_->filePath(QStringLiteral("sked.pdf"));
-        dialogs_->queuePrintAnswer(path);
+        const QString path = fixture_.filePath(QStringLiteral("sked.pdf"));
+        fixture_.dialogs().queuePrintAnswer(path);
         Menu::instance().updateMenuItems(w);
         QVERIFY(Menu::instance().itemNamed(QStringLiteral("FilePrint")).isEnabled());
         QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));
-        QCOMPARE(dialogs_->printRequests().size(), 1);
-        QCOMPARE(dialogs_->printRequests().at(0).pageCount, 1);
+        QCOMPARE(fixture_.dialogs().printRequests().size(), 1);
+        QCOMPARE(fixture_.dialogs().printRequests().at(0).pageCount, 1);
         QCOMPARE(qxtest::readPdfInfo(path).pages, 1);
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("Quorvane X 1.0.0")));
@@ -691,7 +507,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
         // Cancelled: nothing printed.
         QFile::remove(path);
-        dialogs_->queuePrintCancel();
+        fixture_.dialogs().queuePrintCancel();
         w->PrintResults();
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -718,13 +534,13 @@ private slots:
         QVERIFY(w != nullptr);
         enterExample(w);
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
-        const QString path = root_->filePath(file);
-        dialogs_->queuePrintAnswer(path, fromPage, fromPage);
+        const QString path = fixture_.filePath(file);
+        fixture_.dialogs().queuePrintAnswer(path, fromPage, fromPage);
         Menu::instance().updateMenuItems(w);
         QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));
-        QCOMPARE(dialogs_->printRequests().size(), 1);
-        QCOMPARE(dialogs_->printRequests().at(0).pageCount, 1);
-        QCOMPARE(dialogs_->messages(), QStringList{message});
+        QCOMPARE(fixture_.dialogs().printRequests().size(), 1);
+        QCOMPARE(fixture_.dialogs().printRequests().at(0).pageCount, 1);
+        QCOMPARE(fixture_.dialogs().messages(), QStringList{message});
         QCOMPARE(qx::Sound::beepCount(), 1);
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -737,12 +553,12 @@ private slots:
         const std::optional<QPageLayout> before = G::gPrinterSettings;
         G::gPrinterSettings = QPageLayout(QPageSize(QSizeF(200, 60), QPageSize::Point), QPageLayout::Portrait,
                                           QMarginsF(0, 5, 0, 5), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
-        const QString path = root_->filePath(QStringLiteral("none.pdf"));
-        dialogs_->queuePrintAnswer(path);
+        const QString path = fixture_.filePath(QStringLiteral("none.pdf"));
+        fixture_.dialogs().queuePrintAnswer(path);
         w->PrintResults();
         G::gPrinterSettings = before;
         QCOMPARE(qx::Sound::beepCount(), 1);
-        QCOMPARE(dialogs_->messages().size(), 1);
+        QCOMPARE(fixture_.dialogs().messages().size(), 1);
         QVERIFY(!QFileInfo::exists(path));
     }
 

@@ -1,5 +1,5 @@
 // The sked as text: the clipboard copy, the Export All and Export Spread
-// files, the plain and the spread drag, and the export file on disk.
+// files as they are written on disk, and the plain and the spread drag.
 #include <QtTest>
 
 #include <QTemporaryDir>
@@ -58,6 +58,18 @@ const QString kRow1 = QStringLiteral(
 const QString kRow2 = QStringLiteral(
     "2000-01-01 Saturday\t09:00\t102°\t+7°\t2 dB\t-3°\t202°\t+7°\t10°\t+20°\t1.2dB\t300°K\t400002\t-50 Hz\t\n");
 
+// The bytes of an export written into a fresh folder.
+QByteArray exported(const SkedResultModel& table, const SkedHeader& header, bool spread)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.txt"));
+    if (skedcalc::exportTextFile(path, table, header, spread).end != skedcalc::ExportEnd::Saved) {
+        return QByteArray("(not saved)");
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not read)");
+}
+
 // An old export at path, for a save that must leave it whole.
 bool writeOldFile(const QString& path)
 {
@@ -79,6 +91,7 @@ private slots:
     void drag_data();
     void drag();
     void eachRowOnce();
+    void copyAndExportAskOncePerRow();
     void savedFileBytes();
     void saveFailure_data();
     void saveFailure();
@@ -87,7 +100,6 @@ private slots:
     void exportFileInPieces();
     void stoppedExportKeepsOldFile();
     void copyStopped();
-    void fullDiskNamesTheReason_data();
     void fullDiskNamesTheReason();
 };
 
@@ -110,8 +122,8 @@ void SkedTextTest::copy()
     SkedResultModel table;
     fill(table, 3, false);
     const RowSelection rows0and2{{0, 0}, {2, 2}};
-    QCOMPARE(skedcalc::copyText(table, rows0and2, skedcalc::copySeparator(skd80)), expected);
-    QCOMPARE(skedcalc::copyText(table, {}, skedcalc::copySeparator(skd80)), QString());
+    QCOMPARE(skedcalc::copyText(table, rows0and2, skedcalc::copySeparator(skd80)), std::optional<QString>(expected));
+    QCOMPARE(skedcalc::copyText(table, {}, skedcalc::copySeparator(skd80)), std::optional<QString>(QString()));
 }
 
 void SkedTextTest::exportAll_data()
@@ -134,7 +146,7 @@ void SkedTextTest::exportAll()
     QFETCH(QString, expected);
     SkedResultModel table;
     fill(table, rows, false);
-    QCOMPARE(skedcalc::exportAllText(table, exampleHeader(headerEchoWidth)), expected);
+    QCOMPARE(exported(table, exampleHeader(headerEchoWidth), false), expected.toUtf8());
 }
 
 void SkedTextTest::exportSpread_data()
@@ -164,7 +176,7 @@ void SkedTextTest::exportSpread()
     QFETCH(QString, expected);
     SkedResultModel table;
     fill(table, rows, echoWidth, band);
-    QCOMPARE(skedcalc::exportSpreadText(table, exampleHeader(echoWidth)), expected);
+    QCOMPARE(exported(table, exampleHeader(echoWidth), true), expected.toUtf8());
 }
 
 void SkedTextTest::drag_data()
@@ -205,26 +217,39 @@ void SkedTextTest::drag()
 
 void SkedTextTest::eachRowOnce()
 {
-    // A long text lets the event loop run between rows: the hook runs once
-    // for every row line written, and never for a header line.
+    // A long drag text lets the event loop run between rows: the hook runs
+    // once for every row line written, and never for a header line.
     SkedResultModel table;
     fill(table, 3, true);
     int rows = 0;
     const skedcalc::EachRow count = [&rows] { ++rows; };
-    skedcalc::exportAllText(table, exampleHeader(true), count);
-    QCOMPARE(rows, 3);
-    rows = 0;
-    skedcalc::exportSpreadText(table, exampleHeader(true), count);
-    QCOMPARE(rows, 3);
-    rows = 0;
-    skedcalc::copyText(table, {{0, 0}, {2, 2}}, QLatin1Char(','), count);
-    QCOMPARE(rows, 2);
-    rows = 0;
     skedcalc::dragText(table, exampleHeader(true), {{0, 1}}, false, count);
     QCOMPARE(rows, 2);
     rows = 0;
     skedcalc::dragText(table, exampleHeader(true), {}, true, count);
     QCOMPARE(rows, 0);
+}
+
+void SkedTextTest::copyAndExportAskOncePerRow()
+{
+    // The stop check is asked once for every row line, never for a header line.
+    SkedResultModel table;
+    fill(table, 3, true);
+    int asked = 0;
+    const skedcalc::StopCheck count = [&asked] {
+        ++asked;
+        return false;
+    };
+    QVERIFY(skedcalc::copyText(table, {{0, 0}, {2, 2}}, QLatin1Char(','), count).has_value());
+    QCOMPARE(asked, 2);
+    QTemporaryDir folder;
+    for (const bool spread : {false, true}) {
+        asked = 0;
+        const QString path = folder.filePath(spread ? QStringLiteral("spread.txt") : QStringLiteral("all.txt"));
+        QCOMPARE(int(skedcalc::exportTextFile(path, table, exampleHeader(true), spread, count).end),
+                 int(skedcalc::ExportEnd::Saved));
+        QCOMPARE(asked, 3);
+    }
 }
 
 void SkedTextTest::savedFileBytes()
@@ -240,8 +265,8 @@ void SkedTextTest::savedFileBytes()
     }
     SkedResultModel table;
     fill(table, 1, false);
-    QCOMPARE(skedcalc::saveTextFile(path, skedcalc::exportAllText(table, exampleHeader(false))),
-             std::optional<QString>());
+    QCOMPARE(int(skedcalc::exportTextFile(path, table, exampleHeader(false), false).end),
+             int(skedcalc::ExportEnd::Saved));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -268,8 +293,10 @@ void SkedTextTest::saveFailure()
         QVERIFY(plain.open(QIODevice::WriteOnly));
     }
     const QString path = folder.filePath(where);
-    const std::optional<QString> message = skedcalc::saveTextFile(path, QStringLiteral("text\n"));
-    QVERIFY(message.has_value());
+    const SkedResultModel table;
+    const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), false);
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
+    const std::optional<QString> message = outcome.message;
     // The message names the file and says why.
     QVERIFY2(message->contains(QDir::toNativeSeparators(path)), qPrintable(*message));
     QVERIFY2(message->size() > path.size() + 20, qPrintable(*message));
@@ -286,16 +313,18 @@ void SkedTextTest::failedSaveKeepsOldFile()
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QSKIP("this user may write into a read-only folder (root)");
     }
-    const std::optional<QString> message = skedcalc::saveTextFile(path, QStringLiteral("new sked\n"));
+    SkedResultModel table;
+    fill(table, 1, false);
+    const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), true);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(message.has_value());
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old sked\n"));
 }
 
-// Written a piece at a time, the file holds exactly the text the export
-// makes whole, also across many pieces.
+// Written a piece at a time, the file holds the header and every row's line
+// in order, none lost or doubled where one piece ends and the next begins.
 void SkedTextTest::exportFileInPieces_data()
 {
     QTest::addColumn<int>("rows");
@@ -326,8 +355,12 @@ void SkedTextTest::exportFileInPieces()
     QFETCH(bool, echoWidth);
     SkedResultModel table;
     fill(table, rows, echoWidth);
-    const QString whole = spread ? skedcalc::exportSpreadText(table, exampleHeader(echoWidth))
-                                 : skedcalc::exportAllText(table, exampleHeader(echoWidth));
+    QString whole = kTitle + kMoonData
+                    + (spread ? QStringLiteral("Date\tUTC\tSpreading Width(Hz)\n")
+                              : kFullNames + (echoWidth ? QStringLiteral("\tEcho Width\n") : QStringLiteral("\n")));
+    for (int row = 0; row < rows; ++row) {
+        whole += spread ? skedcalc::spreadRowLine(table, row) : skedcalc::fullRowLine(table, row);
+    }
     if (rows == 3000) {
         QVERIFY(whole.toUtf8().size() > skedcalc::kExportPieceBytes);
     }
@@ -374,25 +407,18 @@ void SkedTextTest::copyStopped()
     fill(table, 5, false);
     const skedcalc::RowSelection all{{0, 4}};
     int asked = 0;
-    QCOMPARE(skedcalc::copyTextUnlessStopped(table, all, QLatin1Char(','), [&asked] { return ++asked == 3; }),
+    QCOMPARE(skedcalc::copyText(table, all, QLatin1Char(','), [&asked] { return ++asked == 3; }),
              std::optional<QString>());
     QCOMPARE(asked, 3);
-    QCOMPARE(skedcalc::copyTextUnlessStopped(table, all, QLatin1Char(','), [] { return false; }),
-             std::optional<QString>(skedcalc::copyText(table, all, QLatin1Char(','))));
+    const std::optional<QString> whole = skedcalc::copyText(table, all, QLatin1Char(','), [] { return false; });
+    QVERIFY(whole.has_value());
+    QCOMPARE(whole->count(QLatin1Char('\n')), 5);
 }
 
 // On a real full file system the message gives the system's reason; the old
 // file stays whole and no temporary is left.
-void SkedTextTest::fullDiskNamesTheReason_data()
-{
-    QTest::addColumn<bool>("inPieces");
-    QTest::newRow("Export All in pieces") << true;
-    QTest::newRow("a whole text saved") << false;
-}
-
 void SkedTextTest::fullDiskNamesTheReason()
 {
-    QFETCH(bool, inPieces);
     qxtest::SmallFileSystem disk(64 * 1024);
     if (!disk.mounted()) {
         QSKIP("no small file system can be mounted here (needs root)");
@@ -402,15 +428,9 @@ void SkedTextTest::fullDiskNamesTheReason()
     disk.fill(QStringLiteral("filler"), 8 * 1024);
     SkedResultModel table;
     fill(table, 3000, true);
-    std::optional<QString> message;
-    if (inPieces) {
-        const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(true), false);
-        QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
-        message = outcome.message;
-    } else {
-        message = skedcalc::saveTextFile(path, skedcalc::exportAllText(table, exampleHeader(true)));
-    }
-    QCOMPARE(message, std::optional<QString>(QStringLiteral("\"%1\" could not be saved: No space left on device.").arg(path)));
+    const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(true), false);
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
+    QCOMPARE(outcome.message, (QStringLiteral("\"%1\" could not be saved: No space left on device.").arg(path)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old sked\n"));

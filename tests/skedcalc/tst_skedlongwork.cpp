@@ -1,0 +1,343 @@
+// Long work in the Sked Maker window besides the run: a copy, an export or a
+// print yields at its start and then as it goes; Esc or a quit stops it (the
+// old file and the clipboard as they were, the pages printed so far kept, a
+// message saying so), a close waits for its end; the busy indication shows
+// only once the work has lasted a yield period; and while a run or a print
+// lasts no menu shortcut fires.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AppClass.h"
+#include "GlobalsModule.h"
+#include "Menu.h"
+#include "MultiColumnCopyBox.h"
+#include "PdfReadBack.h"
+#include "../skedmaker/SkedMakerDriver.h"
+#include "SkedMakerWin.h"
+#include "SkedPrintout.h"
+#include "SkedResultModel.h"
+#include "SkedText.h"
+#include "SkedWindowFixture.h"
+#include "TestEnvironment.h"
+
+namespace G = GlobalsModule;
+using skedtest::openWindow;
+
+namespace {
+
+enum class Work { Copy, Export, Print };
+// What comes while the work runs: the cancel key, the window's close, a quit.
+enum class Interruption { Esc, Close, Quit };
+
+// Rows on several pages of the printer's default page, and a copy or an
+// export that still makes rows after its first yield.
+constexpr int kPrintRows = 200;
+constexpr int kTextRows = 1000;
+// The most rows a case that needs a yield period's work tries.
+constexpr int kMostRows = 128000;
+
+// The sentence a stop made by a quit adds to its message.
+const QString kQuitNote = QStringLiteral(" Quorvane X now quits.");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void fillTable(SkedMakerWin* w, int rows)
+{
+    skedcalc::SkedResultModel* table = w->ResultList()->rows();
+    table->startRun(14, 144, skedcalc::SkedHeader{});
+    table->store().resize(rows);
+    table->publish();
+}
+
+bool busyShown(SkedMakerWin* w)
+{
+    return w->HaltText()->isVisible() || w->BarberPole1()->isVisible() || !w->Calculate()->isEnabled();
+}
+
+// Whether the busy indication showed, as a timer that fires at every yield
+// of the work sees it: one entry per yield, the first at the work's start.
+class BusySamples {
+public:
+    explicit BusySamples(SkedMakerWin* w)
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, w] {
+            if (w->isCalculating()) {
+                seen_.push_back(busyShown(w));
+            }
+        });
+        timer_.start();
+    }
+    const QList<bool>& seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    QList<bool> seen_;
+};
+
+}  // namespace
+
+class SkedLongWorkTest : public QObject {
+    Q_OBJECT
+
+    skedtest::SkedWindowFixture fixture_;
+    int preferencesOpened_ = 0;
+
+    QString exportPath() const { return fixture_.filePath(QStringLiteral("all.txt")); }
+    QString pdfPath() const { return fixture_.filePath(QStringLiteral("sked.pdf")); }
+
+    // Starts the work as the user does and returns when it has ended.
+    void doWork(SkedMakerWin* w, Work what)
+    {
+        switch (what) {
+        case Work::Copy:
+            w->ResultList()->selectAll();
+            QVERIFY(!w->ResultList()->_EditCopy_Action());
+            break;
+        case Work::Export:
+            fixture_.dialogs().queueSaveFileAnswer(exportPath());
+            QVERIFY(w->ResultList()->chooseContextualItem(QStringLiteral("Export All")));
+            break;
+        case Work::Print:
+            fixture_.dialogs().queuePrintAnswer(pdfPath());
+            w->PrintResults();
+            break;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        skedtest::SkedWindowFixture::initTestCase();
+        // Quorvane X Preferences... as the application offers it.
+        Menu& menu = Menu::instance();
+        menu.addApplicationCommandHandler(QStringLiteral("EditQuorvaneXPreferences"), [this] {
+            ++preferencesOpened_;
+            return true;
+        });
+        menu.setApplicationEnableMenuItemsHandler(
+            [&menu] { menu.itemNamed(QStringLiteral("EditQuorvaneXPreferences")).setEnabled(true); });
+    }
+    void init() { fixture_.init(); }
+    void cleanup() { fixture_.cleanup(); }
+
+    // The busy indication ("Press Esc to Abort", the barber pole, Calculate
+    // off) stays hidden at the yield the work makes at its start, and shows
+    // from the first yield its length brings on: one row never shows it; a
+    // table made longer until its work lasts a yield period does.
+    void busyIndicationOnceTheWorkIsLong_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<bool>("longWork");
+        QTest::newRow("Copy, one row") << int(Work::Copy) << false;
+        QTest::newRow("Copy, long") << int(Work::Copy) << true;
+        QTest::newRow("Export All, one row") << int(Work::Export) << false;
+        QTest::newRow("Export All, long") << int(Work::Export) << true;
+        QTest::newRow("Print, one row") << int(Work::Print) << false;
+        QTest::newRow("Print, long") << int(Work::Print) << true;
+    }
+    void busyIndicationOnceTheWorkIsLong()
+    {
+        QFETCH(int, work);
+        QFETCH(bool, longWork);
+        const Work what = Work(work);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        int rows = !longWork ? 1 : what == Work::Print ? kPrintRows : kTextRows;
+        QList<bool> seen;
+        for (;;) {
+            fillTable(w, rows);
+            const BusySamples samples(w);
+            doWork(w, what);
+            seen = samples.seen();
+            if (!longWork || seen.size() >= 2 || rows >= kMostRows) {
+                break;
+            }
+            rows *= 2;  // not yet a yield period's work on this machine
+        }
+        QVERIFY2(!seen.isEmpty(), "no yield at the work's start");
+        QCOMPARE(seen.first(), false);
+        QCOMPARE(seen.mid(1).count(false), 0);
+        if (longWork) {
+            QVERIFY(seen.size() >= 2);
+        }
+        QVERIFY(!busyShown(w));
+        QVERIFY(fixture_.dialogs().messages().isEmpty());
+    }
+
+    // Esc sent before the work starts is seen at its first yield and stops
+    // it: the old file and the clipboard as they were, the one page printed
+    // kept, and a message for the export and the print. A close that comes
+    // at that yield waits for the work's end, and then happens. A quit there
+    // stops the work as Esc does, its message saying so, and then quits: the
+    // window closed, the settings written.
+    void longWorkStopsOrCloses_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<int>("interruption");
+        const struct {
+            const char* name;
+            Work work;
+            Interruption interruption;
+        } cases[] = {
+            {"Export All, Esc", Work::Export, Interruption::Esc},
+            {"Export All, close", Work::Export, Interruption::Close},
+            {"Export All, quit", Work::Export, Interruption::Quit},
+            {"Copy, Esc", Work::Copy, Interruption::Esc},
+            {"Copy, close", Work::Copy, Interruption::Close},
+            {"Copy, quit", Work::Copy, Interruption::Quit},
+            {"Print, Esc", Work::Print, Interruption::Esc},
+            {"Print, close", Work::Print, Interruption::Close},
+            {"Print, quit", Work::Print, Interruption::Quit},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.work) << int(c.interruption);
+        }
+    }
+    void longWorkStopsOrCloses()
+    {
+        QFETCH(int, work);
+        QFETCH(int, interruption);
+        const Work what = Work(work);
+        const Interruption by = Interruption(interruption);
+        const int rows = what == Work::Print ? kPrintRows : kTextRows;
+        AppClass app;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QPointer<SkedMakerWin> window(w);
+        fillTable(w, rows);
+        {
+            QFile old(exportPath());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old sked\n");
+        }
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        G::gBand = 1296;  // reaches the preference file at quit
+        bool duringWork = false;
+        if (by == Interruption::Esc) {
+            duringWork = true;
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        } else {
+            QTimer::singleShot(0, w, [w, by, &app, &duringWork] {
+                duringWork = w->isCalculating();
+                if (by == Interruption::Close) {
+                    w->close();
+                } else {
+                    app.quit();
+                }
+            });
+        }
+        doWork(w, what);
+        QVERIFY(duringWork);
+        const qxtest::PdfInfo printed = what == Work::Print ? qxtest::readPdfInfo(pdfPath()) : qxtest::PdfInfo{};
+        if (what == Work::Print) {
+            QVERIFY(printed.read);  // a whole file however the job ended
+        }
+        if (by == Interruption::Close) {
+            switch (what) {
+            case Work::Copy:
+                QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), rows);
+                break;
+            case Work::Export:
+                QCOMPARE(QString::fromUtf8(fileBytes(exportPath())).count(QLatin1Char('\n')), 3 + rows);
+                break;
+            case Work::Print:
+                QVERIFY(printed.pages >= 2);  // every page
+                break;
+            }
+            QVERIFY(fixture_.dialogs().messages().isEmpty());
+        } else {
+            QCOMPARE(fileBytes(exportPath()), QByteArray("old sked\n"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            if (what == Work::Print) {
+                QCOMPARE(printed.pages, 1);
+            }
+            const QString note = by == Interruption::Quit ? kQuitNote : QString();
+            const QStringList said = what == Work::Export  ? QStringList{skedcalc::exportStoppedText(exportPath()) + note}
+                                     : what == Work::Print ? QStringList{skedcalc::printStoppedText(1) + note}
+                                                           : QStringList();
+            QCOMPARE(fixture_.dialogs().messages(), said);
+        }
+        if (by == Interruption::Esc) {
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->isCalculating());
+            QVERIFY(!busyShown(w));
+        } else {
+            QVERIFY(SkedMakerWin::openInstance() == nullptr);
+            QVERIFY(!G::gSkedMakerWinOpen);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window.isNull());
+        }
+        if (by == Interruption::Quit) {
+            PrefsModule::resetForTesting();
+            PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+            QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), 1296);
+        }
+        QCOMPARE(QDir(fixture_.path()).entryList({QStringLiteral("all.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"all.txt"});
+    }
+
+    // While a sked run or a print lasts, the menus' shortcuts are held as
+    // clicks and keys are: Ctrl+, does not open the Preferences, Alt+H does
+    // not open the Help menu. Once the work is done they do.
+    void menuShortcutsHeldDuringLongWork_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("a sked run") << false;
+        QTest::newRow("a print") << true;
+    }
+    void menuShortcutsHeldDuringLongWork()
+    {
+        QFETCH(bool, print);
+        preferencesOpened_ = 0;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const auto pressBoth = [w] {
+            QTest::keyClick(w, Qt::Key_Comma, Qt::ControlModifier);
+            QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup != nullptr) {
+                popup->close();
+            }
+            return popup != nullptr;
+        };
+        bool duringWork = false;
+        bool helpDuringWork = false;
+        const auto during = [w, &pressBoth, &duringWork, &helpDuringWork] {
+            duringWork = w->isCalculating();
+            helpDuringWork = pressBoth();
+        };
+        if (print) {
+            fillTable(w, kPrintRows);
+            QTimer::singleShot(0, w, during);  // at the print's first yield
+            doWork(w, Work::Print);
+        } else {
+            skedtest::enterExample(w);
+            skedtest::setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
+            w->OneMinuteButton()->setChecked(true);
+            skedtest::atFirstRows(w, [w, &during] {
+                during();
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+            QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        }
+        QVERIFY(duringWork);
+        QCOMPARE(preferencesOpened_, 0);
+        QVERIFY(!helpDuringWork);
+        QVERIFY(pressBoth());
+        QCOMPARE(preferencesOpened_, 1);
+    }
+};
+
+QXTEST_ISOLATED_MAIN(SkedLongWorkTest)
+#include "tst_skedlongwork.moc"
