@@ -63,7 +63,7 @@ QString text(const SkedRow& row, int column, std::int32_t band = 144)
 }
 
 // The Doppler of a sked row, worked from the engine's two records in order.
-double partDoppler(const MoonClass& now, const MoonClass& next, double bandMHz)
+double dopplerByHand(const MoonClass& now, const MoonClass& next, double bandMHz)
 {
     const double toRad = 6.283185307179586 / 360.0;
     const double dA = (ObjectPosition::SlantRange(next.Range, kEarthRadiusKm, next.ElHome * toRad)
@@ -76,7 +76,7 @@ double partDoppler(const MoonClass& now, const MoonClass& next, double bandMHz)
 }
 
 // The echo width of a sked row, from the two records' librations.
-double partEchoWidth(const MoonClass& now, const MoonClass& next, double bandMHz)
+double echoWidthByHand(const MoonClass& now, const MoonClass& next, double bandMHz)
 {
     const double dLonA = next.MoonLibrationLongTopo - now.MoonLibrationLongTopo;
     const double dLatA = next.MoonLibrationLatTopo - now.MoonLibrationLatTopo;
@@ -404,8 +404,8 @@ void SkedRunTest::dopplerAndEchoWidth()
     const std::optional<SkedRow> row = SkedRun(in).step(QDate(2000, 1, 1), secondOfDay);
     ObjectPosition::gLibCalc = false;
     QVERIFY(row.has_value());
-    QVERIFY(std::fabs(row->dopplerHz - partDoppler(now, next, band)) <= kHertzTolerance * band / 144.0);
-    QVERIFY(std::fabs(row->echoWidthHz - partEchoWidth(now, next, band)) <= kHertzTolerance);
+    QVERIFY(std::fabs(row->dopplerHz - dopplerByHand(now, next, band)) <= kHertzTolerance * band / 144.0);
+    QVERIFY(std::fabs(row->echoWidthHz - echoWidthByHand(now, next, band)) <= kHertzTolerance);
     QVERIFY(row->echoWidthHz > 0.0);
 }
 
