@@ -227,7 +227,11 @@ private slots:
                               "it reads at most 2,000,000.");
         // Opened without blocking and checked as opened: none of these is read.
         QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
-        QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kInvalidPathname;
+        // Source: the line limit's message, its counts written the same way.
+        QTest::newRow("a sparse file over 64 MiB")
+            << QStringLiteral("HUGE")
+            << QStringLiteral("The station list VIZA3.TXT is larger than Quorvane X reads: "
+                              "it reads at most 67,108,864 bytes (64 MiB).");
         QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << kInvalidPathname;
     }
     void loaderFailures()
