@@ -265,6 +265,20 @@ private slots:
         QVERIFY(openProgressWindow() == nullptr);
     }
 
+    // The line limit itself is read: 2,000,000 lines, the last a station.
+    void listAtTheLineLimitLoads()
+    {
+        const long long limit = 2000000;  // the documented limit, not the constant under test
+        QByteArray file(int(limit - 1), '\n');
+        file += "QLAST,JO01\n";
+        writeFile(programFile(), file);
+        qx::DialogTestDouble dialogs;
+        StationList::loadcall3(programFile());
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(G::gcallsign.size(), qsizetype(limit + 2));
+        QCOMPARE(G::gcallsign[qsizetype(limit)], QStringLiteral("QLAST"));
+    }
+
     void editLocationLoadsTheChosenList()
     {
         writeFile(programFile(), kProgramList);
