@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "Folders.h"
+#include "RegularFile.h"
 
 namespace qx {
 
@@ -42,6 +44,27 @@ void makePlainText(QMessageBox& box)
         label->setTextFormat(Qt::PlainText);
     }
 }
+
+// Qt's print dialog opens the PDF file named in it to see that it can be
+// written, which waits for ever on a FIFO without a reader: what stands at
+// that path is looked at first, without opening it, and anything but a
+// regular file (or nothing) is refused with a message naming it.
+class PrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
+        if (file != nullptr && file->isEnabled()) {
+            if (const std::optional<QString> refusal = refuseNonRegularOutput(file->text())) {
+                showMessageBox(*refusal);
+                return;
+            }
+        }
+        QPrintDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -165,7 +188,7 @@ std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLa
         printer->setFromTo(answer.fromPage, answer.toPage);
         return printer;
     }
-    QPrintDialog dialog(printer.get(), parent);
+    PrintDialog dialog(printer.get(), parent);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
     if (dialog.exec() != QDialog::Accepted) {

@@ -31,6 +31,7 @@
 #include "Guard.h"
 #include "IntegerConversion.h"
 #include "MultiColumnCopyBox.h"
+#include "RegularFile.h"
 #include "Resources.h"
 #include "RunPacer.h"
 #include "SkedCells.h"
@@ -259,6 +260,11 @@ void SkedMakerWin::exportResults(bool spread)
     const QString path = qx::chooseSaveFile(spread ? QStringLiteral("spread.txt") : QStringLiteral("export.txt"),
                                             FileTypes::TextPlain().filterText(), this);
     if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<QString> refusal = qx::refuseNonRegularOutput(path)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*refusal);
         return;
     }
     runLongWork([this, &path, spread] {
