@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,21 +49,41 @@ void makePlainText(QMessageBox& box)
 // Qt's print dialog opens the PDF file named in it to see that it can be
 // written, which waits for ever on a FIFO without a reader: what stands at
 // that path is looked at first, without opening it, and anything but a
-// regular file (or nothing) is refused with a message naming it.
+// regular file (or nothing) is refused with a message naming it. The Print
+// button runs Qt's check by a connection of its own: it is put behind ours.
 class PrintDialog : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
+    PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (buttons != nullptr && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields()))) {
+            connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+                if (!refusesFile()) {
+                    QMetaObject::invokeMethod(this, "_q_checkFields");
+                }
+            });
+        }
+    }
 
     void accept() override
     {
-        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
-        if (file != nullptr && file->isEnabled()) {
-            if (const std::optional<QString> refusal = refuseNonRegularOutput(file->text())) {
-                showMessageBox(*refusal);
-                return;
-            }
+        if (!refusesFile()) {
+            QPrintDialog::accept();
         }
-        QPrintDialog::accept();
+    }
+
+private:
+    bool refusesFile()
+    {
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
+        if (file == nullptr || !file->isEnabled()) {
+            return false;
+        }
+        const std::optional<QString> refusal = refuseNonRegularOutput(file->text());
+        if (refusal.has_value()) {
+            showMessageBox(*refusal);
+        }
+        return refusal.has_value();
     }
 };
 

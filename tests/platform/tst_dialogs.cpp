@@ -436,7 +436,8 @@ void DialogsTest::printDialogRefusesAFifo()
         file->setText(path);
         {
             qx::DialogTestDouble boxes;  // the refusal's message box
-            dialog->accept();
+            buttonCaptioned(dialog, QStringLiteral("&Print"))->click();  // as the user does
+            dialog->accept();  // as a default button or a caller does
             messages = boxes.messages();
         }
         stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
@@ -445,7 +446,7 @@ void DialogsTest::printDialogRefusesAFifo()
     QVERIFY(qx::choosePrinter(std::nullopt) == nullptr);
     QVERIFY2(!fifo.rescued(), "the dialog opened the FIFO");
     QVERIFY(stayedOpen);
-    QCOMPARE(messages, QStringList{qxtest::fifoOutputRefusal(path)});
+    QCOMPARE(messages, QStringList(2, qxtest::fifoOutputRefusal(path)));
 }
 
 int main(int argc, char** argv)
