@@ -212,6 +212,9 @@ std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLa
     PrintDialog dialog(printer.get(), parent);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
+    if (pages > 1) {
+        printer->setFromTo(1, pages);  // the range fields offer every page, not "1 to 1"
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return nullptr;
     }

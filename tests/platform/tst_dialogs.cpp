@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -102,6 +103,7 @@ private slots:
     void printDoubleAnswers();
     void printDialog_data();
     void printDialog();
+    void printDialogOffersEveryPage();
     void printDialogRefusesAFifo();
 };
 
@@ -416,6 +418,30 @@ void DialogsTest::printDialog()
     std::unique_ptr<QPrinter> printer = qx::choosePrinter(a5Landscape());
     QVERIFY(seen);
     QCOMPARE(printer != nullptr, accept);
+}
+
+// With no page setup accepted, the range fields of the real dialog offer
+// the document's pages: from 1 to 4 for four pages.
+void DialogsTest::printDialogOffersEveryPage()
+{
+    int from = 0;
+    int to = 0;
+    int toMaximum = 0;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        const auto* fromBox = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        const auto* toBox = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        QVERIFY(fromBox != nullptr && toBox != nullptr);
+        from = fromBox->value();
+        to = toBox->value();
+        toMaximum = toBox->maximum();
+        dialog->reject();
+    });
+    QVERIFY(qx::choosePrinter(std::nullopt, 4) == nullptr);
+    QCOMPARE(from, 1);
+    QCOMPARE(to, 4);
+    QCOMPARE(toMaximum, 4);
 }
 
 // A FIFO named as the PDF file: the dialog says what stands there and stays
