@@ -72,11 +72,6 @@ QString noRoomText()
     return QStringLiteral("The page has no room for a row of the sked: choose a larger paper size in Page Setup.");
 }
 
-QString printNotStartedText()
-{
-    return qx::PrintJob::notStartedText();
-}
-
 QString noPagesInRangeText()
 {
     return QStringLiteral("The chosen pages hold no rows of this sked.");
