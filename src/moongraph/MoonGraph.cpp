@@ -392,7 +392,7 @@ void MoonGraph::PrintGraph()
     QPainter painter;
     if (!job.begin(painter)) {
         qx::Sound::beep();
-        qx::showMessageBox(qx::PrintJob::notStartedText());
+        qx::showMessageBox(job.notStartedReason());
         return;
     }
     if (!graphBuffer_.isNull()) {

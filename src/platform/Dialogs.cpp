@@ -1,9 +1,11 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "Folders.h"
+#include "RegularFile.h"
 
 namespace qx {
 
@@ -42,6 +45,47 @@ void makePlainText(QMessageBox& box)
         label->setTextFormat(Qt::PlainText);
     }
 }
+
+// Qt's print dialog opens the PDF file named in it to see that it can be
+// written, which waits for ever on a FIFO without a reader: what stands at
+// that path is looked at first, without opening it, and anything but a
+// regular file (or nothing) is refused with a message naming it. The Print
+// button runs Qt's check by a connection of its own: it is put behind ours.
+class PrintDialog : public QPrintDialog {
+public:
+    PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (buttons != nullptr && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields()))) {
+            connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+                if (!refusesFile()) {
+                    QMetaObject::invokeMethod(this, "_q_checkFields");
+                }
+            });
+        }
+    }
+
+    void accept() override
+    {
+        if (!refusesFile()) {
+            QPrintDialog::accept();
+        }
+    }
+
+private:
+    bool refusesFile()
+    {
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
+        if (file == nullptr || !file->isEnabled()) {
+            return false;
+        }
+        const std::optional<QString> refusal = refuseNonRegularOutput(file->text());
+        if (refusal.has_value()) {
+            showMessageBox(*refusal);
+        }
+        return refusal.has_value();
+    }
+};
 
 }  // namespace
 
@@ -165,9 +209,12 @@ std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLa
         printer->setFromTo(answer.fromPage, answer.toPage);
         return printer;
     }
-    QPrintDialog dialog(printer.get(), parent);
+    PrintDialog dialog(printer.get(), parent);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
+    if (pages > 1) {
+        printer->setFromTo(1, pages);  // the range fields offer every page, not "1 to 1"
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return nullptr;
     }

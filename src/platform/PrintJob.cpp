@@ -7,6 +7,10 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -42,10 +46,26 @@ int probeWriteError(const QString& folder)
 
 PrintJob::PrintJob(QPrinter& printer) : printer_(printer) {}
 
+QString PrintJob::pdfFile() const
+{
+    return printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+}
+
 bool PrintJob::begin(QPainter& painter)
 {
+    const QString file = pdfFile();
+    if (!file.isEmpty()) {
+        refusal_ = refuseNonRegularOutput(file);
+        if (refusal_.has_value()) {
+            failed_ = true;
+            return false;
+        }
+    }
     errno = 0;
     if (painter.begin(&printer_)) {
+        if (!file.isEmpty()) {
+            written_ = fileIdentity(file);  // the printer has opened it by now
+        }
         return true;
     }
     noteFailure(errno);
@@ -69,28 +89,46 @@ std::optional<QString> PrintJob::finish(QPainter& painter)
     if (!ended || printer_.printerState() == QPrinter::Error) {
         noteFailure(errno);
     }
-    const QString file = printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
-    if (!file.isEmpty() && !isWholePdf(file)) {
+    const QString file = pdfFile();
+    // Whether the file at the path is still the one the job wrote: a folder
+    // removed and made anew meanwhile may hold another file of that name.
+    const std::optional<FileIdentity> standing = file.isEmpty() ? std::nullopt : fileIdentity(file);
+    const bool ownFile = !written_.has_value() || standing == written_;
+    if (!file.isEmpty() && !(ownFile && isWholePdf(file, written_))) {
         noteFailure(errno);
-        if (errorNumber_ == 0) {
+        if (errorNumber_ == 0 && ownFile) {
             errorNumber_ = probeWriteError(QFileInfo(file).absolutePath());
         }
     }
     if (!failed_) {
         return std::nullopt;
     }
-    const QString reason = errorNumber_ != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber_))
-                                             : QStringLiteral("the job did not end well");
+    QString reason = errorNumber_ != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber_))
+                                       : QStringLiteral("the job did not end well");
     if (file.isEmpty()) {
         return QStringLiteral("The printout could not be finished: %1.").arg(reason);
     }
-    QFile::remove(file);  // a cut-off PDF file cannot be read
-    return QStringLiteral("The printout \"%1\" could not be written: %2.").arg(QDir::toNativeSeparators(file), reason);
+    if (ownFile) {
+        QFile::remove(file);  // a cut-off PDF file cannot be read
+    } else if (errorNumber_ == 0) {
+        reason = QStringLiteral("the file it wrote was moved or removed meanwhile");
+    }
+    QString text =
+        QStringLiteral("The printout \"%1\" could not be written: %2.").arg(QDir::toNativeSeparators(file), reason);
+    if (!ownFile && standing.has_value()) {
+        text += QStringLiteral(" The file now at that place is not the one the printout wrote: it was left as it is.");
+    }
+    return text;
 }
 
 QString PrintJob::notStartedText()
 {
     return QStringLiteral("The printer could not start the job.");
+}
+
+QString PrintJob::notStartedReason() const
+{
+    return refusal_.value_or(notStartedText());
 }
 
 void PrintJob::noteFailure(int errorNumber)
@@ -101,14 +139,28 @@ void PrintJob::noteFailure(int errorNumber)
     failed_ = true;
 }
 
-bool isWholePdf(const QString& path)
+bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    const qint64 tail = std::min(file.size(), kEndMarkerReach);
-    if (!file.seek(file.size() - tail)) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        return false;
+    }
+    if (identity.has_value()
+        && *identity != FileIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)}) {
+        return false;
+    }
+    const qint64 tail = std::min(qint64(info.st_size), kEndMarkerReach);
+    if (!file.seek(qint64(info.st_size) - tail)) {
         return false;
     }
     return file.read(tail).contains(kPdfEndMarker);

@@ -4,16 +4,22 @@
 // the painter has ended, whether the job ended well and a PDF file was
 // written whole (a file of some size ending with the "%%EOF" marker). A job
 // that did not end well says why, naming the file and the system's reason
-// ("No space left on device"), and a cut-off PDF file is removed.
+// ("No space left on device"), and a cut-off PDF file is removed: only the
+// file the job itself wrote (the same device and inode), never one that came
+// to stand at its path meanwhile. A PDF file is written only to a regular
+// file or a new one: anything else at the path is refused before the job
+// opens it.
 //     qx::PrintJob job(printer);
 //     QPainter painter;
-//     if (!job.begin(painter)) { show(qx::PrintJob::notStartedText()); return; }
+//     if (!job.begin(painter)) { show(job.notStartedReason()); return; }
 //     ... paint, job.newPage() between pages ...
 //     if (const std::optional<QString> failure = job.finish(painter)) show(*failure);
 
 #include <QString>
 
 #include <optional>
+
+#include "RegularFile.h"
 
 class QPainter;
 class QPrinter;
@@ -24,7 +30,8 @@ class PrintJob {
 public:
     explicit PrintJob(QPrinter& printer);
 
-    // Begins painting on the printer; false when the job could not start.
+    // Begins painting on the printer; false when the job could not start
+    // (notStartedReason() then says why).
     bool begin(QPainter& painter);
     // The next page; false when the printer could not take it (the job has
     // then failed: paint no more, finish it).
@@ -34,17 +41,24 @@ public:
     std::optional<QString> finish(QPainter& painter);
 
     static QString notStartedText();
+    // Why begin() failed: what stands at the PDF file's path when that was
+    // refused, else notStartedText().
+    QString notStartedReason() const;
 
 private:
     void noteFailure(int errorNumber);
+    QString pdfFile() const;
 
     QPrinter& printer_;
+    std::optional<QString> refusal_;
+    std::optional<FileIdentity> written_;  // the PDF file the job opened
     bool failed_ = false;
     int errorNumber_ = 0;  // errno where the job first failed
 };
 
 // Whether the bytes of a PDF file end as a whole file does (its last bytes
-// hold "%%EOF"), and the file is not empty.
-bool isWholePdf(const QString& path);
+// hold "%%EOF"), and the file is not empty. Opened without waiting: only a
+// regular file is read, and with `identity` only that very file.
+bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity = std::nullopt);
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -29,7 +30,51 @@ private:
     int fd_;
 };
 
+// What stands at a path, for a message: "a folder", "a FIFO" ...
+QString kindText(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return QStringLiteral("a folder");
+    }
+    if (S_ISFIFO(mode)) {
+        return QStringLiteral("a FIFO");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return QStringLiteral("a device");
+    }
+    if (S_ISSOCK(mode)) {
+        return QStringLiteral("a socket");
+    }
+    return QStringLiteral("not a regular file");
+}
+
+bool statPath(const QString& path, struct stat& info)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return !path.isEmpty() && ::stat(native.constData(), &info) == 0;
+}
+
 }  // namespace
+
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    struct stat info {};
+    if (!statPath(path, info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
+std::optional<QString> refuseNonRegularOutput(const QString& path)
+{
+    struct stat info {};
+    if (!statPath(path, info) || S_ISREG(info.st_mode)) {
+        return std::nullopt;  // a new file, or one whose writing says what fails
+    }
+    return QStringLiteral("\"%1\" cannot be written: it is %2, and Quorvane X writes prints and exports only to "
+                          "regular files.")
+        .arg(QDir::toNativeSeparators(path), kindText(info.st_mode));
+}
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qx {
 
 enum class FileReadStatus {
@@ -25,5 +27,22 @@ struct FileRead {
 };
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Which file stands at a path: its device and inode (links followed).
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+// Nothing when nothing can be found at the path.
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// Prints and exports write only to a regular file or to a new one: a FIFO
+// would hold the program until a reader comes, a device would take anything.
+// Nothing when the path may be written (nothing stands there, or a regular
+// file does); otherwise the message to show, naming what stands there.
+// Looks without opening, so it never waits.
+std::optional<QString> refuseNonRegularOutput(const QString& path);
 
 }  // namespace qx

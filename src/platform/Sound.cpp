@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace qx {
@@ -78,7 +80,8 @@ QByteArray toneWav()
 }
 
 // How long quitting waits for the sound thread; a sound server that does not
-// answer may hold it far longer, and the thread then goes with the process.
+// answer may hold it far longer, and the process then ends without it
+// (Sound::endOfProgram).
 constexpr int kSoundThreadQuitWaitMs = 2000;
 
 // The sound objects. They live in a thread of their own: asking the audio
@@ -202,6 +205,15 @@ SoundPlayer* player()
 bool Sound::shutDown()
 {
     return stopSoundThread();
+}
+
+void Sound::endOfProgram(int status)
+{
+    if (stopSoundThread()) {
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 bool Sound::audible()

@@ -34,6 +34,14 @@ public:
     // does it so that no sound work outlives the test. A later sound starts
     // the thread again.
     static bool shutDown();
+
+    // The end of the program, once everything it writes is written: ends
+    // the sounds' thread (shutDown) and returns. Should the audio system
+    // still hold the thread (a sound server that never answers), the
+    // process ends here with `status` instead, running no static cleanup:
+    // the thread would run on into the libraries' cleanup and crash it, or
+    // hold the process until the server gives up.
+    static void endOfProgram(int status);
 };
 
 }  // namespace qx

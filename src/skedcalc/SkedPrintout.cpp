@@ -111,7 +111,7 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
     qx::PrintJob job(printer);
     QPainter painter;
     if (!job.begin(painter)) {
-        return {PrintEnd::NotPrinted, 0, qx::PrintJob::notStartedText()};
+        return {PrintEnd::NotPrinted, 0, job.notStartedReason()};
     }
     PrintOutcome outcome{PrintEnd::Printed, 0, QString()};
     for (int page = first; page <= last; ++page) {

@@ -40,9 +40,8 @@ std::optional<PrintFigures> printFiguresFor(const std::optional<QPageLayout>& pa
 // The message shown instead of a printout whose page has no room for a row.
 QString noRoomText();
 
-// The message shown instead of a printout that did not start because the
-// chosen range holds no page of the sked (a printer that refuses the job
-// gives qx::PrintJob::notStartedText()).
+// The message shown instead of a printout whose chosen range holds no page
+// of the sked (a job the printer refused says why itself).
 QString noPagesInRangeText();
 
 // How a print ended. NotPrinted: nothing was printed (message says why).

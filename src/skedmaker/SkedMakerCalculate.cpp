@@ -34,6 +34,7 @@
 #include "Guard.h"
 #include "IntegerConversion.h"
 #include "MultiColumnCopyBox.h"
+#include "RegularFile.h"
 #include "Resources.h"
 #include "RunPacer.h"
 #include "SkedCells.h"
@@ -281,6 +282,11 @@ void SkedMakerWin::exportResults(bool spread)
     const QString path = qx::chooseSaveFile(spread ? QStringLiteral("spread.txt") : QStringLiteral("export.txt"),
                                             FileTypes::TextPlain().filterText(), this);
     if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<QString> refusal = qx::refuseNonRegularOutput(path)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*refusal);
         return;
     }
     skedcalc::ExportOutcome outcome;

@@ -158,11 +158,18 @@ void loadLines(qx::stations::StationListParser& parser)
     arrays.install();
 }
 
+const QString kCountMask = QStringLiteral("###,###,###,###");
+
 QString tooManyLinesText(long long lines)
 {
-    const QString mask = QStringLiteral("###,###,###,###");
     return QStringLiteral("The station list VIZA3.TXT has %1 lines, more than Quorvane X reads: it reads at most %2.")
-        .arg(qx::formatNumber(double(lines), mask), qx::formatNumber(double(kMaxLines), mask));
+        .arg(qx::formatNumber(double(lines), kCountMask), qx::formatNumber(double(kMaxLines), kCountMask));
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("The station list VIZA3.TXT is larger than Quorvane X reads: it reads at most %1 bytes (64 MiB).")
+        .arg(qx::formatNumber(double(kMaxFileBytes), kCountMask));
 }
 
 void showInvalidPathname()
@@ -192,6 +199,10 @@ void loadcall3(const QString& file)
         const qx::FileRead input = qx::readRegularFile(file, kMaxFileBytes);
         if (input.status == qx::FileReadStatus::Missing) {
             qx::showMessageBox(QStringLiteral("The File VIZA3.TXT doesn't exist!"));
+            return;
+        }
+        if (input.status == qx::FileReadStatus::TooLarge) {
+            qx::showMessageBox(tooLargeText());
             return;
         }
         if (input.status != qx::FileReadStatus::Read) {

@@ -25,6 +25,20 @@ std::string_view trimTrailingBlanks(std::string_view text)
     return text.substr(0, end);
 }
 
+// The field's first kMaxFieldBytes bytes, never ending inside a character
+// (the text is UTF-8 by now).
+std::string_view cutField(std::string_view field)
+{
+    if (field.size() <= kMaxFieldBytes) {
+        return field;
+    }
+    std::size_t end = kMaxFieldBytes;
+    while (end > 0 && (static_cast<unsigned char>(field[end]) & 0xC0U) == 0x80U) {
+        --end;  // field[end] continues the character before it
+    }
+    return field.substr(0, end);
+}
+
 bool equalsIgnoringAsciiCase(std::string_view text, std::string_view upperAscii)
 {
     if (text.size() != upperAscii.size()) {
@@ -95,10 +109,10 @@ bool parseStationLine(std::string_view line, StationRecord& record)
     for (std::size_t f = 0; f < kFieldCount && start <= line.size(); ++f) {
         const std::size_t comma = line.find(',', start);
         if (comma == std::string_view::npos) {
-            fields[f] = line.substr(start);
+            fields[f] = cutField(line.substr(start));
             break;
         }
-        fields[f] = line.substr(start, comma - start);
+        fields[f] = cutField(line.substr(start, comma - start));
         start = comma + 1;
     }
 

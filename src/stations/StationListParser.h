@@ -8,13 +8,17 @@
 // neither are the lines skipped: a comment ("//" at the very start) and a
 // line starting with "ZZZZZZ" (any case). A last line without a line end is
 // read like the others. Each line is taken as UTF-8 when it is well-formed
-// UTF-8 and as Latin-1 otherwise; text comes out as UTF-8.
+// UTF-8 and as Latin-1 otherwise; text comes out as UTF-8. Each field is
+// cut to kMaxFieldBytes (at a character's edge): no real list comes near,
+// and no text a window draws from the list is longer than a line of it.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qx::stations {
+
+constexpr std::size_t kMaxFieldBytes = 255;
 
 struct StationRecord {
     std::string callsign;       // trailing white space removed

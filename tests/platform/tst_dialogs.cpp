@@ -11,12 +11,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 
 #include "Dialogs.h"
+#include "FifoWatchdog.h"
 #include "PdfReadBack.h"
 #include "TestEnvironment.h"
 
@@ -101,6 +103,8 @@ private slots:
     void printDoubleAnswers();
     void printDialog_data();
     void printDialog();
+    void printDialogOffersEveryPage();
+    void printDialogRefusesAFifo();
 };
 
 void DialogsTest::doubleRecordsAndAnswers()
@@ -393,6 +397,7 @@ void DialogsTest::printDialog_data()
 void DialogsTest::printDialog()
 {
     QFETCH(bool, accept);
+    QTemporaryDir folder;
     bool seen = false;
     whenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
@@ -400,6 +405,10 @@ void DialogsTest::printDialog()
         seen = true;
         QCOMPARE(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A5);
         QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        // A new file: the name offered here is the home folder's.
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            file->setText(folder.filePath(QStringLiteral("out.pdf")));
+        }
         if (accept) {
             dialog->accept();
         } else {
@@ -409,6 +418,61 @@ void DialogsTest::printDialog()
     std::unique_ptr<QPrinter> printer = qx::choosePrinter(a5Landscape());
     QVERIFY(seen);
     QCOMPARE(printer != nullptr, accept);
+}
+
+// With no page setup accepted, the range fields of the real dialog offer
+// the document's pages: from 1 to 4 for four pages.
+void DialogsTest::printDialogOffersEveryPage()
+{
+    int from = 0;
+    int to = 0;
+    int toMaximum = 0;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        const auto* fromBox = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        const auto* toBox = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        QVERIFY(fromBox != nullptr && toBox != nullptr);
+        from = fromBox->value();
+        to = toBox->value();
+        toMaximum = toBox->maximum();
+        dialog->reject();
+    });
+    QVERIFY(qx::choosePrinter(std::nullopt, 4) == nullptr);
+    QCOMPARE(from, 1);
+    QCOMPARE(to, 4);
+    QCOMPARE(toMaximum, 4);
+}
+
+// A FIFO named as the PDF file: the dialog says what stands there and stays
+// open, never opening the FIFO (which would wait for a reader for ever).
+void DialogsTest::printDialogRefusesAFifo()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fifo.pdf"));
+    qxtest::FifoWatchdog fifo(path, 5000, qxtest::FifoWatchdog::Rescue::Writers);
+    QVERIFY(fifo.made());
+    QStringList messages;
+    bool stayedOpen = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file != nullptr && file->isEnabled());  // Print to File, the one printer here
+        file->setText(path);
+        {
+            qx::DialogTestDouble boxes;  // the refusal's message box
+            buttonCaptioned(dialog, QStringLiteral("&Print"))->click();  // as the user does
+            dialog->accept();  // as a default button or a caller does
+            messages = boxes.messages();
+        }
+        stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+        dialog->reject();
+    });
+    QVERIFY(qx::choosePrinter(std::nullopt) == nullptr);
+    QVERIFY2(!fifo.rescued(), "the dialog opened the FIFO");
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages, QStringList(2, qxtest::fifoOutputRefusal(path)));
 }
 
 int main(int argc, char** argv)

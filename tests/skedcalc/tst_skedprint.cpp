@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "FifoWatchdog.h"
 #include "PdfReadBack.h"
 #include "PrintJob.h"
 #include "SkedCells.h"
@@ -112,6 +113,8 @@ private slots:
     void stoppedPrintKeepsItsPages();
     void fullDiskPrintIsReported_data();
     void fullDiskPrintIsReported();
+    void printToAFifoIsRefused();
+    void failedPrintLeavesAFileItDidNotWrite();
 };
 
 void SkedPrintTest::figures_data()
@@ -447,6 +450,66 @@ void SkedPrintTest::fullDiskPrintIsReported()
     QCOMPARE(int(outcome.end), int(skedcalc::PrintEnd::Failed));
     QCOMPARE(outcome.message, QStringLiteral("The printout \"%1\" could not be written: No space left on device.").arg(path));
     QCOMPARE(disk.entries(), QStringList{"filler"});
+}
+
+// A FIFO chosen as the PDF file is refused before the job opens it, with
+// a message naming it: the print neither waits for a reader nor feeds one,
+// and the FIFO stays.
+void SkedPrintTest::printToAFifoIsRefused()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fifo.pdf"));
+    qxtest::FifoWatchdog fifo(path, 5000, qxtest::FifoWatchdog::Rescue::Writers);
+    QVERIFY(fifo.made());
+    SkedResultModel table;
+    fill(table, 10, false);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::A4);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, 10);
+    QVERIFY(figures.has_value());
+    const skedcalc::PrintOutcome outcome = skedcalc::printSked(*printer, *figures, table, exampleHeader(false));
+    printer.reset();
+    QVERIFY2(!fifo.rescued(), "the print wrote into the FIFO");
+    QCOMPARE(int(outcome.end), int(skedcalc::PrintEnd::NotPrinted));
+    QCOMPARE(outcome.message, qxtest::fifoOutputRefusal(path));
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+}
+
+// The chosen folder removed while the sked prints and made again holding
+// another print.pdf: the job, which cannot be whole there, fails and says
+// so, but leaves that other file as it is.
+void SkedPrintTest::failedPrintLeavesAFileItDidNotWrite()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/print.pdf");
+    const QByteArray other = "another file, not a printout\n";
+    SkedResultModel table;
+    fill(table, 400, false);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::A4);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, 400);
+    QVERIFY(figures.has_value());
+    QVERIFY(figures->pageCount >= 2);
+    bool swapped = false;
+    const skedcalc::PrintOutcome outcome =
+        skedcalc::printSked(*printer, *figures, table, exampleHeader(false), [&] {
+            if (!swapped) {  // after the first page
+                swapped = QDir(folder).removeRecursively() && QDir().mkpath(folder);
+                QFile file(path);
+                swapped = swapped && file.open(QIODevice::WriteOnly) && file.write(other) == other.size();
+            }
+            return false;
+        });
+    printer.reset();
+    QVERIFY(swapped);
+    QCOMPARE(int(outcome.end), int(skedcalc::PrintEnd::Failed));
+    QCOMPARE(outcome.message,
+             QStringLiteral("The printout \"%1\" could not be written: the file it wrote was moved or removed meanwhile. "
+                            "The file now at that place is not the one the printout wrote: it was left as it is.")
+                 .arg(path));
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::ReadOnly));
+    QCOMPARE(left.readAll(), other);
 }
 
 QTEST_MAIN(SkedPrintTest)

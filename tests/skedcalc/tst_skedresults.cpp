@@ -25,6 +25,7 @@
 #include "AstroInitialise.h"
 #include "ControlLookup.h"
 #include "Dialogs.h"
+#include "FifoWatchdog.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
@@ -437,6 +438,25 @@ private slots:
         QCOMPARE(fixture_.dialogs().saveFileRequests().size(), 1);
         QCOMPARE(MultiColumnCopyBox::contextualMenuItems(),
                  (QStringList{QStringLiteral("Export Spread"), QStringLiteral("Export All")}));
+    }
+
+    // An export onto a FIFO is refused before any work, naming it; the FIFO
+    // stays as it was, nothing read from it or written into it.
+    void exportOntoAFifoIsRefused()
+    {
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const QString path = root_->filePath(QStringLiteral("export.txt"));
+        qxtest::FifoWatchdog fifo(path, 5000, qxtest::FifoWatchdog::Rescue::Writers);
+        QVERIFY(fifo.made());
+        dialogs_->queueSaveFileAnswer(path);
+        w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(dialogs_->messages(), QStringList{qxtest::fifoOutputRefusal(path)});
+        QVERIFY(!fifo.rescued());
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
     void drag_data()

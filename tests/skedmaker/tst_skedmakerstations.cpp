@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(qx::Sound::beepCount(), 0);
     }
 
+    // A list holding one 60 MB line (a call sign and an information of 30
+    // million letters each): what the call lists and the info label draw
+    // stays within a line of the window, so no paint lays out millions of
+    // letters.
+    void sixtyMegabyteLineDrawsShort()
+    {
+        const QByteArray huge(30 * 1000 * 1000, 'Q');
+        const QString file = root_->filePath(QStringLiteral("VIZA3.TXT"));
+        writeFile(file, QByteArray(kStationList) + huge + ",FN42mm,,MA,Long,," + huge + ",2026-01-06\n");
+        StationList::loadcall3(file);
+        QCOMPARE(dialogs_->messages(), QStringList());
+        const QString cut(255, u'Q');  // the field bound, 255 letters of one byte
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, QStringLiteral("B"));
+        clickRow(s.list, cut);
+        QCOMPARE(s.call->text(), cut);
+        QCOMPARE(s.info->text(), cut);
+        for (QListWidget* list : {w->HomeCallList(), w->DXCallList()}) {
+            for (int row = 0; row < list->count(); ++row) {
+                QVERIFY(list->item(row)->text().size() <= cut.size());
+            }
+        }
+    }
+
     void latitudeKeyByKey_data()
     {
         pickFromList_data();

@@ -227,7 +227,11 @@ private slots:
                               "it reads at most 2,000,000.");
         // Opened without blocking and checked as opened: none of these is read.
         QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
-        QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kInvalidPathname;
+        // Source: the line limit's message, its counts written the same way.
+        QTest::newRow("a sparse file over 64 MiB")
+            << QStringLiteral("HUGE")
+            << QStringLiteral("The station list VIZA3.TXT is larger than Quorvane X reads: "
+                              "it reads at most 67,108,864 bytes (64 MiB).");
         QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << kInvalidPathname;
     }
     void loaderFailures()
@@ -259,6 +263,20 @@ private slots:
         }
         QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
         QVERIFY(openProgressWindow() == nullptr);
+    }
+
+    // The line limit itself is read: 2,000,000 lines, the last a station.
+    void listAtTheLineLimitLoads()
+    {
+        const long long limit = 2000000;  // the documented limit, not the constant under test
+        QByteArray file(int(limit - 1), '\n');
+        file += "QLAST,JO01\n";
+        writeFile(programFile(), file);
+        qx::DialogTestDouble dialogs;
+        StationList::loadcall3(programFile());
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(G::gcallsign.size(), qsizetype(limit + 2));
+        QCOMPARE(G::gcallsign[qsizetype(limit)], QStringLiteral("QLAST"));
     }
 
     void editLocationLoadsTheChosenList()

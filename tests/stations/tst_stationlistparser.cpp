@@ -136,6 +136,44 @@ private slots:
         QCOMPARE(got, rest);
     }
 
+    // A field is kept up to 255 bytes of UTF-8, cut at a character's edge;
+    // the line's other fields are read as ever. Lengths worked by hand: a
+    // Latin-1 e acute is two bytes of UTF-8, so 127 of them fill 254 bytes
+    // and the 128th would pass 255.
+    void longFieldsCut_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray q255(255, 'Q');
+        const QByteArray q254(254, 'Q');
+        QByteArray acutes127;
+        for (int i = 0; i < 127; ++i) {
+            acutes127 += "\xc3\xa9";
+        }
+        QTest::newRow("255 bytes kept whole") << q255 << q255;
+        QTest::newRow("256 bytes lose the last") << q255 + "R" << q255;
+        QTest::newRow("a million letters") << QByteArray(1000000, 'Q') << q255;
+        QTest::newRow("two-byte letter across the edge") << q254 + "\xc3\xa9" << q254;
+        QTest::newRow("two-byte letter ending at the edge") << QByteArray(253, 'Q') + "\xc3\xa9" + "Q"
+                                                            << QByteArray(253, 'Q') + "\xc3\xa9";
+        QTest::newRow("Latin-1 line, cut after conversion") << QByteArray(300, '\xe9') << acutes127;
+    }
+    void longFieldsCut()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QByteArray, kept);
+        // The long text in every field but the locator (it stands for 0, 0 as
+        // any locator of a bad length does) and the EME mark.
+        const QByteArray line = field + ",FN42,EME," + field + ',' + field + ',' + field + ',' + field + ',' + field;
+        StationRecord r;
+        QVERIFY(qx::stations::parseStationLine(line.toStdString(), r));
+        for (const std::string* text : {&r.callsign, &r.state, &r.firstName, &r.email, &r.info, &r.update}) {
+            QCOMPARE(QByteArray::fromStdString(*text), kept);
+        }
+        QCOMPARE(r.latitudeDeg, 42.5);
+        QVERIFY(r.eme);
+    }
+
     // Each line is UTF-8 when it is well-formed UTF-8, else Latin-1.
     void encodingPerLine()
     {
@@ -240,7 +278,7 @@ private slots:
         file += std::string(1 << 20, 'Q');  // a 1 MiB last line without a line end
         const StationTable t = parseStationList(file);
         QCOMPARE(int(t.size()), lineEnds + 3);
-        QCOMPARE(t[std::size_t(lineEnds) + 1].callsign.size(), std::size_t(1) << 20);
+        QCOMPARE(t[std::size_t(lineEnds) + 1].callsign, std::string(255, 'Q'));  // cut to the field bound
     }
 };
 
