@@ -448,13 +448,13 @@ private slots:
         QVERIFY(w != nullptr);
         enterExample(w);
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
-        const QString path = root_->filePath(QStringLiteral("export.txt"));
+        const QString path = fixture_.filePath(QStringLiteral("export.txt"));
         qxtest::FifoWatchdog fifo(path, 5000, qxtest::FifoWatchdog::Rescue::Writers);
         QVERIFY(fifo.made());
-        dialogs_->queueSaveFileAnswer(path);
+        fixture_.dialogs().queueSaveFileAnswer(path);
         w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
         QCOMPARE(qx::Sound::beepCount(), 1);
-        QCOMPARE(dialogs_->messages(), QStringList{qxtest::fifoOutputRefusal(path)});
+        QCOMPARE(fixture_.dialogs().messages(), QStringList{qxtest::fifoOutputRefusal(path)});
         QVERIFY(!fifo.rescued());
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
