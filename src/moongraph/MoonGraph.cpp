@@ -141,10 +141,7 @@ void MoonGraph::CreateControls()
             break;
         }
         default:
-            widget = qx::buildControl(row, container, content_);
-            if (row.kind == qx::ControlKind::CheckBox) {
-                qx::fitCaption(widget);  // the indicator here is wider than the layout's
-            }
+            qx::buildControl(row, container, content_);
             continue;
         }
         widget->setObjectName(name);

@@ -25,6 +25,9 @@ inline constexpr QSize kLayoutSize(630, 300);
 inline constexpr QSize kMinimumSize(630, 300);
 inline constexpr QSize kMaximumSize(6300, 3000);
 
+// The graph's extremes above and below it read at one size.
+inline constexpr const char* kExtremes = "Extremes";
+
 // Custom rows are the legend's ovals (LegendOval), in their kOvalColours.
 inline constexpr qx::ControlRow kControls[] = {
     control(K::GroupBox, "GroupBox2", "Display").at(490, 223, 126, 48).size(12).tabOrder(0)
@@ -63,21 +66,29 @@ inline constexpr qx::ControlRow kControls[] = {
         .locked(kRightEdge),
     control(K::Picture, "PlotCanvas").at(49, 24, 412, 240).tabOrder(2)
         .locked(kLeftEdge | kTopEdge | kRightEdge | kBottomEdge),
-    control(K::Label, "DGRMaxtext", "DGR Max").at(53, 4, 48, 20).size(10).tabOrder(3).aligned(TextAlign::Right)
+    control(K::Label, "DGRMaxtext", "DGR Max").at(53, 4, 48, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(3).aligned(TextAlign::Right)
         .locked(kLeftEdge | kTopEdge),
     // 20
-    control(K::Label, "DGRMinText", "DGR Min").at(49, 267, 46, 20).size(10).tabOrder(4).aligned(TextAlign::Right)
+    control(K::Label, "DGRMinText", "DGR Min").at(49, 267, 46, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(4).aligned(TextAlign::Right)
         .locked(kLeftEdge | kBottomEdge),
-    control(K::Label, "TSkyMaxtext", "Max").at(405, 4, 50, 20).size(10).tabOrder(5).locked(kTopEdge | kRightEdge),
-    control(K::Label, "TSkyMintext", "Min").at(405, 267, 56, 20).size(10).tabOrder(6)
+    control(K::Label, "TSkyMaxtext", "Max").at(405, 4, 50, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(5).locked(kTopEdge | kRightEdge),
+    control(K::Label, "TSkyMintext", "Min").at(405, 267, 56, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(6)
         .locked(kRightEdge | kBottomEdge),
-    control(K::Label, "DecMaxText", "Dec Max").at(119, 4, 42, 20).size(10).tabOrder(7).aligned(TextAlign::Right)
+    control(K::Label, "DecMaxText", "Dec Max").at(119, 4, 42, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(7).aligned(TextAlign::Right)
         .locked(kLeftEdge | kTopEdge),
-    control(K::Label, "DecMinText", "Dec Min").at(115, 267, 46, 20).size(10).tabOrder(8).aligned(TextAlign::Right)
+    control(K::Label, "DecMinText", "Dec Min").at(115, 267, 46, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(8).aligned(TextAlign::Right)
         .locked(kLeftEdge | kBottomEdge),
-    control(K::Label, "RangeMaxText", "RangeMax").at(335, 4, 54, 20).size(10).tabOrder(9)
+    control(K::Label, "RangeMaxText", "RangeMax").at(335, 4, 54, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(9)
         .locked(kTopEdge | kRightEdge),
-    control(K::Label, "RangeMinText", "Min").at(330, 267, 59, 20).size(10).tabOrder(10)
+    control(K::Label, "RangeMinText", "Min").at(330, 267, 59, 20).size(10).sharesSizeWith(kExtremes)
+        .tabOrder(10)
         .locked(kRightEdge | kBottomEdge),
 };
 static_assert(std::size(kControls) == 29, "the Moon Graph window has 29 controls");

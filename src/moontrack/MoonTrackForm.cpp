@@ -15,9 +15,6 @@
 #include "TextColour.h"
 #include "WindowControls.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
 
 namespace moontrack {
 
@@ -52,25 +49,8 @@ void styleLabels(QWidget* window, const char* const* italic, std::size_t italicC
 
 void fitReadouts(QWidget* window, const WidestText* readouts, std::size_t count)
 {
-    std::vector<QLabel*> labels;
-    std::map<QWidget*, int> groupSizes;  // the smallest fitted size in each group box
     for (std::size_t i = 0; i < count; ++i) {
-        QLabel* label = qx::controlNamed<QLabel>(window, readouts[i].name);
-        qx::fitCaption(label, QString::fromUtf8(readouts[i].text));
-        labels.push_back(label);
-        if (qobject_cast<QGroupBox*>(label->parentWidget()) != nullptr) {
-            const auto found = groupSizes.find(label->parentWidget());
-            const int size = label->font().pixelSize();
-            groupSizes[label->parentWidget()] = found == groupSizes.end() ? size : std::min(found->second, size);
-        }
-    }
-    for (QLabel* label : labels) {
-        const auto group = groupSizes.find(label->parentWidget());
-        if (group != groupSizes.end() && group->second < label->font().pixelSize()) {
-            QFont font = label->font();
-            font.setPixelSize(group->second);
-            label->setFont(font);
-        }
+        qx::fitCaption(qx::controlNamed<QLabel>(window, readouts[i].name), QString::fromUtf8(readouts[i].text));
     }
 }
 

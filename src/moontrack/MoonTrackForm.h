@@ -46,9 +46,8 @@ void styleLabels(QWidget* window, const char* const (&italic)[I], const TextColo
     styleLabels(window, italic, I, colours, C);
 }
 
-// Gives each named read-out the fitting font for its widest value; the
-// read-outs of one group box share one size, the largest at which each of
-// them shows its widest value whole (never larger than its own).
+// Fits each named read-out to its widest value (qx::fitCaption): the
+// captions of its group share the size at which each shows whole.
 void fitReadouts(QWidget* window, const WidestText* readouts, std::size_t count);
 template <std::size_t N>
 void fitReadouts(QWidget* window, const WidestText (&readouts)[N])

@@ -37,13 +37,16 @@ constexpr qx::ControlRow group(const char* name, const char* caption, int x, int
 inline constexpr const char* kSpreadingHelp =
     "Maximum spectral broadening due to the total topocentric libration of the Moon for the Home and DX station.";
 
+// Five Monaco read-outs are 2 to 5 pixels wider than first laid out
+// (GHAtopotext, DecTopoText, DopplerDX, DXLonText, HomeLonText), within their
+// group boxes: so each group's widest value reads whole at 12.
 inline constexpr qx::ControlRow kControls[] = {
     // First block: coordinates, polarisation, the large read-outs, the DX row's first fields.
     group("GroupBox11", "Topocentric", 6, 345, 101, 69),
     label("StaticText19", "LHA", 10, 362, 26, 16).in("GroupBox11").aligned(TextAlign::Right),
     monaco("LHAtopotext", "LHA", 47, 362, 53, 16).in("GroupBox11").tip("Topocentric Local Hour Angle of the Moon"),
-    monaco("DecTopoText", "Dec", 47, 396, 48, 16).in("GroupBox11").tip("Topocentric Declination of the Moon"),
-    monaco("GHAtopotext", "GHA", 47, 379, 48, 16).in("GroupBox11").tip("Topocentric Greenwich Hour Angle of the Moon"),
+    monaco("DecTopoText", "Dec", 47, 396, 53, 16).in("GroupBox11").tip("Topocentric Declination of the Moon"),
+    monaco("GHAtopotext", "GHA", 47, 379, 53, 16).in("GroupBox11").tip("Topocentric Greenwich Hour Angle of the Moon"),
     label("StaticText20", "GHA", 11, 379, 26, 16).in("GroupBox11").aligned(TextAlign::Right),
     label("StaticText21", "Decl", 8, 396, 30, 16).in("GroupBox11").aligned(TextAlign::Right),
     group("GroupBox10", "Geocentric", 445, 8, 104, 66).tip("Geocentric values (at the centre of the Earth)."),
@@ -58,10 +61,12 @@ inline constexpr qx::ControlRow kControls[] = {
         .tip("Enter RX Pol angle"),
     qx::control(K::RadioButton, "EnterButton", "Degrees").in("GroupBox6").at(124, 385, 74, 20).size(12),
     group("GroupBox7", "TX Polarisation", 267, 358, 123, 56),
-    label("TXPoltext", "TX Pol", 301, 384, 44, 16).in("GroupBox7").aligned(TextAlign::Right)
+    // The angle takes the box's empty right part (laid out 44 wide, the
+    // degree sign at 351): its widest value reads whole at the group's size.
+    label("TXPoltext", "TX Pol", 301, 384, 55, 16).in("GroupBox7").aligned(TextAlign::Right)
         .tip("Calculated Best TX Polarisation Angle."),
     label("TX", "TX", 277, 384, 23, 16).in("GroupBox7").aligned(TextAlign::Centre),  // 20
-    label("StaticText17", "°", 351, 384, 28, 13).in("GroupBox7"),
+    label("StaticText17", "°", 358, 384, 21, 13).in("GroupBox7"),
     group("GroupBox5", "Elevation", 395, 258, 214, 82),
     qx::control(K::Label, "ElResult").in("GroupBox5").at(404, 279, 194, 54).size(48).font("Helvetica").bold(),
     group("GroupBox4", "Azimuth", 22, 258, 214, 82),
@@ -70,7 +75,7 @@ inline constexpr qx::ControlRow kControls[] = {
     label("StaticText10", "Elevation", 137, 207, 70, 16).in("GroupBox3"),
     label("StaticText13", "MNR", 542, 207, 31, 16).in("GroupBox3"),
     label("StaticText14", "Polarity", 436, 207, 55, 16).in("GroupBox3").aligned(TextAlign::Right),
-    monaco("DopplerDX", "TotDop", 376, 207, 64, 16).in("GroupBox3").tip("Doppler shift of DX station at your QTH"),  // 30
+    monaco("DopplerDX", "TotDop", 376, 207, 66, 16).in("GroupBox3").tip("Doppler shift of DX station at your QTH"),  // 30
 
     // Second block: the DX row, the DX and home stations, the time, the range.
     monaco("AzDXtext", "DX Az", 79, 207, 51, 16).in("GroupBox3"),
@@ -87,13 +92,13 @@ inline constexpr qx::ControlRow kControls[] = {
     label("DXLocator", "DX Loc", 537, 121, 60, 16).in("GroupBox2").aligned(TextAlign::Centre),
     label("DXCallsign", "DX Call", 450, 121, 78, 16).in("GroupBox2").bold().aligned(TextAlign::Centre),
     monaco("DXLatText", "Lat", 467, 156, 49, 16).in("GroupBox2").aligned(TextAlign::Centre),
-    monaco("DXLonText", "Lon", 531, 156, 49, 16).in("GroupBox2").aligned(TextAlign::Centre),
+    monaco("DXLonText", "Lon", 531, 156, 52, 16).in("GroupBox2").aligned(TextAlign::Centre),
     monaco("StaticText8", "Lat", 467, 141, 49, 16).in("GroupBox2").aligned(TextAlign::Centre),
     monaco("StaticText11", "Lon", 531, 141, 49, 16).in("GroupBox2").aligned(TextAlign::Centre),
     group("GroupBox1", "Home", 16, 100, 108, 78),
     label("HomeLocator", "Loc", 40, 121, 60, 16).in("GroupBox1").aligned(TextAlign::Centre),
     monaco("Homelattext", "Lat", 22, 156, 49, 16).in("GroupBox1").aligned(TextAlign::Centre),
-    monaco("HomeLonText", "Lon", 70, 156, 49, 16).in("GroupBox1").aligned(TextAlign::Centre),  // 50
+    monaco("HomeLonText", "Lon", 70, 156, 52, 16).in("GroupBox1").aligned(TextAlign::Centre),  // 50
     monaco("StaticText1", "Lat", 22, 141, 49, 16).in("GroupBox1").aligned(TextAlign::Centre),
     monaco("StaticText3", "Lon", 69, 141, 49, 16).in("GroupBox1").aligned(TextAlign::Centre),
     group("GroupBox9", "UTC", 168, 100, 250, 78),

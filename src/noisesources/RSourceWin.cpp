@@ -324,7 +324,7 @@ void RSourceWin::fitSourceTitle()
             longest = name;
         }
     }
-    title->setFont(qx::fittingFont(title->font(), longest, room));
+    qx::fitCaption(title, longest, room);
 }
 
 void RSourceWin::nameSource(const ns::NoiseSource& source)

@@ -10,12 +10,10 @@ namespace qx {
 
 QFont fontNamed(const QString& name, int points, bool bold)
 {
-    QFont font = QGuiApplication::font();
-    if (name.compare(QLatin1String("Helvetica"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("Geneva"), Qt::CaseInsensitive) == 0) {
-        font.setFamily(QStringLiteral("Liberation Sans"));
-    } else if (name.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const bool fixedPitch = name.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0;
+    QFont font = fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+    if (!fixedPitch) {
+        font.setFamily(QLatin1String(kFace));
     }
     if (points > 0) {
         font.setPixelSize(points);
@@ -37,8 +35,7 @@ int textWidth(const QFont& font, const QString& text, QPaintDevice* device)
 
 QFont fittingFont(QFont font, const QString& text, int width)
 {
-    constexpr int kSmallestPixelSize = 8;
-    while (font.pixelSize() > kSmallestPixelSize && textWidth(font, text) > width) {
+    while (font.pixelSize() > kSmallestTextSize && textWidth(font, text) > width) {
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font;

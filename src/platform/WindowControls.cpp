@@ -1,7 +1,9 @@
 #include "WindowControls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,12 +80,66 @@ int captionRoom(const QWidget* control)
 }
 
 namespace {
-// The text size a control was laid out with, kept so that a later fit
-// starts from it rather than from a size fitted to another text.
-const char* const kLaidOutSize = "qxLaidOutPixelSize";
+
+// A control's own fitted size, before its size group's is applied.
+const char* const kOwnSizeProperty = "qxOwnPixelSize";
+
+bool isCaption(const QWidget* widget)
+{
+    return qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QCheckBox*>(widget) != nullptr
+           || qobject_cast<const QRadioButton*>(widget) != nullptr;
+}
+
+int laidOutSize(const QWidget* widget)
+{
+    const QVariant laidOut = widget->property(kLaidOutSizeProperty);
+    return laidOut.isValid() ? laidOut.toInt() : QFontInfo(widget->font()).pixelSize();
+}
+
+void setPixelSize(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
 }  // namespace
 
-void fitCaption(QWidget* control, const QString& text)
+QList<QWidget*> sizeGroupOf(QWidget* control)
+{
+    QList<QWidget*> candidates;
+    const QString named = control->property(kSizeGroupProperty).toString();
+    auto* radio = qobject_cast<QRadioButton*>(control);
+    if (!named.isEmpty()) {
+        for (QWidget* widget : control->window()->findChildren<QWidget*>()) {
+            if (widget->property(kSizeGroupProperty).toString() == named) {
+                candidates << widget;
+            }
+        }
+    } else if (qobject_cast<QGroupBox*>(control->parentWidget()) != nullptr) {
+        candidates = control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    } else if (radio != nullptr && radio->group() != nullptr) {
+        for (QAbstractButton* button : radio->group()->buttons()) {
+            candidates << button;
+        }
+    } else if (radio != nullptr && radio->autoExclusive()) {
+        for (QRadioButton* sibling : control->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling->autoExclusive()) {
+                candidates << sibling;
+            }
+        }
+    }
+    QList<QWidget*> members;
+    for (QWidget* widget : candidates) {
+        if (widget != control && isCaption(widget) && laidOutSize(widget) == laidOutSize(control)) {
+            members << widget;
+        }
+    }
+    members.prepend(control);
+    return members;
+}
+
+void fitCaption(QWidget* control, const QString& text, int room)
 {
     QString caption = text;
     if (caption.isEmpty()) {
@@ -94,11 +150,23 @@ void fitCaption(QWidget* control, const QString& text)
         }
     }
     QFont font = control->font();
-    const QVariant laidOut = control->property(kLaidOutSize);
-    if (laidOut.isValid()) {
-        font.setPixelSize(laidOut.toInt());
+    font.setPixelSize(laidOutSize(control));
+    const int own = fittingFont(font, caption, room >= 0 ? room : captionRoom(control)).pixelSize();
+    control->setProperty(kOwnSizeProperty, own);
+    // The group reads at the smallest own size of its fitted captions.
+    const QList<QWidget*> group = sizeGroupOf(control);
+    int shared = own;
+    for (const QWidget* member : group) {
+        const QVariant memberOwn = member->property(kOwnSizeProperty);
+        if (memberOwn.isValid()) {
+            shared = std::min(shared, memberOwn.toInt());
+        }
     }
-    control->setFont(fittingFont(font, caption, captionRoom(control)));
+    for (QWidget* member : group) {
+        if (member->property(kOwnSizeProperty).isValid()) {
+            setPixelSize(member, shared);
+        }
+    }
 }
 
 Qt::Alignment alignmentOf(TextAlign align)
@@ -208,10 +276,11 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
                                ? QPoint(row.left, row.top)
                                : container->mapFrom(content, QPoint(row.left, row.top));
     widget->setGeometry(QRect(topLeft, QSize(row.width, row.height)));
-    // A caption wider than its place at the laid-out size takes the largest
-    // size that fits; one that fits keeps its size.
     if (row.textSize > 0) {
-        widget->setProperty(kLaidOutSize, row.textSize);
+        widget->setProperty(kLaidOutSizeProperty, row.textSize);
+    }
+    if (row.sizeGroup[0] != '\0') {
+        widget->setProperty(kSizeGroupProperty, QString::fromLatin1(row.sizeGroup));
     }
     if (!text.isEmpty()
         && (row.kind == ControlKind::Label || row.kind == ControlKind::CheckBox

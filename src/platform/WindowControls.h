@@ -71,6 +71,7 @@ struct ControlRow {
     int maxLength = 0;         // text fields; 0 = no limit
     const char* helpTag = "";
     unsigned lockedEdges = kNoEdge;
+    const char* sizeGroup = "";  // captions that share one size (besides a group box's)
 
     constexpr ControlRow in(const char* container, int tabNumber = 0) const
     {
@@ -140,6 +141,12 @@ struct ControlRow {
     {
         ControlRow c = *this;
         c.lockedEdges = edges;
+        return c;
+    }
+    constexpr ControlRow sharesSizeWith(const char* groupName) const
+    {
+        ControlRow c = *this;
+        c.sizeGroup = groupName;
         return c;
     }
     constexpr QRect place() const { return QRect(left, top, width, height); }
@@ -213,8 +220,7 @@ void placeControls(QWidget* content, const ControlRow (&rows)[N], QSize layoutSi
 // caption, font (qx::fontNamed(fontName, textSize, isBold)), alignment, help
 // tag, check state and length limit, at the row's place (mapped from
 // `content` coordinates when the container is a child of `content`). A
-// label's, check box's or radio button's caption that does not fit its
-// place at the row's size gets the fitting font (fitCaption).
+// label's, check box's or radio button's caption is fitted (fitCaption).
 // Picture, Arrows, Line, Timer, TabPanel and Custom rows give nullptr: the
 // window builds those.
 QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* content);
@@ -224,12 +230,30 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
 // it (the style's own measures); any other control's width.
 int captionRoom(const QWidget* control);
 
-// Gives a label, check box or radio button the fitting font (qx::fittingFont)
-// for `text` in its caption room; an empty `text` fits its present caption.
-// A control built from a row starts from the row's size, whatever an
-// earlier fit to another text gave it.
-// A read-out fits its widest value once, so its size stays put as it ticks.
-void fitCaption(QWidget* control, const QString& text = QString());
+// The properties buildControl gives a control: the text size its row lays it
+// out at, and the name of the size group the row puts it in.
+inline constexpr const char kLaidOutSizeProperty[] = "qxLaidOutPixelSize";
+inline constexpr const char kSizeGroupProperty[] = "qxSizeGroup";
+
+// The captions that share one size with `control` (itself included): the
+// labels, check boxes and radio buttons laid out at its size that stand
+// with it in one group, the first of
+//   - the controls its row names the same size group (sharesSizeWith),
+//   - the controls of the group box it stands in,
+//   - a radio button's set: its QButtonGroup, or Qt's own exclusive set,
+//     the radio buttons under the same parent.
+// A control in none of these stands alone.
+QList<QWidget*> sizeGroupOf(QWidget* control);
+
+// Fits a label, check box or radio button: its own size is the largest, from
+// the size its row lays it out at (never above it) down to
+// qx::kSmallestTextSize, at which `text` fits its caption room (an empty
+// `text`: its present caption); then every caption of its size group takes
+// the smallest own size among them, so a group reads at one size, fitted to
+// its widest caption. A read-out fits its widest value once, so its size
+// stays put as it ticks. A `room` of 0 or more stands for the caption room
+// where a neighbour leaves less.
+void fitCaption(QWidget* control, const QString& text = QString(), int room = -1);
 
 // The Qt alignment of a row's text (vertically centred).
 Qt::Alignment alignmentOf(TextAlign align);

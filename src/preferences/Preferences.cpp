@@ -192,9 +192,7 @@ QWidget* Preferences::createControl(const qx::ControlRow& row)
     }
 
     QWidget* widget = qx::buildControl(row, container, this);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setFont(qx::fittingFont(label->font(), label->text(), row.width));
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setDragEnabled(false);
         list->setDragDropMode(QAbstractItemView::NoDragDrop);

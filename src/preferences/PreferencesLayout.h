@@ -34,6 +34,9 @@ inline constexpr const char* kDxLongitudeTip =
 using K = qx::ControlKind;
 using A = qx::TextAlign;
 
+// The Defaults tab's captions outside its Auto Open box read at one size.
+inline constexpr const char* kDefaultsTexts = "Defaults";
+
 // Declaration order is creation order; "order" counts within each parent.
 inline constexpr qx::ControlRow kControls[] = {
     // "DX Location"
@@ -91,7 +94,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::RadioButton, "Button5sec", "5 Seconds").in("TabPanel1", 2).at(30, 194, 83, 20).size(12).tabOrder(5),
     control(K::RadioButton, "ButtonOff", "Off").in("TabPanel1", 2).at(30, 267, 80, 20).size(12).tabOrder(6),
     control(K::CheckBox, "BigMapBtn", "Big Map").in("TabPanel1", 4).at(158, 274, 61, 20).size(10).tabOrder(0)
-        .font("Helvetica").tip("Large or small World Map"),
+        .font("Helvetica").sharesSizeWith(kDefaultsTexts).tip("Large or small World Map"),
     control(K::RadioButton, "EastBtn", "East").in("TabPanel1", 3).at(36, 237, 48, 18).size(12).tabOrder(0).checked(),
     control(K::RadioButton, "WestBtn", "West").in("TabPanel1", 3).at(36, 263, 56, 18).size(12).tabOrder(1),
     control(K::RadioButton, "Period1Btn", "1 Min").in("TabPanel1", 3).at(122, 215, 60, 23).size(12).tabOrder(2),
@@ -108,7 +111,7 @@ inline constexpr qx::ControlRow kControls[] = {
         .tip("Beamwidth of antenna in degrees between 3dB points. This is used to check if the Sun is within "
              "the beam of the antenna at NewMoon."),
     control(K::Label, "StaticText7", "Antena Beamwidth").in("TabPanel1", 4).at(20, 274, 91, 21).size(10).tabOrder(2)
-        .aligned(A::Right),
+        .aligned(A::Right).sharesSizeWith(kDefaultsTexts),
     control(K::GroupBox, "GroupBox5", "Auto Open").in("TabPanel1", 4).at(17, 188, 262, 81).size(12).tabOrder(3),
     control(K::CheckBox, "MoonTrackCheckBox", "Moon Track").in("GroupBox5").at(22, 223, 80, 20).size(10).tabOrder(0),
     control(K::CheckBox, "CallFinderCheckBox", "CallFinder").in("GroupBox5").at(22, 243, 80, 20).size(10).tabOrder(1),
@@ -122,7 +125,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::TextField, "OtherField").in("TabPanel1", 1).at(122, 285, 80, 22).size(12).tabOrder(12),
     control(K::Label, "StaticText8", "MHz").in("TabPanel1", 1).at(208, 286, 49, 20).size(12).tabOrder(13),
     control(K::CheckBox, "autoupdatecheckbox", "Auto check for updates to Quorvane").in("TabPanel1", 4)
-        .at(20, 293, 251, 20).size(10).tabOrder(4),
+        .at(20, 293, 251, 20).size(10).tabOrder(4).sharesSizeWith(kDefaultsTexts),
     control(K::CheckBox, "Trackfilecheckbox", "AZEL.DAT").in("TabPanel1", 2).at(125, 266, 100, 20).tabOrder(7)
         .tip("Produce AZEL.DAT file in Quorvane folder for 3rd party rotator drivers."),
     control(K::CheckBox, "TXTrackCheckbox", "Only during TX Periods").in("TabPanel1", 2).at(65, 297, 181, 20)

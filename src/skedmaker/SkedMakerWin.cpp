@@ -124,7 +124,7 @@ void fitBeforeValue(QLabel* caption, const QLabel* value, const QString& widestV
 {
     const int valueLeft = value->x() + (value->width() - qx::textWidth(value->font(), widestValue)) / 2;
     const int room = std::min(qx::captionRoom(caption), valueLeft - caption->x() - kGapBeforeValue);
-    caption->setFont(qx::fittingFont(caption->font(), caption->text(), room));
+    qx::fitCaption(caption, caption->text(), room);
 }
 
 }  // namespace

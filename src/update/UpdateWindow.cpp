@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Folders.h"
+#include "Fonts.h"
 #include "Format.h"
 #include "Guard.h"
 #include "IntegerConversion.h"
@@ -10,7 +11,6 @@
 #include "UpdateFeed.h"
 #include "UpdateHttpClient.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -141,7 +141,7 @@ void updateWindow::CreateControls()
     auto* label = new QLabel(QStringLiteral("Checking for updates..."), this);
     label->setObjectName(QStringLiteral("StaticText1"));
     label->setGeometry(20, 19, 266, 20);
-    label->setFont(QApplication::font());
+    label->setFont(qx::systemFont(0));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette palette = label->palette();
@@ -174,7 +174,7 @@ void updateWindow::CreateControls()
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("PushButton1"));
     cancel->setGeometry(208, 80, 72, 20);
-    cancel->setFont(QApplication::font());
+    cancel->setFont(qx::systemFont(0));
     cancel->setDefault(true);  // Return; Esc and Ctrl+. reach it through reject()
     connect(cancel, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
 

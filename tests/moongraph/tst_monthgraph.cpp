@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "MonthGraph.h"
 #include "ObjectPosition.h"
@@ -375,7 +376,8 @@ void MonthGraphTest::flatSeries()
 }
 
 // March 2025: the 1st is a Saturday, blue; the 15th, a Saturday, is today,
-// red; the 3rd, a Monday, black.
+// red; the 3rd, a Monday, black. A small number's ink is smoothed into the
+// white: a pixel within a few steps of the colour is of that colour.
 void MonthGraphTest::dayNumberColours()
 {
     DaySamples s = emptyMonth();
@@ -388,10 +390,24 @@ void MonthGraphTest::dayNumberColours()
     const auto numberArea = [](int d) { return QRect(MonthGraph::pointX(d, 31, 412), 240 - 16, 12, 12); };
     const QRgb blue = rgbOf(MonthGraph::kWeekendColour);
     const QRgb red = rgbOf(MonthGraph::kTodayColour);
-    QVERIFY(hasColour(picture, numberArea(1), blue));
-    QVERIFY(!hasColour(picture, numberArea(1), red));
-    QVERIFY(hasColour(picture, numberArea(15), red));
-    QVERIFY(!hasColour(picture, numberArea(15), blue));
+    const auto inkOf = [&](int d, QRgb colour) {
+        constexpr int kSteps = 60;  // per channel, out of 255
+        const QRect area = numberArea(d);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(colour)) <= kSteps && std::abs(qGreen(p) - qGreen(colour)) <= kSteps
+                    && std::abs(qBlue(p) - qBlue(colour)) <= kSteps) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QVERIFY(inkOf(1, blue));
+    QVERIFY(!inkOf(1, red));
+    QVERIFY(inkOf(15, red));
+    QVERIFY(!inkOf(15, blue));
     QVERIFY(hasDarkGrey(picture, numberArea(3)));
     QVERIFY(!hasColour(picture, numberArea(3), blue));
     // Another month of the same year: no red number.

@@ -4,7 +4,10 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+#include <cmath>
+
 #include "Fonts.h"
+#include "SkedCells.h"
 #include "TestEnvironment.h"
 
 class FontsTest : public QObject {
@@ -12,20 +15,23 @@ class FontsTest : public QObject {
 private slots:
     void fontNamed_data();
     void fontNamed();
-    void systemFontIsTheApplicationFont();
+    void systemFontIsTheFace();
     void fittingFont_data();
     void fittingFont();
+    void textWidthIsTheAdvanceRoundedUp_data();
+    void textWidthIsTheAdvanceRoundedUp();
 };
 
 // Source: the platform's font mapping ("Helvetica" and "Geneva" are Liberation
-// Sans, "Monaco" the fixed-pitch system font, "System" the application font).
+// Sans, "Monaco" the fixed-pitch system font), and the one face every window
+// draws its other texts in, Liberation Sans, also for "System".
 void FontsTest::fontNamed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("family");
-    const QString appFamily = QApplication::font().family();
+    const QString face = QStringLiteral("Liberation Sans");
     const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     const struct {
         const char* row;
@@ -37,9 +43,9 @@ void FontsTest::fontNamed_data()
         {"Helvetica", "Helvetica", 12, false, QStringLiteral("Liberation Sans")},
         {"Geneva, small", "Geneva", 9, false, QStringLiteral("Liberation Sans")},
         {"name in lower case", "helvetica", 10, false, QStringLiteral("Liberation Sans")},
-        {"System, bold", "System", 18, true, appFamily},
+        {"System, bold", "System", 18, true, face},
         {"Monaco", "Monaco", 10, false, fixedFamily},
-        {"unknown name falls back to System", "Chicago", 12, false, appFamily},
+        {"unknown name falls back to System", "Chicago", 12, false, face},
     };
     for (const auto& c : cases)
         QTest::newRow(c.row) << QString::fromLatin1(c.name) << c.points << c.bold << c.family;
@@ -57,10 +63,11 @@ void FontsTest::fontNamed()
     QCOMPARE(font.bold(), bold);
 }
 
-void FontsTest::systemFontIsTheApplicationFont()
+// The face is installed (scripts/install-deps.sh), not a fallback's stand-in.
+void FontsTest::systemFontIsTheFace()
 {
     const QFont font = qx::systemFont(12);
-    QCOMPARE(font.family(), QApplication::font().family());
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(font.pixelSize(), 12);
     QVERIFY(!font.bold());
 }
@@ -75,9 +82,9 @@ void FontsTest::fittingFont_data()
     QTest::newRow("fits as it is") << 12 << 12 << 0 << 12;
     QTest::newRow("room to spare") << 12 << 14 << 0 << 12;
     QTest::newRow("a pixel short") << 12 << 12 << 1 << 0;
-    QTest::newRow("much too narrow stops at 8") << 12 << 4 << 0 << 8;
-    QTest::newRow("8 stays 8") << 8 << 4 << 0 << 8;
-    QTest::newRow("below 8 stays as it is") << 6 << 3 << 0 << 6;
+    QTest::newRow("much too narrow stops at 9") << 12 << 4 << 0 << 9;
+    QTest::newRow("9 stays 9") << 9 << 4 << 0 << 9;
+    QTest::newRow("below 9 stays as it is") << 6 << 3 << 0 << 6;
 }
 
 void FontsTest::fittingFont()
@@ -99,6 +106,41 @@ void FontsTest::fittingFont()
     const QFont fitted = qx::fittingFont(font, text, room);
     QCOMPARE(fitted.pixelSize(), expected);
     QCOMPARE(fitted.family(), font.family());
+}
+
+// The sked list's widest texts (one per column) in the list's face
+// at the sizes a window uses, regular and bold: Qt lays a text out across
+// its fractional advance, so the whole pixels it covers are that advance
+// rounded up, never to the nearest pixel (a cell a fraction short elides).
+void FontsTest::textWidthIsTheAdvanceRoundedUp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QStringList texts;
+    for (int column = 0; column < skedcalc::kColumnsWithEchoWidth; ++column) {
+        texts << skedcalc::widestCellText(column);
+    }
+    for (const QString& text : texts) {
+        for (int pixels = 9; pixels <= 14; ++pixels) {
+            for (const bool bold : {false, true}) {
+                QTest::addRow("\"%s\" at %d px%s", qPrintable(text), pixels, bold ? ", bold" : "")
+                    << text << pixels << bold;
+            }
+        }
+    }
+}
+
+void FontsTest::textWidthIsTheAdvanceRoundedUp()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    for (const char* name : {"System", "Monaco"}) {
+        const QFont font = qx::fontNamed(QString::fromLatin1(name), pixels, bold);
+        const int expected = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+        QCOMPARE(qx::textWidth(font, text), expected);
+    }
 }
 
 QXTEST_ISOLATED_MAIN(FontsTest)

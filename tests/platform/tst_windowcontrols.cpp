@@ -3,6 +3,7 @@
 // rule of text fields.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@ private slots:
     void buildControlGivesNamedPlacedWidget();
     void fitCaption_data();
     void fitCaption();
+    void groupSharesOneSize_data();
+    void groupSharesOneSize();
     void keyboardOrderFollowsTheTable();
     void tabVisitsEveryRadioButton();
     void editedFieldActsOnLeavingOnly();
@@ -66,7 +69,7 @@ void WindowControlsTest::placeFor()
     QCOMPARE(qx::placeFor(row, QSize(200, 100), QSize(200, 100)), QRect(10, 20, 50, 30));
 }
 
-// A caption fits its room with the largest size that does (never below 8):
+// A caption fits its room with the largest size that does (never below 9):
 // a label its own width, a check box or radio button its width less the
 // style's indicator and the gap after it.
 void WindowControlsTest::fitCaption_data()
@@ -89,7 +92,7 @@ void WindowControlsTest::fitCaption_data()
         {"radio button", K::RadioButton, "Degrees", "", 60, 12},
         {"label", K::Label, "Days since Perigee", "", 90, 12},
         {"read-out fitted to its widest value", K::Label, "-1.50°", "-89.99°", 48, 12},
-        {"no room at all stops at 8", K::CheckBox, "Declination", "", 20, 10},
+        {"no room at all stops at 9", K::CheckBox, "Declination", "", 20, 10},
     };
     for (const auto& c : cases) {
         QTest::newRow(c.row) << int(c.kind) << QString::fromUtf8(c.caption) << QString::fromUtf8(c.widest) << c.width
@@ -125,14 +128,61 @@ void WindowControlsTest::fitCaption()
     };
     const int size = control->font().pixelSize();
     QVERIFY(size <= pixels);
-    if (size > 8) {
+    if (size > 9) {
         QVERIFY2(needs(size) <= width, qPrintable(QStringLiteral("%1 px in %2").arg(needs(size)).arg(width)));
     } else {
-        QCOMPARE(size, 8);
+        QCOMPARE(size, 9);
     }
     if (size < pixels) {
         QVERIFY(needs(size + 1) > width);  // the largest size that fits
     }
+}
+
+// The captions of one group read at one size, the one its widest caption
+// fits at; a caption laid out at another size, or outside the group, keeps
+// its own. Rooms here are the captions' own widths at 12 and 10 pixels.
+void WindowControlsTest::groupSharesOneSize_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("grouping");  // "box", "named" or "radios"
+    QTest::addColumn<int>("expected");      // the group's size, 0: below 12, the wide caption's own fit
+    QTest::newRow("check boxes in a group box") << int(K::CheckBox) << QStringLiteral("box") << 0;
+    QTest::newRow("labels of a named size group") << int(K::Label) << QStringLiteral("named") << 0;
+    QTest::newRow("radio buttons of one parent") << int(K::RadioButton) << QStringLiteral("radios") << 0;
+    QTest::newRow("labels in no group keep their own") << int(K::Label) << QStringLiteral("none") << 12;
+}
+
+void WindowControlsTest::groupSharesOneSize()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, grouping);
+    QFETCH(int, expected);
+    QWidget content;
+    content.resize(400, 200);
+    auto* box = new QGroupBox(&content);
+    box->setGeometry(0, 0, 400, 200);
+    QWidget* container = grouping == QLatin1String("box") ? box : &content;
+    const char* group = grouping == QLatin1String("named") ? "Extremes" : "";
+    const auto row = [&](const char* name, const char* text, int width, int size) {
+        return qx::control(K(kind), name, text).at(10, 10, width, 20).size(size).sharesSizeWith(group);
+    };
+    // "Short" fits 160 px at 12; "A much longer caption" fits 160 px, not 90.
+    QWidget* shortOne = qx::buildControl(row("Short", "Short", 120, 12), container, &content);
+    QWidget* wide = qx::buildControl(row("Wide", "A much longer caption", 160, 12), container, &content);
+    QWidget* note = qx::buildControl(row("Note", "note", 120, 10), container, &content);
+    QCOMPARE(shortOne->font().pixelSize(), 12);
+    wide->resize(90, 20);
+    qx::fitCaption(wide);
+    const int wideOwn = wide->font().pixelSize();
+    QVERIFY(wideOwn < 12);
+    QVERIFY(wideOwn >= 9);
+    QCOMPARE(shortOne->font().pixelSize(), expected == 0 ? wideOwn : expected);
+    QCOMPARE(note->font().pixelSize(), 10);
+    // Given room again, the widest caption takes the group back to 12.
+    wide->resize(300, 20);
+    qx::fitCaption(wide);
+    QCOMPARE(wide->font().pixelSize(), 12);
+    QCOMPARE(shortOne->font().pixelSize(), 12);
 }
 
 void WindowControlsTest::buildControlGivesNamedPlacedWidget()
@@ -151,7 +201,7 @@ void WindowControlsTest::buildControlGivesNamedPlacedWidget()
     QCOMPARE(label->geometry(), QRect(5, 6, 110, 16));
     QCOMPARE(label->font().pixelSize(), 10);
     // A caption too wide for its place at the row's size is fitted to it.
-    constexpr qx::ControlRow narrow = qx::control(K::Label, "Narrow", "No <b>Info</b>").at(5, 6, 75, 16).size(10);
+    constexpr qx::ControlRow narrow = qx::control(K::Label, "Narrow", "No <b>Info</b>").at(5, 6, 66, 16).size(10);
     auto* fitted = qobject_cast<QLabel*>(qx::buildControl(narrow, &content, &content));
     QVERIFY(fitted->font().pixelSize() < 10);
     QVERIFY(fitted->fontMetrics().horizontalAdvance(fitted->text()) <= fitted->contentsRect().width());

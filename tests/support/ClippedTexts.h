@@ -1,10 +1,26 @@
 #pragma once
-// Finds the texts of a window that a user cannot read whole: every label,
-// button, check box, radio button, group title, list heading and cell of the
-// rows a list shows whose text, in its own font, is wider than the room its
-// control gives it; every such control that runs past its container's edge;
-// and every text that runs into a neighbour's text, or under a neighbour
-// drawn above it, with less than a gap between them.
+// Finds the texts of a window that a user cannot read whole or well: every
+// label, button, check box, radio button, group title, list heading and cell
+// of the rows a list shows whose text, in its own font, is wider than the
+// room its control gives it; every such control that runs past its
+// container's edge; every text that runs into a neighbour's text, or under a
+// neighbour drawn above it, with less than a gap between them; every text
+// (also of a text field, menu, tab or list) in a font under kSmallestSize
+// pixels; and every group whose captions come in more than one size.
+//
+// A group is, mechanically:
+//   - the labels, check boxes and radio buttons that stand in one group box,
+//   - the radio buttons of one set: one QButtonGroup, or (outside a button
+//     group) the auto-exclusive radio buttons under one parent,
+//   - the controls a window's control table names in one size group
+//     (ControlRow::sharesSizeWith, the qx::kSizeGroupProperty it leaves),
+// each taken among the members its table lays out at one size (the
+// qx::kLaidOutSizeProperty), so a small note laid out beside larger
+// captions is no mix.
+//
+// Widths are Qt's own, QFontMetricsF::horizontalAdvance rounded up, and
+// rooms the style's own: never the program's measuring functions, so a
+// fault in them cannot hide itself.
 //
 //     QVERIFY2(qxtest::clippedTexts(window).isEmpty(),
 //              qPrintable(qxtest::clippedTexts(window).join('\n')));
@@ -14,23 +30,32 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-#include "Fonts.h"
 #include "WindowControls.h"
 
 namespace qxtest {
@@ -38,15 +63,47 @@ namespace qxtest {
 // The least room between two texts side by side, in pixels.
 inline constexpr int kTextGap = 2;
 
+// The smallest text size a person reads at 1:1, in pixels.
+inline constexpr int kSmallestSize = 9;
+
 namespace clipped_detail {
+
+// The whole pixels a one-line text covers across, as Qt lays it out.
+inline int advanceOf(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
 
 inline int widestLine(const QFont& font, const QString& text)
 {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, qx::textWidth(font, line));
+        widest = std::max(widest, advanceOf(font, line));
     }
     return widest;
+}
+
+// The room a label, check box or radio button gives its caption, by the
+// style's own measures.
+inline int roomOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->contentsRect().width() - 2 * label->margin();
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    const bool radio = qobject_cast<const QRadioButton*>(control) != nullptr;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()
+        ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button)
+        .width();
+}
+
+// The pixel size a font is drawn at, however it was set.
+inline int drawnSize(const QFont& font)
+{
+    return QFontInfo(font).pixelSize();
 }
 
 inline QString nameOf(const QWidget* widget)
@@ -96,7 +153,7 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
         const FontAndMetrics metrics(label->font());
         place.text = label->text();
         place.advance = widestLine(label->font(), place.text);
-        place.room = qx::captionRoom(label);
+        place.room = roomOf(label);
         const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                              -label->margin());
         const Qt::Alignment alignment = label->alignment();
@@ -118,7 +175,7 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         place.text = group->title();
-        place.advance = qx::textWidth(group->font(), place.text);
+        place.advance = advanceOf(group->font(), place.text);
         place.room = group->width() - std::max(0, label.left()) * 2;
         place.textRect = label.intersected(group->rect()).translated(origin);
         return true;
@@ -131,7 +188,7 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
     text.remove(QLatin1Char('&'));
     const FontAndMetrics metrics(button->font());
     place.text = text;
-    place.advance = qx::textWidth(button->font(), text);
+    place.advance = advanceOf(button->font(), text);
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -139,7 +196,7 @@ inline bool textPlaceOf(QWidget* widget, TextPlace& place)
         const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
         const QRect contents = button->style()->subElementRect(
             radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
-        place.room = qx::captionRoom(button);
+        place.room = roomOf(button);
         place.textRect = inkRect(metrics, text, Qt::AlignLeft | Qt::AlignVCenter, contents, button->layoutDirection())
                              .intersected(button->rect())
                              .translated(origin);
@@ -180,6 +237,12 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
     if (model == nullptr) {
         return;
     }
+    const auto smallFont = [&](const QFont& font, const QString& what) {
+        if (drawnSize(font) < kSmallestSize) {
+            found << QStringLiteral("%1 %2 at %3 px, under %4 px").arg(nameOf(view), what).arg(drawnSize(font))
+                         .arg(kSmallestSize);
+        }
+    };
     const int cellMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     if (auto* table = qobject_cast<QTableView*>(view)) {
         QHeaderView* header = table->horizontalHeader();
@@ -189,7 +252,8 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
                 continue;
             }
             const QString text = model->headerData(column, Qt::Horizontal).toString();
-            const int advance = qx::textWidth(header->font(), text);
+            smallFont(header->font(), QStringLiteral("heading %1 \"%2\"").arg(column).arg(text));
+            const int advance = advanceOf(header->font(), text);
             const int room = header->sectionSize(column) - 2 * headerMargin;
             if (advance > room) {
                 found << QStringLiteral("%1 heading %2 \"%3\": %4 px in %5 px")
@@ -214,7 +278,8 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
             if (cellFont.isValid()) {
                 font = cellFont.value<QFont>().resolve(font);
             }
-            const int advance = qx::textWidth(font, text);
+            smallFont(font, QStringLiteral("cell %1,%2 \"%3\"").arg(row).arg(column).arg(text));
+            const int advance = advanceOf(font, text);
             const int room = view->visualRect(index).width() - 2 * cellMargin;
             if (advance > room) {
                 found << QStringLiteral("%1 cell %2,%3 \"%4\": %5 px in %6 px")
@@ -224,20 +289,121 @@ inline void checkItemView(QAbstractItemView* view, QStringList& found)
     }
 }
 
+inline bool isCaption(const QWidget* widget)
+{
+    return qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QCheckBox*>(widget) != nullptr
+           || qobject_cast<const QRadioButton*>(widget) != nullptr;
+}
+
+// The size a control's table lays it out at (0: not from a table).
+inline int tableSizeOf(const QWidget* widget)
+{
+    const QVariant laidOut = widget->property(qx::kLaidOutSizeProperty);
+    return laidOut.isValid() ? laidOut.toInt() : 0;
+}
+
+// The window's groups (see the top of this file), each named, its members
+// visible and laid out at one size.
+inline QMap<QString, QList<QWidget*>> groupsOf(QWidget* window)
+{
+    QMap<QString, QList<QWidget*>> groups;
+    const auto add = [&](const QString& group, QWidget* member) {
+        if (isCaption(member) && member->isVisibleTo(window) && member->window() == window) {
+            groups[QStringLiteral("%1 (laid out at %2 px)").arg(group).arg(tableSizeOf(member))] << member;
+        }
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const QString named = widget->property(qx::kSizeGroupProperty).toString();
+        if (!named.isEmpty()) {
+            add(QStringLiteral("size group %1").arg(named), widget);
+        }
+        if (auto* box = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+            add(QStringLiteral("group box %1").arg(nameOf(box)), widget);
+        }
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (radio->group() != nullptr) {
+                add(QStringLiteral("button group of %1").arg(nameOf(radio->group()->buttons().first())), widget);
+            } else if (radio->autoExclusive()) {
+                add(QStringLiteral("radio buttons of %1").arg(nameOf(radio->parentWidget())), widget);
+            }
+        }
+    }
+    return groups;
+}
+
+// Every group whose captions come in more than one size.
+inline void checkGroupSizes(QWidget* window, QStringList& found)
+{
+    const QMap<QString, QList<QWidget*>> groups = groupsOf(window);
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        QStringList sizes;
+        bool mixed = false;
+        for (const QWidget* member : group.value()) {
+            mixed = mixed || drawnSize(member->font()) != drawnSize(group.value().first()->font());
+            sizes << QStringLiteral("%1 %2").arg(nameOf(member)).arg(drawnSize(member->font()));
+        }
+        if (mixed) {
+            found << QStringLiteral("%1 mixes sizes: %2").arg(group.key(), sizes.join(QStringLiteral(", ")));
+        }
+    }
+}
+
+// Whether a widget shows text in a font of its own: a label without a
+// picture, a button, a group title, a text field, a menu, a tab row.
+inline bool showsText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->pixmap().isNull();
+    }
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QGroupBox*>(widget) != nullptr
+           || qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr
+           || qobject_cast<const QPlainTextEdit*>(widget) != nullptr
+           || qobject_cast<const QTextEdit*>(widget) != nullptr || qobject_cast<const QTabBar*>(widget) != nullptr;
+}
+
 }  // namespace clipped_detail
 
-// Whether a control laid out with `text` at `pixelSize` kept that size where
-// the text fits its room, or took a smaller one where it does not. Layout
-// tests check a control's font with this.
-inline bool keepsOrFitsSize(const QWidget* control, const QString& text, int pixelSize)
+// Whether a control laid out with `text` at `pixelSize` kept that size, or
+// took a smaller one, not under kSmallestSize, because its text or a
+// caption of its group (or a read-out there, empty until it shows its
+// values) does not fit at that size. Layout tests check a control's font
+// with this.
+inline bool keepsOrFitsSize(QWidget* control, const QString& text, int pixelSize)
 {
-    QFont laidOut = control->font();
-    laidOut.setPixelSize(pixelSize);
-    const int room = qx::captionRoom(control);
-    if (qx::textWidth(laidOut, text) <= room) {
-        return control->font().pixelSize() == pixelSize;
+    using namespace clipped_detail;
+    const int size = drawnSize(control->font());
+    if (size == pixelSize) {
+        return true;
     }
-    return control->font().pixelSize() < pixelSize;
+    if (size > pixelSize || size < kSmallestSize) {
+        return false;
+    }
+    QList<QWidget*> members{control};
+    const QMap<QString, QList<QWidget*>> groups = groupsOf(control->window());
+    for (const QList<QWidget*>& group : groups) {
+        if (group.contains(control)) {
+            members << group;
+        }
+    }
+    for (QWidget* member : members) {
+        QString shown = member == control ? text : QString();
+        if (member != control) {
+            if (const auto* label = qobject_cast<const QLabel*>(member)) {
+                shown = label->text();
+            } else {
+                shown = qobject_cast<const QAbstractButton*>(member)->text();
+            }
+            if (shown.isEmpty()) {
+                return true;
+            }
+        }
+        QFont laidOut = member->font();
+        laidOut.setPixelSize(pixelSize);
+        if (advanceOf(laidOut, shown) > roomOf(member)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 inline QStringList clippedTexts(QWidget* window)
@@ -248,6 +414,10 @@ inline QStringList clippedTexts(QWidget* window)
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window) || widget->window() != window) {
             continue;
+        }
+        if (showsText(widget) && drawnSize(widget->font()) < kSmallestSize) {
+            found << QStringLiteral("%1 at %2 px, under %3 px").arg(nameOf(widget)).arg(drawnSize(widget->font()))
+                         .arg(kSmallestSize);
         }
         const bool control = qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QGroupBox*>(widget) != nullptr
                              || qobject_cast<QAbstractButton*>(widget) != nullptr
@@ -280,6 +450,7 @@ inline QStringList clippedTexts(QWidget* window)
         }
         places.push_back(place);
     }
+    checkGroupSizes(window, found);
     // Neighbours: texts a gap apart, and none under a control drawn above it.
     for (const TextPlace& a : places) {
         const QRect spaced = a.textRect.adjusted(-kTextGap, 0, kTextGap, 0);
