@@ -454,7 +454,8 @@ void MonthGraphTest::planDayNumbers_data()
         {"31 columns of 31 px (1000 px canvas): every day at 10", 31, 14, 13, 10, 1},
         {"14 + 2 just fills 16: every day at 10", 16, 14, 13, 10, 1},
         {"14 + 2 over 15, 13 + 2 fills it: every day at 9", 15, 14, 13, 9, 1},
-        {"opening canvas, 31 days, 12 px columns: every other day at 10", 12, 14, 13, 10, 2},
+        {"12 px columns, 14 + 2 and 13 + 2 over 12: every other day at 10", 12, 14, 13, 10, 2},
+        {"opening canvas, Liberation Sans Bold 31: 12 + 2 over 12, 10 + 2 fills it: every day at 9", 12, 12, 10, 9, 1},
         {"12 + 2 over 13 and 11 + 2 fills it: every day at 9", 13, 12, 11, 9, 1},
         {"two 8 px columns hold 13 + 2 but not 15 + 2: every other day at 9", 8, 15, 13, 9, 2},
         {"narrower still: every other day at 9, never smaller", 5, 14, 13, 9, 2},
@@ -487,8 +488,12 @@ void MonthGraphTest::dayNumbersStandApart_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("every");  // 1 every day, 2 every other day
     QTest::addColumn<int>("pixelSize");
-    // 387 / 31: 12 px; 16 and 15 (14 and 13) over 12, 16 (14) within 24.
-    QTest::newRow("31 days, opening canvas: every other day at 10 px") << 31 << 412 << 2 << 10;
+    // 387 / 31: 12 px columns; a bold "31" in Liberation Sans is 12 px wide
+    // at 10 px (11.09 rounded up) and 10 px at 9 px: 10 + 2 fills 12.
+    QTest::newRow("31 days, opening canvas: every day at 9 px") << 31 << 412 << 1 << 9;
+    // 325 / 31: 10 px columns; 12 + 2 over 10 and 10 + 2 too, 12 + 2 within
+    // 20, with room for the dot between.
+    QTest::newRow("31 days, 350 px: every other day at 10 px") << 31 << 350 << 2 << 10;
     // 575 / 30: 19 px.
     QTest::newRow("30 days, 600 px: every day at 10 px") << 30 << 600 << 1 << 10;
     // 975 / 31: 31 px.
@@ -533,24 +538,28 @@ void MonthGraphTest::dayNumbersStandApart()
     }
 }
 
-// A day without its number keeps its colour as a dot: March 2025 on the
-// opening canvas numbers the odd days; the 2nd (a Sunday) shows a blue dot,
+// A day without its number keeps its colour as a dot: March 2025 on a
+// 350 px canvas numbers the odd days; the 2nd (a Sunday) shows a blue dot,
 // the 4th (a Tuesday, today) a red one, the 6th (a Thursday) a black one.
 // The dots lie between the numbers around them, where no number has ink.
 void MonthGraphTest::daysWithoutNumberKeepTheirMark()
 {
+    const QSize canvas(350, 240);
     DaySamples s = emptyMonth();
     for (int d = 1; d <= 31; ++d) {
         s.weekend[d] = QDate(2025, 3, d).dayOfWeek() >= 6;
     }
     Request r = onlySeries(false, false, false, false);
+    r.canvas = canvas;
     r.today = {2025, 3, 4};
     const QImage picture = MonthGraph::draw(s, r).picture;
-    // Between the ends of two odd days' columns: past the first number's
-    // 14 px and the gap, up to the next number's point.
-    const auto between = [](int d) {
-        const int left = MonthGraph::pointX(d - 1, 31, 412) + 14;
-        return QRect(left, 240 - 18, MonthGraph::pointX(d + 1, 31, 412) - left, 17);
+    const std::vector<MonthGraph::DayLabel> labels = MonthGraph::dayLabels(31, canvas);
+    QVERIFY(labels.size() == 31 && labels[0].numbered && !labels[1].numbered);
+    // From the end of the number before to the start of the number after.
+    const auto between = [&](int d) {
+        const QRect before = labels[std::size_t(d - 2)].box;
+        const QRect after = labels[std::size_t(d)].box;
+        return QRect(before.right() + 1, 240 - 18, after.left() - before.right() - 1, 17);
     };
     QVERIFY(hasColour(picture, between(2), rgbOf(MonthGraph::kWeekendColour)));
     QVERIFY(hasColour(picture, between(4), rgbOf(MonthGraph::kTodayColour)));
