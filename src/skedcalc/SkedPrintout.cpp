@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Fonts.h"
+#include "IntegerConversion.h"
 #include "PrintJob.h"
 #include "SkedResultModel.h"
 
@@ -16,30 +17,36 @@ namespace skedcalc {
 
 namespace {
 
-// A line too wide at 9 points shrinks in steps of this many points, down to
-// the smallest size below.
-constexpr double kShrinkStepPoints = 0.1;
-constexpr double kSmallestPointSize = 0.5;
+// A line too wide for the page at 9 points is condensed, never made
+// smaller: its letters keep their height and are drawn narrower, down to
+// this share of their width in percent. A line that would need less runs
+// past the page's edge, as the printout leaves a line wider than the page.
+constexpr int kNarrowestStretch = 50;
 
-double advanceAt(const QString& text, double points, QPaintDevice& device)
+double advanceOf(const QString& text, const QFont& font, QPaintDevice& device)
 {
-    return QFontMetricsF(printFont(points), &device).horizontalAdvance(text);
+    return QFontMetricsF(font, &device).horizontalAdvance(text);
 }
 
-// The largest size up to 9 points at which text fits within width.
-double fittingSize(const QString& text, double width, QPaintDevice& device)
+// The print font at 9 points, condensed just enough for text to fit within
+// width.
+QFont fittingFont(const QString& text, double width, QPaintDevice& device)
 {
-    const double full = advanceAt(text, kPrintPointSize, device);
+    QFont font = printFont();
+    font.setStretch(QFont::Unstretched);
+    const double full = advanceOf(text, font, device);
     if (full <= width || full <= 0.0) {
-        return kPrintPointSize;
+        return font;
     }
-    // A fixed-pitch font widens in proportion to its size; hinting may round
-    // a little, so the estimate is checked and stepped down until it fits.
-    double size = std::floor(kPrintPointSize * width / full / kShrinkStepPoints) * kShrinkStepPoints;
-    while (size > kSmallestPointSize && advanceAt(text, size, device) > width) {
-        size -= kShrinkStepPoints;
+    // A fixed-pitch font narrows in proportion to its stretch; hinting may
+    // round a little, so the estimate is checked and stepped down until it
+    // fits.
+    int stretch = std::max(kNarrowestStretch, qx::toInt32(std::floor(100.0 * width / full)));
+    font.setStretch(stretch);
+    while (stretch > kNarrowestStretch && advanceOf(text, font, device) > width) {
+        font.setStretch(--stretch);
     }
-    return std::max(size, kSmallestPointSize);
+    return font;
 }
 
 }  // namespace
@@ -100,13 +107,15 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
     }
 
     const double width = printer.width();
-    // The table's size: the smaller of what its column-name line and its
+    // The table's font: the narrower of what its column-name line and its
     // rows need (every row has the same number of characters).
-    double tableSize = fittingSize(printNamesLine(header.echoWidth), width, printer);
+    QFont tableFont = fittingFont(printNamesLine(header.echoWidth), width, printer);
     if (table.rowCount() > 0) {
-        tableSize = std::min(tableSize, fittingSize(printRowLine(table, 0), width, printer));
+        const QFont rowFont = fittingFont(printRowLine(table, 0), width, printer);
+        if (rowFont.stretch() < tableFont.stretch()) {
+            tableFont = rowFont;
+        }
     }
-    const QFont tableFont = printFont(tableSize);
 
     qx::PrintJob job(printer);
     QPainter painter;
@@ -119,7 +128,7 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
             break;  // the job has failed: finish says why
         }
         for (const PrintLine& line : pageLines(figures, table, header, page)) {
-            painter.setFont(line.table ? tableFont : printFont(fittingSize(line.text, width, printer)));
+            painter.setFont(line.table ? tableFont : fittingFont(line.text, width, printer));
             painter.drawText(QPointF(0.0, double(line.line) * figures.textHeight), line.text);
         }
         ++outcome.pagesPrinted;

@@ -81,6 +81,23 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path, QPageSize::PageSizeId 
 
 // The rightmost column of the page picture (72 dpi, one pixel a point)
 // holding ink; -1 for a blank page.
+// The rows of area that hold ink, first to last; 0 when none.
+int inkHeight(const QImage& page, const QRect& area)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = std::max(0, area.top()); y <= std::min(page.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(page.width() - 1, area.right()); ++x) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
 int rightmostInk(const QImage& page)
 {
     for (int x = page.width() - 1; x >= 0; --x) {
@@ -308,7 +325,7 @@ void SkedPrintTest::printToPdf_data()
     QTest::addColumn<bool>("echoWidth");
     QTest::newRow("empty list on A4") << 0 << int(QPageSize::A4) << false;
     QTest::newRow("150 rows on A4, Echo Width") << 150 << int(QPageSize::A4) << true;
-    QTest::newRow("80 rows on A5: lines shrunk to fit") << 80 << int(QPageSize::A5) << true;
+    QTest::newRow("80 rows on A5: lines condensed to fit") << 80 << int(QPageSize::A5) << true;
 }
 
 void SkedPrintTest::printToPdf()
@@ -349,6 +366,23 @@ void SkedPrintTest::printToPdf()
         QVERIFY(!picture.isNull());
         QVERIFY2(rightmostInk(picture) <= qCeil(printable.right()) + 1,
                  qPrintable(QStringLiteral("ink to %1, printable to %2").arg(rightmostInk(picture)).arg(printable.right())));
+    }
+    // The rows print at 9 points however narrow the page: the first row's
+    // "2000" stands as tall as Qt's own metrics give a 9-point fixed-pitch
+    // font's "2000" (7.7 points, a size that fits 113 characters on A4,
+    // would stand 15% lower). Read back at 4 pixels to the point.
+    if (rows > 0) {
+        constexpr int kPixelsPerPoint = 4;
+        std::unique_ptr<QPrinter> measure = pdfPrinter(folder.filePath(QStringLiteral("m.pdf")), QPageSize::A4);
+        const double pointsPerDevice = 72.0 / measure->resolution();
+        const double digits = QFontMetricsF(skedcalc::printFont(9.0), measure.get()).tightBoundingRect(QStringLiteral("2000")).height()
+                              * pointsPerDevice * kPixelsPerPoint;
+        const double baseline = (36.0 + skedcalc::kPrintFirstRowLine * figures->textHeight * pointsPerDevice) * kPixelsPerPoint;
+        const QRect firstDigits(36 * kPixelsPerPoint, qFloor(baseline - 2.0 * digits), 12 * kPixelsPerPoint,
+                                qCeil(2.0 * digits));
+        const int measured = inkHeight(qxtest::renderPdfPage(path, 1, 72 * kPixelsPerPoint), firstDigits);
+        QVERIFY2(measured >= 0.93 * digits,
+                 qPrintable(QStringLiteral("digits %1 px tall, 9 points give %2").arg(measured).arg(digits)));
     }
     // Every row printed, once each.
     QCOMPARE(int(printedRanges.size()), rows);
