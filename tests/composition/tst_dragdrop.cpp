@@ -25,6 +25,7 @@
 
 #include "CallFinderLayout.h"
 #include "PrefsModule.h"
+#include "ProgramInChild.h"
 #include "RealtimeWinLayout.h"
 #include "SkedMakerLayout.h"
 #include "SmallRealtimeWinLayout.h"
@@ -85,7 +86,10 @@ private slots:
         program_.setWorkingDirectory(QDir::homePath());
         program_.setStandardOutputFile(QProcess::nullDevice());
         program_.setStandardErrorFile(errorFile());
-        program_.start(QStringLiteral(QX_PROGRAM), {});
+        // The program as main runs it, its tracking sockets in a folder of
+        // the test's own.
+        program_.start(QCoreApplication::applicationFilePath(),
+                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
         QVERIFY(program_.waitForStarted());
         QVERIFY2(waitForStart(), qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
                                                 .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
@@ -281,8 +285,8 @@ private:
         PrefsModule::resetForTesting();
     }
 
-    // Waits for the three windows; a message box the start shows (the
-    // tracking sockets held by another copy of the program) is answered.
+    // Waits for the three windows; a message box the start may show is
+    // answered.
     bool waitForStart()
     {
         return QTest::qWaitFor(
@@ -478,5 +482,14 @@ private:
     QString compactCall_;
 };
 
-QXTEST_ISOLATED_MAIN(DragDropXTest)
+int main(int argc, char** argv)
+{
+    if (qxtest::isProgramRun(argc, argv)) {
+        return qxtest::runProgramInChild(argc, argv, [] {});
+    }
+    qxtest::TestEnvironment environment;
+    QApplication app(argc, argv);
+    DragDropXTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_dragdrop.moc"

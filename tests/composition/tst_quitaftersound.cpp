@@ -19,7 +19,7 @@
 #include "Guard.h"
 #include "Menu.h"
 #include "PrefsModule.h"
-#include "Program.h"
+#include "ProgramInChild.h"
 #include "SilentSoundServer.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr char kProgramRun[] = "--program-run";
 // Programs quit in one run of the test, side by side (each with a server of
 // its own). The same check made 20 times in a row is a matter for the hand.
 constexpr int kPrograms = 4;
@@ -41,27 +40,25 @@ constexpr int kQuitEndsMs = 10000;
 
 const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 
-// The child's part: the program as main runs it, on the test platform with
-// its sound forced on (the offscreen platform would keep it silent), its
-// tracking sockets in its own folder. It beeps once at start; a line on its
-// standard input is the user choosing Quit.
+// The child's part: the program as main runs it (its tracking sockets in
+// its own folder), on the test platform with its sound forced on (the
+// offscreen platform would keep it silent). It beeps once at start; a line
+// on its standard input is the user choosing Quit.
 int programRun(int argc, char** argv)
 {
-    qx::QuorvaneApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane X"));
-    TrackingHooks::setSocketFolderForTesting(QString::fromLocal8Bit(argv[2]));
-    // A home locator stored, as after the first start: no Preferences dialog waits.
-    PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
-    PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
-    PrefsModule::resetForTesting();
-    qx::Sound::setSilentForTesting(false);
-    QTimer::singleShot(0, [] { qx::Sound::beep(); });
-    QSocketNotifier quitRequest(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&quitRequest, &QSocketNotifier::activated, &quitRequest, [&quitRequest] {
-        quitRequest.setEnabled(false);
-        Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
+    return qxtest::runProgramInChild(argc, argv, [] {
+        // A home locator stored, as after the first start: no Preferences dialog waits.
+        PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
+        PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
+        PrefsModule::resetForTesting();
+        qx::Sound::setSilentForTesting(false);
+        QTimer::singleShot(0, [] { qx::Sound::beep(); });
+        auto* quitRequest = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+        QObject::connect(quitRequest, &QSocketNotifier::activated, quitRequest, [quitRequest] {
+            quitRequest->setEnabled(false);
+            Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
+        });
     });
-    return runProgram();
 }
 
 // One program with its folders and its silent server.
@@ -77,7 +74,7 @@ struct Program {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(QCoreApplication::applicationFilePath(),
-                      {QString::fromLatin1(kProgramRun), root + QStringLiteral("/sockets")});
+                      qxtest::programRunArguments(root + QStringLiteral("/sockets")));
     }
 
     static QString withFolders(const QString& root)
@@ -130,7 +127,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::strcmp(argv[1], kProgramRun) == 0) {
+    if (qxtest::isProgramRun(argc, argv)) {
         return programRun(argc, argv);
     }
     qxtest::TestEnvironment environment;

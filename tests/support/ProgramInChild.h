@@ -1,0 +1,54 @@
+#pragma once
+// The whole program, as main runs it, in a child process of a test: the
+// test starts its own executable again with kProgramRun and a folder, and
+// the child runs the program with its tracking sockets in that folder, not
+// at the real /tmp paths a tracker (or a user's running copy) may hold.
+//
+//   int main(int argc, char** argv)
+//   {
+//       if (qxtest::isProgramRun(argc, argv)) {
+//           return qxtest::runProgramInChild(argc, argv, [] { /* before the run */ });
+//       }
+//       ...
+//   }
+//   process.start(QCoreApplication::applicationFilePath(), qxtest::programRunArguments(socketFolder));
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+
+#include "Guard.h"
+#include "Program.h"
+#include "TrackingHooks.h"
+
+namespace qxtest {
+
+inline constexpr char kProgramRun[] = "--program-run";
+
+inline bool isProgramRun(int argc, char** argv)
+{
+    return argc > 2 && std::strcmp(argv[1], kProgramRun) == 0;
+}
+
+inline QStringList programRunArguments(const QString& socketFolder)
+{
+    QDir().mkpath(socketFolder);
+    return {QString::fromLatin1(kProgramRun), socketFolder};
+}
+
+// Runs the program; `beforeRun` runs once the application object stands
+// (objects it makes live on when parented to qApp).
+template <typename BeforeRun>
+int runProgramInChild(int argc, char** argv, BeforeRun beforeRun)
+{
+    qx::QuorvaneApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane X"));
+    TrackingHooks::setSocketFolderForTesting(QString::fromLocal8Bit(argv[2]));
+    beforeRun();
+    return runProgram();
+}
+
+}  // namespace qxtest
