@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "WholeStationList.h"
+#include "StationArrays.h"
 #include "GlobalsModule.h"
 #include "StationListParser.h"
 
@@ -45,8 +47,8 @@ inline const std::string& stationListBytes()
 inline void loadBenchmarkList()
 {
     const std::string& bytes = stationListBytes();
-    const qx::stations::StationTable table = qx::stations::parseStationList(bytes);
-    GlobalsModule::resetStationArrays(int(table.size()) - 1);
+    const qxtest::StationTable table = qxtest::parseStationList(bytes);
+    qxtest::resetStationArrays(int(table.size()) - 1);
     for (std::size_t i = 0; i < table.size(); ++i) {
         GlobalsModule::gcallsign[qsizetype(i)] = QString::fromStdString(table[i].callsign);
     }

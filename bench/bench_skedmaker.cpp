@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "StationArrays.h"
 #include "BenchApplication.h"
 #include "BenchStationList.h"
 #include "Folders.h"
@@ -54,7 +55,7 @@ void BM_SkedMakerOpenLargestList(benchmark::State& state)
     QTemporaryDir folders;
     qx::Folders::setRootsForTesting(folders.path(), folders.path(), folders.path());
     PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-    GlobalsModule::resetStationArrays(kLargest);
+    qxtest::resetStationArrays(kLargest);
     unsigned seed = 12345;
     for (int i = 1; i <= kLargest; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -86,7 +87,7 @@ void BM_SkedMakerOpenLargestList(benchmark::State& state)
     state.counters["shown_ms"] = shownMs;
     state.counters["filled_ms"] = filledMs;
     state.counters["longest_turn_ms"] = longestTurnMs;
-    GlobalsModule::resetStationArrays(GlobalsModule::kInitialStationUpperBound);
+    qxtest::resetStationArrays(GlobalsModule::kInitialStationUpperBound);
     qx::Folders::resetForTesting();
 }
 BENCHMARK(BM_SkedMakerOpenLargestList)->Unit(benchmark::kMillisecond)->Iterations(1);

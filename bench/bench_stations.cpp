@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "WholeStationList.h"
 #include "BenchApplication.h"
 #include "BenchStationList.h"
 #include "CallFinderSearch.h"
@@ -28,7 +29,7 @@ void BM_ParseStationList(benchmark::State& state)
 {
     const std::string& bytes = stationListBytes();
     for (auto _ : state) {
-        qx::stations::StationTable table = qx::stations::parseStationList(bytes);
+        qxtest::StationTable table = qxtest::parseStationList(bytes);
         benchmark::DoNotOptimize(table.data());
     }
     state.SetItemsProcessed(state.iterations() * kStationLines);

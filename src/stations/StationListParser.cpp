@@ -164,17 +164,4 @@ bool StationListParser::parseNext(StationRecord& record)
     return parseStationLine(line, record);
 }
 
-StationTable parseStationList(std::string_view bytes)
-{
-    StationListParser parser(bytes);
-    StationTable table(static_cast<std::size_t>(parser.upperBound()) + 1);
-    StationRecord record;
-    while (!parser.atEnd()) {
-        if (parser.parseNext(record)) {
-            table[static_cast<std::size_t>(parser.lineNumber())] = std::move(record);
-        }
-    }
-    return table;
-}
-
 }  // namespace qx::stations

@@ -14,7 +14,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qx::stations {
 
@@ -31,9 +30,6 @@ struct StationRecord {
     std::string info;
     std::string update;
 };
-
-// One entry per index 0 .. upper bound; entry i holds line i of the file.
-using StationTable = std::vector<StationRecord>;
 
 // Reads one line (without its line end) into `record`. Returns false, and
 // leaves `record` alone, for a comment or "ZZZZZZ" line.
@@ -64,8 +60,5 @@ private:
     int upperBound_ = 1;
     int nextLine_ = 1;
 };
-
-// The whole file at once.
-StationTable parseStationList(std::string_view bytes);
 
 }  // namespace qx::stations

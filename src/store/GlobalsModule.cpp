@@ -71,20 +71,6 @@ QVector<QString> gEmail(kInitialStationUpperBound + 1);
 QVector<QString> gStationInfo(kInitialStationUpperBound + 1);
 QVector<QString> gUpdate(kInitialStationUpperBound + 1);
 
-void resetStationArrays(int upperBound)
-{
-    const int size = upperBound < -1 ? 0 : upperBound + 1;
-    gcallsign = QVector<QString>(size);
-    glatitude = QVector<double>(size, 0.0);
-    glongitude = QVector<double>(size, 0.0);
-    gEMEflag = QVector<bool>(size, false);
-    gState = QVector<QString>(size);
-    gFirstName = QVector<QString>(size);
-    gEmail = QVector<QString>(size);
-    gStationInfo = QVector<QString>(size);
-    gUpdate = QVector<QString>(size);
-}
-
 std::optional<QPageLayout> gPrinterSettings;
 
 MyIPCSocket* Sock1 = nullptr;

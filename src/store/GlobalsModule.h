@@ -97,9 +97,6 @@ extern QVector<QString> gEmail;
 extern QVector<QString> gStationInfo;
 extern QVector<QString> gUpdate;
 
-// Empties all nine arrays and gives them the one upper bound (size upperBound + 1).
-void resetStationArrays(int upperBound);
-
 // The page setup accepted in File > Page Setup; nothing until then.
 extern std::optional<QPageLayout> gPrinterSettings;
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
@@ -98,7 +99,7 @@ private slots:
         qx::UtcClock::setForTesting([] { return kInstant; });
         G::gBand = 144;
         G::gBeamwidth = 16.0;
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
     }
     void cleanup()
     {

@@ -2,6 +2,7 @@
 // fields; not found, one beep and nothing changes.
 #include <QtTest>
 
+#include "StationArrays.h"
 #include "DroppedCallsign.h"
 #include "GlobalsModule.h"
 #include "LocatorUtil.h"
@@ -46,7 +47,7 @@ void DroppedCallsignTest::init()
     using namespace GlobalsModule;
     qx::Sound::setSilentForTesting(true);
     qx::Sound::resetCounters();
-    resetStationArrays(10);
+    qxtest::resetStationArrays(10);
     gcallsign[3] = QStringLiteral("QX1AB");
     glatitude[3] = 51.5;
     glongitude[3] = -1.0;

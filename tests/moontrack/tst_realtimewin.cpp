@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "AstroInitialise.h"
 #include "Folders.h"
@@ -720,7 +721,7 @@ private slots:
     // the next tick.
     void drop()
     {
-        G::resetStationArrays(5);
+        qxtest::resetStationArrays(5);
         G::gcallsign[2] = QStringLiteral("QX1AB");
         G::glatitude[2] = 51.5;
         G::glongitude[2] = -1.0;
@@ -761,7 +762,7 @@ private slots:
     // four letters fits the field, which would otherwise take it.
     void dropOnTheField()
     {
-        G::resetStationArrays(5);
+        qxtest::resetStationArrays(5);
         G::gcallsign[2] = QStringLiteral("W5UN");
         G::glatitude[2] = 51.5;
         G::glongitude[2] = -1.0;

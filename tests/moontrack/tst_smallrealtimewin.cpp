@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
@@ -346,7 +347,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, file);
         QFETCH(bool, found);
-        G::resetStationArrays(5);
+        qxtest::resetStationArrays(5);
         G::gcallsign[2] = QStringLiteral("QX1AB");
         G::glatitude[2] = 51.5;
         G::glongitude[2] = -1.0;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
@@ -57,7 +58,7 @@ constexpr double kDegreeTolerance = 1e-6;
 
 inline void fillStationList()
 {
-    G::resetStationArrays(kStationUpperBound);
+    qxtest::resetStationArrays(kStationUpperBound);
     for (const TestStation& s : kStations) {
         G::gcallsign[s.line] = QString::fromLatin1(s.callsign);
         G::glatitude[s.line] = s.latitudeDeg;

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "AstroDate.h"
 #include "AstroInitialise.h"
@@ -50,7 +51,7 @@ public:
         Resources::resetForTesting();
         PrefsModule::resetForTesting();
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
         qx::UtcClock::setForTesting([] { return QDateTime(QDate(2000, 1, 1), QTime(11, 59, 50), Qt::UTC); });
         G::gBand = 144;
         G::gBeamwidth = 16.0;

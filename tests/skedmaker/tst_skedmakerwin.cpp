@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "CallListFeed.h"
 #include "ClippedTexts.h"
@@ -393,7 +394,7 @@ private slots:
     void longCallListFillsInPieces()
     {
         constexpr int kStations = 3 * int(skedmaker::CallListFeed::kPiece) + 17;
-        G::resetStationArrays(kStations);
+        qxtest::resetStationArrays(kStations);
         QStringList expected;
         for (int i = 1; i <= kStations; ++i) {
             // Written in descending order, every call twice over the list.
@@ -680,7 +681,7 @@ private slots:
 
     void emptyStationList()
     {
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         QCOMPARE(w->HomeCallList()->count(), 0);

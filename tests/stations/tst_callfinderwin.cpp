@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "StationArrays.h"
 #include "ClippedTexts.h"
 #include "CallFinderWin.h"
 #include "Folders.h"
@@ -76,7 +77,7 @@ private slots:
         PrefsModule::resetForTesting();
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
         const int upperBound = int(std::size(kStations));
-        G::resetStationArrays(upperBound);
+        qxtest::resetStationArrays(upperBound);
         for (int i = 0; i < upperBound; ++i) {
             G::gcallsign[i] = QString::fromLatin1(kStations[i].call);
             const auto p = LocatorUtil::locatorPosition(kStations[i].locator);
@@ -182,7 +183,7 @@ private slots:
 
         // The list reloaded without QA1DN at the first yield of the next check.
         QTimer::singleShot(0, &w, [] {
-            G::resetStationArrays(int(std::size(kStations)) - 1);
+            qxtest::resetStationArrays(int(std::size(kStations)) - 1);
             int line = 0;
             for (const Station& station : kStations) {
                 if (QByteArray(station.call) == "QA1DN") {

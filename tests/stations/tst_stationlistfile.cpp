@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "StationArrays.h"
 #include "AppHooks.h"
 #include "CallFinderWin.h"
 #include "Dialogs.h"
@@ -87,7 +88,7 @@ private slots:
         qx::Folders::setRootsForTesting(r + QStringLiteral("/prefs"), programFolder_, r);
         PrefsModule::resetForTesting();
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
         qx::Sound::resetCounters();
     }
     void cleanup()
@@ -434,7 +435,7 @@ private slots:
             file += QStringLiteral("QN%1,JO01\n").arg(i).toLatin1();
         }
         writeFile(programFile(), file);
-        G::resetStationArrays(3);
+        qxtest::resetStationArrays(3);
         G::gcallsign[1] = QStringLiteral("QOLD");
 
         int samples = 0;

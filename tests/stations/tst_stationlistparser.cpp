@@ -5,12 +5,13 @@
 #include <random>
 #include <string>
 
+#include "WholeStationList.h"
 #include "StationListParser.h"
 
-using qx::stations::parseStationList;
+using qxtest::parseStationList;
 using qx::stations::StationListParser;
 using qx::stations::StationRecord;
-using qx::stations::StationTable;
+using qxtest::StationTable;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QStringListModel>
 
+#include "StationArrays.h"
 #include "GlobalsModule.h"
 #include "StationLookup.h"
 #include "TestEnvironment.h"
@@ -16,7 +17,7 @@ private:
     // A station list of upperBound + 1 entries with calls at given lines.
     static void setList(int upperBound, const QList<QPair<int, QString>>& calls)
     {
-        G::resetStationArrays(upperBound);
+        qxtest::resetStationArrays(upperBound);
         for (const auto& [line, call] : calls) {
             G::gcallsign[line] = call;
         }
@@ -58,7 +59,7 @@ private slots:
 
     void beforeAnyLoad()
     {
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
         QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 0);
         QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
         QVERIFY(G::gcallsign[0].isEmpty());

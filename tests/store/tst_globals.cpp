@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "StationArrays.h"
 #include "Dialogs.h"
 #include "GlobalsModule.h"
 #include "TestEnvironment.h"
@@ -33,12 +34,12 @@ private slots:
     void resetGivesAllNineOneUpperBound()
     {
         G::gcallsign[3] = "Q1ABC";
-        G::resetStationArrays(10);
+        qxtest::resetStationArrays(10);
         QCOMPARE(G::gcallsign.size(), 11);
         QCOMPARE(G::gcallsign[3], QString());
         QCOMPARE(G::gUpdate.size(), 11);
         QCOMPARE(G::gEMEflag.size(), 11);
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
         QCOMPARE(G::glongitude.size(), G::kInitialStationUpperBound + 1);
     }
 

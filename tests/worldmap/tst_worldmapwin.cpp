@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "StationArrays.h"
 #include "ClippedTexts.h"
 #include "AppClass.h"
 #include "AppHooks.h"
@@ -116,7 +117,7 @@ private slots:
         G::gDXLatitude = -30.0;
         G::gDXLongitude = -150.0;
         G::gBigMap = false;
-        G::resetStationArrays(G::kInitialStationUpperBound);
+        qxtest::resetStationArrays(G::kInitialStationUpperBound);
     }
     void cleanup()
     {
@@ -338,7 +339,7 @@ private slots:
     // two maps switch independently; a new map starts without dots.
     void clickTogglesDots()
     {
-        G::resetStationArrays(2);
+        qxtest::resetStationArrays(2);
         G::glatitude[1] = -11.0;  // 11 S 30 W: in the light, clear of every marker
         G::glongitude[1] = 30.0;
         WorldMapWindow* big = openMap(QStringLiteral("large"));
