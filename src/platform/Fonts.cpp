@@ -33,7 +33,7 @@ int textWidth(const QFont& font, const QString& text, QPaintDevice* device)
     return int(std::ceil(metrics.horizontalAdvance(text)));
 }
 
-QFont fittingFont(QFont font, const QString& text, int width)
+QFont shrunkToFit(QFont font, const QString& text, int width)
 {
     while (font.pixelSize() > kSmallestTextSize && textWidth(font, text) > width) {
         font.setPixelSize(font.pixelSize() - 1);

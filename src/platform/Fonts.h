@@ -36,6 +36,6 @@ inline constexpr int kSmallestTextSize = 9;
 // `font`, a pixel smaller at a time (down to kSmallestTextSize), until `text`
 // fits `width` pixels. A font at kSmallestTextSize or less, or one that
 // already fits, comes back as it is.
-QFont fittingFont(QFont font, const QString& text, int width);
+QFont shrunkToFit(QFont font, const QString& text, int width);
 
 }  // namespace qx

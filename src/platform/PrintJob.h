@@ -40,12 +40,12 @@ public:
     // otherwise what to tell the user, the cut-off file removed.
     std::optional<QString> finish(QPainter& painter);
 
-    static QString notStartedText();
     // Why begin() failed: what stands at the PDF file's path when that was
-    // refused, else notStartedText().
+    // refused, else that the printer could not start the job.
     QString notStartedReason() const;
 
 private:
+    static QString notStartedText();
     void noteFailure(int errorNumber);
     QString pdfFile() const;
 

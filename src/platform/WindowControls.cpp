@@ -151,7 +151,7 @@ void fitCaption(QWidget* control, const QString& text, int room)
     }
     QFont font = control->font();
     font.setPixelSize(laidOutSize(control));
-    const int own = fittingFont(font, caption, room >= 0 ? room : captionRoom(control)).pixelSize();
+    const int own = shrunkToFit(font, caption, room >= 0 ? room : captionRoom(control)).pixelSize();
     control->setProperty(kOwnSizeProperty, own);
     // The group reads at the smallest own size of its fitted captions.
     const QList<QWidget*> group = sizeGroupOf(control);

@@ -4,9 +4,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Fonts.h"
 #include "IntegerConversion.h"
@@ -28,14 +30,34 @@ double advanceOf(const QString& text, const QFont& font, QPaintDevice& device)
     return QFontMetricsF(font, &device).horizontalAdvance(text);
 }
 
-// The print font at 9 points, condensed just enough for text to fit within
-// width.
-QFont fittingFont(const QString& text, double width, QPaintDevice& device)
+// How far a line's ink reaches: its advance without the blanks at its end
+// (a row of a list without Echo Width ends in that column's blanks).
+double inkWidth(const QString& line, const QFont& font, QPaintDevice& device)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace()) {
+        --end;
+    }
+    return advanceOf(line.left(end), font, device);
+}
+
+// The print font at 9 points, condensed just enough for the ink of the
+// widest of lines to fit within width: all of them print in it, so columns
+// stay aligned.
+QFont condensedToFit(const QStringList& lines, double width, QPaintDevice& device)
 {
     QFont font = printFont();
     font.setStretch(QFont::Unstretched);
-    const double full = advanceOf(text, font, device);
-    if (full <= width || full <= 0.0) {
+    double full = 0.0;
+    qsizetype widest = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double ink = inkWidth(lines[i], font, device);
+        if (ink > full) {
+            full = ink;
+            widest = i;
+        }
+    }
+    if (full <= width) {
         return font;
     }
     // A fixed-pitch font narrows in proportion to its stretch; hinting may
@@ -43,7 +65,7 @@ QFont fittingFont(const QString& text, double width, QPaintDevice& device)
     // fits.
     int stretch = std::max(kNarrowestStretch, qx::toInt32(std::floor(100.0 * width / full)));
     font.setStretch(stretch);
-    while (stretch > kNarrowestStretch && advanceOf(text, font, device) > width) {
+    while (stretch > kNarrowestStretch && inkWidth(lines[widest], font, device) > width) {
         font.setStretch(--stretch);
     }
     return font;
@@ -107,15 +129,6 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
     }
 
     const double width = printer.width();
-    // The table's font: the narrower of what its column-name line and its
-    // rows need (every row has the same number of characters).
-    QFont tableFont = fittingFont(printNamesLine(header.echoWidth), width, printer);
-    if (table.rowCount() > 0) {
-        const QFont rowFont = fittingFont(printRowLine(table, 0), width, printer);
-        if (rowFont.stretch() < tableFont.stretch()) {
-            tableFont = rowFont;
-        }
-    }
 
     qx::PrintJob job(printer);
     QPainter painter;
@@ -127,8 +140,18 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
         if (page > first && !job.newPage()) {
             break;  // the job has failed: finish says why
         }
-        for (const PrintLine& line : pageLines(figures, table, header, page)) {
-            painter.setFont(line.table ? tableFont : fittingFont(line.text, width, printer));
+        const std::vector<PrintLine> lines = pageLines(figures, table, header, page);
+        // The column names and the page's rows: one font, condensed only as
+        // far as the widest of them needs.
+        QStringList tableLines;
+        for (const PrintLine& line : lines) {
+            if (line.table) {
+                tableLines << line.text;
+            }
+        }
+        const QFont tableFont = condensedToFit(tableLines, width, printer);
+        for (const PrintLine& line : lines) {
+            painter.setFont(line.table ? tableFont : condensedToFit({line.text}, width, printer));
             painter.drawText(QPointF(0.0, double(line.line) * figures.textHeight), line.text);
         }
         ++outcome.pagesPrinted;

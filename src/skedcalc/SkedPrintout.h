@@ -3,9 +3,11 @@
 // font at 9 points, every line at x = 0 with its baseline k x TH from the
 // top of the printable area, in the printer's default colour.
 //
-// A line wider than the printable width is not wrapped or cut: it prints at
-// the largest size up to 9 points at which it fits. The column-name line and
-// the rows share one size, so the columns stay aligned.
+// A line whose ink (its text without the blanks at its end) is wider than
+// the printable width is not wrapped or cut: it is condensed, its letters
+// narrower at their full height, just enough to fit. The column-name line
+// and the page's rows share one font, condensed as far as the widest ink
+// among them needs, so the columns stay aligned.
 
 #include <QFont>
 #include <QPageLayout>

@@ -271,6 +271,80 @@ private slots:
         QVERIFY(QRect(centre - QPoint(3, 3), QSize(7, 7)).contains(clear));
     }
 
+    // The narrow-beam mark near the map's left or right side goes on at the
+    // other side, as the beam circle does: every one of its 45 pixels shows,
+    // the part past one side at the other (column x + 360 or x - 360), and
+    // nothing else changes. Source: the mark's rings by squared distance
+    // from the centre (3 x 3 square up to 2, dark ring 4 and 5, light ring
+    // 8 to 13, corners 18 left alone), laid out by hand on the wrapped
+    // columns. Columns 3 and 356 touch a side without crossing it; 179 and
+    // 180 are where the copy changes side; 360 is the Moon at 0 h.
+    void narrowMarkCrossesTheSides_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("moon");
+        const struct {
+            const char* name;
+            int column;
+            bool moon;
+        } cases[] = {
+            {"source at column 1: two columns at the right side", 1, false},
+            {"source at column 358: two columns at the left side", 358, false},
+            {"source at column 0", 0, false},
+            {"source at column 359", 359, false},
+            {"source at column 3: touches the left side", 3, false},
+            {"source at column 356: touches the right side", 356, false},
+            {"source at column 179", 179, false},
+            {"source at column 180", 180, false},
+            {"Moon at column 1", 1, true},
+            {"Moon at column 358", 358, true},
+            {"Moon at 0 h: column 360, one past the right side", 360, true},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.column << c.moon;
+        }
+    }
+    void narrowMarkCrossesTheSides()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, moon);
+        constexpr int kRow = 100;
+        const QRgb ground = qRgb(40, 40, 40);
+        const ns::Beam beam = ns::beamFromText(QStringLiteral("1.5"));
+        QImage map;
+        QRgb centreColour = kRed;
+        if (moon) {
+            // Column 360 - x is x degrees of right ascension before 24 h.
+            const ns::SkyObjects sky = skyWithMoonAt((360.0 - column + 0.5) / 15.0, 90.0 - kRow - 0.5);
+            QCOMPARE(ns::moonPixel(sky.moonRaRadians, sky.moonDecDegrees).x, column);
+            QCOMPARE(ns::moonPixel(sky.moonRaRadians, sky.moonDecDegrees).y, kRow);
+            map = ns::drawRadioSkyMap(kMapSize, nullptr, sky, beam);
+            centreColour = kWhite;
+        } else {
+            map = QImage(kMapSize, QImage::Format_RGB32);
+            map.fill(ground);
+            ns::drawBeamCircle(map, ns::MapPixel{column, kRow}, beam, QColor(255, 0, 0));
+        }
+        int shown = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int distance = dx * dx + dy * dy;
+                if (distance > 13) {
+                    continue;
+                }
+                const int x = ((column + dx) % 360 + 360) % 360;
+                const QRgb expected = distance <= 2 ? centreColour : distance <= 5 ? kBlack : kWhite;
+                QVERIFY2(map.pixel(x, kRow + dy) == expected,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(kRow + dy)));
+                ++shown;
+            }
+        }
+        QCOMPARE(shown, 45);
+        if (!moon) {
+            QCOMPARE(map.width() * map.height() - countOf(map, ground, map.rect()), 45);
+        }
+    }
+
     // Taurus A at (278, 68): the copy lies left of the map.
     void taurusMarker()
     {

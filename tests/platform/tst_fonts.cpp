@@ -16,8 +16,8 @@ private slots:
     void fontNamed_data();
     void fontNamed();
     void systemFontIsTheFace();
-    void fittingFont_data();
-    void fittingFont();
+    void shrunkToFit_data();
+    void shrunkToFit();
     void textWidthIsTheAdvanceRoundedUp_data();
     void textWidthIsTheAdvanceRoundedUp();
 };
@@ -73,7 +73,7 @@ void FontsTest::systemFontIsTheFace()
 }
 
 // Widths from the font's own advance, so the cases hold for any family.
-void FontsTest::fittingFont_data()
+void FontsTest::shrunkToFit_data()
 {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("widthAt");   // the room: the text's width at this size ...
@@ -87,7 +87,7 @@ void FontsTest::fittingFont_data()
     QTest::newRow("below 9 stays as it is") << 6 << 3 << 0 << 6;
 }
 
-void FontsTest::fittingFont()
+void FontsTest::shrunkToFit()
 {
     QFETCH(int, pixels);
     QFETCH(int, widthAt);
@@ -103,7 +103,7 @@ void FontsTest::fittingFont()
         }
         QVERIFY(expected < pixels);
     }
-    const QFont fitted = qx::fittingFont(font, text, room);
+    const QFont fitted = qx::shrunkToFit(font, text, room);
     QCOMPARE(fitted.pixelSize(), expected);
     QCOMPARE(fitted.family(), font.family());
 }

@@ -70,17 +70,22 @@ QString pdfText(const QString& path, int page)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-std::unique_ptr<QPrinter> pdfPrinter(const QString& path, QPageSize::PageSizeId size)
+// The page the printouts here go on: 36-point margins all round.
+QPageLayout pdfPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    return QPageLayout(QPageSize(size), orientation, QMarginsF(36, 36, 36, 36));
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path, QPageSize::PageSizeId size,
+                                     QPageLayout::Orientation orientation = QPageLayout::Portrait)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36)));
+    printer->setPageLayout(pdfPage(size, orientation));
     return printer;
 }
 
-// The rightmost column of the page picture (72 dpi, one pixel a point)
-// holding ink; -1 for a blank page.
 // The rows of area that hold ink, first to last; 0 when none.
 int inkHeight(const QImage& page, const QRect& area)
 {
@@ -98,10 +103,13 @@ int inkHeight(const QImage& page, const QRect& area)
     return top < 0 ? 0 : bottom - top + 1;
 }
 
-int rightmostInk(const QImage& page)
+// The rightmost column of the page picture holding ink in the rows from
+// top to bottom (all rows: the whole page); -1 where there is none.
+int rightmostInk(const QImage& page, int top = 0, int bottom = -1)
 {
+    bottom = bottom < 0 ? page.height() - 1 : std::min(bottom, page.height() - 1);
     for (int x = page.width() - 1; x >= 0; --x) {
-        for (int y = 0; y < page.height(); ++y) {
+        for (int y = std::max(0, top); y <= bottom; ++y) {
             if (qGray(page.pixel(x, y)) < 128) {
                 return x;
             }
@@ -125,6 +133,8 @@ private slots:
     void pageLinesOfAPage();
     void printToPdf_data();
     void printToPdf();
+    void widestInkSetsTheCondensing_data();
+    void widestInkSetsTheCondensing();
     void pageRange();
     void stoppedPrintKeepsItsPages_data();
     void stoppedPrintKeepsItsPages();
@@ -348,9 +358,7 @@ void SkedPrintTest::printToPdf()
     QVERIFY(info.read);
     QCOMPARE(info.pages, figures->pageCount);
     std::set<int> printedRanges;
-    const QRectF printable = QPageLayout(QPageSize(QPageSize::PageSizeId(pageSize)), QPageLayout::Portrait,
-                                         QMarginsF(36, 36, 36, 36))
-                                 .paintRect(QPageLayout::Point);
+    const QRectF printable = pdfPage(QPageSize::PageSizeId(pageSize)).paintRect(QPageLayout::Point);
     for (int page = 1; page <= info.pages; ++page) {
         const QString text = pdfText(path, page);
         QVERIFY(text.contains(QStringLiteral("Quorvane X 1.0.0")));
@@ -389,6 +397,107 @@ void SkedPrintTest::printToPdf()
     if (rows > 0) {
         QCOMPARE(*printedRanges.begin(), 0);
         QCOMPARE(*printedRanges.rbegin(), rows - 1);
+    }
+}
+
+// The table is condensed only as far as the ink of the page's widest line
+// needs, never further: the blanks that close a row without Echo Width
+// print nothing. The widest row's ink ends within the printable width and,
+// where the line at 9 points is wider, reaches within a few percent of it;
+// where it fits, nothing is condensed and the ink ends where 9 points put it.
+// Source: the widest line's characters by hand. Without Echo Width the
+// columns 21, 6, 5, 5, 6, 5, 5, 5, 5, 5, 7, 8 and 7 wide put the Doppler at
+// 90 and "+999999 Hz" ends the ink at 100 (the column names end at 98);
+// with it, the column names and "9999.00 Hz" from 102 both end at 112.
+// Page widths less the 36-point margins: A4 523 points, A5 348, A4
+// landscape 770; a fixed-pitch character at 9 points is some 5.4 wide.
+void SkedPrintTest::widestInkSetsTheCondensing_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("echoWidth");
+    QTest::addColumn<int>("inkCharacters");
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId pageSize;
+        bool landscape;
+        bool echoWidth;
+        int inkCharacters;
+    } cases[] = {
+        {"A4 without Echo Width: condensed for 100 characters", QPageSize::A4, false, false, 100},
+        {"A4 with Echo Width: condensed for 112 characters", QPageSize::A4, false, true, 112},
+        {"A5 without Echo Width: condensed for 100 characters", QPageSize::A5, false, false, 100},
+        {"A5 with Echo Width: condensed for 112 characters", QPageSize::A5, false, true, 112},
+        {"A4 landscape without Echo Width: not condensed", QPageSize::A4, true, false, 100},
+        {"A4 landscape with Echo Width: not condensed", QPageSize::A4, true, true, 112},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.pageSize) << c.landscape << c.echoWidth << c.inkCharacters;
+    }
+}
+
+void SkedPrintTest::widestInkSetsTheCondensing()
+{
+    QFETCH(int, pageSize);
+    QFETCH(bool, landscape);
+    QFETCH(bool, echoWidth);
+    QFETCH(int, inkCharacters);
+    constexpr int kPixelsPerPoint = 2;
+    constexpr double kNearEdgeShare = 0.02; // of the printable width, condensed
+    constexpr double kGlyphSide = 1.0;      // points: the last letter's ink short of its advance
+    constexpr double kPixel = 1.0 / kPixelsPerPoint;
+
+    // The widest row first, three ordinary rows after it.
+    SkedResultModel table;
+    table.startRun(skedcalc::columnsFor(echoWidth), 144, exampleHeader(echoWidth));
+    table.store().push_back(qxtest::widestSkedRow(false));
+    SkedResultModel ordinary;
+    fill(ordinary, 3, echoWidth);
+    for (const SkedRow& row : ordinary.store()) {
+        table.store().push_back(row);
+    }
+    table.publish();
+    QCOMPARE(skedcalc::printRowLine(table, 0).trimmed().size(), inkCharacters);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("widest.pdf"));
+    const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QRectF printable = pdfPage(QPageSize::PageSizeId(pageSize), orientation).paintRect(QPageLayout::Point);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize), orientation);
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, table.rowCount());
+    QVERIFY(figures.has_value());
+    const double pointsPerDevice = 72.0 / printer->resolution();
+    // The widest line at 9 points, unstretched: so many characters of the
+    // fixed-pitch font.
+    const double natural =
+        inkCharacters * QFontMetricsF(skedcalc::printFont(9.0), printer.get()).horizontalAdvance(QLatin1Char('0'))
+        * pointsPerDevice;
+    QCOMPARE(int(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)).end),
+             int(skedcalc::PrintEnd::Printed));
+    printer.reset();
+
+    // The rightmost ink of the table's lines (the column names on line 4 to
+    // the last row on line 9), in points from the page's left side.
+    const QImage page = qxtest::renderPdfPage(path, 1, 72 * kPixelsPerPoint);
+    QVERIFY(!page.isNull());
+    const double lineHeight = figures->textHeight * pointsPerDevice;
+    const int top = qFloor((printable.top() + 3.0 * lineHeight) * kPixelsPerPoint);
+    const int bottom =
+        qCeil((printable.top() + (skedcalc::kPrintFirstRowLine + 3 + 0.2) * lineHeight) * kPixelsPerPoint);
+    const int rightmost = rightmostInk(page, top, bottom);
+    QVERIFY(rightmost >= 0);
+    const double inkEnd = (rightmost + 1) * kPixel;
+    const double printableRight = printable.right();
+    const double printableWidth = printable.width();
+    const QString seen = QStringLiteral("ink ends at %1 pt; printable to %2 pt, the line at 9 points to %3 pt")
+                             .arg(inkEnd)
+                             .arg(printableRight)
+                             .arg(printable.left() + natural);
+    QVERIFY2(inkEnd <= printableRight + kPixel, qPrintable(seen));
+    if (natural > printableWidth) {
+        QVERIFY2(inkEnd >= printableRight - kNearEdgeShare * printableWidth, qPrintable(seen));
+    } else {
+        QVERIFY2(inkEnd >= printable.left() + natural - kGlyphSide, qPrintable(seen));
     }
 }
 
