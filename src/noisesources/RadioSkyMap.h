@@ -44,7 +44,8 @@ QImage drawRadioSkyMap(QSize size, const QImage* background, const SkyObjects& s
 // colour, plus its copy 360 pixels to the right (x < 180) or to the left
 // (x >= 180), so a circle crossing one side of the map shows on the other.
 // A beam under kNarrowestBeamCircle pixels across would be a dot nobody
-// sees: it is drawn as the narrow-beam mark instead (drawNarrowBeamMark).
+// sees: it is drawn as the narrow-beam mark instead (drawNarrowBeamMark),
+// and so is its copy, so a mark crossing a side shows on the other.
 void drawBeamCircle(QImage& map, MapPixel centre, Beam beam, const QColor& colour);
 
 // The narrowest beam drawn as a circle, in pixels.
