@@ -25,20 +25,15 @@ namespace {
 // past the page's edge, as the printout leaves a line wider than the page.
 constexpr int kNarrowestStretch = 50;
 
-double advanceOf(const QString& text, const QFont& font, QPaintDevice& device)
-{
-    return QFontMetricsF(font, &device).horizontalAdvance(text);
-}
-
 // How far a line's ink reaches: its advance without the blanks at its end
 // (a row of a list without Echo Width ends in that column's blanks).
-double inkWidth(const QString& line, const QFont& font, QPaintDevice& device)
+double inkWidth(const QString& line, const QFontMetricsF& metrics)
 {
     qsizetype end = line.size();
     while (end > 0 && line.at(end - 1).isSpace()) {
         --end;
     }
-    return advanceOf(line.left(end), font, device);
+    return metrics.horizontalAdvance(line.left(end));
 }
 
 // The print font at 9 points, condensed just enough for the ink of the
@@ -48,10 +43,11 @@ QFont condensedToFit(const QStringList& lines, double width, QPaintDevice& devic
 {
     QFont font = printFont();
     font.setStretch(QFont::Unstretched);
+    const QFontMetricsF unstretched(font, &device);
     double full = 0.0;
     qsizetype widest = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double ink = inkWidth(lines[i], font, device);
+        const double ink = inkWidth(lines[i], unstretched);
         if (ink > full) {
             full = ink;
             widest = i;
@@ -65,7 +61,7 @@ QFont condensedToFit(const QStringList& lines, double width, QPaintDevice& devic
     // fits.
     int stretch = std::max(kNarrowestStretch, qx::toInt32(std::floor(100.0 * width / full)));
     font.setStretch(stretch);
-    while (stretch > kNarrowestStretch && inkWidth(lines[widest], font, device) > width) {
+    while (stretch > kNarrowestStretch && inkWidth(lines[widest], QFontMetricsF(font, &device)) > width) {
         font.setStretch(--stretch);
     }
     return font;
