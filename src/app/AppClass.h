@@ -48,9 +48,9 @@ public:
     void getcallfile();
     void StartIPCSockets();
 
-    // File > Quit and closing the menu-bar window: long work stops (as Esc
-    // stops it) and ends; then the windows close, the settings are written,
-    // the event loop ends.
+    // File > Quit (its key too while long work holds the menus) and closing
+    // the menu-bar window: long work stops (as Esc stops it) and ends; then
+    // the windows close, the settings are written, the event loop ends.
     void quit();
 
     // Qt shows no automatic busy cursor; the switch is kept for start-up's steps.

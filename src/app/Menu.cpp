@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "EventLoopHelpers.h"
 #include "Guard.h"
 
 #include <QApplication>
@@ -157,6 +158,8 @@ void Menu::buildMenu(int titleRow, int endRow)
         switch (row.kind) {
         case MenuTable::ItemKind::Quit:
             action->setMenuRole(QAction::QuitRole);
+            // Its key also quits while long work holds the other shortcuts.
+            qx::setQuitItem(action);
             break;
         case MenuTable::ItemKind::Prefs:
             action->setMenuRole(QAction::PreferencesRole);
@@ -330,8 +333,7 @@ bool Menu::eventFilter(QObject* watched, QEvent* event)
     // fires: that is the moment to bring the items up to date.
     // The override travels up from the focus object; one update per key press.
     if (event->type() == QEvent::ShortcutOverride && watched == QGuiApplication::focusObject()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        const QKeySequence pressed = qx::pressedKeys(*static_cast<QKeyEvent*>(event));
         for (QAction* action : std::as_const(m_items)) {
             if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
                 updateMenuItems();

@@ -16,6 +16,9 @@
 // application's; the first handler that answers true ends it. Handlers run
 // inside the exception guard.
 //
+// While long work holds the input (qx::CancelKeyWatcher), no shortcut fires
+// but the quit item's: its key chooses Quit, which stops the work and quits.
+//
 // A window registers its handlers on itself (or on one of its controls):
 //   Menu::setEnableMenuItemsHandler(this, [this] { Menu::instance().itemNamed("FilePrint").setEnabled(true); });
 //   Menu::addCommandHandler(this, "FilePrint", [this] { print(); return true; });

@@ -1,5 +1,6 @@
 #include "EventLoopHelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@ int activeWatchers = 0;
 int longWorkDepth = 0;
 bool stopAsked = false;
 std::function<void()> afterLongWork;
+QPointer<QAction> quitItem;
 
 bool isCancelKey(const QKeyEvent* key)
 {
@@ -23,6 +25,11 @@ bool isCancelKey(const QKeyEvent* key)
         return true;
     }
     return key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier);
+}
+
+bool isQuitKey(const QKeyEvent& key)
+{
+    return !quitItem.isNull() && quitItem->shortcuts().contains(pressedKeys(key));
 }
 
 bool isUserInput(QEvent::Type type)
@@ -90,6 +97,16 @@ bool longWorkStopAsked()
     return stopAsked;
 }
 
+void setQuitItem(QAction* quit)
+{
+    quitItem = quit;
+}
+
+QKeySequence pressedKeys(const QKeyEvent& key)
+{
+    return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+}
+
 void yieldToFramework()
 {
     // With a watcher alive user input must reach its filter; the filter lets
@@ -133,9 +150,21 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
     }
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        if (isCancelKey(static_cast<QKeyEvent*>(event))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isCancelKey(key)) {
             cancelled_ = true;
             event->accept();
+            return true;
+        }
+        // The quit key chooses Quit, which stops the work as the cancel key
+        // does and quits after it. The key comes as an override and then as
+        // a press, and may be pressed again: Quit is chosen until it has
+        // asked the work to stop, and no more.
+        if (isQuitKey(*key)) {
+            event->accept();
+            if (!stopAsked) {
+                quitItem->trigger();
+            }
             return true;
         }
     }

@@ -2,11 +2,15 @@
 // Long loops that run inside a handler: yielding to the event loop once per
 // step, and the cancel key (Esc, or Ctrl+.) checked at every step.
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+
+class QAction;
+class QKeyEvent;
 
 namespace qx {
 
@@ -34,9 +38,21 @@ void stopLongWorkThen(std::function<void()> then);
 // True while long work stopped by stopLongWorkThen ends (until `then` runs).
 bool longWorkStopAsked();
 
+// The quit command's menu item (File > Quit), or nullptr. Its key is the one
+// shortcut a CancelKeyWatcher lets act: pressed while long work runs it
+// chooses the item, whose quit stops the work through stopLongWorkThen and
+// quits once the work has ended. The key is read from the item at each
+// press, so there is no second copy of it.
+void setQuitItem(QAction* quit);
+
+// The keys of a key event as a shortcut reads them (the keypad's modifier
+// aside).
+QKeySequence pressedKeys(const QKeyEvent& key);
+
 // RAII: while alive, an application-wide event filter watches for the cancel
-// key and holds all other user input back from the windows: keys, clicks,
-// and the menus' shortcuts and mnemonics however they are sent. A modal
+// key and the quit item's key (see setQuitItem) and holds all other user
+// input back from the windows: keys, clicks, and the menus' other shortcuts
+// and mnemonics however they are sent. A modal
 // dialog that opens while the watcher lives (a message box shown by a
 // timer, say) gets its input as usual. Typical use:
 //     qx::CancelKeyWatcher cancel;
@@ -50,7 +66,7 @@ public:
     CancelKeyWatcher& operator=(const CancelKeyWatcher&) = delete;
 
     // True once Esc or Ctrl+. has been pressed since construction, or once
-    // stopLongWorkThen asked the long work to stop.
+    // stopLongWorkThen asked the long work to stop (the quit key among others).
     bool cancelled() const;
 
     // True while at least one watcher is alive.

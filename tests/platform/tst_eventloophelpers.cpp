@@ -25,7 +25,10 @@ private slots:
     void keysReachWindowsAgainAfterTheWatcher();
     void shortcutsAreHeldWhileWatching();
     void stopLongWorkThenWaitsForTheOutermostScope();
+    void quitKeyChoosesQuitDuringLongWork_data();
+    void quitKeyChoosesQuitDuringLongWork();
     void messageBoxOpenedDuringTheLoopTakesItsInput();
+    void quitKeyInAMessageBoxOpenedDuringTheLoopIsTheBoxs();
 
 private:
     QLineEdit* field_ = nullptr;
@@ -193,6 +196,80 @@ void EventLoopHelpersTest::stopLongWorkThenWaitsForTheOutermostScope()
     QVERIFY(!next.cancelled());
 }
 
+void EventLoopHelpersTest::quitKeyChoosesQuitDuringLongWork_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("quits");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+        bool quits;
+    } cases[] = {
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, 1, true},
+        {"Ctrl+Q twice", Qt::Key_Q, Qt::ControlModifier, 2, true},
+        {"Ctrl+Shift+Q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, 1, false},
+        {"Alt+Q", Qt::Key_Q, Qt::AltModifier, 1, false},
+        {"Q alone", Qt::Key_Q, Qt::NoModifier, 1, false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, 1, false},
+        {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, 1, false},
+        {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, 1, false},
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, 1, false},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.key) << c.modifiers << c.presses << c.quits;
+    }
+}
+
+// The quit item's key is the one shortcut long work does not hold: it
+// chooses Quit once however often it is pressed, Quit stops the work as the
+// cancel key does and goes on after it. Any other shortcut stays held, and
+// no key reaches the window.
+void EventLoopHelpersTest::quitKeyChoosesQuitDuringLongWork()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, presses);
+    QFETCH(bool, quits);
+    int chosen = 0;
+    int quitEnded = 0;
+    QAction quit(QStringLiteral("Quit"), field_);
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    field_->addAction(&quit);
+    connect(&quit, &QAction::triggered, this, [&] {
+        ++chosen;
+        qx::stopLongWorkThen([&quitEnded] { ++quitEnded; });
+    });
+    int otherChosen = 0;
+    for (const char* keys : {"Ctrl+C", "Ctrl+L", "Ctrl+N", "Ctrl+P"}) {
+        auto* other = new QAction(QString::fromLatin1(keys), field_);
+        other->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        field_->addAction(other);
+        connect(other, &QAction::triggered, this, [&otherChosen] { ++otherChosen; });
+    }
+    qx::setQuitItem(&quit);
+    bool cancelled = false;
+    {
+        const qx::LongWorkScope work;
+        const qx::CancelKeyWatcher watcher;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(field_, Qt::Key(key), modifiers);
+        }
+        cancelled = watcher.cancelled();
+        QCOMPARE(quitEnded, 0);  // not before the work's end
+    }
+    qx::setQuitItem(nullptr);
+    QCOMPARE(chosen, quits ? 1 : 0);
+    QCOMPARE(cancelled, quits);
+    QCOMPARE(quitEnded, quits ? 1 : 0);
+    QCOMPARE(otherChosen, 0);
+    QCOMPARE(field_->text(), QString());
+    QVERIFY(!qx::longWorkStopAsked());
+}
+
 // A timer's message box that opens while a watched loop runs must still be
 // answerable, or the loop would never go on.
 void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
@@ -236,6 +313,49 @@ void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
     // The loop's own window is still held back once the box is gone.
     QTest::keyClicks(field_, "abc");
     QCOMPARE(field_->text(), QString());
+}
+
+// A message box opened while long work runs takes its keys as it would
+// without the work: the quit key there chooses nothing (the menus belong to
+// the windows behind it), and the work goes on once the box is answered.
+void EventLoopHelpersTest::quitKeyInAMessageBoxOpenedDuringTheLoopIsTheBoxs()
+{
+    constexpr int kGiveUpMs = 3000;
+    int chosen = 0;
+    QAction quit(QStringLiteral("Quit"), field_);
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    field_->addAction(&quit);
+    connect(&quit, &QAction::triggered, this, [&] {
+        ++chosen;
+        qx::stopLongWorkThen({});
+    });
+    qx::setQuitItem(&quit);
+    const qx::LongWorkScope work;
+    const qx::CancelKeyWatcher watcher;
+    QTimer clicker;
+    connect(&clicker, &QTimer::timeout, this, [&clicker] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        clicker.stop();
+        QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+    });
+    clicker.start(10);
+    QTimer::singleShot(kGiveUpMs, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    qx::showMessageBox("Tracking output failed");
+    QCOMPARE(chosen, 0);
+    QVERIFY(!watcher.cancelled());
+    // Once the box is answered the key stops the work again.
+    QTest::keyClick(field_, Qt::Key_Q, Qt::ControlModifier);
+    qx::setQuitItem(nullptr);
+    QCOMPARE(chosen, 1);
+    QVERIFY(watcher.cancelled());
 }
 
 int main(int argc, char** argv)

@@ -22,6 +22,7 @@
 #include "SkedMakerWin.h"
 #include "SkedPrintout.h"
 #include "SkedResultModel.h"
+#include "SkedRun.h"
 #include "SkedText.h"
 #include "SkedWindowFixture.h"
 #include "TestEnvironment.h"
@@ -31,7 +32,7 @@ using skedtest::openWindow;
 
 namespace {
 
-enum class Work { Copy, Export, Print };
+enum class Work { Copy, Export, Print, Run };
 // What comes while the work runs: the cancel key, the window's close, a quit.
 enum class Interruption { Esc, Close, Quit };
 
@@ -44,6 +45,11 @@ constexpr int kMostRows = 128000;
 
 // The sentence a stop made by a quit adds to its message.
 const QString kQuitNote = QStringLiteral(" Quorvane X now quits.");
+// What a stopped export or copy leaves as it was, and a band that only
+// the quit writes to the preference file.
+const QByteArray kOldExport = QByteArrayLiteral("old sked\n");
+const QString kClipboardBefore = QStringLiteral("before");
+constexpr int kBandAtQuit = 1296;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -112,15 +118,67 @@ class SkedLongWorkTest : public QObject {
             fixture_.dialogs().queuePrintAnswer(pdfPath());
             w->PrintResults();
             break;
+        case Work::Run:
+            QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+            break;
         }
+    }
+
+    // What a stopped work leaves as it was: an old file where the export
+    // writes, and the clipboard; and a setting that reaches the preference
+    // file at quit.
+    void keepBeforeWork()
+    {
+        QFile old(exportPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(kOldExport);
+        QGuiApplication::clipboard()->setText(kClipboardBefore);
+        G::gBand = kBandAtQuit;
+    }
+
+    // The message of a stopped export or print; a quit that stopped it adds its note.
+    QStringList stopMessages(Work what, bool byQuit) const
+    {
+        const QString note = byQuit ? kQuitNote : QString();
+        switch (what) {
+        case Work::Export:
+            return {skedcalc::exportStoppedText(exportPath()) + note};
+        case Work::Print:
+            return {skedcalc::printStoppedText(1) + note};
+        case Work::Copy:
+        case Work::Run:
+            break;
+        }
+        return {};
+    }
+
+    // The window closed, its is-open flag cleared, and then deleted.
+    static void verifyClosed(const QPointer<SkedMakerWin>& window)
+    {
+        QVERIFY(SkedMakerWin::openInstance() == nullptr);
+        QVERIFY(!G::gSkedMakerWinOpen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+    }
+
+    // The quit wrote the settings: the file read afresh holds the band.
+    static void verifySettingsWritten()
+    {
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), kBandAtQuit);
     }
 
 private slots:
     void initTestCase()
     {
         skedtest::SkedWindowFixture::initTestCase();
-        // Quorvane X Preferences... as the application offers it.
+        // Quit and Quorvane X Preferences... as the application offers them.
         Menu& menu = Menu::instance();
+        menu.addApplicationCommandHandler(QStringLiteral("FileQuit"), [] {
+            App().quit();
+            return true;
+        });
         menu.addApplicationCommandHandler(QStringLiteral("EditQuorvaneXPreferences"), [this] {
             ++preferencesOpened_;
             return true;
@@ -216,13 +274,7 @@ private slots:
         QVERIFY(w != nullptr);
         QPointer<SkedMakerWin> window(w);
         fillTable(w, rows);
-        {
-            QFile old(exportPath());
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old sked\n");
-        }
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        G::gBand = 1296;  // reaches the preference file at quit
+        keepBeforeWork();
         bool duringWork = false;
         if (by == Interruption::Esc) {
             duringWork = true;
@@ -254,37 +306,138 @@ private slots:
             case Work::Print:
                 QVERIFY(printed.pages >= 2);  // every page
                 break;
+            case Work::Run:
+                break;  // not among this table's works
             }
             QVERIFY(fixture_.dialogs().messages().isEmpty());
         } else {
-            QCOMPARE(fileBytes(exportPath()), QByteArray("old sked\n"));
-            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            QCOMPARE(fileBytes(exportPath()), kOldExport);
+            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
             if (what == Work::Print) {
                 QCOMPARE(printed.pages, 1);
             }
-            const QString note = by == Interruption::Quit ? kQuitNote : QString();
-            const QStringList said = what == Work::Export  ? QStringList{skedcalc::exportStoppedText(exportPath()) + note}
-                                     : what == Work::Print ? QStringList{skedcalc::printStoppedText(1) + note}
-                                                           : QStringList();
-            QCOMPARE(fixture_.dialogs().messages(), said);
+            QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, by == Interruption::Quit));
         }
         if (by == Interruption::Esc) {
             QVERIFY(w->isVisible());
             QVERIFY(!w->isCalculating());
             QVERIFY(!busyShown(w));
         } else {
-            QVERIFY(SkedMakerWin::openInstance() == nullptr);
-            QVERIFY(!G::gSkedMakerWinOpen);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY(window.isNull());
+            verifyClosed(window);
         }
         if (by == Interruption::Quit) {
-            PrefsModule::resetForTesting();
-            PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-            QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), 1296);
+            verifySettingsWritten();
         }
         QCOMPARE(QDir(fixture_.path()).entryList({QStringLiteral("all.txt*")}, QDir::Files | QDir::Hidden),
                  QStringList{"all.txt"});
+    }
+
+    // Ctrl+Q pressed on the window while long work runs is not held with the
+    // other shortcuts: it stops the work as Esc does (the rows made so far
+    // kept, the old file and the clipboard as they were, the page printed
+    // kept), the message of an export or a print says the program now quits,
+    // and then the program quits: the window closed, the settings written,
+    // the event loop ended. Pressed twice it quits once.
+    void quitKeyStopsLongWorkAndQuits_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<int>("presses");
+        const struct {
+            const char* name;
+            Work work;
+            int presses;
+        } cases[] = {
+            {"a sked run", Work::Run, 1},
+            {"Export All", Work::Export, 1},
+            {"Copy", Work::Copy, 1},
+            {"Print", Work::Print, 1},
+            {"a sked run, pressed twice", Work::Run, 2},
+            {"Print, pressed twice", Work::Print, 2},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.work) << c.presses;
+        }
+    }
+    void quitKeyStopsLongWorkAndQuits()
+    {
+        // Should the key be dropped, Esc ends the work here and the event
+        // loop ends with a failure code, so that the test fails quickly.
+        constexpr int kGiveUpMs = 5000;
+        constexpr int kGaveUp = 3;
+        QFETCH(int, work);
+        QFETCH(int, presses);
+        const Work what = Work(work);
+        AppClass app;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QPointer<SkedMakerWin> window(w);
+        if (what == Work::Run) {
+            skedtest::enterExample(w);
+            skedtest::setDates(w, QDate(2000, 1, 1), QDate(2001, 1, 1));
+            w->OneMinuteButton()->setChecked(true);
+        } else {
+            fillTable(w, what == Work::Print ? kPrintRows : kTextRows);
+        }
+        keepBeforeWork();
+
+        bool duringWork = false;
+        int rowsAtKey = -1;
+        std::int64_t stepsAtKey = -1;
+        const auto pressQuit = [&] {
+            duringWork = w->isCalculating();
+            rowsAtKey = w->ResultList()->rowCount();
+            stepsAtKey = skedcalc::SkedRun::stepsMade();
+            for (int i = 0; i < presses; ++i) {
+                QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+            }
+        };
+        if (what == Work::Run) {
+            skedtest::atFirstRows(w, pressQuit);
+        }
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, w, [w] {
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::exit(kGaveUp);
+        });
+        giveUp.start(kGiveUpMs);
+        bool workEnded = false;
+        int rowsAtEnd = -1;
+        QTimer::singleShot(0, this, [&] {
+            if (what != Work::Run) {
+                QTimer::singleShot(0, w, pressQuit);  // at the work's first yield
+            }
+            doWork(w, what);
+            workEnded = true;
+            if (!window.isNull()) {  // closed by the quit, not yet deleted
+                rowsAtEnd = w->ResultList()->rowCount();
+            }
+        });
+        const int exitCode = QCoreApplication::exec();
+        giveUp.stop();
+        QVERIFY(workEnded);
+        QVERIFY(duringWork);
+        QCOMPARE(exitCode, 0);
+
+        switch (what) {
+        case Work::Run:
+            QVERIFY(rowsAtKey > 0);
+            QCOMPARE(skedcalc::SkedRun::stepsMade(), stepsAtKey);  // no step after the key
+            QCOMPARE(rowsAtEnd, rowsAtKey);
+            break;
+        case Work::Export:
+            QCOMPARE(fileBytes(exportPath()), kOldExport);
+            break;
+        case Work::Copy:
+            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
+            break;
+        case Work::Print:
+            QCOMPARE(qxtest::readPdfInfo(pdfPath()).pages, 1);
+            break;
+        }
+        QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, true));
+        verifyClosed(window);
+        verifySettingsWritten();
     }
 
     // While a sked run or a print lasts, the menus' shortcuts are held as
