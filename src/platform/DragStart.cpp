@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
+#include <QTimerEvent>
 
 #include "Guard.h"
 
@@ -33,16 +34,42 @@ bool PressDragRule::release()
     return click;
 }
 
+void PressDragRule::doubleClick(QPoint at)
+{
+    doubleClickOpen_ = true;
+    doubleClickPoint_ = at;
+}
+
+void PressDragRule::doubleClickTimeOver()
+{
+    doubleClickOpen_ = false;
+}
+
+bool PressDragRule::continuesDoubleClick(QPoint at)
+{
+    const bool continues = doubleClickOpen_ && (at - doubleClickPoint_).manhattanLength() < distance_;
+    doubleClickOpen_ = false;
+    return continues;
+}
+
 DragSource::DragSource(QWidget* widget, Handlers handlers)
     : QObject(widget), handlers_(std::move(handlers)), rule_(QApplication::startDragDistance())
 {
 }
 
-DragSource* DragSource::install(QWidget* widget, Handlers handlers)
+void DragSource::install(QWidget* widget, Handlers handlers)
 {
-    auto* source = new DragSource(widget, std::move(handlers));
-    widget->installEventFilter(source);
-    return source;
+    widget->installEventFilter(new DragSource(widget, std::move(handlers)));
+}
+
+void DragSource::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == doubleClickTime_.timerId()) {
+        doubleClickTime_.stop();
+        rule_.doubleClickTimeOver();
+        return;
+    }
+    QObject::timerEvent(event);
 }
 
 bool DragSource::eventFilter(QObject* watched, QEvent* event)
@@ -51,6 +78,11 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         rule_.release();  // a press never seen released is over
+        if (mouse->button() == Qt::LeftButton && handlers_.tripleClickSelects
+            && rule_.continuesDoubleClick(mouse->position().toPoint())) {
+            doubleClickTime_.stop();
+            break;  // the widget's triple click
+        }
         Press use = Press::NotDrag;
         if (mouse->button() == Qt::LeftButton && handlers_.takes) {
             qx::guarded([this, mouse, &use] { use = handlers_.takes(*mouse); });
@@ -65,6 +97,15 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
         }
         mouse->accept();
         return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // The double-click's press is the widget's (it selects a word).
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && handlers_.tripleClickSelects) {
+            rule_.doubleClick(mouse->position().toPoint());
+            doubleClickTime_.start(QApplication::doubleClickInterval(), this);
+        }
+        break;
     }
     case QEvent::MouseMove: {
         if (!rule_.pressed()) {
@@ -144,6 +185,7 @@ void dragSelectedText(QPlainTextEdit* area)
     handlers.click = [area](QPoint, const QMouseEvent& release) {
         area->setTextCursor(area->cursorForPosition(release.position().toPoint()));
     };
+    handlers.tripleClickSelects = true;
     DragSource::install(area->viewport(), std::move(handlers));
 }
 

@@ -5,7 +5,10 @@
 // That press starts one drag at most, and nothing starts a drag once the
 // button is up: not a timer's made-up move, not a control's own text drag.
 // A taken press released before the pointer went that far is a click.
+// A source may leave to the widget the press that continues a double-click
+// (a triple click), which then selects as the widget's own triple click does.
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QPoint>
 
@@ -34,11 +37,22 @@ public:
     bool pressed() const { return state_ != State::Idle; }
     QPoint pressPoint() const { return pressPoint_; }
 
+    // A double-click at that point. Until the double-click time is over
+    // (doubleClickTimeOver), the next left press nearer to it than the drag
+    // distance (Manhattan length) continues it: a text area's triple click.
+    void doubleClick(QPoint at);
+    void doubleClickTimeOver();
+    // Asked at a left press there, before press(): true when the press
+    // continues the double-click. Whatever the answer, the double-click is over.
+    bool continuesDoubleClick(QPoint at);
+
 private:
     enum class State { Idle, Pressed, Dragged };
     int distance_;
     State state_ = State::Idle;
     QPoint pressPoint_;
+    bool doubleClickOpen_ = false;
+    QPoint doubleClickPoint_;
 };
 
 // Gives a widget's left presses to a drag source. Installed as the widget's
@@ -60,13 +74,18 @@ public:
         std::function<void(QPoint pressPoint)> drag;
         // A DragOnly press released before a drag began (may be empty).
         std::function<void(QPoint pressPoint, const QMouseEvent& release)> click;
+        // True: a left press that continues a double-click (within the
+        // double-click time and the drag distance) is the widget's alone,
+        // whatever `takes` would answer, so that a triple click selects.
+        bool tripleClickSelects = false;
     };
 
     // Watches the widget's mouse events; the widget owns the source.
-    static DragSource* install(QWidget* widget, Handlers handlers);
+    static void install(QWidget* widget, Handlers handlers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     DragSource(QWidget* widget, Handlers handlers);
@@ -74,11 +93,14 @@ private:
     Handlers handlers_;
     PressDragRule rule_;
     bool widgetHasPress_ = false;  // the widget saw the open press
+    // Runs the double-click time as the text area's own triple-click timer
+    // does: it is over when its timer event has been delivered.
+    QBasicTimer doubleClickTime_;
 };
 
 // A text area's selection dragged out as plain text: a press on the selected
 // text drags it, a click there places the insertion point as a click does,
-// and every other press selects as the text area does.
+// and every other press (a triple click's too) selects as the text area does.
 void dragSelectedText(QPlainTextEdit* area);
 
 }  // namespace qx

@@ -48,10 +48,6 @@ void PictureCanvas::mousePressEvent(QMouseEvent* event)
     // The press is claimed, so that its release comes here too.
     event->accept();
     pressed_ = event->button() == Qt::LeftButton;
-    if (pressed_) {
-        const QPoint at = event->position().toPoint();
-        qx::guarded([this, at] { emit mousePressed(at); });
-    }
 }
 
 void PictureCanvas::mouseReleaseEvent(QMouseEvent* event)

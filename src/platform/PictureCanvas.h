@@ -3,8 +3,8 @@
 // background, then draws the picture with its top-left corner at 0, 0, at the
 // picture's own size or scaled to a size the window gives. Painting only
 // copies the kept picture. It never takes the keyboard focus, and reports the
-// mouse entering and leaving, a left press, and the release that ends a left
-// press made on it. Its own events run inside the guard.
+// mouse entering and leaving, and the release that ends a left press made on
+// it. Its own events run inside the guard.
 
 #include <QImage>
 #include <QPoint>
@@ -26,7 +26,6 @@ public:
 signals:
     void mouseEntered();
     void mouseLeft();
-    void mousePressed(QPoint at);
     void mouseReleased(QPoint at);
 
 protected:

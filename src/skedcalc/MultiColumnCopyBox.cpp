@@ -247,16 +247,16 @@ void MultiColumnCopyBox::startRowDrags()
     using Press = qx::DragSource::Press;
     qx::DragSource::Handlers handlers;
     // A press on a row that is not selected selects it as a click does (Ctrl
-    // and Shift as usual) and may drag it at once. A plain press on a selected
-    // row keeps the whole selection for the drag; released where it was, it
-    // is the click the list had waited for.
+    // and Shift as usual) and may drag it at once. A press on a selected row,
+    // whatever modifier is held, keeps the whole selection for the drag;
+    // released where it was, it is the click the list had waited for (a
+    // plain click selects that row alone, Ctrl clears it, Shift extends).
     handlers.takes = [this](const QMouseEvent& press) {
         const QModelIndex row = indexAt(press.position().toPoint());
         if (!row.isValid()) {
             return Press::NotDrag;
         }
-        const bool plain = !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-        return plain && selectionModel()->isSelected(row) ? Press::DragOnly : Press::DragAndWidget;
+        return selectionModel()->isSelected(row) ? Press::DragOnly : Press::DragAndWidget;
     };
     handlers.drag = [this](QPoint) {
         auto* drag = new QDrag(this);

@@ -1,8 +1,9 @@
 // The one drag-start rule: a drag begins on the first move past the drag
 // distance from the press, once per press, never after the press is over;
 // the drag source keeps a taken press's moves from the widget, and a text
-// area's selection drags out while its other presses still select. The real
-// drag and drop with X input is test_dragdrop's; here the drag is counted.
+// area's selection drags out while its other presses (a triple click's too)
+// still select. The real drag and drop with X input is test_dragdrop's; here
+// the drag is counted.
 #include <QtTest>
 
 #include <QMouseEvent>
@@ -28,6 +29,13 @@ void press(QWidget* w, QPoint at, Qt::KeyboardModifiers m = Qt::NoModifier)
 void moveHeld(QWidget* w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::LeftButton); }
 void release(QWidget* w, QPoint at) { send(w, QEvent::MouseButtonRelease, at, Qt::NoButton); }
 
+// A step's point, written "x,y".
+QPoint pointOf(const QString& text)
+{
+    const QStringList xy = text.split(QLatin1Char(','));
+    return {xy[0].toInt(), xy[1].toInt()};
+}
+
 // A widget that records which mouse events reached it.
 class Recorder : public QWidget {
 public:
@@ -38,6 +46,37 @@ protected:
     void mousePressEvent(QMouseEvent*) override { seen << QStringLiteral("press"); }
     void mouseMoveEvent(QMouseEvent*) override { seen << QStringLiteral("move"); }
     void mouseReleaseEvent(QMouseEvent*) override { seen << QStringLiteral("release"); }
+};
+
+// Notes which steps' mouse events reach a widget: the step's name once, the
+// first time one of its events gets there.
+class StepRecorder : public QObject {
+public:
+    QString step;
+    QString had;
+    void stepOver() { noted_ = false; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (!noted_) {
+                had += step;
+                noted_ = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool noted_ = false;
 };
 
 }  // namespace
@@ -88,8 +127,7 @@ private slots:
                 ends += rule.release() ? QLatin1Char('c') : QLatin1Char('d');
                 continue;
             }
-            const QStringList xy = parts[++i].split(QLatin1Char(','));
-            const QPoint at(xy[0].toInt(), xy[1].toInt());
+            const QPoint at = pointOf(parts[++i]);
             if (step == QLatin1String("p")) {
                 rule.press(at);
             } else if (rule.move(at)) {
@@ -99,6 +137,56 @@ private slots:
         QCOMPARE(started, drags);
         QCOMPARE(ends, releases);
         QVERIFY(!rule.pressed());
+    }
+
+    // Steps: "d x,y" a double-click, "t" its time over, "p x,y" a press
+    // (what it answered: y it continues the double-click, n it does not).
+    // The drag distance is 10; a text area counts a press as its triple
+    // click when it is nearer than that (Manhattan) to the double-click.
+    void doubleClickRule_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("answers");
+        struct Case {
+            const char* name;
+            const char* steps;
+            const char* answers;
+        };
+        const Case cases[] = {
+            {"a press where the double-click was", "d 50,50 p 50,50", "y"},
+            {"a press nearer than the drag distance", "d 50,50 p 55,54", "y"},
+            {"a press at the drag distance is one of its own", "d 50,50 p 55,55", "n"},
+            {"a press after the double-click time", "d 50,50 t p 50,50", "n"},
+            {"no double-click before", "p 50,50", "n"},
+            {"a double-click is continued once", "d 50,50 p 50,50 p 50,50", "yn"},
+            {"a press elsewhere ends the double-click", "d 50,50 p 90,50 p 50,50", "nn"},
+            {"each double-click its own", "d 0,0 p 0,0 d 200,0 p 201,0", "yy"},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.steps) << QString::fromLatin1(c.answers);
+        }
+    }
+    void doubleClickRule()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, answers);
+        qx::PressDragRule rule(10);
+        QString answered;
+        const QStringList parts = steps.split(QLatin1Char(' '));
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString& step = parts[i];
+            if (step == QLatin1String("t")) {
+                rule.doubleClickTimeOver();
+                continue;
+            }
+            const QPoint at = pointOf(parts[++i]);
+            if (step == QLatin1String("d")) {
+                rule.doubleClick(at);
+            } else {
+                answered += rule.continuesDoubleClick(at) ? QLatin1Char('y') : QLatin1Char('n');
+            }
+        }
+        QCOMPARE(answered, answers);
     }
 
     // A taken press: its moves never reach the widget, one drag from the
@@ -204,6 +292,90 @@ private slots:
         release(view, onWord);
         QVERIFY(area.textCursor().hasSelection());
         QVERIFY(area.textCursor().selectedText().startsWith(QStringLiteral("QN6F")));
+    }
+
+    // Presses on a word of a text area, made as the window system delivers a
+    // person's clicks: the selection after each step, and the steps whose
+    // events reached the text area itself. Steps: "c" a click, "d" a
+    // double-click (press, release, the double-click's press, release), "p" a
+    // press, "m" a move of 3 pixels with the button held (within the drag
+    // distance), "r" the release, "w" a wait past the double-click time. A
+    // press that continues a double-click is the text area's, which selects
+    // the line as its triple click; any later press on the selection is the
+    // drag's again, kept from the text area with its moves.
+    void textAreaPresses_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("selections");  // after each step, "|" between steps
+        QTest::addColumn<QString>("areaHad");     // the steps the text area saw, in order
+        // The first line with its end (a text cursor's paragraph separator).
+        const QString line = QStringLiteral("QN6F  QB6NJF  QN6BM") + QChar(QChar::ParagraphSeparator);
+        struct Case {
+            const char* name;
+            const char* steps;
+            QString selections;
+            const char* areaHad;
+        };
+        const Case cases[] = {
+            {"a click places the insertion point", "c", QString(), "c"},
+            {"a double-click selects the word", "d", QStringLiteral("QB6NJF"), "d"},
+            {"a triple click selects the line", "d p r", QStringLiteral("QB6NJF|%1|%1").arg(line), "dpr"},
+            {"a triple click held and moved a little keeps the line", "d p m r",
+             QStringLiteral("QB6NJF|%1|%1|%1").arg(line), "dpmr"},
+            {"a press after the double-click time is the drag's", "d w p m r",
+             QStringLiteral("QB6NJF|QB6NJF|QB6NJF|QB6NJF|"), "d"},
+            {"the press after a triple click is the drag's", "d p r p m r",
+             QStringLiteral("QB6NJF|%1|%1|%1|%1|").arg(line), "dpr"},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.steps) << c.selections << QString::fromLatin1(c.areaHad);
+        }
+    }
+    void textAreaPresses()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, selections);
+        QFETCH(QString, areaHad);
+        QPlainTextEdit area;
+        area.setReadOnly(true);
+        area.resize(300, 120);
+        area.setPlainText(QStringLiteral("QN6F  QB6NJF  QN6BM\nQN6AXL  QS6HMN"));
+        // Installed first, the recorder sees what the drag source lets through.
+        StepRecorder recorder;
+        area.viewport()->installEventFilter(&recorder);
+        qx::dragSelectedText(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QWidget* view = area.viewport();
+        QTextCursor at(area.document());
+        at.setPosition(8);  // inside QB6NJF
+        const QPoint onWord = area.cursorRect(at).center();
+
+        QStringList seen;
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            recorder.step = step;
+            if (step == QLatin1String("c")) {
+                press(view, onWord);
+                release(view, onWord);
+            } else if (step == QLatin1String("d")) {
+                press(view, onWord);
+                release(view, onWord);
+                send(view, QEvent::MouseButtonDblClick, onWord, Qt::LeftButton);
+                release(view, onWord);
+            } else if (step == QLatin1String("p")) {
+                press(view, onWord);
+            } else if (step == QLatin1String("m")) {
+                moveHeld(view, onWord + QPoint(3, 0));
+            } else if (step == QLatin1String("r")) {
+                release(view, onWord);
+            } else if (step == QLatin1String("w")) {
+                QTest::qWait(QApplication::doubleClickInterval() + 100);
+            }
+            recorder.stepOver();
+            seen << area.textCursor().selectedText();
+        }
+        QCOMPARE(seen.join(QLatin1Char('|')), selections);
+        QCOMPARE(recorder.had, areaHad);
     }
 };
 

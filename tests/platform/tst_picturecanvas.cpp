@@ -1,6 +1,6 @@
 // The picture canvas the windows share: the kept picture at the top-left
 // corner, at its own size or scaled to the size given, the rest erased; the
-// mouse reported as enter, leave, a left press and the release of that press.
+// mouse reported as enter, leave and the release that ends a left press.
 #include <QtTest>
 
 #include <QPainter>
@@ -120,7 +120,6 @@ void PictureCanvasTest::reportsTheMouse()
     canvas.resize(100, 50);
     QSignalSpy entered(&canvas, &PictureCanvas::mouseEntered);
     QSignalSpy left(&canvas, &PictureCanvas::mouseLeft);
-    QSignalSpy pressed(&canvas, &PictureCanvas::mousePressed);
     QSignalSpy released(&canvas, &PictureCanvas::mouseReleased);
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -130,18 +129,15 @@ void PictureCanvasTest::reportsTheMouse()
     QCOMPARE(entered.count(), 1);
     QCOMPARE(left.count(), 1);
 
-    // A left click: the press and its release, each with its point.
+    // A left click: its release, with the release's point.
     QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(12, 34));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(56, 7));
-    QCOMPARE(pressed.count(), 1);
-    QCOMPARE(pressed.at(0).at(0).toPoint(), QPoint(12, 34));
     QCOMPARE(released.count(), 1);
     QCOMPARE(released.at(0).at(0).toPoint(), QPoint(56, 7));
 
     // A right click is no click; a release without its press is none either.
     QTest::mouseClick(&canvas, Qt::RightButton, {}, QPoint(3, 3));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(pressed.count(), 1);
     QCOMPARE(released.count(), 1);
 }
 

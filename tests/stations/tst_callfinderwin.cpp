@@ -1,8 +1,9 @@
 // The Call Finder window driven as a user drives it: typing, Check, Clear,
-// Return and Esc, opening and closing.
+// Return and Esc, clicks and Ctrl+C in its boxes, opening and closing.
 #include <QtTest>
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "StationArrays.h"
 #include "ClippedTexts.h"
 #include "CallFinderWin.h"
+#include "ControlLookup.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "LocatorCore.h"
@@ -433,6 +435,58 @@ private slots:
         closeFinder();
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfindertop"), -1, false), 77);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Callfinderwidth"), -1, false), 250);
+    }
+
+    // A call in the Stations or Moon now box double-clicked (its word
+    // selected) or triple-clicked (the press that continues the double-click
+    // selects the whole line), then Ctrl+C: the clipboard holds what was
+    // selected. The boxes' calls are those of moonCheckFromReturn.
+    void clicksThenCopy_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("triple");
+        QTest::addColumn<QString>("copied");
+        struct Case {
+            const char* name;
+            const char* box;
+            bool triple;
+            const char* copied;
+        };
+        const Case cases[] = {
+            {"Stations, double-click: the call", "ResultField", false, "QA1DN"},
+            {"Stations, triple click: the block", "ResultField", true, "QA1UP  QA1DN  QX1AB  QX1AB  "},
+            {"Moon now, double-click: the call", "HasMoon", false, "QX1AB"},
+            {"Moon now, triple click: the block", "HasMoon", true, "QA1UP  QX1AB  QX1AB  "},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.box) << c.triple << QString::fromLatin1(c.copied);
+        }
+    }
+    void clicksThenCopy()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, triple);
+        QFETCH(QString, copied);
+        CallFinderWin& w = openFinder();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        type(w, QStringLiteral("A1"));
+        QTest::keyClick(w.PartialField(), Qt::Key_Return);
+        QGuiApplication::clipboard()->clear();
+        auto* area = qx::controlNamed<QPlainTextEdit>(&w, qPrintable(box));
+        QVERIFY(area != nullptr);
+        // The second call of the box: characters 7 to 11.
+        QTextCursor at(area->document());
+        at.setPosition(9);
+        const QPoint onCall = area->cursorRect(at).center();
+        QWidget* view = area->viewport();
+        QTest::mouseClick(view, Qt::LeftButton, {}, onCall);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, onCall);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, onCall);
+        if (triple) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, onCall);
+        }
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // At its opening size, with a search shown, every text reads whole.
