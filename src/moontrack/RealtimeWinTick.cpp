@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kPhasePictureSize = 44;
 
+using qx::showElidedText;
 using qx::showText;
 
 QString twoDecimalsText(double value)
@@ -67,13 +68,13 @@ void RealtimeWin::tick()
     const std::int32_t band = gBand;
 
     // Station labels and the DX details.
-    showText(DxState(), gDXState);
-    showText(DXname(), gDXfirstname);
-    showText(DXStatinfotext(), gDXinfo);
+    showElidedText(DxState(), gDXState);
+    showElidedText(DXname(), gDXfirstname);
+    showElidedText(DXStatinfotext(), gDXinfo);
     showText(Bandtext(), qx::numberToText(band) + QStringLiteral("MHz Doppler"));
-    showText(HomeLocator(), gHomeLocator);
-    showText(DXLocator(), gDxLocator);
-    showText(DXCallsign(), gDXCallsign);
+    showElidedText(HomeLocator(), gHomeLocator);
+    showElidedText(DXLocator(), gDxLocator);
+    showElidedText(DXCallsign(), gDXCallsign);
     showDXDetails();
 
     // The whole-second UTC instant the tick works on.

@@ -352,7 +352,7 @@ void RSourceWin::tick()
     const ns::Beam beam = ns::beamFromText(beamtext()->text());
     const QDateTime utc = qx::UtcClock::now();
 
-    qx::showText(HomeLocator(), G::gHomeLocator);
+    qx::showElidedText(HomeLocator(), G::gHomeLocator);
     const QString time = ns::timeText(utc);
     UTCresult()->setText(time);
 

@@ -4,8 +4,9 @@
 //   "System", "Helvetica", "Geneva"  Liberation Sans (metric twin of Helvetica)
 //   "Monaco"                         the fixed-pitch system font
 // Any other name falls back to "System". Every window's texts are drawn in
-// the one face: the desktop's default sans (DejaVu Sans here) runs so much
-// wider that 70 captions would not fit their places at the layout's sizes.
+// the one face, whatever the desktop's own sans-serif font is: that font
+// differs from desktop to desktop, and a wide one (as many are) leaves
+// captions too wide for their places at the layout's sizes.
 
 #include <QFont>
 #include <QString>

@@ -19,6 +19,7 @@
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LabelText.h"
 #include "LocatorUtil.h"
 #include "Menu.h"
 #include "PrefsModule.h"
@@ -87,7 +88,7 @@ void Preferences::Event_Open()
     showNumber(DXLongitude(), textOf(G::gDXLongitude));
     setLocatorText(DXLocator(), G::gDxLocator);
     DXCallsign()->setText(G::gDXCallsign);
-    Info()->setText(G::gDXinfo);
+    qx::setElidedText(Info(), G::gDXinfo);
 
     QListWidget* list = CallList();
     const QSignalBlocker quiet(list);
@@ -202,7 +203,7 @@ void Preferences::loadDxStation(int index)
     showNumber(DXLatitude(), textOf(entry.latitudeDeg));
     showNumber(DXLongitude(), textOf(entry.longitudeDeg));
     setLocatorText(DXLocator(), LocatorUtil::WWLocator(numberIn(DXLatitude()), numberIn(DXLongitude())));
-    Info()->setText(entry.info);
+    qx::setElidedText(Info(), entry.info);
 }
 
 void Preferences::CallList_Change()
@@ -289,7 +290,7 @@ void Preferences::OK_Action()
     G::gDXLatitude = numberIn(DXLatitude());
     G::gDXLongitude = numberIn(DXLongitude());
     G::gDXCallsign = DXCallsign()->text().toUpper();
-    G::gDXinfo = Info()->text();
+    G::gDXinfo = qx::wholeText(Info());
     if (forgetDxDetails_) {
         PreferencesLogic::clearDxDetails();
     }

@@ -33,6 +33,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "IntegerConversion.h"
+#include "LabelText.h"
 #include "MultiColumnCopyBox.h"
 #include "RegularFile.h"
 #include "Resources.h"
@@ -181,8 +182,8 @@ void SkedMakerWin::MoonDataCalculate()
     G::gBLongitude = in.bLongitude;
     G::gAlocator = HomeLocator()->text();
     G::gBlocator = DXLocator()->text();
-    G::gAinfo = HomeInfo()->text();
-    G::gBInfo = DXInfo()->text();
+    G::gAinfo = qx::wholeText(HomeInfo());
+    G::gBInfo = qx::wholeText(DXInfo());
     G::gACallsign = HomeCallsign()->text();
     G::gBCallsign = DxCallsign()->text();
     // The panels gave these: the next activation need not refill them.

@@ -22,6 +22,7 @@
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "IntegerConversion.h"
+#include "LabelText.h"
 #include "LocatorUtil.h"
 #include "ObjectPosition.h"
 #include "Sound.h"
@@ -153,7 +154,7 @@ void SkedMakerWin::refillStation(Station station)
     positionChanged(station);  // also when neither text changed
     p.callsign->setText(*p.gCallsign);
     *p.gInfo = G::gStationInfo.value(G::FindCallsign(p.callsign->text()));
-    p.info->setText(*p.gInfo);
+    qx::setElidedText(p.info, *p.gInfo);
     noteStationTaken(station);
     settleFields();
 }
@@ -176,7 +177,7 @@ void SkedMakerWin::showStationEntry(Station station, std::int32_t index)
     p.longitude->setText(qx::numberToText(*p.gLongitude));
     positionChanged(station);  // also when neither text changed
     *p.gInfo = G::gStationInfo.value(index);
-    p.info->setText(*p.gInfo);
+    qx::setElidedText(p.info, *p.gInfo);
 }
 
 void SkedMakerWin::callListChanged(Station station)
@@ -340,8 +341,8 @@ void SkedMakerWin::HomeBevelBtn_Action()
     positionChanged(Station::B);
     G::gAinfo = G::gStationInfo.value(index);
     G::gBInfo = G::gAinfo;
-    HomeInfo()->setText(G::gAinfo);
-    DXInfo()->setText(G::gBInfo);
+    qx::setElidedText(HomeInfo(), G::gAinfo);
+    qx::setElidedText(DXInfo(), G::gBInfo);
     G::gAlocator = HomeLocator()->text();
     G::gBlocator = DXLocator()->text();
     noteStationTaken(Station::A);

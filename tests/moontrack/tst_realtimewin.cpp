@@ -41,6 +41,7 @@
 #include "Resources.h"
 #include "SmallRealtimeWin.h"
 #include "Sound.h"
+#include "StationListParser.h"
 #include "TestEnvironment.h"
 #include "TextColour.h"
 #include "TrackerClient.h"
@@ -294,6 +295,65 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         readoutfit::verifyWholeWindow(w, kWidestReadouts);
+    }
+
+    // The station's texts, however long, read whole or cut at their end in
+    // their labels' places and fonts. Shown texts worked by hand: the
+    // fixed-pitch face's letters are 0.6 em, 7.2 px at 12 px, and "…" is one
+    // of them, so 49 px hold six (43.2 px; seven need 50.4), 85 px eleven.
+    void stationTexts_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // empty: any start that fits
+        const int bound = int(qx::stations::kMaxFieldBytes);
+        const struct {
+            const char* name;
+            const char* label;
+            QString text;
+            QString shown;
+        } cases[] = {
+            {"state that fits", "DxState", QStringLiteral("Kent"), QStringLiteral("Kent")},
+            {"state of six letters fills the place", "DxState", QStringLiteral("Sikkim"), QStringLiteral("Sikkim")},
+            {"state one letter too long", "DxState", QStringLiteral("Karnataka"), QStringLiteral("Karna…")},
+            {"state of three words", "DxState", QStringLiteral("Queen Maud Land"), QStringLiteral("Queen…")},
+            {"state of two-byte letters to the bound", "DxState", qxtest::longText(QStringLiteral("Ålesund "), bound),
+             QStringLiteral("Ålesu…")},
+            {"state of letters with combining marks", "DxState",
+             qxtest::longText(QStringLiteral("A\u030Alesund "), bound), QStringLiteral("A\u030Alesu…")},
+            {"first name to the bound", "DXname", qxtest::longText(QStringLiteral("Maximilian "), bound),
+             QStringLiteral("Maximilian…")},
+            {"information to the bound", "DXStatinfotext",
+             qxtest::longText(QStringLiteral("4 x 17 el yagis, élévation 1 kW, "), bound), QString()},
+            {"call sign to the bound", "DXCallsign", qxtest::longText(QStringLiteral("QX9WWW/"), bound), QString()},
+            {"home locator to the bound", "HomeLocator", qxtest::longText(QStringLiteral("MM99WW"), bound), QString()},
+            {"DX locator to the bound", "DXLocator", qxtest::longText(QStringLiteral("MM99WW"), bound), QString()},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.label) << c.text << c.shown;
+        }
+    }
+    void stationTexts()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const std::map<QString, QString*> globals = {
+            {QStringLiteral("DxState"), &G::gDXState},       {QStringLiteral("DXname"), &G::gDXfirstname},
+            {QStringLiteral("DXStatinfotext"), &G::gDXinfo}, {QStringLiteral("DXCallsign"), &G::gDXCallsign},
+            {QStringLiteral("HomeLocator"), &G::gHomeLocator}, {QStringLiteral("DXLocator"), &G::gDxLocator},
+        };
+        *globals.at(label) = text;
+        RealtimeWin* w = open();
+        tickAt(w, kNoon);
+        auto* shownBy = w->findChild<QLabel*>(label);
+        QVERIFY(shownBy != nullptr);
+        if (!shown.isEmpty()) {
+            QCOMPARE(shownBy->text(), shown);
+        }
+        QVERIFY2(qxtest::cutText(shownBy, text).isEmpty(), qPrintable(qxtest::cutText(shownBy, text)));
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void openedWindow()

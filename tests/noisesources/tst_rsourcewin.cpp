@@ -195,6 +195,21 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
+    // A home locator far longer than six letters (as a hand-edited
+    // preference file may hold) reads its start and "…" in the locator
+    // label, never cut at both ends.
+    void longHomeLocator()
+    {
+        const QString locator = qxtest::longText(QStringLiteral("MM99WW"), 255);
+        G::gHomeLocator = locator;
+        RSourceWin* w = openWindow();
+        w->CalcTimer_Action();
+        QVERIFY2(qxtest::cutText(w->HomeLocator(), locator).isEmpty(),
+                 qPrintable(qxtest::cutText(w->HomeLocator(), locator)));
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
     // The labels in the group box show the group box's own shade behind
     // their text, as the group box shows between them.
     void groupBoxLabelsShowItsShade_data()

@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include "ClippedTexts.h"
 #include "Guard.h"
+#include "StationListParser.h"
 #include "TestEnvironment.h"
 
 using namespace prefstest;
@@ -40,6 +42,8 @@ private slots:
     void refusedOkChangesNothing_data();
     void refusedOkChangesNothing();
     void okEmptiesSkedResultsOnlyWhileSkedMakerIsOpen();
+    void longInformation_data();
+    void longInformation();
 };
 
 // ---- position and locator ------------------------------------------------------
@@ -400,6 +404,43 @@ void PreferencesStationsTest::okEmptiesSkedResultsOnlyWhileSkedMakerIsOpen()
     openDialog();
     press(Qt::Key_Return);  // even with nothing changed
     QCOMPARE(emptied, 1);
+}
+
+// An information text as long as a list's field holds reads its start and
+// "…" in its label, whether it comes at Open, from the list or by Find, and
+// OK keeps the whole text.
+void PreferencesStationsTest::longInformation_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char* path : {"at Open", "chosen in the list", "found"}) {
+        QTest::newRow(path) << QString::fromLatin1(path);
+    }
+}
+
+void PreferencesStationsTest::longInformation()
+{
+    QFETCH(QString, path);
+    const QString info =
+        qxtest::longText(QStringLiteral("8×17 él, 1 kW; Ørsted — "), int(qx::stations::kMaxFieldBytes));
+    G::gDXCallsign = QStringLiteral("QZ9ZZ");  // not in the list: OK takes the text Info holds
+    G::gDXinfo = info;
+    G::gStationInfo[2] = info;  // QM7XY
+    Preferences* dialog = openDialog();
+    if (path == QLatin1String("chosen in the list")) {
+        QListWidget* list = dialog->CallList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    } else if (path == QLatin1String("found")) {
+        dialog->DXCallsign()->selectAll();
+        type(QStringLiteral("QM7XY"));
+        clickOn(dialog->PushButton1());
+    }
+    QVERIFY2(qxtest::cutText(dialog->Info(), info).isEmpty(), qPrintable(qxtest::cutText(dialog->Info(), info)));
+    const QStringList clipped = qxtest::clippedTexts(dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    G::gDXinfo.clear();
+    clickOn(dialog->OK());
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gDXinfo, info);
 }
 
 int main(int argc, char* argv[])

@@ -21,10 +21,12 @@
 #include <memory>
 
 #include "AppHooks.h"
+#include "ClippedTexts.h"
 #include "Folders.h"
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LabelText.h"
 #include "LocatorUtil.h"
 #include "Menu.h"
 #include "MultiColumnCopyBox.h"
@@ -35,6 +37,7 @@
 #include "SkedMakerLayout.h"
 #include "Sound.h"
 #include "StationListFile.h"
+#include "StationListParser.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
 
@@ -249,12 +252,69 @@ private slots:
         const Side s = side(w, QStringLiteral("B"));
         clickRow(s.list, cut);
         QCOMPARE(s.call->text(), cut);
-        QCOMPARE(s.info->text(), cut);
+        QCOMPARE(qx::wholeText(s.info), cut);
+        QVERIFY2(qxtest::cutText(s.info, cut).isEmpty(), qPrintable(qxtest::cutText(s.info, cut)));
         for (QListWidget* list : {w->HomeCallList(), w->DXCallList()}) {
             for (int row = 0; row < list->count(); ++row) {
                 QVERIFY(list->item(row)->text().size() <= cut.size());
             }
         }
+    }
+
+    // An information text as long as a list's field holds, in letters of
+    // one to three bytes, reaches either panel by every path: its label
+    // reads its start and "…", and a calculation takes the whole text.
+    void longInformation_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("path");
+        const struct {
+            const char* name;
+            const char* station;
+            const char* path;
+        } cases[] = {
+            {"A picked from its list", "A", "pick"}, {"B picked from its list", "B", "pick"},
+            {"A typed", "A", "type"},                {"B dropped", "B", "drop"},
+            {"A by Home", "A", "home"},              {"B by Home", "B", "home"},
+            {"A at opening", "A", "open"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.station) << QString::fromLatin1(c.path);
+        }
+    }
+    void longInformation()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, path);
+        const QString info = qxtest::longText(QStringLiteral("Ørsted 4×17 el ½ kW — "), int(qx::stations::kMaxFieldBytes));
+        const QString file = root_->filePath(QStringLiteral("VIZA3.TXT"));
+        writeFile(file, QByteArray(kStationList) + "QL5LONG,JO65ha,,Sjælland,Kai,," + info.toUtf8() + ",2026-01-07\n");
+        StationList::loadcall3(file);
+        G::gHomeCallsign = QStringLiteral("QL5LONG");
+        if (path == QLatin1String("open")) {
+            G::gACallsign = G::gHomeCallsign;  // as start-up leaves it
+        }
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        if (path == QLatin1String("pick")) {
+            clickRow(s.list, QStringLiteral("QL5LONG"));
+        } else if (path == QLatin1String("type")) {
+            enter(s.call, QStringLiteral("QL5LONG"));
+        } else if (path == QLatin1String("drop")) {
+            dropText(w, QStringLiteral("QL5LONG"));
+        } else if (path == QLatin1String("home")) {
+            QTest::mouseClick(w->HomeBevelBtn(), Qt::LeftButton);
+        }
+        QCOMPARE(*s.gInfo, info);
+        QVERIFY2(qxtest::cutText(s.info, info).isEmpty(), qPrintable(qxtest::cutText(s.info, info)));
+        const QStringList clipped = qxtest::clippedTexts(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        setDates(w, QDate(2000, 1, 1), QDate(2000, 1, 1));
+        w->halfHourButton()->setChecked(true);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(calculations_, 1);
+        QCOMPARE(*s.gInfo, info);
     }
 
     void latitudeKeyByKey_data()

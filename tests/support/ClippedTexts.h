@@ -3,10 +3,11 @@
 // label, button, check box, radio button, group title, list heading and cell
 // of the rows a list shows whose text, in its own font, is wider than the
 // room its control gives it; every such control that runs past its
-// container's edge; every text that runs into a neighbour's text, or under a
-// neighbour drawn above it, with less than a gap between them; every text
-// (also of a text field, menu, tab or list) in a font under kSmallestSize
-// pixels; and every group whose captions come in more than one size.
+// container's edge; every text that runs into a neighbour's text with less
+// than a gap between them, or under what a neighbour drawn above it paints;
+// every text (also of a text field, menu, tab or list) in a font under
+// kSmallestSize pixels; and every group whose captions come in more than
+// one size.
 //
 // A group is, mechanically:
 //   - the labels, check boxes and radio buttons that stand in one group box,
@@ -26,6 +27,12 @@
 //              qPrintable(qxtest::clippedTexts(window).join('\n')));
 //
 // Each entry names the control and says what does not fit.
+//
+// A label that shows a station's or a user's text (a state, a name, an
+// information line, a call sign) may get a text far wider than its place: a
+// window test fills each such label with a long text by the window's own
+// path and asks cutText whether the label reads it whole or cut at its end
+// ("Queen…"), never at both ends or through a letter.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,6 +44,7 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -48,6 +56,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTextBoundaryFinder>
 #include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
@@ -229,6 +238,28 @@ inline bool covers(const QWidget* widget)
         return widget->autoFillBackground();
     }
     return true;
+}
+
+// Whether `upper` paints any pixel of `area` (in its parent's
+// coordinates): a slider's place may reach over a text its groove and
+// handle leave free.
+inline bool paintsOver(QWidget* upper, const QRect& area)
+{
+    const QRect inUpper = area.intersected(upper->geometry()).translated(-upper->pos());
+    if (inUpper.isEmpty()) {
+        return false;
+    }
+    QImage image(upper->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    upper->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = inUpper.top(); y <= inUpper.bottom(); ++y) {
+        for (int x = inUpper.left(); x <= inUpper.right(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 inline void checkItemView(QAbstractItemView* view, QStringList& found)
@@ -468,13 +499,72 @@ inline QStringList clippedTexts(QWidget* window)
         for (QObject* object : a.widget->parentWidget()->children()) {
             auto* other = qobject_cast<QWidget*>(object);
             if (other == nullptr || other == a.widget || !other->isVisibleTo(window) || !drawnAbove(other, a.widget)
-                || !covers(other) || !a.textRect.intersects(other->geometry())) {
+                || !covers(other) || !paintsOver(other, a.textRect)) {
                 continue;
             }
             found << QStringLiteral("%1 \"%2\" runs under %3").arg(nameOf(a.widget), a.text, nameOf(other));
         }
     }
     return found;
+}
+
+// `pattern` repeated to `bytes` bytes of UTF-8 at most, ended at a
+// letter's edge: the longest text a field of that bound holds.
+inline QString longText(const QString& pattern, int bytes)
+{
+    QString text;
+    if (pattern.isEmpty()) {
+        return text;
+    }
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, pattern);
+    for (int start = 0;; start = letters.position()) {
+        if (letters.toNextBoundary() < 0) {
+            letters.toStart();
+            start = 0;
+            letters.toNextBoundary();
+        }
+        const QString letter = pattern.mid(start, letters.position() - start);
+        if ((text + letter).toUtf8().size() > bytes) {
+            return text;
+        }
+        text += letter;
+    }
+}
+
+// What keeps `label` from reading `whole` as it should: empty when it
+// shows `whole` whole within its room, or the start of `whole`, ended at a
+// letter's edge, followed by "…", within its room, and one letter more
+// would not fit; else what it shows instead.
+inline QString cutText(const QLabel* label, const QString& whole)
+{
+    using namespace clipped_detail;
+    const QChar ellipsis(0x2026);
+    const QString shown = label->text();
+    const int room = roomOf(label);
+    const QString what = QStringLiteral("%1 shows \"%2\" for \"%3\"").arg(nameOf(label), shown, whole);
+    if (advanceOf(label->font(), shown) > room) {
+        return QStringLiteral("%1: %2 px in %3 px").arg(what).arg(advanceOf(label->font(), shown)).arg(room);
+    }
+    if (shown == whole) {
+        return QString();
+    }
+    if (advanceOf(label->font(), whole) <= room) {
+        return what + QStringLiteral(": cut though it fits");
+    }
+    const QString start = shown.chopped(shown.isEmpty() ? 0 : 1);
+    if (!shown.endsWith(ellipsis) || !whole.startsWith(start)) {
+        return what + QStringLiteral(": not its start followed by \"…\"");
+    }
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, whole);
+    letters.setPosition(int(start.size()));
+    if (!letters.isAtBoundary()) {
+        return what + QStringLiteral(": cut through a letter");
+    }
+    const QString longer = whole.left(letters.toNextBoundary()) + ellipsis;
+    if (advanceOf(label->font(), longer) < room) {
+        return QStringLiteral("%1: \"%2\" would fit").arg(what, longer);
+    }
+    return QString();
 }
 
 }  // namespace qxtest
