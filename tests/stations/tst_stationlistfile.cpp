@@ -267,10 +267,12 @@ private slots:
     }
 
     // The line limit itself is read: 2,000,000 lines, the last a station.
+    // The lines before it are comments: each counts toward the limit as any
+    // line does, but the loader stores nothing for it.
     void listAtTheLineLimitLoads()
     {
         const long long limit = 2000000;  // the documented limit, not the constant under test
-        QByteArray file(int(limit - 1), '\n');
+        QByteArray file = QByteArray("//\n").repeated(int(limit - 1));
         file += "QLAST,JO01\n";
         writeFile(programFile(), file);
         qx::DialogTestDouble dialogs;
