@@ -62,18 +62,17 @@ QString fileInProgramFolder()
 }
 
 // A stored location that cannot stand for a station list: not an absolute
-// path, or naming something that is not a regular file or is too large.
-// A location naming nothing is usable: the user is asked for the folder.
+// path, or naming something that is not a regular file. A location naming
+// nothing is usable: the user is asked for the folder. A file that grew too
+// large is still the user's list: the loader says how large it may be, and
+// the location stays.
 bool isUnusableLocation(const QString& stored)
 {
     if (!QDir::isAbsolutePath(stored) || stored.contains(QChar(u'\0'))) {
         return true;
     }
     const QFileInfo info(stored);
-    if (!info.exists()) {
-        return false;
-    }
-    return !info.isFile() || info.size() > kMaxFileBytes;
+    return info.exists() && !info.isFile();
 }
 
 // The nine station arrays of a new list, filled line by line and put in

@@ -90,9 +90,14 @@ private slots:
         // the test's own.
         program_.start(QCoreApplication::applicationFilePath(),
                        qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
-        QVERIFY(program_.waitForStarted());
-        QVERIFY2(waitForStart(), qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
-                                                .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
+        QVERIFY(program_.waitForStarted(qxtest::XvfbSession::kStartMs));
+        const bool opened = waitForStart();
+        QVERIFY2(program_.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the program ended at its start (exit code %1); errors: %2")
+                                .arg(program_.exitCode())
+                                .arg(errorsWritten())));
+        QVERIFY2(opened, qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
+                                        .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
     }
 
     // A step that failed may leave the program holding the pointer: the
@@ -285,12 +290,16 @@ private:
         PrefsModule::resetForTesting();
     }
 
-    // Waits for the three windows; a message box the start may show is
-    // answered.
+    // Waits for the three windows, as long as a start on a loaded machine
+    // may take; a message box the start may show is answered. Ends at once
+    // when the program has ended.
     bool waitForStart()
     {
         return QTest::qWaitFor(
             [this] {
+                if (program_.state() != QProcess::Running) {
+                    return true;
+                }
                 for (Window window : x_.windowsTitled(QStringLiteral("Quorvane X"))) {
                     if (x_.isDialog(window)) {
                         x_.xdotool({"windowactivate", "--sync", QString::number(window), "key", "Return"});
@@ -300,7 +309,8 @@ private:
                 return !x_.windowsTitled(kCallFinder).empty() && !x_.windowsTitled(kSkedMaker).empty()
                        && !x_.windowsTitled(kMoonTrack).empty();
             },
-            3 * kEffectMs);
+            qxtest::XvfbSession::kStartMs)
+               && program_.state() == QProcess::Running;
     }
 
     // The content's top-left corner of the newest window with that title

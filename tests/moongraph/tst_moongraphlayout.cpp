@@ -15,7 +15,27 @@ using namespace moongraphtest;
 
 class MoonGraphLayoutTest : public QObject, protected Fixture {
     Q_OBJECT
+private:
+    // Every control's place in one window, as opened and once enlarged by
+    // 100 x 50: a row of the layout table only reads its own.
+    QHash<QByteArray, QRect> openingPlaces_;
+    QHash<QByteArray, QRect> enlargedPlaces_;
+
 private slots:
+    void initTestCase()
+    {
+        setUpFixture();
+        MoonGraph* w = openGraph();
+        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
+            openingPlaces_.insert(row.name, placeOf(w, row.name));
+        }
+        resizeContent(w, QSize(730, 350));
+        QCOMPARE(content(w)->size(), QSize(730, 350));
+        for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
+            enlargedPlaces_.insert(row.name, placeOf(w, row.name));
+        }
+        tearDownFixture();
+    }
     void init() { setUpFixture(); }
     void cleanup() { tearDownFixture(); }
 
@@ -33,13 +53,10 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QRect, place);
-        MoonGraph* w = openGraph();
-        QCOMPARE(placeOf(w, name.constData()), place);
-        resizeContent(w, QSize(730, 350));
-        QCOMPARE(content(w)->size(), QSize(730, 350));
+        QCOMPARE(openingPlaces_.value(name), place);
         for (const qx::ControlRow& row : MoonGraphLayout::kControls) {
             if (name == row.name) {
-                QCOMPARE(placeOf(w, row.name), qx::placeFor(row, QSize(630, 300), QSize(730, 350)));
+                QCOMPARE(enlargedPlaces_.value(name), qx::placeFor(row, QSize(630, 300), QSize(730, 350)));
             }
         }
     }

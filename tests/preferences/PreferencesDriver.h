@@ -145,7 +145,8 @@ protected:
     static void press(Qt::Key key);
     static void clickOn(QWidget* widget);
     static QString focusName();
-    // Runs `drive` once the dialog that a modal show builds is on screen.
+    // Runs `drive` once the dialog that a modal show builds is on screen,
+    // and cancels the dialog if `drive` left it open.
     void whenShown(std::function<void(Preferences*)> drive);
 
     std::unique_ptr<qx::DialogTestDouble> dialogs_;
@@ -212,6 +213,12 @@ inline void PreferencesDriver::whenShown(std::function<void(Preferences*)> drive
             poll->stop();
             poll->deleteLater();
             drive(dialog);
+            // A check that failed in `drive` returned before the dialog was
+            // ended: end it, so that the modal show returns and the failure
+            // is reported, instead of the test waiting for ever.
+            if (Preferences* left = Preferences::openInstance(); left != nullptr && left->isVisible()) {
+                left->Cancel_Action();
+            }
         }
     });
     poll->start(10);

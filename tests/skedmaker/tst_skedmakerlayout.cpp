@@ -17,12 +17,22 @@ using namespace skedtest;
 
 class SkedMakerLayoutTest : public QObject, protected Fixture {
     Q_OBJECT
+private:
+    // One window, opened at the layout size, for every row: a row only
+    // reads its control.
+    SkedMakerWin* window_ = nullptr;
+
 private slots:
-    void init()
+    void initTestCase()
     {
         setUpFixture();
+        window_ = openWindow();
+        QVERIFY(window_ != nullptr);
+        window_->resize(skedmaker::kLayoutSize.width(),
+                        skedmaker::kLayoutSize.height() + window_->menuBar()->height());
+        QTRY_COMPARE(window_->centralWidget()->size(), skedmaker::kLayoutSize);
     }
-    void cleanup()
+    void cleanupTestCase()
     {
         tearDownFixture();
     }
@@ -39,11 +49,9 @@ private slots:
     {
         QFETCH(int, row);
         const qx::ControlRow& r = skedmaker::kControls[row];
-        SkedMakerWin* w = openWindow();
-        QVERIFY(w != nullptr);
-        w->resize(skedmaker::kLayoutSize.width(), skedmaker::kLayoutSize.height() + w->menuBar()->height());
-        QWidget* content = w->centralWidget();
-        QTRY_COMPARE(content->size(), skedmaker::kLayoutSize);
+        QVERIFY(window_ == SkedMakerWin::openInstance());
+        QWidget* content = window_->centralWidget();
+        QCOMPARE(content->size(), skedmaker::kLayoutSize);
         auto* widget = content->findChild<QWidget*>(QString::fromLatin1(r.name));
         QVERIFY(widget != nullptr);
         const QString parent = QString::fromLatin1(r.parent);

@@ -33,6 +33,9 @@ const QString kDoesNotExist = QStringLiteral("The File VIZA3.TXT doesn't exist!"
 const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 const QString kCancelled = QStringLiteral("Folder selection cancelled");
 const QString kNotInFolder = QStringLiteral("File VIZA3.TXT doesn't exist in this folder!");
+// Source: the line limit's message, its counts written the same way.
+const QString kTooLarge = QStringLiteral(
+    "The station list VIZA3.TXT is larger than Quorvane X reads: it reads at most 67,108,864 bytes (64 MiB).");
 const QString kLookInProgramFolder =
     QStringLiteral("The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it.");
 
@@ -144,7 +147,8 @@ private slots:
             {"stored file gone, folder with list", "gone", "other", {}, "other", "QO1O", 0},
             {"stored location is a folder", "folder", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
             {"stored location not absolute", "relative", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
-            {"stored file over 64 MiB", "huge", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            // A list that grew too large keeps its folder; the loader names the size.
+            {"stored file over 64 MiB", "huge", "", {kTooLarge}, "same", "", 0},
             {"stored file is a FIFO", "fifo", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
         };
         for (const auto& c : cases) {
@@ -228,11 +232,7 @@ private slots:
                               "it reads at most 2,000,000.");
         // Opened without blocking and checked as opened: none of these is read.
         QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
-        // Source: the line limit's message, its counts written the same way.
-        QTest::newRow("a sparse file over 64 MiB")
-            << QStringLiteral("HUGE")
-            << QStringLiteral("The station list VIZA3.TXT is larger than Quorvane X reads: "
-                              "it reads at most 67,108,864 bytes (64 MiB).");
+        QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kTooLarge;
         QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << kInvalidPathname;
     }
     void loaderFailures()
@@ -267,10 +267,12 @@ private slots:
     }
 
     // The line limit itself is read: 2,000,000 lines, the last a station.
+    // The lines before it are comments: each counts toward the limit as any
+    // line does, but the loader stores nothing for it.
     void listAtTheLineLimitLoads()
     {
         const long long limit = 2000000;  // the documented limit, not the constant under test
-        QByteArray file(int(limit - 1), '\n');
+        QByteArray file = QByteArray("//\n").repeated(int(limit - 1));
         file += "QLAST,JO01\n";
         writeFile(programFile(), file);
         qx::DialogTestDouble dialogs;
@@ -292,6 +294,32 @@ private slots:
         QCOMPARE(G::glatitude[3], 45.5);  // FN gives 45.5, 69 (worked example)
         QCOMPARE(G::glongitude[3], 69.0);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // The chosen list grows past the size limit, then shrinks again: each
+    // start in between names the limit, and the folder is never forgotten.
+    void chosenListGrowsTooLargeAndBack()
+    {
+        writeFile(programFile(), kProgramList);
+        writeFile(otherFile(), kOtherList);
+        qx::DialogTestDouble dialogs;
+        dialogs.queueFolderAnswer(otherFolder_);
+        QVERIFY(StationList::EditViza3Location_Action());
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QO1O"));
+
+        QFile grown(otherFile());
+        QVERIFY(grown.resize(StationList::kMaxFileBytes + 1));  // sparse: no disk used
+        StationList::getcallfile();
+        QCOMPARE(dialogs.messages(), QStringList{kTooLarge});
+        QCOMPARE(qx::Sound::beepCount(), 0);
+        QCOMPARE(storedLocation(), otherFile());
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QO1O"));  // the list loaded before stays
+
+        writeFile(otherFile(), "QO9O,JO01\n");
+        StationList::getcallfile();
+        QCOMPARE(dialogs.messages(), QStringList{kTooLarge});
+        QCOMPARE(storedLocation(), otherFile());
+        QCOMPARE(G::gcallsign, (QVector<QString>{"", "QO9O", ""}));
     }
 
     // A cancelled choice reloads from the location stored before.

@@ -47,6 +47,15 @@ public:
         return missing;
     }
 
+    // The longest wait for a program to start (the server, the window
+    // manager, a tool, the program under test). A loaded machine may start
+    // one slowly, and a slow start is not the fault a test looks for: every
+    // such wait ends at once when what it waits for stands or when the
+    // process has ended, so only a start that never comes waits this long.
+    static constexpr int kStartMs = 90000;
+    // The longest wait for the program's answer (a copy on the clipboard).
+    static constexpr int kAnswerMs = 20000;
+
     XvfbSession() = default;
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;
@@ -233,7 +242,7 @@ public:
 
     // The text a program put on the clipboard since clearClipboard (UTF-8),
     // empty when none came in time.
-    QString clipboardText(int waitMs = kStartMs) const
+    QString clipboardText(int waitMs = kAnswerMs) const
     {
         const Atom clipboard = atom("CLIPBOARD");
         if (!QTest::qWaitFor([this, clipboard] { return XGetSelectionOwner(display_, clipboard) != own_; }, waitMs)) {
@@ -266,8 +275,6 @@ public:
     }
 
 private:
-    static constexpr int kStartMs = 20000;
-
     Window root() const { return DefaultRootWindow(display_); }
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
