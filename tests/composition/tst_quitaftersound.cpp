@@ -122,7 +122,9 @@ private slots:
             p->process.write("quit\n");
         }
         for (const auto& p : programs) {
-            QVERIFY2(p->process.waitForFinished(kEffectTimeoutMs), "the program never ended after Quit");
+            // (It may have ended while the test waited for the others.)
+            QTRY_VERIFY2_WITH_TIMEOUT(p->process.state() == QProcess::NotRunning, "the program never ended after Quit",
+                                      kEffectTimeoutMs);
             const QByteArray log = p->process.readAllStandardError();
             QVERIFY2(p->process.exitStatus() == QProcess::NormalExit && p->process.exitCode() == 0, log.constData());
             // It ended without waiting for the server, and says so.
