@@ -5,6 +5,7 @@
 #include "AppClass.h"
 #include "Sound.h"
 #include "Subsystems.h"
+#include "TrackingHooks.h"
 
 int runProgram()
 {
@@ -15,7 +16,10 @@ int runProgram()
         app.start();
         status = QApplication::exec();
     }
-    // The settings and files are written by now: quitting writes them.
+    // The settings and files are written by now: quitting writes them. The
+    // tracking sockets go before the end, which may skip the application
+    // object's cleanup that would otherwise remove their files.
+    TrackingHooks::stopIPCSockets();
     qx::Sound::endOfProgram(status);
     return status;
 }

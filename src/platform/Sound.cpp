@@ -212,6 +212,7 @@ void Sound::endOfProgram(int status)
     if (stopSoundThread()) {
         return;
     }
+    qWarning("%s", kThreadLeftText);
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -35,13 +35,23 @@ public:
     // the thread again.
     static bool shutDown();
 
-    // The end of the program, once everything it writes is written: ends
-    // the sounds' thread (shutDown) and returns. Should the audio system
-    // still hold the thread (a sound server that never answers), the
-    // process ends here with `status` instead, running no static cleanup:
-    // the thread would run on into the libraries' cleanup and crash it, or
-    // hold the process until the server gives up.
+    // The end of the program, once everything it writes is written and the
+    // files it leaves for others are gone: ends the sounds' thread
+    // (shutDown) and returns. Should the audio system still hold the thread
+    // (a sound server that never answers), the process ends here with
+    // `status` instead, after kThreadLeftText in the debug log: the thread
+    // would run on into the libraries' cleanup and crash it, or hold the
+    // process until the server gives up.
+    //
+    // That end skips everything after this call: the application object's
+    // destruction (its children, the tracking sockets among them, whose
+    // files it would remove: the caller closes them first), the post
+    // routines and exit handlers, static destructors, and the temporary
+    // file of the beep, which the held thread owns (it stays in the
+    // temporary folder). Open files are flushed.
     static void endOfProgram(int status);
+    static constexpr const char* kThreadLeftText =
+        "Quorvane X ended without its sound thread: the audio system still held it";
 };
 
 }  // namespace qx

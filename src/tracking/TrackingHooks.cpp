@@ -62,7 +62,7 @@ void TrackingHooks::startIPCSockets(const QString& sock1Path, const QString& soc
     }
 }
 
-void TrackingHooks::stopIPCSocketsForTesting()
+void TrackingHooks::stopIPCSockets()
 {
     delete GlobalsModule::Sock1;
     delete GlobalsModule::Sock2;

@@ -24,8 +24,10 @@ void setSocketFolderForTesting(const QString& folder);
 // that channel stays off (its socket exists but never connects).
 void startIPCSockets(const QString& sock1Path, const QString& sock2Path);
 
-// Deletes the two sockets (tests).
-void stopIPCSocketsForTesting();
+// Deletes the two sockets, which removes their files: at the end of the
+// program (before Sound::endOfProgram, whose hard end would leave them on
+// disk) and in tests.
+void stopIPCSockets();
 
 }  // namespace TrackingHooks
 

@@ -1,11 +1,13 @@
 // Quit right after a sound, while the sound server holds the audio system
 // (it takes the connection and never answers): the program, run as main runs
-// it, in processes of its own with their own folders, ends at once with
-// status 0 and its settings written; it neither lingers until the server
-// gives up nor crashes in the libraries' cleanup at exit.
+// it, in processes of its own with their own folders, ends without waiting
+// for the server, and says so in its debug log; it ends with status 0, its
+// settings written and its tracking socket files removed. A quit that waited
+// for the server would end only once the audio system gave up (half a
+// minute), and without that line: the test tells the two apart by what the
+// program reports, not by a deadline that a busy machine could pass.
 #include <QtTest>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "PrefsModule.h"
 #include "ProgramInChild.h"
 #include "SilentSoundServer.h"
+#include "SocketTestSupport.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
@@ -30,13 +33,10 @@ namespace {
 // Programs quit in one run of the test, side by side (each with a server of
 // its own). The same check made 20 times in a row is a matter for the hand.
 constexpr int kPrograms = 4;
-// Until the sound thread reaches its server: a wait for an effect.
-constexpr int kReachServerMs = 60000;
-// From Quit to the end of the process. The audio system holds the sound
-// thread about half a minute, and a quit that waits for it lingers 15 s and
-// more: this bound lies well below that and far above a quit's own work on
-// a busy machine.
-constexpr int kQuitEndsMs = 10000;
+// Until the sound thread reaches its server, and from Quit to the end of the
+// process: waits for an effect, against a hang only. A slow machine is no
+// fault; a quit that waits for the server shows by what the program reports.
+constexpr int kEffectTimeoutMs = 240000;
 
 const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 
@@ -64,7 +64,8 @@ int programRun(int argc, char** argv)
 // One program with its folders and its silent server.
 struct Program {
     explicit Program(const QString& root)
-        : server(withFolders(root) + QStringLiteral("/runtime/pulse")), config(root + QStringLiteral("/config"))
+        : server(withFolders(root) + QStringLiteral("/runtime/pulse")), config(root + QStringLiteral("/config")),
+          sockets(root + QStringLiteral("/sockets"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
@@ -72,10 +73,12 @@ struct Program {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
         environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server.address()));
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QCoreApplication::applicationFilePath(),
-                      qxtest::programRunArguments(root + QStringLiteral("/sockets")));
+        // Its debug log is read by the test.
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.start(QCoreApplication::applicationFilePath(), qxtest::programRunArguments(sockets));
     }
+
+    QString socketFile(const QString& name) const { return QDir(sockets).filePath(name); }
 
     static QString withFolders(const QString& root)
     {
@@ -88,6 +91,7 @@ struct Program {
 
     qxtest::SilentSoundServer server;
     QString config;
+    QString sockets;
     QProcess process;
 };
 
@@ -105,22 +109,31 @@ private slots:
             QVERIFY(programs.back()->server.listening());
         }
         for (const auto& p : programs) {
-            QVERIFY(p->process.waitForStarted());
+            QVERIFY(p->process.waitForStarted(kEffectTimeoutMs));
             // The sound thread is inside the audio system, waiting on the server.
-            QTRY_VERIFY_WITH_TIMEOUT(p->server.connections() > 0, kReachServerMs);
-        }
-        for (const auto& p : programs) {
-            QCOMPARE(p->server.givenUp(), 0);  // still waiting as Quit comes
+            QTRY_VERIFY_WITH_TIMEOUT(p->server.connections() > 0, kEffectTimeoutMs);
+            // Its tracking sockets listen (start-up makes them after the first sound).
+            for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
+                QTRY_VERIFY2_WITH_TIMEOUT(sockettest::isSocketFile(p->socketFile(name)), qPrintable(name),
+                                          kEffectTimeoutMs);
+            }
+            // Quit comes at once, while the server still holds the sound.
+            QCOMPARE(p->server.givenUp(), 0);
             p->process.write("quit\n");
         }
-        const QDeadlineTimer quitEnds(kQuitEndsMs);
         for (const auto& p : programs) {
-            QVERIFY2(p->process.waitForFinished(int(std::max<qint64>(quitEnds.remainingTime(), 0))),
-                     "the program lingered after Quit");
-            QCOMPARE(p->process.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->process.exitCode(), 0);
-            // Quitting wrote the settings before the process ended.
+            // (It may have ended while the test waited for the others.)
+            QTRY_VERIFY2_WITH_TIMEOUT(p->process.state() == QProcess::NotRunning, "the program never ended after Quit",
+                                      kEffectTimeoutMs);
+            const QByteArray log = p->process.readAllStandardError();
+            QVERIFY2(p->process.exitStatus() == QProcess::NormalExit && p->process.exitCode() == 0, log.constData());
+            // It ended without waiting for the server, and says so.
+            QVERIFY2(log.contains(qx::Sound::kThreadLeftText), log.constData());
+            // Quitting wrote the settings and removed the socket files before the process ended.
             QVERIFY(QFileInfo(p->config + u'/' + kPreferenceFile).isFile());
+            for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
+                QVERIFY2(!QFileInfo::exists(p->socketFile(name)), qPrintable(name));
+            }
         }
     }
 };

@@ -23,7 +23,7 @@ class TrackingWiringTest : public QObject {
 private slots:
     void cleanup()
     {
-        TrackingHooks::stopIPCSocketsForTesting();
+        TrackingHooks::stopIPCSockets();
         TrackingHooks::setSocketFolderForTesting(QString());
     }
 

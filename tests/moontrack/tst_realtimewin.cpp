@@ -161,8 +161,11 @@ private:
         client_ = std::make_unique<TrackerClient>();
         client_->connectTo(G::Sock1);
     }
-    QByteArray received(qsizetype atLeast = 0) { return client_->received(atLeast); }
-    int linesReceived(int atLeast = 0) { return client_->linesReceived(atLeast); }
+    // What the tracker reads, taken off the front of its stream.
+    QByteArray take(qsizetype count) { return client_->take(count); }
+    QByteArray takeLine() { return client_->takeLine(); }
+    int linesTillQuiet(int atLeast) { return client_->linesTillQuiet(atLeast); }
+    QByteArray rest() { return client_->rest(); }
     static void closeAll()
     {
         if (RealtimeWin* w = RealtimeWin::openInstance()) {
@@ -227,7 +230,7 @@ private slots:
     {
         closeAll();
         client_.reset();
-        TrackingHooks::stopIPCSocketsForTesting();
+        TrackingHooks::stopIPCSockets();
         AppHooks::resetForTesting();
         SmallRealtimeWin::setLargeFormOpener(nullptr);
         qx::UtcClock::reset();
@@ -480,21 +483,21 @@ private slots:
         QCOMPARE(w->DopplerDX()->text(), QString());
         QCOMPARE(w->SpreadingText()->text(), QString());
         // The immediate line, then the scheduled one of second 0.
-        QCOMPARE(received(60), QByteArray("12:00:00,159.03,35.99,Moon,*18" "12:00:00,159.03,35.99,Moon,*18"));
+        QCOMPARE(take(60), QByteArray("12:00:00,159.03,35.99,Moon,*18" "12:00:00,159.03,35.99,Moon,*18"));
 
         tickAt(w, kNoon);  // the same second: no figures yet, one more line
         QCOMPARE(w->DopplerHometext()->text(), QString());
         QCOMPARE(w->SpreadingText()->text(), QString());
-        QCOMPARE(received(30), QByteArray("12:00:00,159.03,35.99,Moon,*18"));
+        QCOMPARE(take(30), QByteArray("12:00:00,159.03,35.99,Moon,*18"));
 
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->DopplerHometext()->text(), QStringLiteral("+62Hz"));
         QCOMPARE(w->DopplerDX()->text(), QStringLiteral("-103Hz"));
         QCOMPARE(w->SpreadingText()->text(), QStringLiteral("2.71 Hz"));
-        QCOMPARE(received(), QByteArray());
+        QCOMPARE(rest(), QByteArray());
 
         w->close();
-        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(take(31), QByteArray("Quorvane Tracking Window Closed"));
         QVERIFY(!menuItem("WindowMoonTrack").isChecked());
         QVERIFY(!G::gRealTimeWinOpen);
         QVERIFY(G::gBigMoonTrackWin);  // a close does not change the form
@@ -662,7 +665,7 @@ private slots:
         QVERIFY(w->MoonPhase()->picture().isNull());
         QCOMPARE(w->StatusField()->text(), QStringLiteral("TX"));
         QCOMPARE(w->AzResult()->text(), QStringLiteral("159.03°"));
-        QCOMPARE(linesReceived(2), 2);
+        QCOMPARE(linesTillQuiet(2), 2);
         useFolders(true);
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->gPhase, 7);
@@ -701,7 +704,7 @@ private slots:
         connectClient();
         RealtimeWin* large = open();
         tickAt(large, kNoon);
-        QCOMPARE(linesReceived(2), 2);
+        QCOMPARE(linesTillQuiet(2), 2);
         large->setGeometry(200, 120, large->width(), large->height());
         QTest::mouseClick(large->DisclosureTriangle1(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -711,13 +714,15 @@ private slots:
         qxtest::holdOwnTimers(small);
         QVERIFY(menuItem("WindowMoonTrack").isChecked());
         QVERIFY(!G::gRealTimeWinOpen && G::gSmallRealtimeWinOpen && !G::gBigMoonTrackWin);
-        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
+        // The compact form ticks before the tracker reads: its immediate line
+        // stands right behind the notice in the stream.
+        now_ = kNoon.addSecs(1);
+        small->CalcTimer_Action();
+        QCOMPARE(take(31), QByteArray("Quorvane Tracking Window Closed"));
+        QCOMPARE(linesTillQuiet(1), 1);
         // The compact form opened where the keys stood before the large one saved.
         QCOMPARE(small->geometry().topLeft(), QPoint(10, 50));
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimetop"), 0, false), 120);
-        now_ = kNoon.addSecs(1);
-        small->CalcTimer_Action();
-        QCOMPARE(linesReceived(1), 1);  // the compact form's immediate line
         // And back.
         QVERIFY(small->DisclosureTriangle1()->isEnabled());
         QTest::mouseClick(small->DisclosureTriangle1(), Qt::LeftButton);
@@ -725,11 +730,15 @@ private slots:
         QCOMPARE(SmallRealtimeWin::openInstance(), nullptr);
         RealtimeWin* again = RealtimeWin::openInstance();
         QVERIFY(again != nullptr && again->isVisible());
+        qxtest::holdOwnTimers(again);
+        QCOMPARE(again->gPhase, 0);  // a fresh window
+        again->CalcTimer_Action();  // before the tracker reads the notice, as a busy machine has it
         QCOMPARE(again->geometry().topLeft(), QPoint(200, 120));
         QVERIFY(menuItem("WindowMoonTrack").isChecked());
         QVERIFY(G::gRealTimeWinOpen && !G::gSmallRealtimeWinOpen && G::gBigMoonTrackWin);
-        QCOMPARE(received(31), QByteArray("Quorvane Tracking Window Closed"));
-        QCOMPARE(again->gPhase, 0);  // a fresh window
+        QCOMPARE(take(31), QByteArray("Quorvane Tracking Window Closed"));
+        QVERIFY2(takeLine().startsWith("12:00:01,"), "the fresh window's immediate line follows the notice");
+        QCOMPARE(rest(), QByteArray());
         // Closed by its close box: the check mark goes.
         again->close();
         QVERIFY(!menuItem("WindowMoonTrack").isChecked());

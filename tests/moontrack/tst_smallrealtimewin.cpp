@@ -102,8 +102,10 @@ private:
         client_ = std::make_unique<TrackerClient>();
         client_->connectTo(G::Sock1);
     }
-    QByteArray received(qsizetype atLeast = 0) { return client_->received(atLeast); }
-    int linesReceived(int atLeast = 0) { return client_->linesReceived(atLeast); }
+    // What the tracker reads, taken off the front of its stream.
+    QByteArray take(qsizetype count) { return client_->take(count); }
+    int linesTillQuiet(int atLeast) { return client_->linesTillQuiet(atLeast); }
+    QByteArray rest() { return client_->rest(); }
 
 private slots:
     void init()
@@ -152,7 +154,7 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         client_.reset();
-        TrackingHooks::stopIPCSocketsForTesting();
+        TrackingHooks::stopIPCSockets();
         AppHooks::resetForTesting();
         qx::UtcClock::reset();
         PrefsModule::resetForTesting();
@@ -259,26 +261,26 @@ private slots:
         QCOMPARE(w->DopplerHometext()->text(), QString());
         // The immediate line, then the scheduled one of second 0.
         const QByteArray noonLine("12:00:00,159.03,35.99,Moon,*18");
-        QCOMPARE(received(2 * noonLine.size()), noonLine + noonLine);
+        QCOMPARE(take(2 * noonLine.size()), noonLine + noonLine);
 
         // The second tick of that second: the second scheduled line, no Doppler yet.
         tickAt(w, kNoon);
-        QCOMPARE(received(noonLine.size()), noonLine);
+        QCOMPARE(take(noonLine.size()), noonLine);
         QCOMPARE(w->DopplerHometext()->text(), QString());
 
         // From the unrounded elevations; the rounded ones would give -31 Hz.
         tickAt(w, kNoon.addSecs(1));
         QCOMPARE(w->DopplerHometext()->text(), QStringLiteral("+62Hz"));
-        QCOMPARE(received(), QByteArray());
+        QCOMPARE(rest(), QByteArray());
 
         tickAt(w, kNoon.addSecs(15));
         const QByteArray quarterLine("12:00:15,159.11,36.01,Moon,*1D");
-        QCOMPARE(received(quarterLine.size()), quarterLine);
+        QCOMPARE(take(quarterLine.size()), quarterLine);
 
         // Closing: the notice, the check mark gone, the flags.
         w->close();
         QVERIFY(!w->CalcTimer()->isActive());
-        QCOMPARE(received(kClosingNotice.size()), kClosingNotice);
+        QCOMPARE(take(kClosingNotice.size()), kClosingNotice);
         QVERIFY(!Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).isChecked());
         QVERIFY(!G::gSmallRealtimeWinOpen);
         QVERIFY(!G::gBigMoonTrackWin);
@@ -394,26 +396,26 @@ private slots:
         connectClient();
         SmallRealtimeWin* w = open();
         tickAt(w, utc(2000, 1, 1, 12, 0, 59));  // the status was emptied at opening: immediate line
-        QCOMPARE(linesReceived(1), 1);
+        QCOMPARE(linesTillQuiet(1), 1);
         QCOMPARE(w->StatusField()->text(), QStringLiteral("TX"));
         tickAt(w, utc(2000, 1, 1, 12, 1, 0));
-        QCOMPARE(linesReceived(1), 1);
+        QCOMPARE(linesTillQuiet(1), 1);
         QCOMPARE(w->StatusField()->text(), QStringLiteral("RX"));
         QCOMPARE(qx::textColour(w->StatusField()), kGreen);
         tickAt(w, utc(2000, 1, 1, 12, 1, 0));
-        QCOMPARE(linesReceived(0), 0);
+        QCOMPARE(linesTillQuiet(0), 0);
         // A client connecting (on the other socket) in RX waits for TX.
         QLocalSocket second;
         second.connectToServer(G::Sock2->path());
         QVERIFY(second.waitForConnected(kPeerTimeoutMs));
         QTRY_VERIFY_WITH_TIMEOUT(G::Sock2->gSendIPCDataNow, kPeerTimeoutMs);
         tickAt(w, utc(2000, 1, 1, 12, 1, 30));
-        QCOMPARE(linesReceived(0), 0);
+        QCOMPARE(linesTillQuiet(0), 0);
         QVERIFY(G::Sock2->gSendIPCDataNow);
         tickAt(w, utc(2000, 1, 1, 12, 2, 0));  // first tick of TX still sees RX
-        QCOMPARE(linesReceived(0), 0);
+        QCOMPARE(linesTillQuiet(0), 0);
         tickAt(w, utc(2000, 1, 1, 12, 2, 0));  // owed immediate line, then second 0's
-        QCOMPARE(linesReceived(2), 2);
+        QCOMPARE(linesTillQuiet(2), 2);
         QVERIFY(!G::Sock2->gSendIPCDataNow);
     }
 
@@ -425,11 +427,11 @@ private slots:
         noise.setChecked(true);
         tickAt(w, kNoon);
         tickAt(w, kNoon.addSecs(15));
-        QCOMPARE(linesReceived(0), 0);
+        QCOMPARE(linesTillQuiet(0), 0);
         QVERIFY(G::Sock1->gSendIPCDataNow);  // left for the Noise Source Track window
         noise.setChecked(false);
         tickAt(w, kNoon.addSecs(16));  // immediate only: second 15 was seen, gated
-        QCOMPARE(linesReceived(1), 1);
+        QCOMPARE(linesTillQuiet(1), 1);
     }
 
     void sequencerBeeps()
@@ -528,7 +530,7 @@ private slots:
         QVERIFY(!w->AzResult()->text().isEmpty());
         QVERIFY(!w->ElResult()->text().isEmpty());
         QVERIFY(w->StatusField()->text() == QLatin1String("TX") || w->StatusField()->text() == QLatin1String("RX"));
-        QVERIFY(linesReceived(1) >= 1);  // the immediate line whatever the interval
+        QVERIFY(linesTillQuiet(1) >= 1);  // the immediate line whatever the interval
     }
 
     // A tick that starts while another runs (for example from inside the
@@ -549,7 +551,7 @@ private slots:
         clockReads_ = 0;
         tickAt(w, kNoon);
         QCOMPARE(clockReads_, 1);
-        QCOMPARE(linesReceived(2), 2);
+        QCOMPARE(linesTillQuiet(2), 2);
     }
 
     // The triangle switches to the large form once one is there: the opener
@@ -568,7 +570,7 @@ private slots:
         QCOMPARE(opened, 1);
         QVERIFY(!G::gSmallRealtimeWinOpen);
         QVERIFY(Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).isChecked());
-        QCOMPARE(received(kClosingNotice.size()), kClosingNotice);
+        QCOMPARE(take(kClosingNotice.size()), kClosingNotice);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimetop"), 0, false), 70);
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Realtimeleft"), 0, false), 40);
         QCOMPARE(SmallRealtimeWin::openInstance(), nullptr);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,6 +21,7 @@
 #include "RSourceWin.h"
 #include "RSourceWinDriver.h"
 #include "SmallRealtimeWin.h"
+#include "SocketTestSupport.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
@@ -30,28 +30,12 @@ namespace G = GlobalsModule;
 
 namespace {
 
-constexpr int kPeerTimeoutMs = 5000;
-// The quiet time after the lines a client expects, in which one too many
-// would show.
-constexpr int kQuietMs = 100;
+using sockettest::kPeerTimeoutMs;
 const QByteArray kClosedNotice("Quorvane Tracking Window Closed");
 
 QDateTime at(int hour, int minute, int second)
 {
     return QDateTime(QDate(2000, 1, 1), QTime(hour, minute, second), Qt::UTC);
-}
-
-// The tracking lines in what a client read (they follow one another
-// without separators).
-QStringList linesOf(const QByteArray& bytes)
-{
-    static const QRegularExpression line(QStringLiteral("\\d\\d:\\d\\d:\\d\\d,[^,]*,[^,]*,[^,*]*,\\*[0-9A-F]{2}"));
-    QStringList lines;
-    auto it = line.globalMatch(QString::fromUtf8(bytes));
-    while (it.hasNext()) {
-        lines << it.next().captured(0);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -69,40 +53,24 @@ private:
         auto client = std::make_unique<QLocalSocket>();
         client->connectToServer(socketPath(n));
         MyIPCSocket* server = n == 1 ? G::Sock1 : G::Sock2;
-        QDeadlineTimer deadline(kPeerTimeoutMs);
-        while (!server->IsConnected() && !deadline.hasExpired()) {
-            QTest::qWait(5);
-        }
-        if (!server->IsConnected()) {
+        if (!sockettest::waitUntil([server] { return server->IsConnected(); })) {
             qWarning("client not taken");
         }
         return client;
     }
-    // What the client receives: the lines it is expected to get (waited
-    // for, however busy the machine), and any more that come in the quiet
-    // time after them.
+    // The lines the client receives, taken off the front of its stream: the
+    // ones it is expected to get (waited for, however busy the machine), and
+    // any more that come in the quiet time after them.
     static QStringList received(QLocalSocket& client, int expected = 0)
     {
-        QByteArray bytes;
-        QDeadlineTimer deadline(kPeerTimeoutMs);
-        while (linesOf(bytes).size() < expected && !deadline.hasExpired()) {
-            QTest::qWait(5);
-            bytes += client.readAll();
+        QStringList lines;
+        for (const QByteArray& line : sockettest::takeLinesTillQuiet(client, expected)) {
+            lines << QString::fromUtf8(line);
         }
-        QTest::qWait(kQuietMs);
-        return linesOf(bytes + client.readAll());
+        return lines;
     }
-    // The closing notice, waited for.
-    static QByteArray notice(QLocalSocket& client)
-    {
-        QByteArray bytes;
-        QDeadlineTimer deadline(kPeerTimeoutMs);
-        while (bytes.size() < kClosedNotice.size() && !deadline.hasExpired()) {
-            QTest::qWait(5);
-            bytes += client.readAll();
-        }
-        return bytes;
-    }
+    // The closing notice, waited for and taken off the front.
+    static QByteArray notice(QLocalSocket& client) { return sockettest::take(client, kClosedNotice.size()); }
     void tickAt(RSourceWin* w, const QDateTime& instant)
     {
         fixture_.now = instant;
@@ -124,7 +92,7 @@ private slots:
             moonTrack->close();
         }
         rsourcetest::Fixture::closeWindow();
-        TrackingHooks::stopIPCSocketsForTesting();
+        TrackingHooks::stopIPCSockets();
         fixture_.tearDown();
     }
 
@@ -349,9 +317,11 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith(QStringLiteral(",MOON,*") + lines.first().right(2)));
         w->close();
-        QCOMPARE(notice(*client), kClosedNotice);
+        // The Moon Track window ticks before the tracker reads: its line
+        // stands right behind the notice in the stream.
         fixture_.now = at(12, 0, 17);
         moonTrack->CalcTimer_Action();
+        QCOMPARE(notice(*client), kClosedNotice);
         lines = received(*client, 1);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().contains(QStringLiteral(",Moon,")));

@@ -1,10 +1,13 @@
 #pragma once
 // Real peers for the tracking-socket tests: raw POSIX clients and socket
-// files, and socat run as a tracker in another process.
+// files, socat run as a tracker in another process, and the one way every
+// test reads a tracking stream (take what is expected off its front).
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QIODevice>
+#include <QList>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
@@ -23,13 +26,92 @@ namespace sockettest {
 // Ample for a local connection to be taken or a local socat to start.
 constexpr int kPeerTimeoutMs = 5000;
 
-// Waits until the client holds count bytes (or the time is up) and reads them all.
-inline QByteArray readBytes(QLocalSocket& client, qsizetype count)
+// What a tracker reads is one stream with nothing between its parts: the
+// program may have written the next line before a test reads, so a read
+// marks no boundary. A test takes what it expects off the front of the
+// client's own buffer (a QLocalSocket, or socat's output in a QProcess) and
+// leaves whatever came after it there for the next expectation.
+
+// Ample for bytes a test expects to arrive, however busy the machine: only
+// a fault uses it up.
+constexpr int kArrivalTimeoutMs = 60000;
+// After what a test expects, the time in which one part too many would show.
+constexpr int kQuietMs = 100;
+
+// The length of the tracking line at the front of bytes: through the "*"
+// and its two hexadecimal digits. 0 while no whole line is there.
+inline qsizetype frontLineLength(const QByteArray& bytes)
 {
-    QDeadlineTimer deadline(kPeerTimeoutMs);
-    while (client.bytesAvailable() < count && !deadline.hasExpired())
-        QTest::qWait(10);
-    return client.readAll();
+    const qsizetype star = bytes.indexOf('*');
+    return star >= 0 && bytes.size() >= star + 3 ? star + 3 : 0;
+}
+
+// The number of whole tracking lines in bytes.
+inline int wholeLines(QByteArray bytes)
+{
+    int count = 0;
+    for (qsizetype length = frontLineLength(bytes); length > 0; length = frontLineLength(bytes)) {
+        bytes.remove(0, length);
+        ++count;
+    }
+    return count;
+}
+
+// Polls the event loop until done() holds or the arrival time is up.
+template <class Done>
+bool waitUntil(Done done)
+{
+    QDeadlineTimer deadline(kArrivalTimeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+inline QByteArray buffered(QIODevice& stream)
+{
+    return stream.peek(stream.bytesAvailable());
+}
+
+// The next count bytes (waited for), taken off the front; fewer only when
+// they never came.
+inline QByteArray take(QIODevice& stream, qint64 count)
+{
+    waitUntil([&stream, count] { return stream.bytesAvailable() >= count; });
+    return stream.read(count);
+}
+
+// The next tracking line (waited for), taken off the front; whatever
+// arrived when it never became whole.
+inline QByteArray takeLine(QIODevice& stream)
+{
+    waitUntil([&stream] { return frontLineLength(buffered(stream)) > 0; });
+    const qsizetype length = frontLineLength(buffered(stream));
+    return length > 0 ? stream.read(length) : stream.readAll();
+}
+
+// At least atLeast whole lines (waited for), then every other whole line
+// that arrives within the quiet time, all taken off the front. An
+// unfinished line stays for the next expectation.
+inline QList<QByteArray> takeLinesTillQuiet(QIODevice& stream, int atLeast)
+{
+    waitUntil([&stream, atLeast] { return wholeLines(buffered(stream)) >= atLeast; });
+    QTest::qWait(kQuietMs);
+    QList<QByteArray> lines;
+    for (qsizetype length = frontLineLength(buffered(stream)); length > 0;
+         length = frontLineLength(buffered(stream))) {
+        lines << stream.read(length);
+    }
+    return lines;
+}
+
+// Whatever arrives within the quiet time, taken: empty when nothing came.
+inline QByteArray takeRest(QIODevice& stream)
+{
+    QTest::qWait(kQuietMs);
+    return stream.readAll();
 }
 
 inline sockaddr_un address(const QString& path)

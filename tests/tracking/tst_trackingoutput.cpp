@@ -73,7 +73,7 @@ void TestTrackingOutput::init()
 
 void TestTrackingOutput::cleanup()
 {
-    TrackingHooks::stopIPCSocketsForTesting();
+    TrackingHooks::stopIPCSockets();
     GlobalsModule::gAZELdat = false;
     qx::Folders::resetForTesting();
 }
@@ -142,7 +142,7 @@ void TestTrackingOutput::trackingLine()
     QTRY_VERIFY_WITH_TIMEOUT(socket->IsConnected(), kPeerTimeoutMs);
     TrackingOutput output([this](const std::exception& e) { reports_ << QString::fromUtf8(e.what()); });
     output.write({socket.get(), nullptr, true, dir_->path()}, time, azimuth, elevation, name);
-    QCOMPARE(sockettest::readBytes(client, line.size()), line.toLatin1());
+    QCOMPARE(sockettest::take(client, line.size()), line.toLatin1());
     QCOMPARE(fileBytes(dir_->filePath(QStringLiteral("AZEL.DAT"))), line.toLatin1() + "\r\n");
     QVERIFY(reports_.isEmpty());
 }
@@ -185,11 +185,8 @@ void TestTrackingOutput::linesFollowOneAnotherOnBothSockets()
 
     // Worked example lines, with nothing between them.
     const QByteArray expected = "21:07:30,123.45,12.34,Moon,*1121:07:30,123.45,-4.50,Moon,*09";
-    QCOMPARE(sockettest::readBytes(client1, expected.size()), expected);
-    QByteArray received;
-    QTRY_VERIFY_WITH_TIMEOUT((received += tracker2.readAllStandardOutput()).size() >= expected.size(),
-                             kPeerTimeoutMs);
-    QCOMPARE(received, expected);
+    QCOMPARE(sockettest::take(client1, expected.size()), expected);
+    QCOMPARE(sockettest::take(tracker2, expected.size()), expected);
     tracker2.kill();
     tracker2.waitForFinished(kPeerTimeoutMs);
 }
@@ -206,7 +203,7 @@ void TestTrackingOutput::secondSocketAlone()
     TrackingOutput output({});
     output.write({sock1.get(), sock2.get(), false, {}}, QStringLiteral("21:07:30"), QStringLiteral("123.45°"),
                  QStringLiteral("+12.34°"), QStringLiteral("Moon"));
-    QCOMPARE(sockettest::readBytes(client2, 30), QByteArray("21:07:30,123.45,12.34,Moon,*11"));
+    QCOMPARE(sockettest::take(client2, 30), QByteArray("21:07:30,123.45,12.34,Moon,*11"));
     QCOMPARE(sock1->LastErrorCode(), 0);
 }
 
@@ -220,10 +217,9 @@ void TestTrackingOutput::closingNoticeGoesToConnectedSocketsOnly()
 
     TrackingOutput::sendClosingNotice(sock1.get(), sock2.get());
     const QByteArray notice = "Quorvane Tracking Window Closed";
-    QCOMPARE(sockettest::readBytes(client2, notice.size()), notice);
+    QCOMPARE(sockettest::take(client2, notice.size()), notice);
     // No line end and no checksum follow it.
-    QTest::qWait(50);
-    QCOMPARE(client2.bytesAvailable(), qint64(0));
+    QCOMPARE(sockettest::takeRest(client2), QByteArray());
 }
 
 void TestTrackingOutput::goneClientIsReplacedAtTheNextLine()
@@ -258,10 +254,8 @@ void TestTrackingOutput::goneClientIsReplacedAtTheNextLine()
     const QByteArray expected = ObjectPosition::TrackingLine(QStringLiteral("21:07:35"), QStringLiteral("123.45°"),
                                                              QStringLiteral("+12.34°"), QStringLiteral("Moon"))
                                     .toLatin1();
-    QByteArray received;
-    QTRY_VERIFY_WITH_TIMEOUT((received += tracker.readAllStandardOutput()).size() >= expected.size(),
-                             kPeerTimeoutMs);
-    QCOMPARE(received, expected);
+    QCOMPARE(sockettest::take(tracker, expected.size()), expected);
+    QCOMPARE(sockettest::takeRest(tracker), QByteArray());
     tracker.kill();
     tracker.waitForFinished(kPeerTimeoutMs);
 }
@@ -387,7 +381,7 @@ void TestTrackingOutput::programWiring()
                                    QStringLiteral("Moon"));
     ObjectPosition::SendClosingNotice();
     const QByteArray expected = "21:07:30,123.45,12.34,Moon,*11Quorvane Tracking Window Closed";
-    QCOMPARE(sockettest::readBytes(client, expected.size()), expected);
+    QCOMPARE(sockettest::take(client, expected.size()), expected);
     QCOMPARE(fileBytes(dir_->filePath(QStringLiteral("AZEL.DAT"))), QByteArray("21:07:30,123.45,12.34,Moon,*11\r\n"));
 
     // A failing write: the exception handler's box, once.

@@ -96,7 +96,7 @@ void TestTrackingSocket::clientIsServedOwnerOnly()
     QCOMPARE(socket.LastErrorCode(), 0);
 
     socket.Write("line one");
-    QCOMPARE(sockettest::readBytes(client, 8), QByteArray("line one"));
+    QCOMPARE(sockettest::take(client, 8), QByteArray("line one"));
 }
 
 void TestTrackingSocket::secondClientWaitsForRearm()
@@ -113,7 +113,7 @@ void TestTrackingSocket::secondClientWaitsForRearm()
     second.connectToServer(path_);
     QVERIFY(second.waitForConnected(kPeerTimeoutMs));
     socket.Write("A");
-    QCOMPARE(sockettest::readBytes(first, 1), QByteArray("A"));
+    QCOMPARE(sockettest::take(first, 1), QByteArray("A"));
 
     // The first client leaves: reported as 102, the second still waits.
     first.disconnectFromServer();
@@ -131,7 +131,7 @@ void TestTrackingSocket::secondClientWaitsForRearm()
     QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
     QVERIFY(socket.gSendIPCDataNow);
     socket.Write("C");
-    QCOMPARE(sockettest::readBytes(second, 1), QByteArray("C"));
+    QCOMPARE(sockettest::take(second, 1), QByteArray("C"));
 }
 
 void TestTrackingSocket::socatReadsTheStream()
@@ -146,11 +146,10 @@ void TestTrackingSocket::socatReadsTheStream()
 
     socket.Write("21:07:30,123.45,12.34,Moon,*11");
     socket.Write("21:07:35,123.47,12.36,Moon,*1D");
-    const QByteArray expected = "21:07:30,123.45,12.34,Moon,*1121:07:35,123.47,12.36,Moon,*1D";
-    QByteArray received;
-    QTRY_VERIFY_WITH_TIMEOUT((received += tracker.readAllStandardOutput()).size() >= expected.size(),
-                             kPeerTimeoutMs);
-    QCOMPARE(received, expected);
+    // One after the other, with nothing between them.
+    QCOMPARE(takeLine(tracker), QByteArray("21:07:30,123.45,12.34,Moon,*11"));
+    QCOMPARE(takeLine(tracker), QByteArray("21:07:35,123.47,12.36,Moon,*1D"));
+    QCOMPARE(takeRest(tracker), QByteArray());
 
     tracker.kill();
     QVERIFY(tracker.waitForFinished(kPeerTimeoutMs));
@@ -303,7 +302,7 @@ void TestTrackingSocket::clientInputIsDiscarded()
     client.write(QByteArray(256 * 1024, 'x'));
     QTRY_COMPARE_WITH_TIMEOUT(client.bytesToWrite(), qint64(0), kPeerTimeoutMs);
     socket.Write("still served");
-    QCOMPARE(sockettest::readBytes(client, 12), QByteArray("still served"));
+    QCOMPARE(sockettest::take(client, 12), QByteArray("still served"));
     QVERIFY(socket.IsConnected());
 }
 
@@ -336,7 +335,7 @@ void TestTrackingSocket::handOver(MyIPCSocket& socket, QLocalSocket& leaving, QL
     socket.Listen();
     QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
     socket.Write(text);
-    QCOMPARE(sockettest::readBytes(next, text.size()), text);
+    QCOMPARE(sockettest::take(next, text.size()), text);
 }
 
 void TestTrackingSocket::waitingClientInputIsDiscarded()

@@ -1,7 +1,7 @@
 // The update checker against hostile peers on 127.0.0.1: what it holds in
-// memory stays bounded whatever a server sends, an error answer is dropped as
-// soon as its status arrives, and a download never leaves the Desktop through
-// a link standing at its name.
+// memory stays bounded whatever a server sends, a feed that stalls meets the
+// time limit, an error answer is dropped as soon as its status arrives, and a
+// download never leaves the Desktop through a link standing at its name.
 #include "Dialogs.h"
 #include "Folders.h"
 #include "LocalHttpServer.h"
@@ -63,6 +63,7 @@ private slots:
     void cleanup();
     void feedAnswers_data();
     void feedAnswers();
+    void stalledFeedMeetsTheTimeLimit();
     void largeDownloadStreamsToFile();
     void downloadNeverFollowsLink_data();
     void downloadNeverFollowsLink();
@@ -103,10 +104,13 @@ void TestUpdateLimits::feedAnswers_data()
     QTest::addColumn<qint64>("streamed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("offered");
-    // A feed is a few kilobytes: past 1 MiB the answer is no feed.
-    QTest::newRow("endless feed") << 200 << feed("2.2.0") << qint64(-1) << kContentMessage << false;
-    QTest::newRow("feed of 1 MiB and a byte") << 200 << feed("2.2.0") << (kMiB + 1 - feed("2.2.0").size())
-                                              << kContentMessage << false;
+    // A feed is a few kilobytes: past 1 MiB the answer is no feed. The first
+    // 1 MiB and a byte go out at once, so the client meets the size bound
+    // while data is still moving: its time limit (no data for that long)
+    // cannot come first, however slowly the machine runs.
+    const QByteArray overTheBound = feed("2.2.0") + QByteArray(int(kMiB + 1) - feed("2.2.0").size(), 'f');
+    QTest::newRow("endless feed") << 200 << overTheBound << qint64(-1) << kContentMessage << false;
+    QTest::newRow("feed of 1 MiB and a byte") << 200 << overTheBound << qint64(0) << kContentMessage << false;
     // A description padded to just under the limit is still a feed.
     QTest::newRow("feed just under 1 MiB")
         << 200 << feed("2.2.0", QByteArray(int(kMiB) - 400, 'd')) << qint64(0) << QString() << true;
@@ -124,10 +128,11 @@ void TestUpdateLimits::feedAnswers()
     QFETCH(qint64, streamed);
     QFETCH(QString, message);
     QFETCH(bool, offered);
-    QVERIFY(body.size() < kMiB);
 
-    LocalHttpServer server;
-    QVERIFY(server.listening());
+    // On a thread of its own: the server keeps the client's side full
+    // whatever this thread is doing.
+    ServerThread server;
+    QVERIFY(server.server().listening());
     server.answer("/feed.xml", {status, body, 1, 0, streamed});
     qputenv("QUORVANE_UPDATE_URL", server.address(QStringLiteral("/feed.xml")).toUtf8());
     dialogs_->queueDialogAnswer(qx::DialogButton::Cancel);
@@ -149,9 +154,33 @@ void TestUpdateLimits::feedAnswers()
     QVERIFY2(held >= 0 && held <= kHeldLimit, qPrintable(QString::number(held)));
     if (streamed < 0 || streamed > 32 * kMiB) {
         // The server saw the transfer cut short, long before it could send much.
-        QTRY_COMPARE_WITH_TIMEOUT(server.transfersCutShort(), 1, kTransferTimeoutMs);
-        QVERIFY2(server.bodyBytesSent() < 32 * kMiB, qPrintable(QString::number(server.bodyBytesSent())));
+        QTRY_COMPARE_WITH_TIMEOUT(server.server().transfersCutShort(), 1, kTransferTimeoutMs);
+        QVERIFY2(server.server().bodyBytesSent() < 32 * kMiB,
+                 qPrintable(QString::number(server.server().bodyBytesSent())));
     }
+}
+
+void TestUpdateLimits::stalledFeedMeetsTheTimeLimit()
+{
+    // A third of the feed, then nothing for far longer than the time limit:
+    // the time limit ends it, with its own error, not the size bound's empty page.
+    LocalHttpServer server;
+    server.answer("/feed.xml", {200, feed("2.2.0"), 3, 600000});
+    UpdateHttpClient client;
+    client.setAllowLoopbackHttp(true);
+    client.setTransferTimeout(300);
+    QList<int> errors;
+    int pages = 0;
+    connect(&client, &UpdateHttpClient::error, this, [&errors](int code) { errors << code; });
+    connect(&client, &UpdateHttpClient::pageReceived, this, [&pages] { ++pages; });
+    client.Get(QUrl(server.address(QStringLiteral("/feed.xml"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty() || pages > 0, kTransferTimeoutMs);
+
+    // QNetworkReply::OperationCanceledError, as the update window shows it ("(Code: 5)").
+    QCOMPARE(errors, QList<int>{5});
+    QCOMPARE(pages, 0);
+    QVERIFY(!client.busy());
+    QTRY_COMPARE_WITH_TIMEOUT(server.transfersCutShort(), 1, kTransferTimeoutMs);
 }
 
 void TestUpdateLimits::largeDownloadStreamsToFile()
