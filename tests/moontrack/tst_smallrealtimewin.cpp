@@ -43,7 +43,7 @@ namespace G = GlobalsModule;
 
 namespace {
 
-constexpr int kPeerTimeoutMs = 5000;
+using sockettest::kPeerTimeoutMs;
 const QByteArray kClosingNotice("Quorvane Tracking Window Closed");
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);

@@ -23,8 +23,10 @@
 
 namespace sockettest {
 
-// Ample for a local connection to be taken or a local socat to start.
-constexpr int kPeerTimeoutMs = 5000;
+// Ample for a local connection to be taken or a local socat to start,
+// however busy the machine: each wait ends as soon as what it waits for
+// happens, so only a fault uses it up.
+constexpr int kPeerTimeoutMs = 60000;
 
 // What a tracker reads is one stream with nothing between its parts: the
 // program may have written the next line before a test reads, so a read

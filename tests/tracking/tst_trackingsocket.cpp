@@ -353,7 +353,7 @@ void TestTrackingSocket::waitingClientInputIsDiscarded()
     constexpr qint64 kSent = 8 * 1024 * 1024;
     second.write(QByteArray(kSent, 'w'));
     qint64 mostHeld = 0;
-    QDeadlineTimer deadline(8 * kPeerTimeoutMs);
+    QDeadlineTimer deadline(kPeerTimeoutMs);
     while (second.bytesToWrite() > 0 && !deadline.hasExpired()) {
         QTest::qWait(2);
         mostHeld = qMax(mostHeld, socket.heldClientBytes());
