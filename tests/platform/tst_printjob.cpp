@@ -174,7 +174,7 @@ void PrintJobTest::onlyItsOwnFile()
     }
     QStringList before = entries(folder);
     if (meddling == Meddling::FullDisk) {
-        disk->fill(QStringLiteral("filler"), 8 * 1024);
+        disk->fill(QStringLiteral("filler"), 4 * 1024);  // a page of room: less than a PDF of three pages
         before = entries(folder);
     }
     if (meddling == Meddling::ReadOnlyFileSystem) {
