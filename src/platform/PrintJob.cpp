@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "RegularFile.h"
 
 namespace qx {
 
@@ -206,19 +209,14 @@ void PrintJob::noteFailure(int errorNumber)
     failed_ = true;
 }
 
-bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity)
+bool isWholePdf(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    const bool sameFile = ::fstat(fd, &info) == 0
-                          && (!identity.has_value()
-                              || *identity == FileIdentity{static_cast<quint64>(info.st_dev),
-                                                           static_cast<quint64>(info.st_ino)});
-    const bool whole = sameFile && wholePdfAt(fd);
+    const bool whole = wholePdfAt(fd);
     ::close(fd);
     return whole;
 }

@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 
-#include "RegularFile.h"
 #include "ReplacementFile.h"
 
 class QPainter;
@@ -75,7 +74,7 @@ private:
 
 // Whether the bytes of a PDF file end as a whole file does (its last bytes
 // hold "%%EOF"), and the file is not empty. Opened without waiting: only a
-// regular file is read, and with `identity` only that very file.
-bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity = std::nullopt);
+// regular file is read.
+bool isWholePdf(const QString& path);
 
 }  // namespace qx
