@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "RegularFile.h"
 
 namespace qx {
 
@@ -42,9 +45,39 @@ int probeWriteError(const QString& folder)
     return 0;
 }
 
+// Whether the file open at fd ends as a whole PDF file does.
+bool wholePdfAt(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        return false;
+    }
+    const qint64 tail = std::min(qint64(info.st_size), kEndMarkerReach);
+    QByteArray bytes(tail, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < tail) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(tail - got), off_t(info.st_size - tail + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += n;
+    }
+    return bytes.contains(kPdfEndMarker);
+}
+
 }  // namespace
 
 PrintJob::PrintJob(QPrinter& printer) : printer_(printer) {}
+
+PrintJob::~PrintJob()
+{
+    if (pdf_ && printer_.printerState() != QPrinter::Active) {
+        printer_.setOutputFileName(target_);
+    }
+}
 
 QString PrintJob::pdfFile() const
 {
@@ -53,22 +86,34 @@ QString PrintJob::pdfFile() const
 
 bool PrintJob::begin(QPainter& painter)
 {
-    const QString file = pdfFile();
-    if (!file.isEmpty()) {
-        refusal_ = refuseNonRegularOutput(file);
-        if (refusal_.has_value()) {
+    target_ = pdfFile();
+    if (!target_.isEmpty()) {
+        notStarted_ = refuseNonRegularOutput(target_);
+        if (notStarted_.has_value()) {
             failed_ = true;
             return false;
         }
+        pdf_ = std::make_unique<ReplacementFile>(target_);
+        if (!pdf_->create()) {
+            noteFailure(pdf_->errorNumber());
+            notStarted_ = notWrittenText(reasonText());
+            pdf_.reset();
+            return false;
+        }
+        // The printer opens this very file, whatever comes to stand at its name.
+        printer_.setOutputFileName(pdf_->descriptorPath());
     }
     errno = 0;
     if (painter.begin(&printer_)) {
-        if (!file.isEmpty()) {
-            written_ = fileIdentity(file);  // the printer has opened it by now
-        }
         return true;
     }
     noteFailure(errno);
+    if (pdf_) {
+        printer_.setOutputFileName(target_);
+        pdf_->discard();
+        pdf_.reset();
+        notStarted_ = notWrittenText(reasonText());
+    }
     return false;
 }
 
@@ -89,33 +134,47 @@ std::optional<QString> PrintJob::finish(QPainter& painter)
     if (!ended || printer_.printerState() == QPrinter::Error) {
         noteFailure(errno);
     }
-    const QString file = pdfFile();
-    // Whether the file at the path is still the one the job wrote: a folder
-    // removed and made anew meanwhile may hold another file of that name.
-    const std::optional<FileIdentity> standing = file.isEmpty() ? std::nullopt : fileIdentity(file);
-    const bool ownFile = !written_.has_value() || standing == written_;
-    if (!file.isEmpty() && !(ownFile && isWholePdf(file, written_))) {
-        noteFailure(errno);
-        if (errorNumber_ == 0 && ownFile) {
-            errorNumber_ = probeWriteError(QFileInfo(file).absolutePath());
-        }
+    if (pdf_) {
+        return finishPdf();
     }
     if (!failed_) {
         return std::nullopt;
     }
-    QString reason = errorNumber_ != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber_))
-                                       : QStringLiteral("the job did not end well");
-    if (file.isEmpty()) {
-        return QStringLiteral("The printout could not be finished: %1.").arg(reason);
+    return QStringLiteral("The printout could not be finished: %1.").arg(reasonText());
+}
+
+std::optional<QString> PrintJob::finishPdf()
+{
+    printer_.setOutputFileName(target_);
+    if (!wholePdfAt(pdf_->descriptor())) {
+        noteFailure(errno);
+        if (errorNumber_ == 0) {
+            errorNumber_ = probeWriteError(QFileInfo(target_).absolutePath());
+        }
     }
-    if (ownFile) {
-        QFile::remove(file);  // a cut-off PDF file cannot be read
-    } else if (errorNumber_ == 0) {
-        reason = QStringLiteral("the file it wrote was moved or removed meanwhile");
+    bool gone = false;
+    if (!failed_) {
+        // The chosen path turned into a FIFO, a device or a folder meanwhile
+        // is refused as it would have been at the start.
+        if (std::optional<QString> refusal = refuseNonRegularOutput(target_)) {
+            pdf_->discard();
+            return refusal;
+        }
+        const ReplacementFile::Commit commit = pdf_->commit();
+        if (commit == ReplacementFile::Commit::Done) {
+            return std::nullopt;
+        }
+        gone = commit == ReplacementFile::Commit::Gone;
+        noteFailure(gone ? 0 : pdf_->errorNumber());
+    } else {
+        gone = !pdf_->isInPlace();
     }
-    QString text =
-        QStringLiteral("The printout \"%1\" could not be written: %2.").arg(QDir::toNativeSeparators(file), reason);
-    if (!ownFile && standing.has_value()) {
+    pdf_->discard();
+    if (!gone || errorNumber_ != 0) {
+        return notWrittenText(reasonText());
+    }
+    QString text = notWrittenText(QStringLiteral("the file it wrote was moved or removed meanwhile"));
+    if (fileIdentity(target_).has_value()) {
         text += QStringLiteral(" The file now at that place is not the one the printout wrote: it was left as it is.");
     }
     return text;
@@ -126,9 +185,20 @@ QString PrintJob::notStartedText()
     return QStringLiteral("The printer could not start the job.");
 }
 
+QString PrintJob::notWrittenText(const QString& reason) const
+{
+    return QStringLiteral("The printout \"%1\" could not be written: %2.").arg(QDir::toNativeSeparators(target_), reason);
+}
+
+QString PrintJob::reasonText() const
+{
+    return errorNumber_ != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber_))
+                             : QStringLiteral("the job did not end well");
+}
+
 QString PrintJob::notStartedReason() const
 {
-    return refusal_.value_or(notStartedText());
+    return notStarted_.value_or(notStartedText());
 }
 
 void PrintJob::noteFailure(int errorNumber)
@@ -139,31 +209,16 @@ void PrintJob::noteFailure(int errorNumber)
     failed_ = true;
 }
 
-bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity)
+bool isWholePdf(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        return false;
-    }
-    if (identity.has_value()
-        && *identity != FileIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)}) {
-        return false;
-    }
-    const qint64 tail = std::min(qint64(info.st_size), kEndMarkerReach);
-    if (!file.seek(qint64(info.st_size) - tail)) {
-        return false;
-    }
-    return file.read(tail).contains(kPdfEndMarker);
+    const bool whole = wholePdfAt(fd);
+    ::close(fd);
+    return whole;
 }
 
 }  // namespace qx

@@ -1,14 +1,20 @@
 #pragma once
 // One print job on a printer the print dialog gave, checked from start to
 // end: whether the painter began, whether each new page was taken, and, once
-// the painter has ended, whether the job ended well and a PDF file was
-// written whole (a file of some size ending with the "%%EOF" marker). A job
-// that did not end well says why, naming the file and the system's reason
-// ("No space left on device"), and a cut-off PDF file is removed: only the
-// file the job itself wrote (the same device and inode), never one that came
-// to stand at its path meanwhile. A PDF file is written only to a regular
-// file or a new one: anything else at the path is refused before the job
-// opens it.
+// the painter has ended, whether the job ended well.
+//
+// A PDF file is never written in place: the job writes a temporary file it
+// makes itself beside the chosen file (ReplacementFile.h) and puts it in the
+// chosen file's place only when the job has ended, whole, or was stopped
+// (its pages so far make a whole file). Until then an old file there stays
+// whole; a job that fails removes only its own temporary file. Whatever is
+// put at either path meanwhile (a link, another file) is never opened,
+// written or removed. A PDF file is written only to a regular file or a new
+// one: anything else at the path is refused, before the job and again
+// before the rename.
+//
+// Every message names the cause: the file and the system's reason ("No
+// space left on device", "Permission denied"), or what stands at the path.
 //     qx::PrintJob job(printer);
 //     QPainter painter;
 //     if (!job.begin(painter)) { show(job.notStartedReason()); return; }
@@ -17,9 +23,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-#include "RegularFile.h"
+#include "ReplacementFile.h"
 
 class QPainter;
 class QPrinter;
@@ -29,6 +36,9 @@ namespace qx {
 class PrintJob {
 public:
     explicit PrintJob(QPrinter& printer);
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
 
     // Begins painting on the printer; false when the job could not start
     // (notStartedReason() then says why).
@@ -36,29 +46,35 @@ public:
     // The next page; false when the printer could not take it (the job has
     // then failed: paint no more, finish it).
     bool newPage();
-    // Ends the painter and checks the job. Nothing when it ended well;
-    // otherwise what to tell the user, the cut-off file removed.
+    // Ends the painter and checks the job; a PDF file written whole takes
+    // the chosen file's place. Nothing when it ended well; otherwise what to
+    // tell the user, the temporary file removed.
     std::optional<QString> finish(QPainter& painter);
 
     // Why begin() failed: what stands at the PDF file's path when that was
-    // refused, else that the printer could not start the job.
+    // refused, why the file could not be made, else that the printer could
+    // not start the job.
     QString notStartedReason() const;
 
 private:
     static QString notStartedText();
+    QString notWrittenText(const QString& reason) const;
+    QString reasonText() const;
     void noteFailure(int errorNumber);
     QString pdfFile() const;
+    std::optional<QString> finishPdf();
 
     QPrinter& printer_;
-    std::optional<QString> refusal_;
-    std::optional<FileIdentity> written_;  // the PDF file the job opened
+    QString target_;                       // the PDF file chosen; empty for a printer
+    std::unique_ptr<ReplacementFile> pdf_;  // what the job writes into instead
+    std::optional<QString> notStarted_;
     bool failed_ = false;
     int errorNumber_ = 0;  // errno where the job first failed
 };
 
 // Whether the bytes of a PDF file end as a whole file does (its last bytes
 // hold "%%EOF"), and the file is not empty. Opened without waiting: only a
-// regular file is read, and with `identity` only that very file.
-bool isWholePdf(const QString& path, const std::optional<FileIdentity>& identity = std::nullopt);
+// regular file is read.
+bool isWholePdf(const QString& path);
 
 }  // namespace qx

@@ -24,6 +24,8 @@ enum class FileReadStatus {
 struct FileRead {
     FileReadStatus status = FileReadStatus::Missing;
     QByteArray bytes;
+    qint64 size = 0;      // TooLarge: the file's size in bytes (at least what was read)
+    int errorNumber = 0;  // Unreadable: the system's error number, when it gave one
 };
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
@@ -44,5 +46,14 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // file does); otherwise the message to show, naming what stands there.
 // Looks without opening, so it never waits.
 std::optional<QString> refuseNonRegularOutput(const QString& path);
+// The same for a file the program reads (the station list): nothing when
+// nothing or a regular file stands at the path.
+std::optional<QString> refuseNonRegularInput(const QString& path);
+
+// Why a read of path that ended NotRegular or Unreadable failed, for a
+// message: what stands there, or the system's reason, naming the file (and
+// the file a link leads to): "\"/x/VIZA3.TXT\" (a link to \"/proc/1/pagemap\")
+// cannot be read: Invalid argument."
+QString readFailureText(const QString& path, const FileRead& read);
 
 }  // namespace qx

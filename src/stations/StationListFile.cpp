@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "Dialogs.h"
@@ -61,18 +62,21 @@ QString fileInProgramFolder()
     return QDir(qx::Folders::program()).filePath(kFileName);
 }
 
-// A stored location that cannot stand for a station list: not an absolute
-// path, or naming something that is not a regular file. A location naming
-// nothing is usable: the user is asked for the folder. A file that grew too
-// large is still the user's list: the loader says how large it may be, and
-// the location stays.
-bool isUnusableLocation(const QString& stored)
+// Why a stored location cannot stand for a station list: a text that is not
+// an absolute path, or something there that is not a regular file (said
+// with what it is). A location naming nothing is usable: the user is asked
+// for the folder. A file that grew too large is still the user's list: the
+// loader says how large it may be, and the location stays.
+std::optional<QString> unusableLocation(const QString& stored)
 {
     if (!QDir::isAbsolutePath(stored) || stored.contains(QChar(u'\0'))) {
-        return true;
+        return QStringLiteral(
+            "The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it.");
     }
-    const QFileInfo info(stored);
-    return info.exists() && !info.isFile();
+    if (const std::optional<QString> refusal = qx::refuseNonRegularInput(stored)) {
+        return *refusal + QStringLiteral(" I will now look in the Quorvane folder for it.");
+    }
+    return std::nullopt;
 }
 
 // The nine station arrays of a new list, filled line by line and put in
@@ -165,16 +169,14 @@ QString tooManyLinesText(long long lines)
         .arg(qx::formatNumber(double(lines), kCountMask), qx::formatNumber(double(kMaxLines), kCountMask));
 }
 
-QString tooLargeText()
+QString tooLargeText(qint64 bytes)
 {
-    return QStringLiteral("The station list VIZA3.TXT is larger than Quorvane X reads: it reads at most %1 bytes (64 MiB).")
-        .arg(qx::formatNumber(double(kMaxFileBytes), kCountMask));
+    return QStringLiteral(
+               "The station list VIZA3.TXT has %1 bytes, more than Quorvane X reads: it reads at most %2 bytes (64 MiB).")
+        .arg(qx::formatNumber(double(bytes), kCountMask), qx::formatNumber(double(kMaxFileBytes), kCountMask));
 }
 
-void showInvalidPathname()
-{
-    qx::showMessageBox(QStringLiteral("Invalid pathname!"));
-}
+const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 
 }  // namespace
 
@@ -201,11 +203,13 @@ void loadcall3(const QString& file)
             return;
         }
         if (input.status == qx::FileReadStatus::TooLarge) {
-            qx::showMessageBox(tooLargeText());
+            qx::showMessageBox(tooLargeText(input.size));
             return;
         }
         if (input.status != qx::FileReadStatus::Read) {
-            throw qx::NilObjectException("station list cannot be read");
+            // As a missing object would, with why it cannot be read.
+            qx::showMessageBox(kInvalidPathname + QLatin1Char(' ') + qx::readFailureText(file, input));
+            return;
         }
         const QByteArray& bytes = input.bytes;
         qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -215,7 +219,7 @@ void loadcall3(const QString& file)
         }
         loadLines(parser);
     } catch (const qx::NilObjectException&) {
-        showInvalidPathname();
+        qx::showMessageBox(kInvalidPathname);
     }
 }
 
@@ -244,10 +248,9 @@ void getcallfile()
         loadcall3(fileInProgramFolder());
         return;
     }
-    if (isUnusableLocation(stored)) {
+    if (const std::optional<QString> unusable = unusableLocation(stored)) {
         qx::Sound::beep();
-        qx::showMessageBox(QStringLiteral(
-            "The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it."));
+        qx::showMessageBox(*unusable);
         loadcall3(fileInProgramFolder());
         PrefsModule::SetStringValue(kLocationKey, QString(), false);
         return;

@@ -28,6 +28,7 @@
 #include "MoonGraphLayout.h"
 #include "MoonGraphWidgets.h"
 #include "PdfReadBack.h"
+#include "PlainUserRights.h"
 #include "SmallFileSystem.h"
 #include "Sound.h"
 #include "PrefsModule.h"
@@ -43,6 +44,15 @@ namespace {
 int storedInt(const char* key)
 {
     return PrefsModule::GetIntegerValue(QString::fromLatin1(key), -12345, false);
+}
+
+// Where a failing print goes.
+enum class Place { MissingFolder, ReadOnlyFolder, FullDisk };
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool storedBool(const char* key, bool fallback)
@@ -416,38 +426,62 @@ private slots:
     }
 
     // A print that cannot start, or that the disk cannot hold, says so with
-    // a beep; no cut-off file is left.
+    // a beep, naming the cause; an old file stays whole and no cut-off file
+    // or temporary is left. Sources: the system's texts for each cause.
     void printFailures_data()
     {
-        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<int>("place");
         QTest::addColumn<QString>("message");  // %1: the PDF file
-        QTest::newRow("no folder to write into") << false << QStringLiteral("The printer could not start the job.");
-        QTest::newRow("a full disk") << true
+        QTest::newRow("no folder to write into")
+            << int(Place::MissingFolder)
+            << QStringLiteral("The printout \"%1\" could not be written: No such file or directory.");
+        QTest::newRow("a folder made read-only after the dialog")
+            << int(Place::ReadOnlyFolder) << QStringLiteral("The printout \"%1\" could not be written: Permission denied.");
+        QTest::newRow("a full disk") << int(Place::FullDisk)
                                      << QStringLiteral("The printout \"%1\" could not be written: No space left on device.");
     }
     void printFailures()
     {
-        QFETCH(bool, fullDisk);
+        QFETCH(int, place);
         QFETCH(QString, message);
         MoonGraph* w = openGraph();
         QTemporaryDir folder;
         qxtest::SmallFileSystem disk(16 * 1024);
         QString pdf = folder.filePath("no/such/folder/graph.pdf");
-        if (fullDisk) {
+        const QByteArray old = "the graph printed last month\n";
+        std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
+        if (Place(place) == Place::FullDisk) {
             if (!disk.mounted()) {
                 QSKIP("no small file system can be mounted here (needs root)");
             }
-            disk.fill(QStringLiteral("filler"), 4 * 1024);
             pdf = disk.filePath(QStringLiteral("graph.pdf"));
+            QVERIFY(writeBytes(pdf, old));
+            disk.fill(QStringLiteral("filler"), 4 * 1024);
+        } else if (Place(place) == Place::ReadOnlyFolder) {
+            pdf = folder.filePath("graph.pdf");
+            QVERIFY(writeBytes(pdf, old));
+            readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder.path());
+            if (!readOnly->binds()) {
+                QSKIP("a read-only folder does not bind this process");
+            }
         }
+        const QStringList entriesBefore = QFileInfo(pdf).dir().entryList(QDir::Files | QDir::Hidden);
         qx::Sound::setSilentForTesting(true);
         qx::Sound::resetCounters();
         qx::DialogTestDouble dialogs;
         dialogs.queuePrintAnswer(pdf);
         Menu::instance().doCommand("FilePrint", w);
-        QCOMPARE(dialogs.messages(), QStringList{message.contains(QLatin1String("%1")) ? message.arg(pdf) : message});
+        readOnly.reset();
+        QCOMPARE(dialogs.messages(), QStringList{message.arg(pdf)});
         QCOMPARE(qx::Sound::beepCount(), 1);
-        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(QFileInfo(pdf).dir().entryList(QDir::Files | QDir::Hidden), entriesBefore);
+        if (Place(place) == Place::MissingFolder) {
+            QVERIFY(!QFileInfo::exists(pdf));
+        } else {
+            QFile kept(pdf);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+        }
     }
 
     // Window > Moon Graph through the hook: built once, brought to the front.

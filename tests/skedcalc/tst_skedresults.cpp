@@ -32,6 +32,7 @@
 #include "MultiColumnCopyBox.h"
 #include "ObjectPosition.h"
 #include "PdfReadBack.h"
+#include "PlainUserRights.h"
 #include "Preferences.h"
 #include "PreferencesHooks.h"
 #include "PrefsModule.h"
@@ -459,6 +460,72 @@ private slots:
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
+    // A print or an export into a place that cannot take it, made so after
+    // the dialog (a read-only folder, a path turned into a link to a
+    // device), says why in the same words for both; the old file or the
+    // link stays as it was. Sources: the system's text for a read-only
+    // folder; the program's refusal of a path that is not a regular file.
+    void printAndExportNameTheCause_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("readOnlyFolder");  // else a link to a device
+        QTest::addColumn<QString>("message");      // %1: the chosen path
+        const QString deviceLink = QStringLiteral(
+            "\"%1\" (a link to \"/dev/null\") cannot be written: it is a device, and Quorvane X writes prints and "
+            "exports only to regular files.");
+        QTest::newRow("print into a read-only folder")
+            << true << true << QStringLiteral("The printout \"%1\" could not be written: Permission denied.");
+        QTest::newRow("export into a read-only folder")
+            << false << true << QStringLiteral("\"%1\" could not be saved: Permission denied.");
+        QTest::newRow("print onto a link to a device") << true << false << deviceLink;
+        QTest::newRow("export onto a link to a device") << false << false << deviceLink;
+    }
+    void printAndExportNameTheCause()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(QString, message);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const QString folder = fixture_.filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(print ? QStringLiteral("sked.pdf") : QStringLiteral("export.txt"));
+        const QByteArray old = "the sked of last week\n";
+        std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
+        if (readOnlyFolder) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            file.close();
+            readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
+            if (!readOnly->binds()) {
+                QSKIP("a read-only folder does not bind this process");
+            }
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        }
+        if (print) {
+            fixture_.dialogs().queuePrintAnswer(path);
+            w->PrintResults();
+        } else {
+            fixture_.dialogs().queueSaveFileAnswer(path);
+            w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
+        }
+        readOnly.reset();
+        QCOMPARE(qx::Sound::beepCount(), 1);
+        QCOMPARE(fixture_.dialogs().messages(), QStringList{message.arg(path)});
+        if (readOnlyFolder) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+        } else {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/null"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(path).fileName()});
+    }
+
     void drag_data()
     {
         QTest::addColumn<int>("modifiers");
@@ -539,9 +606,10 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("fromPage");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message");  // %1: the file
         QTest::newRow("the printer refuses the job")
-            << QStringLiteral("no such folder/sked.pdf") << 0 << QStringLiteral("The printer could not start the job.");
+            << QStringLiteral("no such folder/sked.pdf") << 0
+            << QStringLiteral("The printout \"%1\" could not be written: No such file or directory.");
         QTest::newRow("pages past the last") << QStringLiteral("sked.pdf") << 2
                                              << QStringLiteral("The chosen pages hold no rows of this sked.");
     }
@@ -560,7 +628,8 @@ private slots:
         QVERIFY(!Menu::instance().doCommand(QStringLiteral("FilePrint"), w));
         QCOMPARE(fixture_.dialogs().printRequests().size(), 1);
         QCOMPARE(fixture_.dialogs().printRequests().at(0).pageCount, 1);
-        QCOMPARE(fixture_.dialogs().messages(), QStringList{message});
+        QCOMPARE(fixture_.dialogs().messages(),
+                 QStringList{message.contains(QLatin1String("%1")) ? message.arg(path) : message});
         QCOMPARE(qx::Sound::beepCount(), 1);
         QVERIFY(!QFileInfo::exists(path));
     }

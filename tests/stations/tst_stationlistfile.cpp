@@ -16,6 +16,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
+#include "PlainUserRights.h"
 #include "PrefsModule.h"
 #include "ProgressWin.h"
 #include "Sound.h"
@@ -33,11 +34,20 @@ const QString kDoesNotExist = QStringLiteral("The File VIZA3.TXT doesn't exist!"
 const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 const QString kCancelled = QStringLiteral("Folder selection cancelled");
 const QString kNotInFolder = QStringLiteral("File VIZA3.TXT doesn't exist in this folder!");
-// Source: the line limit's message, its counts written the same way.
-const QString kTooLarge = QStringLiteral(
-    "The station list VIZA3.TXT is larger than Quorvane X reads: it reads at most 67,108,864 bytes (64 MiB).");
+// Source: the line limit's message, its counts written the same way; the
+// file is 64 MiB and a byte.
+const QString kTooLarge = QStringLiteral("The station list VIZA3.TXT has 67,108,865 bytes, more than Quorvane X reads: "
+                                         "it reads at most 67,108,864 bytes (64 MiB).");
 const QString kLookInProgramFolder =
     QStringLiteral("The VIZA3.TXT file is not in your chosen folder - I will now look in the Quorvane folder for it.");
+// What stands at a stored or chosen location that is not a regular file,
+// and the fallback; ROOT stands for the test's folder.
+const QString kNotRegularLocation = QStringLiteral(
+    "\"ROOT/%1\" cannot be read: it is %2, and Quorvane X reads only regular files. I will now look in the "
+    "Quorvane folder for it.");
+// The loader's message for a file it cannot read, with why.
+const QString kCannotRead = QStringLiteral("Invalid pathname! %1 cannot be read: %2.");
+const QString kNotRegularFile = QStringLiteral("it is %1, and Quorvane X reads only regular files");
 
 const QByteArray kProgramList = "QP1P,JO01\nQP2P,FN42\n";
 const QByteArray kOtherList = "QO1O,IO91wm\r\nQO2O,jo01\r\nQO3O,FN\r\n";
@@ -145,11 +155,13 @@ private slots:
             {"stored file gone, choice cancelled", "gone", "", {kCancelled, kInvalidPathname}, "same", "", 0},
             {"stored file gone, folder without list", "gone", "empty", {kNotInFolder, kInvalidPathname}, "same", "", 0},
             {"stored file gone, folder with list", "gone", "other", {}, "other", "QO1O", 0},
-            {"stored location is a folder", "folder", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            {"stored location is a folder", "folder", "", {kNotRegularLocation.arg("other", "a folder")}, "empty", "QP1P",
+             1},
             {"stored location not absolute", "relative", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
             // A list that grew too large keeps its folder; the loader names the size.
             {"stored file over 64 MiB", "huge", "", {kTooLarge}, "same", "", 0},
-            {"stored file is a FIFO", "fifo", "", {kLookInProgramFolder}, "empty", "QP1P", 1},
+            {"stored file is a FIFO", "fifo", "", {kNotRegularLocation.arg("fifo/VIZA3.TXT", "a FIFO")}, "empty", "QP1P",
+             1},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << QString::fromLatin1(c.stored) << QString::fromLatin1(c.folderAnswer) << c.messages
@@ -193,6 +205,7 @@ private slots:
         }
         StationList::getcallfile();
 
+        messages.replaceInStrings(QStringLiteral("ROOT"), root_->path());
         QCOMPARE(dialogs.messages(), messages);
         QVERIFY2(!fifo.rescued(), "locating the list waited for a writer");
         QCOMPARE(qx::Sound::beepCount(), beeps);
@@ -224,16 +237,26 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("no file at all") << QString() << kInvalidPathname;
-        QTest::newRow("a folder") << QStringLiteral("FOLDER") << kInvalidPathname;
+        QTest::newRow("a folder") << QStringLiteral("FOLDER")
+                                  << kCannotRead.arg("\"ROOT/other\"", kNotRegularFile.arg("a folder"));
         QTest::newRow("missing file") << QStringLiteral("MISSING") << kDoesNotExist;
         QTest::newRow("more lines than a list holds")
             << QStringLiteral("MANYLINES")
             << QStringLiteral("The station list VIZA3.TXT has 2,000,001 lines, more than Quorvane X reads: "
                               "it reads at most 2,000,000.");
         // Opened without blocking and checked as opened: none of these is read.
-        QTest::newRow("a FIFO without a writer") << QStringLiteral("FIFO") << kInvalidPathname;
+        QTest::newRow("a FIFO without a writer")
+            << QStringLiteral("FIFO") << kCannotRead.arg("\"ROOT/program/VIZA3.TXT\"", kNotRegularFile.arg("a FIFO"));
         QTest::newRow("a sparse file over 64 MiB") << QStringLiteral("HUGE") << kTooLarge;
-        QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << kInvalidPathname;
+        QTest::newRow("an endless device") << QStringLiteral("/dev/zero")
+                                           << kCannotRead.arg("\"/dev/zero\"", kNotRegularFile.arg("a device"));
+        // Sources: the system's reasons for each (read(2): a pagemap is read
+        // only in steps of 8 bytes).
+        QTest::newRow("a link to a special file that cannot be read")
+            << QStringLiteral("PAGEMAP")
+            << kCannotRead.arg("\"ROOT/program/VIZA3.TXT\" (a link to \"/proc/PID/pagemap\")", "Invalid argument");
+        QTest::newRow("a file its user may not read")
+            << QStringLiteral("UNREADABLE") << kCannotRead.arg("\"ROOT/program/VIZA3.TXT\"", "Permission denied");
     }
     void loaderFailures()
     {
@@ -256,8 +279,25 @@ private slots:
             QFile huge(file);
             QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(StationList::kMaxFileBytes + 1));
         }
+        if (file == QLatin1String("PAGEMAP")) {
+            file = programFile();
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), file));
+        }
+        std::unique_ptr<qxtest::PlainUserRights> plain;
+        if (file == QLatin1String("UNREADABLE")) {
+            file = programFile();
+            writeFile(file, kProgramList);
+            QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+            plain = std::make_unique<qxtest::PlainUserRights>();
+            if (QFile(file).open(QIODevice::ReadOnly)) {
+                QSKIP("an unreadable file does not bind this process");
+            }
+        }
         qx::DialogTestDouble dialogs;
         StationList::loadcall3(file);
+        plain.reset();
+        message.replace(QLatin1String("PID"), QString::number(QCoreApplication::applicationPid()));
+        message.replace(QLatin1String("ROOT"), root_->path());
         QCOMPARE(dialogs.messages(), QStringList{message});
         if (fifo) {
             QVERIFY2(!fifo->rescued(), "the load waited for a writer");
@@ -294,6 +334,53 @@ private slots:
         QCOMPARE(G::glatitude[3], 45.5);  // FN gives 45.5, 69 (worked example)
         QCOMPARE(G::glongitude[3], 69.0);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Edit > Viza3 File Location... with a folder whose VIZA3.TXT cannot be
+    // read: the message says why, as for a stored location.
+    void chosenListThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("occupant");  // what stands at VIZA3.TXT in the chosen folder
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("locationKept");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << kNotRegularLocation.arg("other/VIZA3.TXT", "a FIFO") << false
+                                << 1;
+        QTest::newRow("a link to a special file that cannot be read")
+            << QStringLiteral("pagemap")
+            << kCannotRead.arg("\"ROOT/other/VIZA3.TXT\" (a link to \"/proc/PID/pagemap\")", "Invalid argument") << true
+            << 0;
+        QTest::newRow("a list over 64 MiB") << QStringLiteral("huge") << kTooLarge << true << 0;
+    }
+    void chosenListThatCannotBeRead()
+    {
+        QFETCH(QString, occupant);
+        QFETCH(QString, message);
+        QFETCH(bool, locationKept);
+        QFETCH(int, beeps);
+        writeFile(programFile(), kProgramList);
+        std::unique_ptr<qxtest::FifoWatchdog> fifo;
+        if (occupant == QLatin1String("fifo")) {
+            fifo = std::make_unique<qxtest::FifoWatchdog>(otherFile());
+            QVERIFY(fifo->made());
+        } else if (occupant == QLatin1String("pagemap")) {
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), otherFile()));
+        } else {
+            QFile huge(otherFile());
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(StationList::kMaxFileBytes + 1));  // sparse
+        }
+        qx::DialogTestDouble dialogs;
+        dialogs.queueFolderAnswer(otherFolder_);
+        QVERIFY(StationList::EditViza3Location_Action());
+        message.replace(QLatin1String("PID"), QString::number(QCoreApplication::applicationPid()));
+        message.replace(QLatin1String("ROOT"), root_->path());
+        QCOMPARE(dialogs.messages(), QStringList{message});
+        QCOMPARE(qx::Sound::beepCount(), beeps);
+        QCOMPARE(storedLocation(), locationKept ? otherFile() : QString());
+        if (fifo) {
+            QVERIFY2(!fifo->rescued(), "the load waited for a writer");
+            QCOMPARE(G::gcallsign[1], QStringLiteral("QP1P"));  // the list beside the program instead
+        }
     }
 
     // The chosen list grows past the size limit, then shrinks again: each
