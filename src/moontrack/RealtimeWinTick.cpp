@@ -23,6 +23,7 @@
 #include "Resources.h"
 #include "SequencerDisplay.h"
 #include "TextColour.h"
+#include "ToolTipText.h"
 #include "UtcClock.h"
 #include "pathlossbar.h"
 
@@ -59,7 +60,7 @@ void RealtimeWin::showDXDetails()
                             + QStringLiteral("Locator:") + gDxLocator + QLatin1Char('\n') + QStringLiteral("Name:")
                             + gDXfirstname + QLatin1Char('\n') + QStringLiteral("Email:") + gDXemail
                             + QLatin1Char('\n') + gDXEME + QLatin1Char('\n') + QStringLiteral("Updated:") + gDXUpdate;
-    DXCallsign()->setToolTip(details);
+    qx::setWrappedToolTip(DXCallsign(), details);
 }
 
 void RealtimeWin::tick()

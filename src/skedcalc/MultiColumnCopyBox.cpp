@@ -210,6 +210,19 @@ bool MultiColumnCopyBox::chooseContextualItem(const QString& itemText)
     return contextualMenuAction_ ? contextualMenuAction_(itemText) : false;
 }
 
+QModelIndex MultiColumnCopyBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // A table moves Home and End along the row; a list of whole rows moves
+    // to its first and its last row, and stays in its column, so that the
+    // view does not scroll sideways.
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && rowCount() > 0) {
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : std::max(0, columnAt(0));
+        return rows_->index(cursorAction == MoveHome ? 0 : rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void MultiColumnCopyBox::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

@@ -9,6 +9,10 @@
 // at one fixed row height, so a list of a million rows scrolls and selects
 // at once.
 //
+// Keys as in every list: Up, Down, Page Up, Page Down, Home and End move
+// a row, a page or to the first or the last row, Shift extending the
+// selection from its anchor.
+//
 // Its own behaviour: Edit > Copy of the selected rows (cells separated by
 // "," or a Tab by the setting "skd80", read at each copy; Esc or a quit
 // stops a long one, the clipboard left as it was) and Edit > Select
@@ -88,6 +92,9 @@ public:
     bool chooseContextualItem(const QString& itemText);
 
 protected:
+    // Home and End go to the first and the last row (Shift extends the
+    // selection from its anchor), in the column the cursor stands in.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

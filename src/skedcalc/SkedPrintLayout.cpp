@@ -1,5 +1,8 @@
 #include "SkedPrintLayout.h"
 
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -41,7 +44,65 @@ int printColumnWidth(int column)
 
 const QChar kBlank = QLatin1Char(' ');
 
+// A text as its letters (user-perceived characters: a letter with its
+// combining marks is one).
+QStringList lettersOf(const QString& text)
+{
+    QStringList letters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; finder.toNextBoundary() >= 0; start = finder.position()) {
+        letters << text.mid(start, finder.position() - start);
+    }
+    return letters;
+}
+
+// A piece of at most `most` letters: whole when it has no more, else its
+// first most - 1 letters and "…".
+QString cutToLetters(const QStringList& letters, int most)
+{
+    if (letters.size() <= most) {
+        return letters.join(QString());
+    }
+    return letters.mid(0, std::max(0, most - 1)).join(QString()) + QChar(0x2026);
+}
+
 }  // namespace
+
+QString moonDataLineWithin(const SkedHeader& header, const LineFits& fits)
+{
+    const QString whole = moonDataLine(header);
+    if (!fits || fits(whole)) {
+        return whole;
+    }
+    // The pieces as letters; every piece longer than a common most is cut
+    // to it, the most found by halving, the longest line that fits.
+    QString SkedHeader::*const pieces[] = {&SkedHeader::aCallsign, &SkedHeader::aLocator, &SkedHeader::band,
+                                           &SkedHeader::bCallsign, &SkedHeader::bLocator};
+    std::vector<QStringList> letters;
+    int longest = 0;
+    for (QString SkedHeader::*piece : pieces) {
+        letters.push_back(lettersOf(header.*piece));
+        longest = std::max(longest, int(letters.back().size()));
+    }
+    const auto lineCutTo = [&](int most) {
+        SkedHeader cut = header;
+        for (std::size_t i = 0; i < std::size(pieces); ++i) {
+            cut.*pieces[i] = cutToLetters(letters[i], most);
+        }
+        return moonDataLine(cut);
+    };
+    int fitting = 1;  // at the least each long piece is "…" alone
+    int tooLong = longest;
+    while (tooLong - fitting > 1) {
+        const int most = fitting + (tooLong - fitting) / 2;
+        if (fits(lineCutTo(most))) {
+            fitting = most;
+        } else {
+            tooLong = most;
+        }
+    }
+    return lineCutTo(fitting);
+}
 
 std::optional<PrintFigures> printFigures(int pageHeight, int textHeight, int rowCount)
 {
@@ -93,13 +154,13 @@ QString pageFooter(int page, int pageCount)
 }
 
 std::vector<PrintLine> pageLines(const PrintFigures& figures, const SkedResultModel& table,
-                                 const SkedHeader& header, int page)
+                                 const SkedHeader& header, int page, const LineFits& fits)
 {
     const PageRows rows = pageRows(figures, table.rowCount(), page);
     std::vector<PrintLine> lines;
     lines.reserve(std::size_t(rows.count) + 4);
     lines.push_back({1, titleLine(), false});
-    lines.push_back({2, moonDataLine(header), false});
+    lines.push_back({2, moonDataLineWithin(header, fits), false});
     lines.push_back({4, printNamesLine(header.echoWidth), true});
     for (int i = 0; i < rows.count; ++i) {
         lines.push_back({kPrintFirstRowLine + i, printRowLine(table, rows.first + i), true});

@@ -7,7 +7,8 @@
 // m = ceil(N / R) pages (1 for none). Line k's baseline stands k x TH from
 // the top of the page:
 //   1        title line ("Quorvane X 1.0.0")
-//   2        "Moon Data for ..." line
+//   2        "Moon Data for ..." line (its call signs ended with "…"
+//            where the page is too narrow for them)
 //   4        column-name line, fixed width (98 characters; 112 with Echo Width)
 //   6 ...    the page's rows, 113 characters each: every cell fitted to its
 //            column (cut, or filled with blanks on the right)
@@ -16,6 +17,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,13 +57,24 @@ QString printNamesLine(bool echoWidth);
 QString printRowLine(const SkedResultModel& table, int row);
 QString pageFooter(int page, int pageCount);
 
+// Whether a line fits across the page as the printer draws it.
+using LineFits = std::function<bool(const QString&)>;
+
+// The "Moon Data for" line as it fits across the page: whole where it fits;
+// else its longest pieces (call signs, locators, band) end in "…", each at
+// most as many letters as keeps the line within the page, cut between two
+// letters; the words between them stay whole. A locator of six letters
+// stays whole beside a call sign of 255 bytes.
+QString moonDataLineWithin(const SkedHeader& header, const LineFits& fits);
+
 struct PrintLine {
     int line;  // from 1
     QString text;
     bool table;  // the column-name line or a row: these print at one size, so the columns stay aligned
 };
-// Everything page `page` shows, top to bottom.
+// Everything page `page` shows, top to bottom; the "Moon Data for" line
+// fitted by `fits` where one is given.
 std::vector<PrintLine> pageLines(const PrintFigures& figures, const SkedResultModel& table,
-                                 const SkedHeader& header, int page);
+                                 const SkedHeader& header, int page, const LineFits& fits = {});
 
 }  // namespace skedcalc

@@ -67,6 +67,14 @@ QFont condensedToFit(const QStringList& lines, double width, QPaintDevice& devic
     return font;
 }
 
+// Whether a line's ink fits within width once condensed as far as it may be.
+LineFits fitsWithin(double width, QPaintDevice& device)
+{
+    return [width, &device](const QString& line) {
+        return inkWidth(line, QFontMetricsF(condensedToFit({line}, width, device), &device)) <= width;
+    };
+}
+
 }  // namespace
 
 QFont printFont(double points)
@@ -136,7 +144,7 @@ PrintOutcome printSked(QPrinter& printer, const PrintFigures& figures, const Ske
         if (page > first && !job.newPage()) {
             break;  // the job has failed: finish says why
         }
-        const std::vector<PrintLine> lines = pageLines(figures, table, header, page);
+        const std::vector<PrintLine> lines = pageLines(figures, table, header, page, fitsWithin(width, printer));
         // The column names and the page's rows: one font, condensed only as
         // far as the widest of them needs.
         QStringList tableLines;

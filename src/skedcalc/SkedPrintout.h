@@ -7,7 +7,9 @@
 // the printable width is not wrapped or cut: it is condensed, its letters
 // narrower at their full height, just enough to fit. The column-name line
 // and the page's rows share one font, condensed as far as the widest ink
-// among them needs, so the columns stay aligned.
+// among them needs, so the columns stay aligned. A "Moon Data for" line
+// still too wide at the narrowest its letters go (call signs of hundreds of
+// letters) ends its longest pieces in "…" until it fits (moonDataLineWithin).
 
 #include <QFont>
 #include <QPageLayout>

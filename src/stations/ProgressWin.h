@@ -1,6 +1,8 @@
 #pragma once
 // "Loading Database": the progress of a station-list load. A movable modal
 // window without buttons; each load makes its own and closes it at the end.
+// Its line of text names the call sign last stored, ended with "…" where it
+// is wider than the line (qx::setElidedText).
 
 #include <QWidget>
 

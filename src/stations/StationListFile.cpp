@@ -16,6 +16,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LabelText.h"
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "ProgressWin.h"
@@ -148,7 +149,7 @@ void loadLines(qx::stations::StationListParser& parser)
             arrays.store(parser.lineNumber(), record);
             ++stored;
             if (stored == linesPerUpdate) {
-                info->setText(arrays.callsign[parser.lineNumber()]);
+                qx::setElidedText(info, arrays.callsign[parser.lineNumber()]);
                 info->repaint();
                 bar->setValue(bar->value() + linesPerUpdate);
                 stored = 0;

@@ -19,13 +19,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
 #include "StationArrays.h"
 #include "AppHooks.h"
 #include "AstroInitialise.h"
+#include "ClippedTexts.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Menu.h"
@@ -357,6 +360,80 @@ private slots:
         QVERIFY2(qxtest::cutText(shownBy, text).isEmpty(), qPrintable(qxtest::cutText(shownBy, text)));
         const QStringList clipped = qxtest::clippedTexts(w);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    // The DX station's details as the call's tool tip, with fields up to the
+    // bound: the tip Qt shows stands within the screen and each of its lines
+    // fits the tip in the tip's own font, broken at a blank or between two
+    // letters, never through one; every letter of the details is there, in
+    // order. At the desktop's 9 to 13 px a line of 255 bytes of "W" or "Å"
+    // takes some 2,000 px or more, the offscreen screen 800.
+    void dxDetailsToolTip_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("short fields, a line each") << QString();
+        QTest::newRow("wide letters to the bound") << QStringLiteral("QX9WWW/");
+        QTest::newRow("two-byte letters to the bound") << QStringLiteral("Ålesund");
+        QTest::newRow("letters with combining marks to the bound") << QStringLiteral("A\u030AW");
+        QTest::newRow("words to the bound") << QStringLiteral("4 x 17 el yagis, élévation 1 kW, ");
+    }
+    void dxDetailsToolTip()
+    {
+        QFETCH(QString, pattern);
+        // The short fields are the fixture's.
+        if (!pattern.isEmpty()) {
+            const QString text = qxtest::longText(pattern, int(qx::stations::kMaxFieldBytes));
+            for (QString* field : {&G::gDXinfo, &G::gDXState, &G::gDxLocator, &G::gDXfirstname, &G::gDXemail,
+                                   &G::gDXUpdate}) {
+                *field = text;
+            }
+        }
+        const QString details = G::gDXinfo + QStringLiteral("\nState:") + G::gDXState
+                                + QStringLiteral("\nLocator:") + G::gDxLocator + QStringLiteral("\nName:")
+                                + G::gDXfirstname + QStringLiteral("\nEmail:") + G::gDXemail
+                                + QStringLiteral("\nEME\nUpdated:") + G::gDXUpdate;
+        RealtimeWin* w = open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        tickAt(w, kNoon);
+        const QString tip = w->DXCallsign()->toolTip();
+        if (pattern.isEmpty()) {
+            QCOMPARE(tip, details);
+        }
+        const auto letters = [](QString text) {
+            text.remove(QLatin1Char('\n'));
+            text.remove(QLatin1Char(' '));
+            return text;
+        };
+        QCOMPARE(letters(tip), letters(details));
+        for (const QString& line : tip.split(QLatin1Char('\n'))) {
+            const bool cutLetter = !line.isEmpty()
+                                   && (line.front().isMark() || line.front().isLowSurrogate());
+            QVERIFY2(!cutLetter, qPrintable(QStringLiteral("a line starts inside a letter: ") + line));
+        }
+
+        QToolTip::showText(w->DXCallsign()->mapToGlobal(w->DXCallsign()->rect().center()), tip, w->DXCallsign());
+        QLabel* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                shown = qobject_cast<QLabel*>(top);
+            }
+        }
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->text(), tip);
+        const QRect screen = shown->screen()->geometry();
+        QVERIFY2(screen.contains(shown->geometry()),
+                 qPrintable(QStringLiteral("tip %1,%2 %3x%4 on a screen %5 wide")
+                                .arg(shown->x()).arg(shown->y()).arg(shown->width()).arg(shown->height())
+                                .arg(screen.width())));
+        const int room = shown->contentsRect().width() - 2 * shown->margin() - std::max(0, shown->indent());
+        const QFontMetricsF metrics(shown->font());
+        for (const QString& line : tip.split(QLatin1Char('\n'))) {
+            const int advance = int(std::ceil(metrics.horizontalAdvance(line)));
+            QVERIFY2(advance <= room,
+                     qPrintable(QStringLiteral("\"%1\": %2 px in %3 px").arg(line).arg(advance).arg(room)));
+        }
+        QToolTip::hideText();
     }
 
     void openedWindow()

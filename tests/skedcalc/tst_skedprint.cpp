@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "ClippedTexts.h"
 #include "FifoWatchdog.h"
 #include "PdfReadBack.h"
 #include "PrintJob.h"
@@ -28,6 +29,8 @@ using skedcalc::SkedResultModel;
 using skedcalc::SkedRow;
 
 using skedtest::exampleHeader;
+
+Q_DECLARE_METATYPE(skedcalc::SkedHeader)
 
 namespace {
 
@@ -131,6 +134,10 @@ private slots:
     void widestCellsPrintWhole_data();
     void widestCellsPrintWhole();
     void pageLinesOfAPage();
+    void moonDataLineWithin_data();
+    void moonDataLineWithin();
+    void longCallSignsPrintOnThePage_data();
+    void longCallSignsPrintOnThePage();
     void printToPdf_data();
     void printToPdf();
     void widestInkSetsTheCondensing_data();
@@ -326,6 +333,128 @@ void SkedPrintTest::pageLinesOfAPage()
     QCOMPARE(lines[3].line, 6);
     QCOMPARE(lines[3].text, QStringLiteral("Page 1 of 1"));
     QVERIFY(!lines[3].table);
+}
+
+// The "Moon Data for" line on a page that holds `columns` characters (the
+// test's own measure: a character a code unit). Source: the line's words by
+// hand. "Moon Data for ", " in Locator ", "FN20", " on ", "144 MHz",
+// " with ", " in Locator ", "IO91" take 63 characters; on a 100-character
+// page two long call signs share 37, 18 each ("…" one of them); beside
+// "G4YY" one takes 33. A locator typed long shares with the calls: 41 for
+// three, 13 each. A letter with its ring (two code units) is never parted:
+// 16 of them and "…" take 33.
+void SkedPrintTest::moonDataLineWithin_data()
+{
+    QTest::addColumn<SkedHeader>("header");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("expected");
+    const QString ellipsis(QChar(0x2026));
+    const auto header = [](const QString& aCall, const QString& aLocator, const QString& bCall) {
+        return SkedHeader{aCall, aLocator, QStringLiteral("144 MHz"), bCall, QStringLiteral("IO91"), false};
+    };
+    const auto line = [](const QString& aCall, const QString& aLocator, const QString& bCall) {
+        return QStringLiteral("Moon Data for %1 in Locator %2 on 144 MHz with %3 in Locator IO91")
+            .arg(aCall, aLocator, bCall);
+    };
+    const QString longW(255, QLatin1Char('W'));
+    const QString longQ(255, QLatin1Char('Q'));
+    const QString longM(255, QLatin1Char('M'));
+    const QString ringed = qxtest::longText(QStringLiteral("A\u030A"), 255);
+    const struct {
+        const char* name;
+        SkedHeader header;
+        int columns;
+        QString expected;
+    } cases[] = {
+        {"fits whole", exampleHeader(false), 100,
+         QStringLiteral("Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91")},
+        {"fits whole to the last character", exampleHeader(false), 71,
+         QStringLiteral("Moon Data for K2XX in Locator FN20 on 144 MHz with G4YY in Locator IO91")},
+        {"two long call signs share the room", header(longW, QStringLiteral("FN20"), longQ), 100,
+         line(QString(17, QLatin1Char('W')) + ellipsis, QStringLiteral("FN20"), QString(17, QLatin1Char('Q')) + ellipsis)},
+        {"one long call sign beside a short one", header(longW, QStringLiteral("FN20"), QStringLiteral("G4YY")), 100,
+         line(QString(32, QLatin1Char('W')) + ellipsis, QStringLiteral("FN20"), QStringLiteral("G4YY"))},
+        {"a long locator is cut with the calls", header(longW, longM, longQ), 100,
+         line(QString(12, QLatin1Char('W')) + ellipsis, QString(12, QLatin1Char('M')) + ellipsis,
+              QString(12, QLatin1Char('Q')) + ellipsis)},
+        {"letters with combining marks stay whole", header(ringed, QStringLiteral("FN20"), QStringLiteral("G4YY")),
+         100, line(ringed.left(32) + ellipsis, QStringLiteral("FN20"), QStringLiteral("G4YY"))},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << c.header << c.columns << c.expected;
+    }
+}
+
+void SkedPrintTest::moonDataLineWithin()
+{
+    QFETCH(SkedHeader, header);
+    QFETCH(int, columns);
+    QFETCH(QString, expected);
+    const skedcalc::LineFits fits = [columns](const QString& line) { return line.size() <= columns; };
+    QCOMPARE(skedcalc::moonDataLineWithin(header, fits), expected);
+    // The page's lines carry it as its second line.
+    SkedResultModel table;
+    fill(table, 0, false);
+    const PrintFigures figures = *skedcalc::printFigures(600, 10, 0);
+    QCOMPARE(skedcalc::pageLines(figures, table, header, 1, fits).at(1).text, expected);
+}
+
+// Call signs of 255 bytes printed on a page: the "Moon Data for" line keeps
+// its locators and band whole, each call sign a start of itself ended by
+// "…", and its ink ends within the printable width. Read back from the PDF.
+void SkedPrintTest::longCallSignsPrintOnThePage_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("A4, wide letters") << int(QPageSize::A4) << QStringLiteral("QX9WWW/");
+    QTest::newRow("A5, wide letters") << int(QPageSize::A5) << QStringLiteral("QX9WWW/");
+    QTest::newRow("A4, two-byte letters") << int(QPageSize::A4) << QStringLiteral("ÅÖÜ");
+}
+
+void SkedPrintTest::longCallSignsPrintOnThePage()
+{
+    QFETCH(int, pageSize);
+    QFETCH(QString, pattern);
+    const QString aCall = qxtest::longText(pattern, 255);
+    const QString bCall = qxtest::longText(QStringLiteral("G4") + pattern, 255);
+    const SkedHeader header{aCall, QStringLiteral("FN20aa"), QStringLiteral("144 MHz"), bCall,
+                            QStringLiteral("IO91wm"), false};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.pdf"));
+    SkedResultModel table;
+    fill(table, 3, false);
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize));
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, table.rowCount());
+    QVERIFY(figures.has_value());
+    const double pointsPerDevice = 72.0 / printer->resolution();
+    QCOMPARE(int(skedcalc::printSked(*printer, *figures, table, header).end), int(skedcalc::PrintEnd::Printed));
+    printer.reset();
+
+    const QString text = pdfText(path, 1);
+    const QRegularExpression moonData(QStringLiteral("Moon Data for (\\S+)\u2026 in Locator FN20aa on 144 MHz with "
+                                                     "(\\S+)\u2026 in Locator IO91wm\\s*$"),
+                                      QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = moonData.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text.left(2000)));
+    QVERIFY(match.captured(1).size() > 4 && aCall.startsWith(match.captured(1)));
+    QVERIFY(match.captured(2).size() > 4 && bCall.startsWith(match.captured(2)));
+    QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+
+    // Line 2's ink, from half a line above its baseline to a third below,
+    // ends within the printable width.
+    constexpr int kPixelsPerPoint = 2;
+    const QRectF printable = pdfPage(QPageSize::PageSizeId(pageSize)).paintRect(QPageLayout::Point);
+    const double lineHeight = figures->textHeight * pointsPerDevice;
+    const QImage page = qxtest::renderPdfPage(path, 1, 72 * kPixelsPerPoint);
+    QVERIFY(!page.isNull());
+    const int top = qFloor((printable.top() + 1.5 * lineHeight) * kPixelsPerPoint);
+    const int bottom = qCeil((printable.top() + 2.3 * lineHeight) * kPixelsPerPoint);
+    const int rightmost = rightmostInk(page, top, bottom);
+    QVERIFY(rightmost >= 0);
+    QVERIFY2((rightmost + 1) <= qCeil(printable.right() * kPixelsPerPoint) + 1,
+             qPrintable(QStringLiteral("ink to %1 pt, printable to %2 pt")
+                            .arg(double(rightmost + 1) / kPixelsPerPoint)
+                            .arg(printable.right())));
 }
 
 void SkedPrintTest::printToPdf_data()

@@ -1,6 +1,6 @@
-// Presses on the Sked Maker's result rows, made as a user makes them: which
-// rows are selected after each press, release and drag, and which rows a
-// drag carries in which form. A press on a row that is not selected selects
+// Presses and keys on the Sked Maker's result rows, made as a user makes
+// them: which rows are selected after each press, release, drag and key,
+// and which rows a drag carries in which form. A press on a row that is not selected selects
 // it at once, so that a drag from it carries it; a drag begun on a selected
 // row keeps the selection and carries all of it, whatever modifier is held;
 // a click that never became a drag keeps its usual meaning at its release.
@@ -13,6 +13,8 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 #include "MultiColumnCopyBox.h"
 #include "../skedmaker/SkedMakerDriver.h"
@@ -68,6 +70,39 @@ QString draggedRows(const QString& text)
         rows << rowOfTime(lines[i].section(QLatin1Char('\t'), 1, 1));
     }
     return form + QLatin1Char(':') + rowsText(rows);
+}
+
+// The selected rows as runs, "2,6-269" (none: "-").
+QString selectionRuns(const MultiColumnCopyBox* list)
+{
+    QStringList runs;
+    for (const skedcalc::RowSpan& span : list->selectedRows()) {
+        runs << (span.first == span.last ? QString::number(span.first)
+                                         : QStringLiteral("%1-%2").arg(span.first).arg(span.last));
+    }
+    return runs.isEmpty() ? QStringLiteral("-") : runs.join(QLatin1Char(','));
+}
+
+// A key written "Home", "S+End" (Shift), "C+A" (Ctrl).
+void pressKey(QWidget* target, const QString& written)
+{
+    static const QMap<QString, Qt::Key> keys = {
+        {QStringLiteral("Home"), Qt::Key_Home}, {QStringLiteral("End"), Qt::Key_End},
+        {QStringLiteral("Up"), Qt::Key_Up},     {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("PgUp"), Qt::Key_PageUp}, {QStringLiteral("PgDn"), Qt::Key_PageDown},
+        {QStringLiteral("A"), Qt::Key_A},
+    };
+    Qt::KeyboardModifiers modifiers;
+    QString key = written;
+    if (key.startsWith(QLatin1String("S+"))) {
+        modifiers = Qt::ShiftModifier;
+        key = key.mid(2);
+    } else if (key.startsWith(QLatin1String("C+"))) {
+        modifiers = Qt::ControlModifier;
+        key = key.mid(2);
+    }
+    QVERIFY2(keys.contains(key), qPrintable(written));
+    QTest::keyClick(target, keys.value(key), modifiers);
 }
 
 Qt::KeyboardModifiers modifiersOf(QChar letter)
@@ -198,6 +233,111 @@ private slots:
         }
         QCOMPARE(seen.join(QLatin1Char('|')), selections);
         QCOMPARE(carried.isEmpty() ? QString() : draggedRows(carried), dragged);
+    }
+
+    // Keys on a list longer than its view, as in every list: Home and End go
+    // to the first and the last row, Shift+Home and Shift+End extend the
+    // selection from its anchor (the row last clicked) to there, keeping rows
+    // Ctrl-picked before; Up, Down, Page Up and Page Down move a row or a
+    // page; Ctrl+Home moves without selecting; Ctrl+A selects every row. The
+    // view keeps the cursor's row in sight and never scrolls sideways.
+    // Rows are written as numbers, "last" for the list's last row and "cur"
+    // for where the cursor ended; "3+page" is a page below row 3: more than
+    // one row and at most the rows the view shows, and one more.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("cursor");
+        struct Case {
+            const char* name;
+            const char* picked;
+            const char* keys;
+            const char* selection;
+            const char* cursor;
+        };
+        const Case cases[] = {
+            {"Home goes to the first row", "5", "Home", "0", "0"},
+            {"End goes to the last row", "5", "End", "last", "last"},
+            {"Home after End", "5", "End Home", "0", "0"},
+            {"Shift+Home selects from the anchor to the first row", "5", "S+Home", "0-5", "0"},
+            {"Shift+End selects from the anchor to the last row", "5", "S+End", "5-last", "last"},
+            {"Shift+End after Shift+Home keeps the anchor", "5", "S+Home S+End", "5-last", "last"},
+            {"Shift+End keeps the rows picked before the anchor", "2,6", "S+End", "2,6-last", "last"},
+            {"Ctrl+Home moves without selecting", "5", "C+Home", "5", "0"},
+            {"Down moves a row", "5", "Down", "6", "6"},
+            {"Up moves a row", "5", "Up", "4", "4"},
+            {"Shift+Down extends a row at a time", "5", "S+Down S+Down", "5-7", "7"},
+            {"Shift+Up extends upwards", "5", "S+Up", "4-5", "4"},
+            {"Page Down moves a page", "3", "PgDn", "cur", "3+page"},
+            {"Shift+Page Down extends a page", "3", "S+PgDn", "3-cur", "3+page"},
+            {"Page Up from the last row moves a page", "3", "End PgUp", "cur", "last-page"},
+            {"Ctrl+A selects every row", "5", "C+A", "0-last", "5"},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.picked) << QString::fromLatin1(c.keys)
+                                  << QString::fromLatin1(c.selection) << QString::fromLatin1(c.cursor);
+        }
+    }
+    void keys()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, keys);
+        QFETCH(QString, selection);
+        QFETCH(QString, cursor);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        MultiColumnCopyBox* list = w->ResultList();
+        // An empty list: the keys move nothing and select nothing.
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            pressKey(list, key);
+        }
+        QCOMPARE(selectionRuns(list), QStringLiteral("-"));
+
+        enterExample(w);
+        w->OneMinuteButton()->setChecked(true);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        const int last = list->rowCount() - 1;
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);  // laid out, as the user sees it
+        const int rowHeight = list->rowHeight(0);
+        const int shownRows = list->viewport()->height() / rowHeight;
+        QVERIFY2(shownRows >= 2 && last > 3 * shownRows,
+                 qPrintable(QStringLiteral("%1 rows, %2 in view (%3 px, rows %4 px, list %5x%6)").arg(last + 1).arg(shownRows).arg(list->viewport()->height()).arg(rowHeight).arg(list->width()).arg(list->height())));
+        const auto placeOf = [list](int row) { return list->visualRect(list->model()->index(row, 1)).center(); };
+        for (const QString& row : picked.split(QLatin1Char(','))) {
+            list->scrollTo(list->model()->index(row.toInt(), 1));  // as a user scrolls to a row to click it
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, placeOf(row.toInt()));
+        }
+        QVERIFY(list->hasFocus());
+        const int sideways = list->horizontalScrollBar()->value();
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            pressKey(list, key);
+        }
+
+        const int at = list->currentIndex().row();
+        const auto rowOf = [last, at](QString written) {
+            written.replace(QStringLiteral("last"), QString::number(last));
+            written.replace(QStringLiteral("cur"), QString::number(at));
+            return written;
+        };
+        if (cursor.contains(QLatin1String("page"))) {
+            const QString from = rowOf(cursor.section(QRegularExpression(QStringLiteral("[+-]")), 0, 0));
+            const int distance = cursor.contains(QLatin1Char('+')) ? at - from.toInt() : from.toInt() - at;
+            QVERIFY2(distance > 1 && distance <= shownRows + 1,
+                     qPrintable(QStringLiteral("moved %1 rows, %2 in view").arg(distance).arg(shownRows)));
+        } else {
+            QCOMPARE(at, rowOf(cursor).toInt());
+        }
+        QCOMPARE(selectionRuns(list), rowOf(selection));
+        // The cursor's row in sight, the columns where they were.
+        const QRect shown = list->visualRect(list->currentIndex());
+        QVERIFY2(list->viewport()->rect().contains(shown.center()),
+                 qPrintable(QStringLiteral("row %1 at %2, view %3 high").arg(at).arg(shown.y())
+                                .arg(list->viewport()->height())));
+        QCOMPARE(list->horizontalScrollBar()->value(), sideways);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "StationArrays.h"
 #include "AppHooks.h"
 #include "CallFinderWin.h"
+#include "ClippedTexts.h"
 #include "Dialogs.h"
 #include "FifoWatchdog.h"
 #include "Folders.h"
@@ -21,6 +22,7 @@
 #include "ProgressWin.h"
 #include "Sound.h"
 #include "StationListFile.h"
+#include "StationListParser.h"
 #include "StationsHooks.h"
 #include "StationLookup.h"
 #include "TestEnvironment.h"
@@ -513,6 +515,62 @@ private slots:
         QCOMPARE(lastValue, finalValue);
         QVERIFY(openProgressWindow() == nullptr);  // closed at the end
         QCOMPARE(G::gcallsign.size(), lines + 2);
+    }
+
+    // A call sign up to the field's bound reads in the progress window's
+    // line whole or cut at its end with "…", never through a letter: ten
+    // stations of one long call, so every update shows it. The Geneva face
+    // at 9 px takes some 8.5 px for a "W", so 255 of them need 2,200 px of
+    // the line's 300.
+    void progressWindowLongCalls_data()
+    {
+        QTest::addColumn<QString>("call");
+        const int bound = int(qx::stations::kMaxFieldBytes);
+        const struct {
+            const char* name;
+            QString call;
+        } cases[] = {
+            {"short call, whole", QStringLiteral("QX9WWW/P")},
+            {"call of wide letters to the bound", qxtest::longText(QStringLiteral("QX9WWW/"), bound)},
+            {"call of two-byte letters to the bound", qxtest::longText(QStringLiteral("ÅÖÜ"), bound)},
+            {"call of letters with combining marks", qxtest::longText(QStringLiteral("A\u030AW"), bound)},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.call;
+        }
+    }
+    void progressWindowLongCalls()
+    {
+        QFETCH(QString, call);
+        QByteArray file;
+        for (int i = 0; i < 10; ++i) {
+            file += call.toUtf8() + ",JO01\n";
+        }
+        writeFile(programFile(), file);
+
+        QStringList faults;
+        int samples = 0;
+        QTimer sampler;
+        sampler.setInterval(0);
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            ProgressWin* w = openProgressWindow();
+            if (w == nullptr || w->infotext()->text().isEmpty()) {
+                return;
+            }
+            ++samples;
+            const QString cut = qxtest::cutText(w->infotext(), call);
+            if (!cut.isEmpty() && !faults.contains(cut)) {
+                faults << cut;
+            }
+        });
+        sampler.start();
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        sampler.stop();
+
+        QVERIFY(samples > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(G::gcallsign[10], call);
     }
 
     // The "Loading Database" window as built: fixed size, title bar without
