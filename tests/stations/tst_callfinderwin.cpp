@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "LocatorCore.h"
+#include "LongTextArea.h"
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "StationLookup.h"
@@ -312,9 +312,8 @@ private slots:
             role = QPalette::ButtonText;
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             shown = field->text();
-        } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        } else if (auto* area = qobject_cast<qx::LongTextArea*>(widget)) {
             shown = area->toPlainText();
-            QVERIFY(area->isReadOnly());
             QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         }
         QCOMPARE(shown, text);
@@ -472,12 +471,10 @@ private slots:
         type(w, QStringLiteral("A1"));
         QTest::keyClick(w.PartialField(), Qt::Key_Return);
         QGuiApplication::clipboard()->clear();
-        auto* area = qx::controlNamed<QPlainTextEdit>(&w, qPrintable(box));
+        auto* area = qx::controlNamed<qx::LongTextArea>(&w, qPrintable(box));
         QVERIFY(area != nullptr);
         // The second call of the box: characters 7 to 11.
-        QTextCursor at(area->document());
-        at.setPosition(9);
-        const QPoint onCall = area->cursorRect(at).center();
+        const QPoint onCall = area->cursorRect(9).center();
         QWidget* view = area->viewport();
         QTest::mouseClick(view, Qt::LeftButton, {}, onCall);
         QTest::mouseDClick(view, Qt::LeftButton, {}, onCall);
