@@ -33,6 +33,10 @@ public:
     QString toPlainText() const { return text_; }
     // Adds text at the end, the insertion point after it, the end in view.
     void appendText(const QString& more);
+    // Room for a text of that many characters, taken at once, so that text
+    // added in many pieces is never moved as it grows. Pages of the room not
+    // yet written take no memory.
+    void reserve(qsizetype characters) { text_.reserve(characters); }
 
     // The selection runs from the anchor to the insertion point.
     qsizetype anchor() const { return anchor_; }

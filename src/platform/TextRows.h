@@ -14,8 +14,8 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace qx {
 
@@ -53,7 +53,9 @@ private:
     qreal width_ = 0;
     std::array<qreal, 128> ascii_{};
     QHash<char32_t, qreal> others_;
-    std::vector<qsizetype> starts_{0};
+    // A deque grows without moving what it holds: millions of rows never
+    // hold the program while they are copied.
+    std::deque<qsizetype> starts_{0};
 };
 
 }  // namespace qx

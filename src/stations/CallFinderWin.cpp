@@ -46,9 +46,11 @@ const WindowGeometry::Keys& kGeometry = WindowGeometry::kCallFinder;
 
 const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
 
-// Station-list entries tested in one step of the search. A call holds at
-// most 255 bytes, so a step stays short whatever the list.
+// One step of the search tests this many station-list entries at most, and
+// stops sooner once the calls it tested hold this many characters, so that a
+// step stays short with long calls too.
 constexpr qsizetype kEntriesPerStep = 16384;
+constexpr qsizetype kCharactersPerStep = 256 * 1024;
 
 }  // namespace
 
@@ -162,6 +164,13 @@ void CallFinderWin::PartialField_TextChange()
     }
     ResultField()->setPlainText(QString());
     searchedCalls_ = GlobalsModule::gcallsign;  // shared, not copied
+    // Room for the longest match list the station list can give: every call
+    // and its separator.
+    qsizetype longest = 0;
+    for (const QString& call : std::as_const(searchedCalls_)) {
+        longest += call.size() + CallFinderSearch::kSeparator.size();
+    }
+    ResultField()->reserve(longest);
     searchedPartial_ = partial;
     nextEntry_ = 0;
     found_ = 0;
@@ -178,7 +187,12 @@ bool CallFinderWin::searching() const
 
 bool CallFinderWin::searchStep()
 {
-    const qsizetype to = std::min(searchedCalls_.size(), nextEntry_ + kEntriesPerStep);
+    qsizetype to = nextEntry_;
+    qsizetype characters = 0;
+    while (to < searchedCalls_.size() && to - nextEntry_ < kEntriesPerStep && characters < kCharactersPerStep) {
+        characters += searchedCalls_.at(to).size();
+        ++to;
+    }
     const CallFinderSearch::CallList matches =
         CallFinderSearch::matchingCalls(searchedPartial_, searchedCalls_, nextEntry_, to);
     nextEntry_ = to;
