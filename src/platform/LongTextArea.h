@@ -13,9 +13,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
-class QMenu;
 class QTextLayout;
 
 namespace qx {
