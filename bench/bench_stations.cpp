@@ -104,7 +104,8 @@ BENCHMARK_CAPTURE(BM_CallFinderWindowKeystroke, few_matches, "QX1A")->Unit(bench
 // with Z to the length; three lines in four start with QA, the fourth with
 // QB, so "QA" matches three quarters of the list. From the two letters to
 // the full count shown: the time, the longest gap between the ticks of a
-// 10 ms timer, the resident memory the window added at its most.
+// 10 ms timer, the resident memory the window added at its most; and the
+// time a wider window takes to wrap the whole match list anew.
 void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
 {
     ensureApplication();
@@ -119,6 +120,7 @@ void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
     double longestMs = 0.0;
     double grownMB = 0.0;
     double matches = 0.0;
+    double rewrapMs = 0.0;
     for (auto _ : state) {
         const double before = residentBytes();
         double most = before;
@@ -132,6 +134,14 @@ void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
         grownMB = std::max(grownMB, (most - before) / 1e6);
         matches = window.FoundNumber()->text().toDouble();
         state.PauseTiming();
+        // A wider window: the whole match list wrapped anew.
+        QElapsedTimer rewrap;
+        rewrap.start();
+        window.resize(window.width() + 40, window.height());
+        QCoreApplication::processEvents();
+        rewrapMs = std::max(rewrapMs, double(rewrap.elapsed()));
+        window.resize(window.width() - 40, window.height());
+        QCoreApplication::processEvents();
         window.PartialField()->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -139,6 +149,7 @@ void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
     state.counters["matches"] = matches;
     state.counters["longest gap ms"] = longestMs;
     state.counters["MB"] = grownMB;
+    state.counters["rewrap ms"] = rewrapMs;
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qxtest::resetStationArrays(-1);

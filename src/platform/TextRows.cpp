@@ -29,11 +29,8 @@ TextRows::TextRows(Advance advance, qreal width) : advance_(std::move(advance)),
     }
 }
 
-qreal TextRows::advanceOf(char32_t c)
+qreal TextRows::otherAdvance(char32_t c)
 {
-    if (c < ascii_.size()) {
-        return ascii_[c];
-    }
     const auto found = others_.constFind(c);
     if (found != others_.cend()) {
         return *found;
@@ -75,9 +72,11 @@ void TextRows::wrapFrom(const QString& text, qsizetype from)
         if (i == n) {
             break;  // spaces at the end hang
         }
+        // The word is measured until it ends, or until it is wider than a
+        // whole row: then it is broken and need not be measured to its end.
         const qsizetype wordStart = i;
         qreal word = 0;
-        while (i < n && text.at(i) != kSpace) {
+        while (i < n && text.at(i) != kSpace && word <= width_) {
             qsizetype units = 1;
             word += advanceOf(codePointAt(text, i, units));
             i += units;
@@ -94,16 +93,16 @@ void TextRows::wrapFrom(const QString& text, qsizetype from)
         }
         // Wider than a whole row: broken between characters.
         x += spaces;
-        for (qsizetype j = wordStart; j < i;) {
+        for (i = wordStart; i < n && text.at(i) != kSpace;) {
             qsizetype units = 1;
-            const char32_t c = codePointAt(text, j, units);
+            const char32_t c = codePointAt(text, i, units);
             const qreal a = advanceOf(c);
-            if (x + a > width_ && j > starts_.back() && !QChar::isMark(c)) {
-                starts_.push_back(j);
+            if (x + a > width_ && i > starts_.back() && !QChar::isMark(c)) {
+                starts_.push_back(i);
                 x = 0;
             }
             x += a;
-            j += units;
+            i += units;
         }
     }
 }

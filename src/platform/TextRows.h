@@ -46,7 +46,8 @@ public:
     qsizetype rowOf(qsizetype position) const;
 
 private:
-    qreal advanceOf(char32_t c);
+    qreal advanceOf(char32_t c) { return c < ascii_.size() ? ascii_[c] : otherAdvance(c); }
+    qreal otherAdvance(char32_t c);
     void wrapFrom(const QString& text, qsizetype from);
 
     Advance advance_;
