@@ -25,6 +25,7 @@
 
 #include "BenchAstronomy.h"
 #include "BenchApplication.h"
+#include "BenchMeasures.h"
 #include "MultiColumnCopyBox.h"
 #include "RunPacer.h"
 #include "SkedCells.h"
@@ -179,17 +180,6 @@ void BM_ListSelectAll(benchmark::State& state)
 }
 BENCHMARK(BM_ListSelectAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Resident memory of the process, bytes.
-double residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0.0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
-}
-
 void BM_MillionRowsMemory(benchmark::State& state)
 {
     ensureApplication();
@@ -266,26 +256,6 @@ void BM_RunStopAfterEsc(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunStopAfterEsc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The longest gap between the ticks of a 10 ms timer while job runs.
-template <typename Job>
-double longestTimerGapDuring(Job job)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    timer.start();
-    job();
-    return double(std::max(longest, clock.elapsed() - last));
-}
 
 void BM_RunLongestTimerGap(benchmark::State& state)
 {

@@ -1,21 +1,27 @@
 // Station list and Call Finder: reading a 20,000-line VIZA3.TXT (the bare
-// parse, and the whole load from the file under its progress window), and
-// one Call Finder search over that list (the search, and the window's
-// keystroke handler that shows it).
+// parse, and the whole load from the file under its progress window), one
+// Call Finder search over that list (the search, and the window's keystroke
+// handler that shows it), and the Call Finder on lists at the program's
+// limits: the whole search shown, the longest hold of the event loop and the
+// memory it takes.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "WholeStationList.h"
 #include "BenchApplication.h"
+#include "BenchMeasures.h"
 #include "BenchStationList.h"
 #include "CallFinderSearch.h"
 #include "CallFinderWin.h"
@@ -80,7 +86,9 @@ void BM_CallFinderWindowKeystroke(benchmark::State& state, const char* partial)
     const QString typed = QString::fromLatin1(partial);
     for (auto _ : state) {
         window.PartialField()->setText(typed);
-        QApplication::processEvents();
+        while (window.searching()) {
+            QCoreApplication::processEvents();
+        }
         state.PauseTiming();
         window.PartialField()->clear();
         QApplication::processEvents();
@@ -90,5 +98,65 @@ void BM_CallFinderWindowKeystroke(benchmark::State& state, const char* partial)
 }
 BENCHMARK_CAPTURE(BM_CallFinderWindowKeystroke, many_matches, "Q1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CallFinderWindowKeystroke, few_matches, "QX1A")->Unit(benchmark::kMillisecond);
+
+// Lists at both limits of the station list: 2,000,000 lines, and 64 MiB of
+// 255-character calls (262,144 lines). Calls are "QA" and a number, padded
+// with Z to the length; three lines in four start with QA, the fourth with
+// QB, so "QA" matches three quarters of the list. From the two letters to
+// the full count shown: the time, the longest gap between the ticks of a
+// 10 ms timer, the resident memory the window added at its most; and the
+// time a wider window takes to wrap the whole match list anew.
+void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
+{
+    ensureApplication();
+    qxtest::resetStationArrays(lines);
+    for (int i = 1; i <= lines; ++i) {
+        QString call = QStringLiteral("%1%2").arg(i % 4 == 0 ? "QB" : "QA").arg(i);
+        GlobalsModule::gcallsign[i] = call.leftJustified(callLength, QLatin1Char('Z'));
+    }
+    CallFinderWin& window = *CallFinderWin::instance();
+    window.show();
+    QCoreApplication::processEvents();
+    double longestMs = 0.0;
+    double grownMB = 0.0;
+    double matches = 0.0;
+    double rewrapMs = 0.0;
+    for (auto _ : state) {
+        const double before = residentBytes();
+        double most = before;
+        longestMs = std::max(longestMs, longestTimerGapDuring([&] {
+            window.PartialField()->setText(QStringLiteral("QA"));
+            while (window.searching()) {
+                QCoreApplication::processEvents();
+                most = std::max(most, residentBytes());
+            }
+        }));
+        grownMB = std::max(grownMB, (most - before) / 1e6);
+        matches = window.FoundNumber()->text().toDouble();
+        state.PauseTiming();
+        // A wider window: the whole match list wrapped anew.
+        QElapsedTimer rewrap;
+        rewrap.start();
+        window.resize(window.width() + 40, window.height());
+        QCoreApplication::processEvents();
+        rewrapMs = std::max(rewrapMs, double(rewrap.elapsed()));
+        window.resize(window.width() - 40, window.height());
+        QCoreApplication::processEvents();
+        window.PartialField()->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["matches"] = matches;
+    state.counters["longest gap ms"] = longestMs;
+    state.counters["MB"] = grownMB;
+    state.counters["rewrap ms"] = rewrapMs;
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qxtest::resetStationArrays(-1);
+}
+BENCHMARK_CAPTURE(BM_CallFinderLongList, two_million_lines, 2000000, 8)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CallFinderLongList, sixty_four_MiB_of_long_calls, 262144, 255)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include "Guard.h"
+#include "LongTextArea.h"
 
 namespace qx {
 
@@ -153,40 +154,59 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-// Whether the point (viewport coordinates) falls on the selected text.
-bool onSelection(const QPlainTextEdit* area, QPoint at)
+// A text area's selection dragged out: onSelection tells whether a point of
+// its viewport falls on the selected text, selectedText gives it, placeAt
+// puts the insertion point nearest a point.
+void dragSelection(QAbstractScrollArea* area, std::function<bool(QPoint)> onSelection,
+                   std::function<QString()> selectedText, std::function<void(QPoint)> placeAt)
 {
-    const QTextCursor selection = area->textCursor();
-    if (!selection.hasSelection()) {
-        return false;
-    }
-    const int position = area->cursorForPosition(at).position();
-    return position >= selection.selectionStart() && position <= selection.selectionEnd();
+    DragSource::Handlers handlers;
+    // Shift with a press extends the selection, as in any text area.
+    handlers.takes = [onSelection](const QMouseEvent& press) {
+        const bool onText = press.modifiers() != Qt::ShiftModifier && onSelection(press.position().toPoint());
+        return onText ? DragSource::Press::DragOnly : DragSource::Press::NotDrag;
+    };
+    handlers.drag = [area, selectedText](QPoint) {
+        auto* drag = new QDrag(area);
+        auto* data = new QMimeData;
+        data->setText(selectedText());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    };
+    handlers.click = [placeAt](QPoint, const QMouseEvent& release) { placeAt(release.position().toPoint()); };
+    handlers.tripleClickSelects = true;
+    DragSource::install(area->viewport(), std::move(handlers));
 }
 
 }  // namespace
 
 void dragSelectedText(QPlainTextEdit* area)
 {
-    DragSource::Handlers handlers;
-    // Shift with a press extends the selection, as in any text area.
-    handlers.takes = [area](const QMouseEvent& press) {
-        const bool onText = press.modifiers() != Qt::ShiftModifier && onSelection(area, press.position().toPoint());
-        return onText ? DragSource::Press::DragOnly : DragSource::Press::NotDrag;
-    };
-    handlers.drag = [area](QPoint) {
-        const QString text = area->textCursor().selection().toPlainText();
-        auto* drag = new QDrag(area);
-        auto* data = new QMimeData;
-        data->setText(text);
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-    };
-    handlers.click = [area](QPoint, const QMouseEvent& release) {
-        area->setTextCursor(area->cursorForPosition(release.position().toPoint()));
-    };
-    handlers.tripleClickSelects = true;
-    DragSource::install(area->viewport(), std::move(handlers));
+    dragSelection(
+        area,
+        [area](QPoint at) {
+            const QTextCursor selection = area->textCursor();
+            const int position = area->cursorForPosition(at).position();
+            return selection.hasSelection() && position >= selection.selectionStart()
+                   && position <= selection.selectionEnd();
+        },
+        [area] { return area->textCursor().selection().toPlainText(); },
+        [area](QPoint at) { area->setTextCursor(area->cursorForPosition(at)); });
+}
+
+void dragSelectedText(LongTextArea* area)
+{
+    dragSelection(
+        area,
+        [area](QPoint at) {
+            const qsizetype position = area->positionAt(at);
+            return area->hasSelection() && position >= area->selectionStart() && position <= area->selectionEnd();
+        },
+        [area] { return area->selectedText(); },
+        [area](QPoint at) {
+            const qsizetype position = area->positionAt(at);
+            area->setSelection(position, position);
+        });
 }
 
 }  // namespace qx

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace qx {
 
+class LongTextArea;
+
 // What one press has done so far, without widgets.
 class PressDragRule {
 public:
@@ -102,5 +104,6 @@ private:
 // text drags it, a click there places the insertion point as a click does,
 // and every other press (a triple click's too) selects as the text area does.
 void dragSelectedText(QPlainTextEdit* area);
+void dragSelectedText(LongTextArea* area);
 
 }  // namespace qx

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -20,6 +19,7 @@
 
 #include "DragStart.h"
 #include "Fonts.h"
+#include "LongTextArea.h"
 
 namespace qx {
 
@@ -205,8 +205,7 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
         break;
     }
     case ControlKind::TextArea: {
-        auto* area = new QPlainTextEdit(text, container);
-        area->setReadOnly(true);
+        auto* area = new LongTextArea(text, container);
         dragSelectedText(area);  // its selection drags out by the one drag-start rule
         widget = area;
         break;

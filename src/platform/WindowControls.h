@@ -28,7 +28,7 @@ namespace qx {
 enum class ControlKind {
     Label,
     TextField,    // QLineEdit
-    TextArea,     // QPlainTextEdit, read-only unless the window says otherwise; its selection drags out
+    TextArea,     // LongTextArea (read-only, one paragraph of any length); its selection drags out
     List,         // QListWidget, one row selectable
     PushButton,
     BevelButton,  // a flat button that takes no focus

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 #include "StationLookup.h"
 #include "GlobalsModule.h"
 #include "ObjectPosition.h"
@@ -34,8 +36,14 @@ bool CheckForCall(const QString& partial, const QString& candidate)
 
 CallList matchingCalls(const QString& partial, const QVector<QString>& calls)
 {
+    return matchingCalls(partial, calls, 0, calls.size());
+}
+
+CallList matchingCalls(const QString& partial, const QVector<QString>& calls, qsizetype from, qsizetype to)
+{
     CallList result;
-    for (const QString& call : calls) {
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, calls.size()); ++i) {
+        const QString& call = calls[i];
         if (CheckForCall(partial, call)) {
             result.text += call;
             result.text += kSeparator;

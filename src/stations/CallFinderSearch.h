@@ -30,6 +30,9 @@ bool CheckForCall(const QString& partial, const QString& candidate);
 
 // Every entry of calls (index 0 to the last) that holds partial.
 CallList matchingCalls(const QString& partial, const QVector<QString>& calls);
+// The entries of calls from index `from` up to, not including, `to` that
+// hold partial: a long list searched in steps.
+CallList matchingCalls(const QString& partial, const QVector<QString>& calls, qsizetype from, qsizetype to);
 
 // The calls of a list's text: its fields between separators, without the
 // last one (the empty field after the final separator). "Not Checked" and

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -21,6 +21,7 @@
 #include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "LongTextArea.h"
 #include "Menu.h"
 #include "MenuBarHeight.h"
 #include "PrefsModule.h"
@@ -45,14 +46,11 @@ const WindowGeometry::Keys& kGeometry = WindowGeometry::kCallFinder;
 
 const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
 
-// Puts text at the end of a text area, leaving the insertion point there.
-void appendAtEnd(QPlainTextEdit* area, const QString& text)
-{
-    QTextCursor cursor = area->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    area->setTextCursor(cursor);
-}
+// One step of the search tests this many station-list entries at most, and
+// stops sooner once the calls it tested hold this many characters, so that a
+// step stays short with long calls too.
+constexpr qsizetype kEntriesPerStep = 16384;
+constexpr qsizetype kCharactersPerStep = 256 * 1024;
 
 }  // namespace
 
@@ -107,12 +105,14 @@ void CallFinderWin::CreateControls()
 {
     for (const qx::ControlRow& row : kControls) {
         QWidget* widget = qx::buildControl(row, content_, content_);
-        if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (auto* area = qobject_cast<qx::LongTextArea*>(widget)) {
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         }
     }
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setInterval(0);
+    connect(searchTimer_, &QTimer::timeout, this, [this] { qx::guarded([this] { searchStep(); }); });
     PushButton2()->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
     qx::setTextColour(WithMoonNumber(), kMoonLabelColour);
     qx::setTextColour(StaticText2(), kMoonLabelColour);
@@ -138,18 +138,21 @@ bool CallFinderWin::eventFilter(QObject* watched, QEvent* event)
 }
 
 QLineEdit* CallFinderWin::PartialField() const { return qx::controlNamed<QLineEdit>(this, "PartialField"); }
-QPlainTextEdit* CallFinderWin::ResultField() const { return qx::controlNamed<QPlainTextEdit>(this, "ResultField"); }
+qx::LongTextArea* CallFinderWin::ResultField() const { return qx::controlNamed<qx::LongTextArea>(this, "ResultField"); }
 QLabel* CallFinderWin::StaticText1() const { return qx::controlNamed<QLabel>(this, "StaticText1"); }
 QPushButton* CallFinderWin::ClearBtn() const { return qx::controlNamed<QPushButton>(this, "ClearBtn"); }
 QLabel* CallFinderWin::FoundNumber() const { return qx::controlNamed<QLabel>(this, "FoundNumber"); }
 QPushButton* CallFinderWin::PushButton2() const { return qx::controlNamed<QPushButton>(this, "PushButton2"); }
-QPlainTextEdit* CallFinderWin::HasMoon() const { return qx::controlNamed<QPlainTextEdit>(this, "HasMoon"); }
+qx::LongTextArea* CallFinderWin::HasMoon() const { return qx::controlNamed<qx::LongTextArea>(this, "HasMoon"); }
 QLabel* CallFinderWin::WithMoonNumber() const { return qx::controlNamed<QLabel>(this, "WithMoonNumber"); }
 QLabel* CallFinderWin::StaticText2() const { return qx::controlNamed<QLabel>(this, "StaticText2"); }
 QLabel* CallFinderWin::StaticText3() const { return qx::controlNamed<QLabel>(this, "StaticText3"); }
 
 void CallFinderWin::PartialField_TextChange()
 {
+    // A new edit supersedes the search of the last one.
+    searchTimer_->stop();
+    searchedCalls_.clear();
     PartialField()->update();
     HasMoon()->setPlainText(CallFinderSearch::kNotChecked);
     WithMoonNumber()->setText(QStringLiteral("0"));
@@ -159,12 +162,51 @@ void CallFinderWin::PartialField_TextChange()
     if (partial.size() < 2) {
         return;
     }
-    // The whole list in one go: the same text as adding each call at the end.
-    const CallFinderSearch::CallList matches = CallFinderSearch::matchingCalls(partial, GlobalsModule::gcallsign);
-    QPlainTextEdit* result = ResultField();
-    result->setPlainText(matches.text);
-    result->moveCursor(QTextCursor::End);
-    FoundNumber()->setText(QString::number(matches.count));
+    ResultField()->setPlainText(QString());
+    searchedCalls_ = GlobalsModule::gcallsign;  // shared, not copied
+    // Room for the longest match list the station list can give: every call
+    // and its separator.
+    qsizetype longest = 0;
+    for (const QString& call : std::as_const(searchedCalls_)) {
+        longest += call.size() + CallFinderSearch::kSeparator.size();
+    }
+    ResultField()->reserve(longest);
+    searchedPartial_ = partial;
+    nextEntry_ = 0;
+    found_ = 0;
+    // A short list is searched at once; a long one goes on in steps.
+    if (searchStep()) {
+        searchTimer_->start();
+    }
+}
+
+bool CallFinderWin::searching() const
+{
+    return searchTimer_->isActive();
+}
+
+bool CallFinderWin::searchStep()
+{
+    qsizetype to = nextEntry_;
+    qsizetype characters = 0;
+    while (to < searchedCalls_.size() && to - nextEntry_ < kEntriesPerStep && characters < kCharactersPerStep) {
+        characters += searchedCalls_.at(to).size();
+        ++to;
+    }
+    const CallFinderSearch::CallList matches =
+        CallFinderSearch::matchingCalls(searchedPartial_, searchedCalls_, nextEntry_, to);
+    nextEntry_ = to;
+    found_ += matches.count;
+    if (!matches.text.isEmpty()) {
+        ResultField()->appendText(matches.text);  // at the end, the insertion point after it
+    }
+    if (nextEntry_ < searchedCalls_.size()) {
+        return true;
+    }
+    searchTimer_->stop();
+    searchedCalls_.clear();
+    FoundNumber()->setText(QString::number(found_));
+    return false;
 }
 
 bool CallFinderWin::CheckForCall(const QString& partial, const QString& candidate)
@@ -174,7 +216,7 @@ bool CallFinderWin::CheckForCall(const QString& partial, const QString& candidat
 
 void CallFinderWin::ClearBtn_Action()
 {
-    PartialField()->setText(QString());
+    PartialField()->setText(QString());  // its edit stops any search
     HasMoon()->setPlainText(QString());
     ResultField()->setPlainText(QString());
     WithMoonNumber()->setText(QStringLiteral("0"));
@@ -188,16 +230,24 @@ void CallFinderWin::PushButton2_Action()
 
 void CallFinderWin::CheckIfMoon()
 {
+    const QPointer<CallFinderWin> self(this);
+    // A search still under way ends first, so that every match is checked.
+    while (searching()) {
+        searchStep();
+        qx::yieldToFramework();
+        if (self.isNull()) {
+            return;
+        }
+    }
     const QDateTime utc = qx::UtcClock::now();  // one instant for every station
-    QPlainTextEdit* moonList = HasMoon();
+    qx::LongTextArea* moonList = HasMoon();
     moonList->setPlainText(QString());
     // The calls are taken once, here: nothing typed meanwhile changes them.
     const QStringList calls = CallFinderSearch::callsOfList(ResultField()->toPlainText());
-    const QPointer<CallFinderWin> self(this);
     const CallFinderSearch::CallList withMoon = CallFinderSearch::callsWithMoonUp(
         calls, utc, [&self, moonList](const QString& call, bool moonUp) {
             if (moonUp) {
-                appendAtEnd(moonList, call + CallFinderSearch::kSeparator);
+                moonList->appendText(call + CallFinderSearch::kSeparator);
             }
             qx::yieldToFramework();
             return !self.isNull();
@@ -238,6 +288,7 @@ void CallFinderWin::Event_Close()
 void CallFinderWin::closeEvent(QCloseEvent* event)
 {
     qx::guarded([this, event] {
+        searchTimer_->stop();
         Event_Close();
         event->accept();
         if (openCallFinder == this) {

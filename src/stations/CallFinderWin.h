@@ -4,11 +4,17 @@
 // Moon above the horizon now. One window at most; closing discards it.
 
 #include <QMainWindow>
+#include <QString>
+#include <QVector>
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+
+namespace qx {
+class LongTextArea;
+}
 
 class CallFinderWin : public QMainWindow {
     Q_OBJECT
@@ -21,12 +27,12 @@ public:
     static void showWindow();
 
     QLineEdit* PartialField() const;
-    QPlainTextEdit* ResultField() const;
+    qx::LongTextArea* ResultField() const;
     QLabel* StaticText1() const;
     QPushButton* ClearBtn() const;
     QLabel* FoundNumber() const;
     QPushButton* PushButton2() const;
-    QPlainTextEdit* HasMoon() const;
+    qx::LongTextArea* HasMoon() const;
     QLabel* WithMoonNumber() const;
     QLabel* StaticText2() const;
     QLabel* StaticText3() const;
@@ -36,6 +42,9 @@ public:
     void PushButton2_Action();
     void CheckIfMoon();
     static bool CheckForCall(const QString& partial, const QString& candidate);
+
+    // True while the match list of the last edit is still being filled.
+    bool searching() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +59,18 @@ private:
     void Event_Close();
     // The window's size for a content area of that size (the menu bar added).
     QSize windowSizeFor(QSize contentSize) const;
+    // One step of the search: the next stretch of the station list searched
+    // and its matches added to the match list; at the end, the count shown.
+    // True while entries remain.
+    bool searchStep();
 
     QWidget* content_ = nullptr;
+    // The search in steps, so that a long station list never holds the
+    // program: the list as it stood at the edit, the partial call, the next
+    // entry to test and the matches so far. Each step runs from the timer.
+    QTimer* searchTimer_ = nullptr;
+    QVector<QString> searchedCalls_;
+    QString searchedPartial_;
+    qsizetype nextEntry_ = 0;
+    int found_ = 0;
 };

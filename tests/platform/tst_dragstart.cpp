@@ -11,8 +11,62 @@
 #include <QTextCursor>
 
 #include "DragStart.h"
+#include "LongTextArea.h"
 
 namespace {
+
+// A text area under test, Qt's plain one or the program's long one, and
+// what the tests ask of it.
+struct TextAreaUnderTest {
+    std::unique_ptr<QAbstractScrollArea> widget;
+    std::function<QString()> selectedText;
+    std::function<qsizetype()> position;
+    std::function<void(int anchor, int position)> select;
+    std::function<QPoint(int position)> placeOf;  // the insertion point's middle there
+};
+
+// The text area with its drag source; `firstFilter`, when given, is
+// installed on its viewport before the drag source, so that it sees what the
+// drag source lets through.
+TextAreaUnderTest textArea(bool longArea, const QString& text, QObject* firstFilter = nullptr)
+{
+    TextAreaUnderTest t;
+    if (longArea) {
+        auto* area = new qx::LongTextArea(text);
+        t.widget.reset(area);
+        t.selectedText = [area] { return area->selectedText(); };
+        t.position = [area] { return area->position(); };
+        t.select = [area](int a, int p) { area->setSelection(a, p); };
+        t.placeOf = [area](int p) { return area->cursorRect(p).center(); };
+        if (firstFilter != nullptr) {
+            area->viewport()->installEventFilter(firstFilter);
+        }
+        qx::dragSelectedText(area);
+    } else {
+        auto* area = new QPlainTextEdit(text);
+        area->setReadOnly(true);
+        t.widget.reset(area);
+        t.selectedText = [area] { return area->textCursor().selectedText(); };
+        t.position = [area] { return qsizetype(area->textCursor().position()); };
+        t.select = [area](int a, int p) {
+            QTextCursor c = area->textCursor();
+            c.setPosition(a);
+            c.setPosition(p, QTextCursor::KeepAnchor);
+            area->setTextCursor(c);
+        };
+        t.placeOf = [area](int p) {
+            QTextCursor at(area->document());
+            at.setPosition(p);
+            return area->cursorRect(at).center();
+        };
+        if (firstFilter != nullptr) {
+            area->viewport()->installEventFilter(firstFilter);
+        }
+        qx::dragSelectedText(area);
+    }
+    t.widget->resize(300, 120);
+    return t;
+}
 
 // Sends a mouse event as the window system delivers it to the widget.
 void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
@@ -257,41 +311,35 @@ private slots:
     // The text area: a press on the selection is the drag's (the selection
     // stays while the pointer moves a little); a click there places the
     // insertion point; a press beside it selects as before.
+    void textAreaSelection_data()
+    {
+        QTest::addColumn<bool>("longArea");
+        QTest::newRow("plain text area") << false;
+        QTest::newRow("long text area") << true;
+    }
     void textAreaSelection()
     {
-        QPlainTextEdit area;
-        area.setReadOnly(true);
-        area.resize(300, 120);
-        area.setPlainText(QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  "));
-        qx::dragSelectedText(&area);
-        QWidget* view = area.viewport();
-        QTextCursor word = area.textCursor();
-        word.setPosition(6);
-        word.setPosition(12, QTextCursor::KeepAnchor);  // QB6NJF
-        area.setTextCursor(word);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        const auto placeOf = [&area](int position) {
-            QTextCursor at(area.document());
-            at.setPosition(position);
-            return area.cursorRect(at).center();
-        };
-        const QPoint onWord = (placeOf(6) + placeOf(12)) / 2;
+        QFETCH(bool, longArea);
+        TextAreaUnderTest area = textArea(longArea, QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  "));
+        QWidget* view = area.widget->viewport();
+        area.select(6, 12);  // QB6NJF
+        area.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area.widget.get()));
+        const QPoint onWord = (area.placeOf(6) + area.placeOf(12)) / 2;
 
         press(view, onWord);
         moveHeld(view, onWord + QPoint(3, 0));  // within the distance: no drag, no selecting
-        QCOMPARE(area.textCursor().selectedText(), QStringLiteral("QB6NJF"));
+        QCOMPARE(area.selectedText(), QStringLiteral("QB6NJF"));
         release(view, onWord + QPoint(3, 0));
-        QVERIFY(!area.textCursor().hasSelection());  // the click placed the insertion point
-        QVERIFY(area.textCursor().position() >= 6 && area.textCursor().position() <= 12);
+        QVERIFY(area.selectedText().isEmpty());  // the click placed the insertion point
+        QVERIFY(area.position() >= 6 && area.position() <= 12);
 
         // A press beside any selection selects by dragging, as a text area does.
-        const QPoint start = placeOf(0);
+        const QPoint start = area.placeOf(0);
         press(view, start);
         moveHeld(view, onWord);
         release(view, onWord);
-        QVERIFY(area.textCursor().hasSelection());
-        QVERIFY(area.textCursor().selectedText().startsWith(QStringLiteral("QN6F")));
+        QVERIFY(area.selectedText().startsWith(QStringLiteral("QN6F")));
     }
 
     // Presses on a word of a text area, made as the window system delivers a
@@ -305,52 +353,56 @@ private slots:
     // drag's again, kept from the text area with its moves.
     void textAreaPresses_data()
     {
+        QTest::addColumn<bool>("longArea");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("selections");  // after each step, "|" between steps
         QTest::addColumn<QString>("areaHad");     // the steps the text area saw, in order
-        // The first line with its end (a text cursor's paragraph separator).
-        const QString line = QStringLiteral("QN6F  QB6NJF  QN6BM") + QChar(QChar::ParagraphSeparator);
         struct Case {
             const char* name;
             const char* steps;
-            QString selections;
+            const char* selections;  // %1: what a triple click selects
             const char* areaHad;
         };
         const Case cases[] = {
-            {"a click places the insertion point", "c", QString(), "c"},
-            {"a double-click selects the word", "d", QStringLiteral("QB6NJF"), "d"},
-            {"a triple click selects the line", "d p r", QStringLiteral("QB6NJF|%1|%1").arg(line), "dpr"},
-            {"a triple click held and moved a little keeps the line", "d p m r",
-             QStringLiteral("QB6NJF|%1|%1|%1").arg(line), "dpmr"},
-            {"a press after the double-click time is the drag's", "d w p m r",
-             QStringLiteral("QB6NJF|QB6NJF|QB6NJF|QB6NJF|"), "d"},
-            {"the press after a triple click is the drag's", "d p r p m r",
-             QStringLiteral("QB6NJF|%1|%1|%1|%1|").arg(line), "dpr"},
+            {"a click places the insertion point", "c", "", "c"},
+            {"a double-click selects the word", "d", "QB6NJF", "d"},
+            {"a triple click selects the line", "d p r", "QB6NJF|%1|%1", "dpr"},
+            {"a triple click held and moved a little keeps the line", "d p m r", "QB6NJF|%1|%1|%1", "dpmr"},
+            {"a press after the double-click time is the drag's", "d w p m r", "QB6NJF|QB6NJF|QB6NJF|QB6NJF|",
+             "d"},
+            {"the press after a triple click is the drag's", "d p r p m r", "QB6NJF|%1|%1|%1|%1|", "dpr"},
         };
-        for (const Case& c : cases) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.steps) << c.selections << QString::fromLatin1(c.areaHad);
+        // The plain text area's triple click selects the first line with its
+        // end (a text cursor's paragraph separator); the long text area holds
+        // one paragraph and selects it all.
+        const QString lines = QStringLiteral("QN6F  QB6NJF  QN6BM\nQN6AXL  QS6HMN");
+        const QString firstLine = QStringLiteral("QN6F  QB6NJF  QN6BM") + QChar(QChar::ParagraphSeparator);
+        const QString paragraph = QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  ");
+        for (const bool longArea : {false, true}) {
+            for (const Case& c : cases) {
+                const QString name = QString::fromLatin1(longArea ? "long: %1" : "plain: %1").arg(c.name);
+                QTest::newRow(qPrintable(name))
+                    << longArea << (longArea ? paragraph : lines) << QString::fromLatin1(c.steps)
+                    << QString::fromLatin1(c.selections).arg(longArea ? paragraph : firstLine)
+                    << QString::fromLatin1(c.areaHad);
+            }
         }
     }
     void textAreaPresses()
     {
+        QFETCH(bool, longArea);
+        QFETCH(QString, text);
         QFETCH(QString, steps);
         QFETCH(QString, selections);
         QFETCH(QString, areaHad);
-        QPlainTextEdit area;
-        area.setReadOnly(true);
-        area.resize(300, 120);
-        area.setPlainText(QStringLiteral("QN6F  QB6NJF  QN6BM\nQN6AXL  QS6HMN"));
         // Installed first, the recorder sees what the drag source lets through.
         StepRecorder recorder;
-        area.viewport()->installEventFilter(&recorder);
-        qx::dragSelectedText(&area);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QWidget* view = area.viewport();
-        QTextCursor at(area.document());
-        at.setPosition(8);  // inside QB6NJF
-        const QPoint onWord = area.cursorRect(at).center();
-
+        TextAreaUnderTest area = textArea(longArea, text, &recorder);
+        QWidget* view = area.widget->viewport();
+        area.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area.widget.get()));
+        const QPoint onWord = area.placeOf(8);  // inside QB6NJF
         QStringList seen;
         for (const QString& step : steps.split(QLatin1Char(' '))) {
             recorder.step = step;
@@ -372,7 +424,7 @@ private slots:
                 QTest::qWait(QApplication::doubleClickInterval() + 100);
             }
             recorder.stepOver();
-            seen << area.textCursor().selectedText();
+            seen << area.selectedText();
         }
         QCOMPARE(seen.join(QLatin1Char('|')), selections);
         QCOMPARE(recorder.had, areaHad);

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "LocatorCore.h"
+#include "LongTextArea.h"
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "StationLookup.h"
@@ -312,9 +312,8 @@ private slots:
             role = QPalette::ButtonText;
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             shown = field->text();
-        } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        } else if (auto* area = qobject_cast<qx::LongTextArea*>(widget)) {
             shown = area->toPlainText();
-            QVERIFY(area->isReadOnly());
             QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         }
         QCOMPARE(shown, text);
@@ -472,12 +471,10 @@ private slots:
         type(w, QStringLiteral("A1"));
         QTest::keyClick(w.PartialField(), Qt::Key_Return);
         QGuiApplication::clipboard()->clear();
-        auto* area = qx::controlNamed<QPlainTextEdit>(&w, qPrintable(box));
+        auto* area = qx::controlNamed<qx::LongTextArea>(&w, qPrintable(box));
         QVERIFY(area != nullptr);
         // The second call of the box: characters 7 to 11.
-        QTextCursor at(area->document());
-        at.setPosition(9);
-        const QPoint onCall = area->cursorRect(at).center();
+        const QPoint onCall = area->cursorRect(9).center();
         QWidget* view = area->viewport();
         QTest::mouseClick(view, Qt::LeftButton, {}, onCall);
         QTest::mouseDClick(view, Qt::LeftButton, {}, onCall);
@@ -487,6 +484,99 @@ private slots:
         }
         QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // A station list long enough that its match list takes the search many
+    // steps: while the list fills, the event loop runs (a timer of the
+    // test's own fires before the list is whole), and the box ends with every
+    // match in list order, each followed by two spaces, and the full count.
+    // Calls "QA<n>" hold Q and A; every fourth line is a "QB<n>", which does
+    // not; index 0 stays empty.
+    void longListFillsWhileTheProgramRuns()
+    {
+        constexpr int kLines = 60000;
+        qxtest::resetStationArrays(kLines);
+        QString expected;
+        int matches = 0;
+        for (int i = 1; i <= kLines; ++i) {
+            G::gcallsign[i] = QStringLiteral("%1%2").arg(i % 4 == 0 ? "QB" : "QA").arg(i);
+            if (i % 4 != 0) {
+                expected += G::gcallsign[i] + QStringLiteral("  ");
+                ++matches;
+            }
+        }
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("aq"));
+        int ticksWhileFilling = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &w, [&] {
+            if (w.ResultField()->toPlainText().size() < expected.size()) {
+                ++ticksWhileFilling;
+            }
+        });
+        ticker.start();
+        QTRY_COMPARE_WITH_TIMEOUT(w.FoundNumber()->text(), QString::number(matches), 60000);
+        ticker.stop();
+        QVERIFY2(ticksWhileFilling > 0, "the event loop never ran while the match list filled");
+        QCOMPARE(w.ResultField()->toPlainText(), expected);
+        QCOMPARE(w.HasMoon()->toPlainText(), kNotChecked);
+    }
+
+    // What happens while a long list fills: a new letter supersedes the
+    // search, "Check" checks every match of the whole list, closing the
+    // window ends the search. The list: 60000 lines "QA<n>", then the
+    // stations of kStations from line 60001 on (so their matches come only
+    // after the first steps).
+    void duringALongSearch_data()
+    {
+        QTest::addColumn<QString>("then");  // "letter", "check" or "close"
+        QTest::newRow("a new letter supersedes it") << QStringLiteral("letter");
+        QTest::newRow("Check waits for every match") << QStringLiteral("check");
+        QTest::newRow("closing the window ends it") << QStringLiteral("close");
+    }
+    void duringALongSearch()
+    {
+        QFETCH(QString, then);
+        constexpr int kFiller = 60000;
+        const int stations = int(std::size(kStations));
+        qxtest::resetStationArrays(kFiller + stations);
+        for (int i = 1; i <= kFiller; ++i) {
+            G::gcallsign[i] = QStringLiteral("QA%1").arg(i);
+        }
+        for (int k = 0; k < stations; ++k) {
+            G::gcallsign[kFiller + 1 + k] = QString::fromLatin1(kStations[k].call);
+            const auto p = LocatorUtil::locatorPosition(kStations[k].locator);
+            G::glatitude[kFiller + 1 + k] = p.latitudeDeg;
+            G::glongitude[kFiller + 1 + k] = p.longitudeDeg;
+        }
+        CallFinderWin& w = openFinder();
+        if (then == QLatin1String("close")) {
+            type(w, QStringLiteral("QA"));
+            QVERIFY(w.searching());
+            closeFinder();
+            QTest::qWait(50);  // the search's timer would have run on
+            QVERIFY(CallFinderWin::openInstance() == nullptr);
+            return;
+        }
+        // "QX" matches QAA4X and QX1AB twice, "QX1" and "X1" QX1AB twice, all
+        // at the end of the list.
+        if (then == QLatin1String("letter")) {
+            type(w, QStringLiteral("QX"));
+            QVERIFY(w.searching());
+            type(w, QStringLiteral("1"));
+            QTRY_VERIFY_WITH_TIMEOUT(!w.searching(), 60000);
+            QCOMPARE(w.ResultField()->toPlainText(), QStringLiteral("QX1AB  QX1AB  "));
+            QCOMPARE(w.FoundNumber()->text(), QStringLiteral("2"));
+        } else {
+            type(w, QStringLiteral("X1"));
+            QVERIFY(w.searching());
+            QTest::keyClick(w.PartialField(), Qt::Key_Return);
+            QVERIFY(!w.searching());
+            QCOMPARE(w.FoundNumber()->text(), QStringLiteral("2"));
+            QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QX1AB  QX1AB  "));  // NL60: the Moon up
+            QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("2"));
+        }
     }
 
     // At its opening size, with a search shown, every text reads whole.

@@ -65,6 +65,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LongTextArea.h"
 #include "WindowControls.h"
 
 namespace qxtest {
@@ -389,6 +390,7 @@ inline bool showsText(const QWidget* widget)
     return qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QGroupBox*>(widget) != nullptr
            || qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr
            || qobject_cast<const QPlainTextEdit*>(widget) != nullptr
+           || qobject_cast<const qx::LongTextArea*>(widget) != nullptr
            || qobject_cast<const QTextEdit*>(widget) != nullptr || qobject_cast<const QTabBar*>(widget) != nullptr;
 }
 
