@@ -77,8 +77,8 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The environment with the sound server named and no leak report: the
-// program ended without its held thread keeps what that thread holds.
+// The environment with the sound server named and no leak report: a program
+// ended without its held thread leaves what that thread holds, by design.
 QProcessEnvironment withSoundServer(QProcessEnvironment environment, const QByteArray& address)
 {
     environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(address));
