@@ -2,8 +2,8 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (x11-utils, ImageMagick, python3-ephem, faketime; Xvfb, openbox,
-#            xdotool and poppler-utils come with the tests' packages).
+#            (x11-utils, ImageMagick, python3-ephem; Xvfb, openbox, xdotool,
+#            poppler-utils and faketime come with the tests' packages).
 # Runs apt-get update only when something is missing.
 set -euo pipefail
 
@@ -25,10 +25,12 @@ PACKAGES=(
   # tests: the program driven with real X input (test_dragdrop): its own X
   # server, a window manager, the input tool and Xlib for a second X client
   xvfb openbox xdotool libx11-dev
+  # tests: the program under a clock set back (test_endwithsound)
+  faketime
 )
 
 TOOLS=(
-  x11-utils imagemagick python3-ephem faketime
+  x11-utils imagemagick python3-ephem
 )
 
 want=("${PACKAGES[@]}")

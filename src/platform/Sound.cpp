@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <stdlib.h>  // on_exit
+
 namespace qx {
 
 namespace {
@@ -83,6 +85,12 @@ QByteArray toneWav()
 // answer may hold it far longer, and the process then ends without it
 // (Sound::endOfProgram).
 constexpr int kSoundThreadQuitWaitMs = 2000;
+// How long an end that did not come through Quit waits for it (Qt ends the
+// process with exit(1) when its display is lost): that end is not kept
+// waiting for a sound nobody will hear.
+constexpr int kSoundThreadExitWaitMs = 250;
+// The steps in which those waits look whether the thread has ended.
+constexpr int kSoundThreadPollMs = 5;
 
 // The sound objects. They live in a thread of their own: asking the audio
 // system for a device, or playing on it, may wait as long as the sound
@@ -160,16 +168,35 @@ SoundState& state()
     return s;
 }
 
+// Whether the thread ends within waitMs, as the steady clock counts them. No
+// timed wait is taken at its word: under a library that fakes the wall clock
+// (faketime, the steady clock left real) one ends at once, and a thread that
+// ends a moment later would count as held.
+bool endsWithin(QThread& thread, int waitMs)
+{
+    if (QThread::currentThread() == &thread) {
+        return false;  // an exit() called in the sound thread itself
+    }
+    const QDeadlineTimer deadline(waitMs);
+    while (!thread.isFinished()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(kSoundThreadPollMs);
+    }
+    return thread.wait();  // finished: at once
+}
+
 // The thread ends, its objects with it; false when the audio system still
 // holds it after the wait (it then goes with the process).
-bool stopSoundThread()
+bool stopSoundThread(int waitMs = kSoundThreadQuitWaitMs)
 {
     SoundState& s = state();
     if (s.thread == nullptr) {
         return true;
     }
     s.thread->quit();
-    if (!s.thread->wait(QDeadlineTimer(kSoundThreadQuitWaitMs))) {
+    if (!endsWithin(*s.thread, waitMs)) {
         return false;
     }
     delete s.thread;
@@ -178,10 +205,32 @@ bool stopSoundThread()
     return true;
 }
 
+// The sound thread ends before the process does; should the audio system
+// still hold it after waitMs, the process ends here with `status`.
+void endWithoutHeldThread(int status, int waitMs)
+{
+    if (stopSoundThread(waitMs)) {
+        return;
+    }
+    qWarning("%s", Sound::kThreadLeftText);
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 // Run as the application object goes.
 void stopSoundThreadAtExit()
 {
     stopSoundThread();
+}
+
+// Run by exit() when the process ends some other way than through
+// endOfProgram, which has ended the thread already: Qt calls exit(1) when
+// the display connection is lost. A thread the audio system holds would keep
+// that end waiting in the multimedia library's cleanup until the server gives
+// up (half a minute), then run on into freed memory; the end comes first.
+void endSoundThreadOnExit(int status, void*)
+{
+    endWithoutHeldThread(status, kSoundThreadExitWaitMs);
 }
 
 // The player in its thread, started with the first sound.
@@ -196,6 +245,9 @@ SoundPlayer* player()
         QObject::connect(s.thread, &QThread::finished, s.player.data(), &QObject::deleteLater);
         s.thread->start();
         qAddPostRoutine(stopSoundThreadAtExit);
+        // Registered once the libraries are loaded: exit() runs it before their cleanup.
+        static const bool endsOnExit = ::on_exit(endSoundThreadOnExit, nullptr) == 0;
+        Q_UNUSED(endsOnExit);
     }
     return s.player.data();
 }
@@ -209,12 +261,7 @@ bool Sound::shutDown()
 
 void Sound::endOfProgram(int status)
 {
-    if (stopSoundThread()) {
-        return;
-    }
-    qWarning("%s", kThreadLeftText);
-    std::fflush(nullptr);
-    std::_Exit(status);
+    endWithoutHeldThread(status, kSoundThreadQuitWaitMs);
 }
 
 bool Sound::audible()

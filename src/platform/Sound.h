@@ -49,6 +49,10 @@ public:
     // routines and exit handlers, static destructors, and the temporary
     // file of the beep, which the held thread owns (it stays in the
     // temporary folder). Open files are flushed.
+    //
+    // An end through exit() that did not come here (Qt's exit(1) when the
+    // display is lost) ends the thread the same way, with exit's status,
+    // after a shorter wait: nothing of the program runs after that exit.
     static void endOfProgram(int status);
     static constexpr const char* kThreadLeftText =
         "Quorvane X ended without its sound thread: the audio system still held it";

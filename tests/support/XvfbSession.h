@@ -129,6 +129,18 @@ public:
 
     QString displayName() const { return name_; }
 
+    // Ends the X server at once, as when it dies under its clients; this
+    // test's own connection goes first (Xlib would end the test on it).
+    void killServer()
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
+        server_.kill();
+        server_.waitForFinished(kStartMs);
+    }
+
     // The system environment with this display and Qt's X11 plugin.
     QProcessEnvironment environment() const
     {

@@ -1,0 +1,187 @@
+// How the program ends after a sound, run as main runs it in a process of its
+// own, with its own folders and sound server:
+// - its X display lost (the X server killed) while the sound server holds the
+//   sound (it takes the connection and never answers): the process ends with
+//   status 1 without waiting for the server, says so in its debug log, and
+//   leaves its settings file as it was. An end that waited would come only
+//   once the audio system gave up (half a minute), at times with a crash, and
+//   without that line: the test tells the two apart by what the program
+//   reports, not by a deadline that a busy machine could pass.
+// - a quit while no sound plays, after a sound the audio system refused at
+//   once (no sound server runs): status 0 and no word of a held sound thread,
+//   also under a clock set by faketime with the steady clock left real (a
+//   timed wait there ends at once).
+#include <QtTest>
+
+#include <QFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "Menu.h"
+#include "PrefsModule.h"
+#include "ProgramInChild.h"
+#include "SilentSoundServer.h"
+#include "Sound.h"
+#include "TestEnvironment.h"
+#include "TrackingHooks.h"
+#include "XvfbSession.h"  // last: Xlib's macros
+
+namespace {
+
+// Waits for an effect (the program's start, its window, its end), against a
+// hang only; each ends as soon as it is met. A program that waited for the
+// server would end after about 30 s, inside this wait, and fail by its log.
+constexpr int kEffectMs = 60000;
+
+const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
+const QString kSkedMaker = QStringLiteral("Sked Maker");
+
+// The clock of the trial that showed the fault: set back by faketime, the
+// steady clock left as it is.
+const QStringList kFakedClock = {QStringLiteral("-f"), QStringLiteral("@2026-03-15 12:00:00")};
+
+// The child's part: the program as main runs it, a home locator stored (as
+// after the first start: no Preferences dialog waits). It beeps once at
+// start; a line on its standard input is the user choosing Quit. On the
+// offscreen platform sounds are forced on (it would keep them silent).
+int programRun(int argc, char** argv)
+{
+    return qxtest::runProgramInChild(argc, argv, [] {
+        PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
+        PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
+        PrefsModule::resetForTesting();
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            qx::Sound::setSilentForTesting(false);
+        }
+        QTimer::singleShot(0, [] { qx::Sound::beep(); });
+        auto* quitRequest = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+        QObject::connect(quitRequest, &QSocketNotifier::activated, quitRequest, [quitRequest] {
+            quitRequest->setEnabled(false);
+            Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
+        });
+    });
+}
+
+QString preferencePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + kPreferenceFile;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The environment with the sound server named and no leak report: a program
+// ended without its held thread leaves what that thread holds, by design.
+QProcessEnvironment withSoundServer(QProcessEnvironment environment, const QByteArray& address)
+{
+    environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(address));
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
+}  // namespace
+
+class EndWithSoundTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lostDisplayEndsAtOnce()
+    {
+        const QStringList missing = qxtest::XvfbSession::missingTools();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
+        }
+        qxtest::XvfbSession x;
+        QString error;
+        QVERIFY2(x.start(&error), qPrintable(error));
+        QTemporaryDir folder;
+        qxtest::SilentSoundServer server(folder.filePath(QStringLiteral("pulse")));
+        QVERIFY(server.listening());
+
+        QProcess program;
+        qxtest::endsWithTheTest(program);
+        program.setProcessEnvironment(withSoundServer(x.environment(), server.address()));
+        program.start(QCoreApplication::applicationFilePath(),
+                      qxtest::programRunArguments(folder.filePath(QStringLiteral("sockets"))));
+        QVERIFY(program.waitForStarted(kEffectMs));
+        // Start-up is over, its settings written, once the Sked Maker shows;
+        // the beep of the start waits on the server.
+        QTRY_VERIFY_WITH_TIMEOUT(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
+                                 kEffectMs);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(server.connections() > 0, kEffectMs);
+        const QByteArray settings = contents(preferencePath());
+        QVERIFY(!settings.isEmpty());
+
+        x.killServer();
+        QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after its display was lost");
+        const QByteArray log = program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 1, log.constData());
+        // It ended without waiting for the server, and says so.
+        QVERIFY2(log.contains(qx::Sound::kThreadLeftText), log.constData());
+        QCOMPARE(contents(preferencePath()), settings);
+    }
+
+    void quitWithNoSoundPlayingIsQuiet_data()
+    {
+        QTest::addColumn<bool>("fakedClock");
+        QTest::newRow("the system's clock") << false;
+        QTest::newRow("a clock set back by faketime") << true;
+    }
+    void quitWithNoSoundPlayingIsQuiet()
+    {
+        QFETCH(bool, fakedClock);
+        if (fakedClock && QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty()) {
+            QSKIP("needs faketime on the PATH (scripts/install-deps.sh installs it)");
+        }
+        // No sound server runs: the name leads nowhere.
+        QTemporaryDir folder;
+        QProcessEnvironment environment = withSoundServer(QProcessEnvironment::systemEnvironment(),
+                                                          "unix:" + QFile::encodeName(folder.filePath("none")));
+        QStringList arguments = qxtest::programRunArguments(folder.filePath(QStringLiteral("sockets")));
+        QString command = QCoreApplication::applicationFilePath();
+        if (fakedClock) {
+            environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+            // faketime's library comes before the sanitizer's, which would refuse to start.
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
+                                                                   + QStringLiteral(":verify_asan_link_order=0"));
+            arguments = kFakedClock + QStringList{command} + arguments;
+            command = QStringLiteral("faketime");
+        }
+        QProcess program;
+        qxtest::endsWithTheTest(program);
+        program.setProcessEnvironment(environment);
+        program.start(command, arguments);
+        QVERIFY(program.waitForStarted(kEffectMs));
+        // Start-up is over (it makes the tracking sockets after the beep).
+        const QString socket = QDir(folder.filePath(QStringLiteral("sockets"))).filePath(TrackingHooks::kSock2Name);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() == QProcess::NotRunning, kEffectMs);
+        program.write("quit\n");
+        QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after Quit");
+        const QByteArray log = program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, log.constData());
+        QVERIFY2(!log.contains(qx::Sound::kThreadLeftText), log.constData());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (qxtest::isProgramRun(argc, argv)) {
+        return programRun(argc, argv);
+    }
+    qxtest::TestEnvironment environment;
+    QApplication app(argc, argv);
+    EndWithSoundTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endwithsound.moc"
