@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QDragLeaveEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include "Guard.h"
 
@@ -153,6 +155,28 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
+// Sends a drag leave to every window that is hidden. The window's own
+// handling of the leave passes it on to the widget under the drag, if any,
+// and so clears the drag's target; with no drag over the window it does
+// nothing.
+class HiddenWindowDragLeave : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowHandle() != nullptr) {
+                QDragLeaveEvent leave;
+                qx::guarded([widget, &leave] { QCoreApplication::sendEvent(widget->windowHandle(), &leave); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Whether the point (viewport coordinates) falls on the selected text.
 bool onSelection(const QPlainTextEdit* area, QPoint at)
 {
@@ -165,6 +189,12 @@ bool onSelection(const QPlainTextEdit* area, QPoint at)
 }
 
 }  // namespace
+
+void dragsLeaveHiddenWindows()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new HiddenWindowDragLeave(application));
+}
 
 void dragSelectedText(QPlainTextEdit* area)
 {

@@ -98,6 +98,14 @@ private:
     QBasicTimer doubleClickTime_;
 };
 
+// A window that goes from the screen while a drag is over it (closed by the
+// window manager during the drag, its own or another's) is left by that drag
+// at once. Qt keeps a plain pointer to the widget that took the drag until
+// the drag leaves it; a window deleted before that would leave the pointer
+// to freed memory, which the next drag reads. Watches the whole
+// application: called once, before any window opens.
+void dragsLeaveHiddenWindows();
+
 // A text area's selection dragged out as plain text: a press on the selected
 // text drags it, a click there places the insertion point as a click does,
 // and every other press (a triple click's too) selects as the text area does.
