@@ -127,6 +127,8 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
             });
             // The drop took the release. Until the button is seen up, moves
             // that still claim it (a timer's made-up ones) are nobody's.
+            // The source may be gone by now (its window closed during the
+            // drag): nothing of it is touched after the drag.
         }
         return true;
     }

@@ -71,6 +71,9 @@ public:
     struct Handlers {
         std::function<Press(const QMouseEvent&)> takes;
         // Builds the drag and runs it (QDrag::exec) from the press point.
+        // The window may be closed while the drag runs, and is then deleted
+        // within the drag's own event loop: nothing after QDrag::exec may
+        // touch the widget, its window or the source.
         std::function<void(QPoint pressPoint)> drag;
         // A DragOnly press released before a drag began (may be empty).
         std::function<void(QPoint pressPoint, const QMouseEvent& release)> click;

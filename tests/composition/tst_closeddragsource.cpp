@@ -2,7 +2,8 @@
 // its own Xvfb display with openbox, the Call Finder, the Sked Maker, the
 // Moon Graph and the compact Moon Track open. A drag begun in a window runs
 // while the window manager closes that window (as its close button does);
-// the window must go from the screen while the button is still held. After
+// the window must go from the screen while the button is still held. (Once
+// the window closed is another's drag target instead.) After
 // the release the window is opened again by its shortcut, and the Moon
 // Graph's picture (or, for the Moon Graph, a sked row) is dragged over the
 // new window and dropped there. The program must live through it all, leave
@@ -43,8 +44,10 @@ constexpr int kMoonGraphContentHeight = 300;
 // The Sked Maker's background right of the "Interval" box: no control there.
 constexpr QPoint kSkedBackground{600, 20};
 
-// The window a case closes under its own drag.
-enum class Source { SkedMaker, CallFinder, MoonGraph };
+// The window a case closes during a drag: under its own drag, or (the Sked
+// Maker under a drag from the Call Finder) while another window's drag is
+// over it.
+enum class Source { SkedMaker, CallFinder, MoonGraph, SkedMakerUnderCallFinderDrag };
 
 }  // namespace
 
@@ -94,6 +97,8 @@ private slots:
             {"Sked Maker, then the picture onto its background", Source::SkedMaker, ""},
             {"Call Finder, then the picture over it", Source::CallFinder, ""},
             {"Moon Graph, then a sked row over it", Source::MoonGraph, ""},
+            {"Sked Maker under a call's drag, then the picture onto station B's Lat field",
+             Source::SkedMakerUnderCallFinderDrag, "DXLatitude"},
         };
         const int rounds = std::max(1, qEnvironmentVariableIntValue("QX_CLOSED_SOURCE_ROUNDS"));
         for (int round = 1; round <= rounds; ++round) {
@@ -133,6 +138,14 @@ private slots:
                 [&] { dragPicture(callFinder(inside(placeIn(CallFinderLayout::kControls, "PartialField")))); },
             };
             break;
+        case Source::SkedMakerUnderCallFinderDrag:
+            steps = {
+                [&] { pressAndDragCall(skedMaker(kSkedBackground)); },
+                [&] { closeDuringTheDrag(kSkedMaker); },
+                [&] { reopen(kSkedMaker, QStringLiteral("ctrl+l")); },
+                [&] { dragPicture(skedMaker(inside(placeIn(skedmaker::kControls, qPrintable(target))))); },
+            };
+            break;
         case Source::MoonGraph:
             steps = {
                 [&] { pressAndDragPicture(moonGraph(QPoint(300, 150))); },
@@ -147,6 +160,9 @@ private slots:
         for (const std::function<void()>& step : steps) {
             step();
             if (QTest::currentTestFailed()) {
+                if (!program_.running()) {
+                    qWarning("%s", qPrintable(ended()));  // a step that waited for an effect says only that
+                }
                 return;
             }
         }
