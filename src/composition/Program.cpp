@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "AppClass.h"
+#include "DragStart.h"
 #include "Sound.h"
 #include "Subsystems.h"
 #include "TrackingHooks.h"
@@ -10,6 +11,7 @@
 int runProgram()
 {
     registerSubsystems(AppHooks::hooks());
+    qx::dragsLeaveHiddenWindows();
     int status = 0;
     {
         AppClass app;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QDragLeaveEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include "Guard.h"
 #include "LongTextArea.h"
@@ -126,6 +128,8 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
             });
             // The drop took the release. Until the button is seen up, moves
             // that still claim it (a timer's made-up ones) are nobody's.
+            // The source may be gone by now (its window closed during the
+            // drag): nothing of it is touched after the drag.
         }
         return true;
     }
@@ -154,6 +158,28 @@ bool DragSource::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
+// Sends a drag leave to every window that is hidden. The window's own
+// handling of the leave passes it on to the widget under the drag, if any,
+// and so clears the drag's target; with no drag over the window it does
+// nothing.
+class HiddenWindowDragLeave : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowHandle() != nullptr) {
+                QDragLeaveEvent leave;
+                qx::guarded([widget, &leave] { QCoreApplication::sendEvent(widget->windowHandle(), &leave); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A text area's selection dragged out: onSelection tells whether a point of
 // its viewport falls on the selected text, selectedText gives it, placeAt
 // puts the insertion point nearest a point.
@@ -179,6 +205,12 @@ void dragSelection(QAbstractScrollArea* area, std::function<bool(QPoint)> onSele
 }
 
 }  // namespace
+
+void dragsLeaveHiddenWindows()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new HiddenWindowDragLeave(application));
+}
 
 void dragSelectedText(QPlainTextEdit* area)
 {

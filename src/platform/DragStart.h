@@ -73,6 +73,9 @@ public:
     struct Handlers {
         std::function<Press(const QMouseEvent&)> takes;
         // Builds the drag and runs it (QDrag::exec) from the press point.
+        // The window may be closed while the drag runs, and is then deleted
+        // within the drag's own event loop: nothing after QDrag::exec may
+        // touch the widget, its window or the source.
         std::function<void(QPoint pressPoint)> drag;
         // A DragOnly press released before a drag began (may be empty).
         std::function<void(QPoint pressPoint, const QMouseEvent& release)> click;
@@ -99,6 +102,14 @@ private:
     // does: it is over when its timer event has been delivered.
     QBasicTimer doubleClickTime_;
 };
+
+// A window that goes from the screen while a drag is over it (closed by the
+// window manager during the drag, its own or another's) is left by that drag
+// at once. Qt keeps a plain pointer to the widget that took the drag until
+// the drag leaves it; a window deleted before that would leave the pointer
+// to freed memory, which the next drag reads. Watches the whole
+// application: called once, before any window opens.
+void dragsLeaveHiddenWindows();
 
 // A text area's selection dragged out as plain text: a press on the selected
 // text drags it, a click there places the insertion point as a click does,

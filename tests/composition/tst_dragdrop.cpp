@@ -16,54 +16,32 @@
 // each kind in a row (repeatedDrags), for a longer run by hand.
 #include <QtTest>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-
-#include <cstddef>
 
 #include "CallFinderLayout.h"
 #include "PrefsModule.h"
-#include "ProgramInChild.h"
 #include "RealtimeWinLayout.h"
 #include "SkedMakerLayout.h"
 #include "SmallRealtimeWinLayout.h"
 #include "TestEnvironment.h"
-#include "XvfbSession.h"  // last: Xlib's macros
+#include "ProgramOnX.h"  // last: Xlib's macros
 
 namespace {
 
-// The longest wait for an effect of the input on a busy machine.
-constexpr int kEffectMs = 15000;
-// A pause longer than the double-click interval (400 ms), so that the next
-// press at the same place is a press of its own, not a triple click.
-constexpr int kAfterDoubleClickMs = 600;
+using qxtest::inside;
+using qxtest::kAfterDoubleClickMs;
+using qxtest::placeIn;
 
-const QString kCallFinder = QStringLiteral("Call Finder");
-const QString kSkedMaker = QStringLiteral("Sked Maker");
-const QString kMoonTrack = QStringLiteral("Moon Track");
+constexpr int kEffectMs = qxtest::ProgramOnX::kEffectMs;
+const QString& kCallFinder = qxtest::kCallFinderTitle;
+const QString& kSkedMaker = qxtest::kSkedMakerTitle;
+const QString& kMoonTrack = qxtest::kMoonTrackTitle;
 
 // Where the windows stand and how large their contents are (stored before
 // the start): side by side, nothing the test uses covered by another window.
 constexpr int kCallFinderContentHeight = 500;
 constexpr int kSkedMakerContentHeight = 400;
 
-// A control's rectangle in its window's content, from the window's layout table.
-template <std::size_t N>
-QRect placeIn(const qx::ControlRow (&table)[N], const char* name)
-{
-    for (const qx::ControlRow& row : table) {
-        if (qstrcmp(row.name, name) == 0) {
-            return {row.left, row.top, row.width, row.height};
-        }
-    }
-    qFatal("no control %s", name);
-    return {};
-}
-
-// A point inside a text field or box, a little in from its left edge.
-QPoint inside(const QRect& control) { return control.topLeft() + QPoint(8, control.height() / 2); }
 QPoint middleOf(const QRect& control) { return control.center(); }
 
 }  // namespace
@@ -73,50 +51,27 @@ class DragDropXTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QStringList missing = qxtest::XvfbSession::missingTools();
+        const QString missing = qxtest::missingToolsText();
         if (!missing.isEmpty()) {
-            QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
+            QSKIP(qPrintable(missing));
         }
         QString error;
         QVERIFY2(x_.start(&error), qPrintable(error));
         writePreferences();
-        qxtest::endsWithTheTest(program_);
-        program_.setProcessEnvironment(programEnvironment());
-        program_.setWorkingDirectory(QDir::homePath());
-        program_.setStandardOutputFile(QProcess::nullDevice());
-        program_.setStandardErrorFile(errorFile());
-        // The program as main runs it, its tracking sockets in a folder of
-        // the test's own.
-        program_.start(QCoreApplication::applicationFilePath(),
-                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
-        QVERIFY(program_.waitForStarted(qxtest::XvfbSession::kStartMs));
-        const bool opened = waitForStart();
-        QVERIFY2(program_.state() == QProcess::Running,
+        QVERIFY(program_.start());
+        const bool opened = program_.waitForWindows({kCallFinder, kSkedMaker, kMoonTrack});
+        QVERIFY2(program_.running(),
                  qPrintable(QStringLiteral("the program ended at its start (exit code %1); errors: %2")
-                                .arg(program_.exitCode())
+                                .arg(program_.process().exitCode())
                                 .arg(errorsWritten())));
         QVERIFY2(opened, qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
                                         .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
     }
 
-    // A step that failed may leave the program holding the pointer: the
-    // steps after it would only wait out their deadlines.
-    void init()
-    {
-        if (failed_) {
-            QSKIP("an earlier step failed");
-        }
-    }
-    void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
+    void init() { program_.skipAfterAFailedStep(); }
+    void cleanup() { program_.noteStepEnd(); }
 
-    void cleanupTestCase()
-    {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(kEffectMs);
-        }
-    }
+    void cleanupTestCase() { program_.kill(); }
 
     // The call double-clicked in the Stations box, pressed again a moment
     // later and dragged straight out of the box onto the Sked Maker.
@@ -234,7 +189,7 @@ private slots:
     {
         click(skedMaker(kSkedBackground));
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
-        QVERIFY2(program_.waitForFinished(kEffectMs), "Ctrl+Q did not quit");
+        QVERIFY2(program_.process().waitForFinished(kEffectMs), "Ctrl+Q did not quit");
         const QString output = errorsWritten();
         QVERIFY2(!output.contains(QStringLiteral("possibly invalid state")), qPrintable(output.left(2000)));
         PrefsModule::resetForTesting();
@@ -247,20 +202,7 @@ private:
     // The Sked Maker's background right of the "Interval" box: no control there.
     static constexpr QPoint kSkedBackground{600, 20};
 
-    static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
-    static QString errorsWritten()
-    {
-        QFile errors(errorFile());
-        return errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : QString();
-    }
-
-    QProcessEnvironment programEnvironment() const
-    {
-        QProcessEnvironment env = x_.environment();
-        // The program is ended by its own quit; what it keeps then is by design.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        return env;
-    }
+    QString errorsWritten() const { return program_.errorsWritten(); }
 
     static void writePreferences()
     {
@@ -290,41 +232,9 @@ private:
         PrefsModule::resetForTesting();
     }
 
-    // Waits for the three windows, as long as a start on a loaded machine
-    // may take; a message box the start may show is answered. Ends at once
-    // when the program has ended.
-    bool waitForStart()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                if (program_.state() != QProcess::Running) {
-                    return true;
-                }
-                for (Window window : x_.windowsTitled(QStringLiteral("Quorvane X"))) {
-                    if (x_.isDialog(window)) {
-                        x_.xdotool({"windowactivate", "--sync", QString::number(window), "key", "Return"});
-                        return false;
-                    }
-                }
-                return !x_.windowsTitled(kCallFinder).empty() && !x_.windowsTitled(kSkedMaker).empty()
-                       && !x_.windowsTitled(kMoonTrack).empty();
-            },
-            qxtest::XvfbSession::kStartMs)
-               && program_.state() == QProcess::Running;
-    }
-
-    // The content's top-left corner of the newest window with that title
-    // whose content has that height (the menu bar above it takes the rest).
     QPoint contentOrigin(const QString& title, int contentHeight, int contentWidth = 0) const
     {
-        const std::vector<Window> windows = x_.windowsTitled(title);
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            const QRect client = x_.clientRect(*it);
-            if (contentWidth == 0 || client.width() == contentWidth) {
-                return client.topLeft() + QPoint(0, client.height() - contentHeight);
-            }
-        }
-        return {-1, -1};
+        return program_.contentOrigin(title, contentHeight, contentWidth);
     }
     QPoint callFinder(QPoint at) const { return contentOrigin(kCallFinder, kCallFinderContentHeight) + at; }
     QPoint skedMaker(QPoint at) const { return contentOrigin(kSkedMaker, kSkedMakerContentHeight) + at; }
@@ -352,10 +262,7 @@ private:
         return contentOrigin(kMoonTrack, size.height(), size.width()) + at;
     }
 
-    void click(QPoint at) const
-    {
-        QVERIFY(x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
-    }
+    void click(QPoint at) const { program_.click(at); }
 
     // A point on the given line of the Stations box, in its first call.
     QPoint stationsLine(int line) const
@@ -406,23 +313,7 @@ private:
         movesTo(QPoint(callFinder(QPoint(CallFinderLayout::kLayoutSize.width() + 12, 0)).x(), from.y()), target);
     }
 
-    // The moves of a drag at an ordinary speed: a jump to the first point,
-    // then on to the target in steps, a few small moves over it so that it
-    // takes the drag.
-    void movesTo(QPoint first, QPoint target) const
-    {
-        QStringList moves{"mousemove", QString::number(first.x()), QString::number(first.y())};
-        constexpr int kSteps = 8;
-        for (int step = 1; step <= kSteps; ++step) {
-            const QPoint p = first + (target - first) * step / kSteps;
-            moves << "sleep" << "0.02" << "mousemove" << QString::number(p.x()) << QString::number(p.y());
-        }
-        for (int jiggle : {1, 0, 1, 0}) {
-            moves << "sleep" << "0.1" << "mousemove" << QString::number(target.x() + jiggle)
-                  << QString::number(target.y());
-        }
-        QVERIFY(x_.xdotool(moves));
-    }
+    void movesTo(QPoint first, QPoint target) const { program_.movesTo(first, target); }
 
     // After a release: the pointer is free for another client, and a click on
     // the "Echo Width" box ticks or clears it instead of dropping again.
@@ -435,14 +326,7 @@ private:
         QVERIFY2(x_.pointerFree(), "the program took the pointer again after a click");
     }
 
-    // Clicks the check box (its box, left) and waits for it to change.
-    bool clickToggles(const QRect& checkBox)
-    {
-        const QRect box(checkBox.topLeft(), QSize(checkBox.height(), checkBox.height()));
-        const QImage before = x_.pixels(box);
-        click(box.center());
-        return QTest::qWaitFor([&] { return x_.pixels(box) != before; }, kEffectMs);
-    }
+    bool clickToggles(const QRect& checkBox) { return program_.clickToggles(checkBox); }
 
     // Station B's call sign, as Ctrl+C copies it from its field.
     QString stationB()
@@ -486,9 +370,8 @@ private:
     }
 
     qxtest::XvfbSession x_;
-    QProcess program_;
+    qxtest::ProgramOnX program_{x_};
     bool searched_ = false;
-    bool failed_ = false;
     QString compactCall_;
 };
 

@@ -211,6 +211,22 @@ public:
         return {x, y, attributes.width, attributes.height};
     }
 
+    // Asks the window manager to close the window, as its close button does
+    // (openbox then sends the window WM_DELETE_WINDOW). Works while the
+    // program holds the pointer, as in a drag, when no click could.
+    void closeByWindowManager(Window window) const
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("_NET_CLOSE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // asked for by the user's own action
+        XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display_, False);
+    }
+
     // Whether another client may take the pointer now: nobody holds an
     // active grab (a drag that never ended holds one).
     bool pointerFree() const

@@ -1,0 +1,206 @@
+#pragma once
+// The whole program on a test's own X display (XvfbSession), driven as a
+// person drives it: started as main runs it (ProgramInChild) in the test's
+// own HOME, its windows waited for, points in a window's content found from
+// the window's layout table, clicks and drags made with xdotool. Its error
+// output is kept in a file for the test's checks and failure messages.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <cstddef>
+#include <vector>
+
+#include "ProgramInChild.h"
+#include "WindowControls.h"
+#include "XvfbSession.h"  // last: Xlib's macros
+
+namespace qxtest {
+
+// A pause longer than the double-click interval (400 ms), so that the next
+// press at the same place is a press of its own, not a triple click.
+inline constexpr int kAfterDoubleClickMs = 600;
+
+// The windows' titles.
+inline const QString kCallFinderTitle = QStringLiteral("Call Finder");
+inline const QString kSkedMakerTitle = QStringLiteral("Sked Maker");
+inline const QString kMoonGraphTitle = QStringLiteral("Moon Graph");
+inline const QString kMoonTrackTitle = QStringLiteral("Moon Track");
+
+// Why a test of the program on X cannot run here (the tools it needs that
+// are not on the PATH), empty when it can.
+inline QString missingToolsText()
+{
+    const QStringList missing = XvfbSession::missingTools();
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
+                                   .arg(missing.join(QStringLiteral(", ")));
+}
+
+// A control's rectangle in its window's content, from the window's layout table.
+template <std::size_t N>
+QRect placeIn(const qx::ControlRow (&table)[N], const char* name)
+{
+    for (const qx::ControlRow& row : table) {
+        if (qstrcmp(row.name, name) == 0) {
+            return {row.left, row.top, row.width, row.height};
+        }
+    }
+    qFatal("no control %s", name);
+    return {};
+}
+
+// A point inside a text field or box, a little in from its left edge.
+inline QPoint inside(const QRect& control) { return control.topLeft() + QPoint(8, control.height() / 2); }
+
+class ProgramOnX {
+public:
+    // The longest wait for an effect of the input on a busy machine.
+    static constexpr int kEffectMs = 15000;
+
+    explicit ProgramOnX(const XvfbSession& x) : x_(x) {}
+    ProgramOnX(const ProgramOnX&) = delete;
+    ProgramOnX& operator=(const ProgramOnX&) = delete;
+    ~ProgramOnX() { kill(); }
+
+    // Starts the program with the display's environment; false when it did
+    // not start. The sanitizer build looks for no leaks (the program is
+    // ended by its own quit or killed; what it keeps then is by design) and
+    // takes the given options too.
+    bool start(const QString& sanitizerOptions = QString())
+    {
+        endsWithTheTest(program_);
+        QProcessEnvironment env = x_.environment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")
+                                                      + (sanitizerOptions.isEmpty() ? QString() : QStringLiteral(":"))
+                                                      + sanitizerOptions);
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(QDir::homePath());
+        program_.setStandardOutputFile(QProcess::nullDevice());
+        program_.setStandardErrorFile(errorFile());
+        // The program as main runs it, its tracking sockets in a folder of
+        // the test's own.
+        program_.start(QCoreApplication::applicationFilePath(),
+                       programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
+        return program_.waitForStarted(XvfbSession::kStartMs);
+    }
+
+    // Waits for windows with each of the titles, as long as a start on a
+    // loaded machine may take; a message box the start may show is
+    // answered. Ends at once when the program has ended; false then.
+    bool waitForWindows(const QStringList& titles)
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       if (!running()) {
+                           return true;
+                       }
+                       for (Window window : x_.windowsTitled(QStringLiteral("Quorvane X"))) {
+                           if (x_.isDialog(window)) {
+                               x_.xdotool({"windowactivate", "--sync", QString::number(window), "key", "Return"});
+                               return false;
+                           }
+                       }
+                       for (const QString& title : titles) {
+                           if (x_.windowsTitled(title).empty()) {
+                               return false;
+                           }
+                       }
+                       return true;
+                   },
+                   XvfbSession::kStartMs)
+               && running();
+    }
+
+    // For steps that build on each other, called by the test's init and
+    // cleanup: once a step has failed (which may leave the program holding
+    // the pointer, or gone) the steps after it are skipped rather than
+    // waiting out their deadlines.
+    void skipAfterAFailedStep() const
+    {
+        if (stepFailed_) {
+            QSKIP("an earlier step failed");
+        }
+    }
+    void noteStepEnd() { stepFailed_ = stepFailed_ || QTest::currentTestFailed(); }
+
+    QProcess& process() { return program_; }
+    bool running() const { return program_.state() == QProcess::Running; }
+    void kill()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(kEffectMs);
+        }
+    }
+
+    // All the program's error output so far (a sanitizer's report names who
+    // freed what).
+    QString errorsWritten() const
+    {
+        QFile errors(errorFile());
+        return errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : QString();
+    }
+
+    // The content's top-left corner of the newest window with that title
+    // (and, when given, that width) whose content has that height: the menu
+    // bar above the content takes the rest. (-1, -1) when there is none.
+    QPoint contentOrigin(const QString& title, int contentHeight, int contentWidth = 0) const
+    {
+        const std::vector<Window> windows = x_.windowsTitled(title);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            const QRect client = x_.clientRect(*it);
+            if (contentWidth == 0 || client.width() == contentWidth) {
+                return client.topLeft() + QPoint(0, client.height() - contentHeight);
+            }
+        }
+        return {-1, -1};
+    }
+
+    void click(QPoint at) const
+    {
+        QVERIFY(x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+    }
+
+    // The moves of a drag at an ordinary speed: a jump to the first point,
+    // then on to the target in steps, a few small moves over it so that it
+    // takes the drag.
+    void movesTo(QPoint first, QPoint target) const
+    {
+        QStringList moves{"mousemove", QString::number(first.x()), QString::number(first.y())};
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            const QPoint p = first + (target - first) * step / kSteps;
+            moves << "sleep" << "0.02" << "mousemove" << QString::number(p.x()) << QString::number(p.y());
+        }
+        for (int jiggle : {1, 0, 1, 0}) {
+            moves << "sleep" << "0.1" << "mousemove" << QString::number(target.x() + jiggle)
+                  << QString::number(target.y());
+        }
+        QVERIFY(x_.xdotool(moves));
+    }
+
+    // Clicks the check box (its box, left) and waits for it to change.
+    bool clickToggles(const QRect& checkBox) const
+    {
+        const QRect box(checkBox.topLeft(), QSize(checkBox.height(), checkBox.height()));
+        const QImage before = x_.pixels(box);
+        click(box.center());
+        return QTest::qWaitFor([&] { return x_.pixels(box) != before; }, kEffectMs);
+    }
+
+private:
+    static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
+
+    const XvfbSession& x_;
+    QProcess program_;
+    bool stepFailed_ = false;
+};
+
+}  // namespace qxtest
