@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -36,6 +37,14 @@ namespace {
 
 // The longest wait for an effect of the input on a busy machine.
 constexpr int kEffectMs = 15000;
+// The program's start. Now and then, on a machine busy with other displays,
+// a program started on a fresh display keeps its windows unmapped for
+// minutes; a try whose three windows have not shown within kShowMs is given
+// up, and the next try runs on a fresh display. The tries together stay
+// within kStartBudgetMs, which leaves the steps their time inside the
+// test's CTest time-out (120 s).
+constexpr int kShowMs = 25000;
+constexpr int kStartBudgetMs = 55000;
 // A pause longer than the double-click interval (400 ms), so that the next
 // press at the same place is a press of its own, not a triple click.
 constexpr int kAfterDoubleClickMs = 600;
@@ -78,26 +87,31 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
                                  .arg(missing.join(QStringLiteral(", ")))));
         }
-        QString error;
-        QVERIFY2(x_.start(&error), qPrintable(error));
         writePreferences();
         qxtest::endsWithTheTest(program_);
-        program_.setProcessEnvironment(programEnvironment());
-        program_.setWorkingDirectory(QDir::homePath());
-        program_.setStandardOutputFile(QProcess::nullDevice());
-        program_.setStandardErrorFile(errorFile());
-        // The program as main runs it, its tracking sockets in a folder of
-        // the test's own.
-        program_.start(QCoreApplication::applicationFilePath(),
-                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
-        QVERIFY(program_.waitForStarted(qxtest::XvfbSession::kStartMs));
-        const bool opened = waitForStart();
-        QVERIFY2(program_.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the program ended at its start (exit code %1); errors: %2")
-                                .arg(program_.exitCode())
-                                .arg(errorsWritten())));
-        QVERIFY2(opened, qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
-                                        .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
+        QElapsedTimer clock;
+        clock.start();
+        QStringList tries;
+        for (int attempt = 1;; ++attempt) {
+            endProgram();  // a try before's, before its display goes
+            QString error;
+            QVERIFY2(x_.start(&error), qPrintable(error + QLatin1Char(' ') + tries.join(QStringLiteral("; "))));
+            const QString seen = startProgram();
+            // A program that ended at its start is a fault of its own, not the display's.
+            QVERIFY2(seen.isEmpty() || program_.state() == QProcess::Running, qPrintable(seen));
+            if (seen.isEmpty()) {
+                if (!tries.isEmpty()) {
+                    qInfo("the program started on %s after %s", qPrintable(x_.displayName()),
+                          qPrintable(tries.join(QStringLiteral("; "))));
+                }
+                break;
+            }
+            tries << QStringLiteral("try %1: %2").arg(attempt).arg(seen);
+            if (clock.elapsed() + kShowMs > kStartBudgetMs) {
+                QFAIL(qPrintable(QStringLiteral("the program's three windows never showed; ")
+                                 + tries.join(QStringLiteral("; "))));
+            }
+        }
     }
 
     // A step that failed may leave the program holding the pointer: the
@@ -110,13 +124,7 @@ private slots:
     }
     void cleanup() { failed_ = failed_ || QTest::currentTestFailed(); }
 
-    void cleanupTestCase()
-    {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(kEffectMs);
-        }
-    }
+    void cleanupTestCase() { endProgram(); }
 
     // The call double-clicked in the Stations box, pressed again a moment
     // later and dragged straight out of the box onto the Sked Maker.
@@ -146,7 +154,8 @@ private slots:
             searchForN6();
         }
         const QString call = selectCall(line);
-        QVERIFY2(!call.isEmpty(), "no call selected in the Stations box");
+        QVERIFY2(!call.isEmpty(),
+                 qPrintable(QStringLiteral("no call selected in the Stations box; the tries copied ") + copiesSeen_));
         const QPoint drop = target.isEmpty() ? skedMaker(kSkedBackground)
                                              : skedMaker(inside(placeIn(skedmaker::kControls, qPrintable(target))));
         dragFromStations(line, drop);
@@ -290,9 +299,48 @@ private:
         PrefsModule::resetForTesting();
     }
 
-    // Waits for the three windows, as long as a start on a loaded machine
-    // may take; a message box the start may show is answered. Ends at once
-    // when the program has ended.
+    void endProgram()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(kEffectMs);
+        }
+    }
+
+    // Starts the program on the session's display and waits for its three
+    // windows; empty when they show, else what was seen.
+    QString startProgram()
+    {
+        program_.setProcessEnvironment(programEnvironment());
+        program_.setWorkingDirectory(QDir::homePath());
+        program_.setStandardOutputFile(QProcess::nullDevice());
+        program_.setStandardErrorFile(errorFile());
+        // The program as main runs it, its tracking sockets in a folder of
+        // the test's own.
+        program_.start(QCoreApplication::applicationFilePath(),
+                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
+        if (!program_.waitForStarted(qxtest::XvfbSession::kStartMs)) {
+            return QStringLiteral("the program did not start: ") + program_.errorString();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = waitForStart();
+        if (program_.state() != QProcess::Running) {
+            return QStringLiteral("the program ended at its start (exit code %1); errors: %2")
+                .arg(program_.exitCode())
+                .arg(errorsWritten().right(2000));
+        }
+        if (!opened) {
+            return QStringLiteral("the three windows did not show within %1 ms; %2; errors: %3")
+                .arg(clock.elapsed())
+                .arg(x_.windowsSeen(), errorsWritten().right(2000));
+        }
+        return {};
+    }
+
+    // Waits for the three windows, as long as a try at the start lasts; a
+    // message box the start may show is answered. Ends at once when the
+    // program has ended.
     bool waitForStart()
     {
         return QTest::qWaitFor(
@@ -309,7 +357,7 @@ private:
                 return !x_.windowsTitled(kCallFinder).empty() && !x_.windowsTitled(kSkedMaker).empty()
                        && !x_.windowsTitled(kMoonTrack).empty();
             },
-            qxtest::XvfbSession::kStartMs)
+            kShowMs)
                && program_.state() == QProcess::Running;
     }
 
@@ -375,17 +423,36 @@ private:
     }
 
     // Double-clicks the first call of that line in the Stations box and
-    // returns it, as Ctrl+C copies it.
+    // returns it, as Ctrl+C copies it. On a loaded machine xdotool's second
+    // click may come after the double-click time (two single clicks select
+    // nothing), and a search just made may not have listed its calls yet:
+    // the double-click is made again, past the double-click time, until a
+    // call is copied. Empty when none was within kEffectMs; copiesSeen_
+    // then holds what each try copied.
     QString selectCall(int line)
     {
-        x_.clearClipboard();
-        const QPoint at = stationsLine(line);
-        x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
-                    "--delay", "80", "1"});
-        x_.xdotool({"key", "ctrl+c"});
-        const QString call = x_.clipboardText();
+        constexpr int kCopyMs = 5000;  // for one try's copy; a late one is read by the next try
         static const QRegularExpression aCall(QStringLiteral("^[A-Z0-9/]+$"));
-        return aCall.match(call).hasMatch() ? call : QString();
+        const QPoint at = stationsLine(line);
+        QElapsedTimer clock;
+        clock.start();
+        QStringList copies;
+        do {
+            if (!copies.isEmpty()) {
+                QTest::qWait(kAfterDoubleClickMs);
+            }
+            x_.clearClipboard();
+            x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
+                        "--delay", "80", "1"});
+            x_.xdotool({"key", "ctrl+c"});
+            const QString call = x_.clipboardText(kCopyMs);
+            if (aCall.match(call).hasMatch()) {
+                return call;
+            }
+            copies << QLatin1Char('"') + call.left(40) + QLatin1Char('"');
+        } while (clock.elapsed() < kEffectMs);
+        copiesSeen_ = copies.join(QStringLiteral(", "));
+        return {};
     }
 
     // The press on the selected call, straight out of the box, on to the
@@ -490,6 +557,7 @@ private:
     bool searched_ = false;
     bool failed_ = false;
     QString compactCall_;
+    QString copiesSeen_;  // what selectCall's tries copied when none copied a call
 };
 
 int main(int argc, char** argv)
