@@ -79,6 +79,11 @@ void UpdateHttpClient::setTransferTimeout(int milliseconds)
     transferTimeoutMs_ = milliseconds;
 }
 
+int UpdateHttpClient::transferTimeout() const
+{
+    return reply_ ? int(reply_->request().transferTimeout()) : transferTimeoutMs_;
+}
+
 bool UpdateHttpClient::addressAllowed(const QUrl& url) const
 {
     if (!url.isValid() || url.host().isEmpty())

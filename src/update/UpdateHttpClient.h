@@ -44,6 +44,9 @@ public:
 
     void setAllowLoopbackHttp(bool allow);
     void setTransferTimeout(int milliseconds);
+    // The time limit of the transfer under way, as its request carries it;
+    // with none under way, the one the next transfer gets.
+    int transferTimeout() const;
 
     // Whether the address may be fetched under the current rule.
     bool addressAllowed(const QUrl& url) const;

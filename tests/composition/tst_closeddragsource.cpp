@@ -62,17 +62,13 @@ private slots:
         if (!missing.isEmpty()) {
             QSKIP(qPrintable(missing));
         }
-        QString error;
-        QVERIFY2(x_.start(&error), qPrintable(error));
         writePreferences();
         // Freed memory is scribbled over, so that a freed object still
         // reached fails at once in the sanitizer build (read inside Qt,
         // which is not instrumented, it would otherwise read as it was).
-        QVERIFY(program_.start(QStringLiteral("max_free_fill_size=1048576")));
-        const bool opened = program_.waitForWindows({kCallFinder, kSkedMaker, kMoonGraph, kMoonTrack});
-        QVERIFY2(program_.running(), qPrintable(ended()));
-        QVERIFY2(opened, qPrintable(QStringLiteral("the four windows did not open; windows: %1; errors: %2")
-                                        .arg(x_.titles().join(QStringLiteral(", ")), program_.errorsWritten())));
+        const QString failed = program_.startShowing({kCallFinder, kSkedMaker, kMoonGraph, kMoonTrack},
+                                                     QStringLiteral("max_free_fill_size=1048576"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void init() { program_.skipAfterAFailedStep(); }

@@ -55,17 +55,9 @@ private slots:
         if (!missing.isEmpty()) {
             QSKIP(qPrintable(missing));
         }
-        QString error;
-        QVERIFY2(x_.start(&error), qPrintable(error));
         writePreferences();
-        QVERIFY(program_.start());
-        const bool opened = program_.waitForWindows({kCallFinder, kSkedMaker, kMoonTrack});
-        QVERIFY2(program_.running(),
-                 qPrintable(QStringLiteral("the program ended at its start (exit code %1); errors: %2")
-                                .arg(program_.process().exitCode())
-                                .arg(errorsWritten())));
-        QVERIFY2(opened, qPrintable(QStringLiteral("the three windows did not open; windows: %1; errors: %2")
-                                        .arg(x_.titles().join(QStringLiteral(", ")), errorsWritten())));
+        const QString failed = program_.startShowing({kCallFinder, kSkedMaker, kMoonTrack});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void init() { program_.skipAfterAFailedStep(); }
@@ -101,7 +93,8 @@ private slots:
             searchForN6();
         }
         const QString call = selectCall(line);
-        QVERIFY2(!call.isEmpty(), "no call selected in the Stations box");
+        QVERIFY2(!call.isEmpty(),
+                 qPrintable(QStringLiteral("no call selected in the Stations box; the tries copied ") + copiesSeen_));
         const QPoint drop = target.isEmpty() ? skedMaker(kSkedBackground)
                                              : skedMaker(inside(placeIn(skedmaker::kControls, qPrintable(target))));
         dragFromStations(line, drop);
@@ -282,17 +275,36 @@ private:
     }
 
     // Double-clicks the first call of that line in the Stations box and
-    // returns it, as Ctrl+C copies it.
+    // returns it, as Ctrl+C copies it. On a loaded machine xdotool's second
+    // click may come after the double-click time (two single clicks select
+    // nothing), and a search just made may not have listed its calls yet:
+    // the double-click is made again, past the double-click time, until a
+    // call is copied. Empty when none was within kEffectMs; copiesSeen_
+    // then holds what each try copied.
     QString selectCall(int line)
     {
-        x_.clearClipboard();
-        const QPoint at = stationsLine(line);
-        x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
-                    "--delay", "80", "1"});
-        x_.xdotool({"key", "ctrl+c"});
-        const QString call = x_.clipboardText();
+        constexpr int kCopyMs = 5000;  // for one try's copy; a late one is read by the next try
         static const QRegularExpression aCall(QStringLiteral("^[A-Z0-9/]+$"));
-        return aCall.match(call).hasMatch() ? call : QString();
+        const QPoint at = stationsLine(line);
+        QElapsedTimer clock;
+        clock.start();
+        QStringList copies;
+        do {
+            if (!copies.isEmpty()) {
+                QTest::qWait(kAfterDoubleClickMs);
+            }
+            x_.clearClipboard();
+            x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
+                        "--delay", "80", "1"});
+            x_.xdotool({"key", "ctrl+c"});
+            const QString call = x_.clipboardText(kCopyMs);
+            if (aCall.match(call).hasMatch()) {
+                return call;
+            }
+            copies << QLatin1Char('"') + call.left(40) + QLatin1Char('"');
+        } while (clock.elapsed() < kEffectMs);
+        copiesSeen_ = copies.join(QStringLiteral(", "));
+        return {};
     }
 
     // The press on the selected call, straight out of the box, on to the
@@ -373,6 +385,7 @@ private:
     qxtest::ProgramOnX program_{x_};
     bool searched_ = false;
     QString compactCall_;
+    QString copiesSeen_;  // what selectCall's tries copied when none copied a call
 };
 
 int main(int argc, char** argv)

@@ -27,16 +27,20 @@
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
+#include "WaitFor.h"
 
 namespace {
 
 // Programs quit in one run of the test, side by side (each with a server of
 // its own). The same check made 20 times in a row is a matter for the hand.
 constexpr int kPrograms = 4;
-// Until the sound thread reaches its server, and from Quit to the end of the
-// process: waits for an effect, against a hang only. A slow machine is no
-// fault; a quit that waits for the server shows by what the program reports.
-constexpr int kEffectTimeoutMs = 240000;
+// Every wait of the case together (the programs' starts, the sound threads
+// reaching their servers, the sockets, each program's end after Quit): a
+// guard against a hang only, inside the test's CTest time-out (120 s), so
+// that a hang fails with the test's own message. Each wait ends as soon as
+// what it waits for happens; a slow machine is no fault, and a quit that
+// waits for the server shows by what the program reports.
+constexpr int kCaseGuardMs = 105000;
 
 const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 
@@ -102,6 +106,8 @@ class QuitAfterSoundTest : public QObject {
 private slots:
     void quitEndsWhileTheServerHoldsTheSound()
     {
+        const QDeadlineTimer guard(kCaseGuardMs);
+        const auto left = [&guard] { return int(guard.remainingTime()); };
         QTemporaryDir root;
         std::vector<std::unique_ptr<Program>> programs;
         for (int i = 0; i < kPrograms; ++i) {
@@ -109,13 +115,12 @@ private slots:
             QVERIFY(programs.back()->server.listening());
         }
         for (const auto& p : programs) {
-            QVERIFY(p->process.waitForStarted(kEffectTimeoutMs));
+            QVERIFY(p->process.waitForStarted(left()));
             // The sound thread is inside the audio system, waiting on the server.
-            QTRY_VERIFY_WITH_TIMEOUT(p->server.connections() > 0, kEffectTimeoutMs);
+            QX_TRY_VERIFY(p->server.connections() > 0, left());
             // Its tracking sockets listen (start-up makes them after the first sound).
             for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
-                QTRY_VERIFY2_WITH_TIMEOUT(sockettest::isSocketFile(p->socketFile(name)), qPrintable(name),
-                                          kEffectTimeoutMs);
+                QX_TRY_VERIFY2(sockettest::isSocketFile(p->socketFile(name)), qPrintable(name), left());
             }
             // Quit comes at once, while the server still holds the sound.
             QCOMPARE(p->server.givenUp(), 0);
@@ -123,8 +128,8 @@ private slots:
         }
         for (const auto& p : programs) {
             // (It may have ended while the test waited for the others.)
-            QTRY_VERIFY2_WITH_TIMEOUT(p->process.state() == QProcess::NotRunning, "the program never ended after Quit",
-                                      kEffectTimeoutMs);
+            QX_TRY_VERIFY2(p->process.state() == QProcess::NotRunning, "the program never ended after Quit",
+                           left());
             const QByteArray log = p->process.readAllStandardError();
             QVERIFY2(p->process.exitStatus() == QProcess::NormalExit && p->process.exitCode() == 0, log.constData());
             // It ended without waiting for the server, and says so.

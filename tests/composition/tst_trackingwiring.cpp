@@ -9,6 +9,7 @@
 #include "Subsystems.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,49 @@ private slots:
             QLocalSocket tracker;
             tracker.connectToServer(QDir(folder.path()).filePath(QString::fromLatin1(channel.name)));
             QVERIFY2(tracker.waitForConnected(kPeerTimeoutMs), channel.name);
-            QTRY_VERIFY_WITH_TIMEOUT(channel.socket->IsConnected(), kPeerTimeoutMs);
+            QX_TRY_VERIFY(channel.socket->IsConnected(), kPeerTimeoutMs);
+        }
+    }
+
+    // A second copy started by mistake while the first serves: it finds
+    // both paths in use, says so once, and leaves them alone; when it stops
+    // its sockets (as it does at its quit), the first copy's socket files
+    // stay and a tracker still reaches the first copy on each.
+    void secondCopyLeavesTheServingCopysSockets()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QDir sockets(folder.path());
+        MyIPCSocket firstCopy[2];
+        const QString names[] = {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name};
+        for (int i = 0; i < 2; ++i) {
+            firstCopy[i].setPath(sockets.filePath(names[i]));
+            firstCopy[i].Listen();
+            QVERIFY(firstCopy[i].isListening());
+        }
+
+        TrackingHooks::setSocketFolderForTesting(folder.path());
+        qx::DialogTestDouble dialogs;
+        AppHooks::Hooks hooks;
+        registerSubsystems(hooks);
+        hooks.startIPCSockets();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(!GlobalsModule::Sock1->isListening());
+        QVERIFY(!GlobalsModule::Sock2->isListening());
+        TrackingHooks::stopIPCSockets();
+
+        for (int i = 0; i < 2; ++i) {
+            const QString path = sockets.filePath(names[i]);
+            QVERIFY2(sockettest::isSocketFile(path), qPrintable(names[i] + QStringLiteral(" was removed")));
+            // The second copy's look at the path came and went while it started.
+            QX_TRY_COMPARE(firstCopy[i].LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+            firstCopy[i].Listen();
+            QLocalSocket tracker;
+            tracker.connectToServer(path);
+            QVERIFY2(tracker.waitForConnected(kPeerTimeoutMs), qPrintable(names[i]));
+            QX_TRY_VERIFY(firstCopy[i].IsConnected(), kPeerTimeoutMs);
+            firstCopy[i].Write("served");
+            QCOMPARE(sockettest::take(tracker, 6), QByteArray("served"));
         }
     }
 };

@@ -9,6 +9,7 @@
 
 #include "MyIPCSocket.h"
 #include "SocketTestSupport.h"
+#include "WaitFor.h"
 
 class TrackerClient {
 public:
@@ -16,8 +17,8 @@ public:
     void connectTo(const MyIPCSocket* server)
     {
         socket_.connectToServer(server->path());
-        QVERIFY(socket_.waitForConnected(sockettest::kArrivalTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(server->IsConnected(), sockettest::kArrivalTimeoutMs);
+        QVERIFY(socket_.waitForConnected(sockettest::kPeerTimeoutMs));
+        QX_TRY_VERIFY(server->IsConnected(), sockettest::kPeerTimeoutMs);
     }
 
     // The next count bytes (waited for).

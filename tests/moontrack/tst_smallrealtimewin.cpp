@@ -38,6 +38,7 @@
 #include "TrackerClient.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
+#include "WaitFor.h"
 
 namespace G = GlobalsModule;
 
@@ -408,7 +409,7 @@ private slots:
         QLocalSocket second;
         second.connectToServer(G::Sock2->path());
         QVERIFY(second.waitForConnected(kPeerTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(G::Sock2->gSendIPCDataNow, kPeerTimeoutMs);
+        QX_TRY_VERIFY(G::Sock2->gSendIPCDataNow, kPeerTimeoutMs);
         tickAt(w, utc(2000, 1, 1, 12, 1, 30));
         QCOMPARE(linesTillQuiet(0), 0);
         QVERIFY(G::Sock2->gSendIPCDataNow);

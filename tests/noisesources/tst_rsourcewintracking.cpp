@@ -25,6 +25,7 @@
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "UtcClock.h"
+#include "WaitFor.h"
 
 namespace G = GlobalsModule;
 
@@ -250,7 +251,7 @@ private slots:
             }
             QVERIFY2(!lines.isEmpty(), qPrintable(QStringLiteral("client %1").arg(n)));
             client.disconnectFromServer();
-            QTRY_COMPARE_WITH_TIMEOUT(G::Sock1->LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+            QX_TRY_COMPARE(G::Sock1->LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
         }
     }
 

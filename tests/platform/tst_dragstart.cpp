@@ -345,7 +345,8 @@ private slots:
     // Presses on a word of a text area, made as the window system delivers a
     // person's clicks: the selection after each step, and the steps whose
     // events reached the text area itself. Steps: "c" a click, "d" a
-    // double-click (press, release, the double-click's press, release), "p" a
+    // double-click (press, release, then the second press, the double-click
+    // event Qt sends after it, and the release), "p" a
     // press, "m" a move of 3 pixels with the button held (within the drag
     // distance), "r" the release, "w" a wait past the double-click time. A
     // press that continues a double-click is the text area's, which selects
@@ -412,6 +413,7 @@ private slots:
             } else if (step == QLatin1String("d")) {
                 press(view, onWord);
                 release(view, onWord);
+                press(view, onWord);
                 send(view, QEvent::MouseButtonDblClick, onWord, Qt::LeftButton);
                 release(view, onWord);
             } else if (step == QLatin1String("p")) {
@@ -422,6 +424,11 @@ private slots:
                 release(view, onWord);
             } else if (step == QLatin1String("w")) {
                 QTest::qWait(QApplication::doubleClickInterval() + 100);
+                // The wait may end before a starved process has delivered
+                // the timers that end the double-click time (the drag
+                // source's and the text area's own): they are due by now,
+                // and one pass of the event loop delivers them.
+                QCoreApplication::processEvents();
             }
             recorder.stepOver();
             seen << area.selectedText();

@@ -12,6 +12,38 @@
 #include "EventLoopHelpers.h"
 #include "TestEnvironment.h"
 
+namespace {
+
+// How long a case waits for a message box to be answered before it closes
+// the box itself and fails: a guard against a hang only, well inside the
+// test's CTest time-out (120 s), so that a held-back answer fails with the
+// case's own message. A loaded machine answering late is no fault.
+constexpr int kBoxHangGuardMs = 60000;
+
+// Closes the message box still open when the guard runs out, and notes it;
+// it ends with the case that made it.
+class BoxHangGuard {
+public:
+    BoxHangGuard()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                forcedClosed_ = true;
+                modal->close();
+            }
+        });
+        timer_.start(kBoxHangGuardMs);
+    }
+    bool forcedClosed() const { return forcedClosed_; }
+
+private:
+    QTimer timer_;
+    bool forcedClosed_ = false;
+};
+
+}  // namespace
+
 class EventLoopHelpersTest : public QObject {
     Q_OBJECT
 private slots:
@@ -274,7 +306,6 @@ void EventLoopHelpersTest::quitKeyChoosesQuitDuringLongWork()
 // answerable, or the loop would never go on.
 void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
 {
-    constexpr int kGiveUpMs = 3000;
     qx::CancelKeyWatcher watcher;
     bool boxAnswered = false;
     QTimer clicker;
@@ -292,13 +323,7 @@ void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
     clicker.start(10);
     // Should the click be held back, the box is closed from here so that the
     // test fails instead of hanging.
-    bool forcedClosed = false;
-    QTimer::singleShot(kGiveUpMs, this, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            forcedClosed = true;
-            modal->close();
-        }
-    });
+    const BoxHangGuard guard;
     QTimer::singleShot(0, this, [&] {
         qx::showMessageBox("Tracking output failed");
         boxAnswered = true;
@@ -308,7 +333,7 @@ void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
         qx::yieldToFramework();
     }
     QVERIFY(boxAnswered);
-    QVERIFY(!forcedClosed);
+    QVERIFY2(!guard.forcedClosed(), "the message box was never answered");
     QVERIFY(!watcher.cancelled());
     // The loop's own window is still held back once the box is gone.
     QTest::keyClicks(field_, "abc");
@@ -320,7 +345,6 @@ void EventLoopHelpersTest::messageBoxOpenedDuringTheLoopTakesItsInput()
 // the windows behind it), and the work goes on once the box is answered.
 void EventLoopHelpersTest::quitKeyInAMessageBoxOpenedDuringTheLoopIsTheBoxs()
 {
-    constexpr int kGiveUpMs = 3000;
     int chosen = 0;
     QAction quit(QStringLiteral("Quit"), field_);
     quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -333,22 +357,24 @@ void EventLoopHelpersTest::quitKeyInAMessageBoxOpenedDuringTheLoopIsTheBoxs()
     const qx::LongWorkScope work;
     const qx::CancelKeyWatcher watcher;
     QTimer clicker;
-    connect(&clicker, &QTimer::timeout, this, [&clicker] {
+    bool keyInBox = false;
+    connect(&clicker, &QTimer::timeout, this, [&clicker, &keyInBox] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             return;
         }
         clicker.stop();
         QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+        keyInBox = true;
         QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
     });
     clicker.start(10);
-    QTimer::singleShot(kGiveUpMs, this, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
+    // Should the box never be answered, it is closed from here so that the
+    // test fails instead of hanging.
+    const BoxHangGuard guard;
     qx::showMessageBox("Tracking output failed");
+    QVERIFY2(keyInBox, "the quit key never reached the message box");
+    QVERIFY2(!guard.forcedClosed(), "the message box was never answered");
     QCOMPARE(chosen, 0);
     QVERIFY(!watcher.cancelled());
     // Once the box is answered the key stops the work again.

@@ -10,6 +10,7 @@
 #include "SilentSoundServer.h"
 #include "Sound.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void SoundTest::aServerThatHoldsHoldsNoCall()
     QCOMPARE(qx::Sound::playCount(), 1);
     // Events run here while the audio system asks the server; nothing of
     // that may hold this thread until the asking gives up.
-    QTRY_VERIFY_WITH_TIMEOUT(server_.connections() > 0, kReachServerMs);
+    QX_TRY_VERIFY(server_.connections() > 0, kReachServerMs);
     QCOMPARE(server_.givenUp(), 0);
     qx::Sound::beep();
     QCOMPARE(qx::Sound::beepCount(), 2);

@@ -360,9 +360,13 @@ private slots:
     }
     void quitKeyStopsLongWorkAndQuits()
     {
-        // Should the key be dropped, Esc ends the work here and the event
-        // loop ends with a failure code, so that the test fails quickly.
-        constexpr int kGiveUpMs = 5000;
+        // A guard against a hang only, well inside the test's CTest time-out
+        // (120 s): should the key be dropped, Esc ends the work when it runs
+        // out and the event loop ends with a failure code, so that the case
+        // fails with its own message. What decides is the effect (the quit
+        // ended the loop, the work and the window), not how soon: a loaded
+        // machine may take seconds for the page printed before the quit.
+        constexpr int kHangGuardMs = 60000;
         constexpr int kGaveUp = 3;
         QFETCH(int, work);
         QFETCH(int, presses);
@@ -400,7 +404,7 @@ private slots:
             QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QCoreApplication::exit(kGaveUp);
         });
-        giveUp.start(kGiveUpMs);
+        giveUp.start(kHangGuardMs);
         bool workEnded = false;
         int rowsAtEnd = -1;
         QTimer::singleShot(0, this, [&] {
@@ -415,6 +419,7 @@ private slots:
         });
         const int exitCode = QCoreApplication::exec();
         giveUp.stop();
+        QVERIFY2(exitCode != kGaveUp, "the quit key neither stopped the work nor quit: the hang guard ended the loop");
         QVERIFY(workEnded);
         QVERIFY(duringWork);
         QCOMPARE(exitCode, 0);

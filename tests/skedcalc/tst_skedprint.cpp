@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -56,6 +57,19 @@ void fill(SkedResultModel& table, int rows, bool echoWidth)
         row.rangeKm = 400000 + i;
         row.dopplerHz = -1234;
         row.echoWidthHz = 1234.5;
+        table.store().push_back(row);
+    }
+    table.publish();
+}
+
+// The widest row first, three ordinary rows after it.
+void fillWidestFirst(SkedResultModel& table, bool echoWidth)
+{
+    table.startRun(skedcalc::columnsFor(echoWidth), 144, exampleHeader(echoWidth));
+    table.store().push_back(qxtest::widestSkedRow(false));
+    SkedResultModel ordinary;
+    fill(ordinary, 3, echoWidth);
+    for (const SkedRow& row : ordinary.store()) {
         table.store().push_back(row);
     }
     table.publish();
@@ -142,6 +156,8 @@ private slots:
     void printToPdf();
     void widestInkSetsTheCondensing_data();
     void widestInkSetsTheCondensing();
+    void tableLinesShareOneAdvance_data();
+    void tableLinesShareOneAdvance();
     void pageRange();
     void stoppedPrintKeepsItsPages_data();
     void stoppedPrintKeepsItsPages();
@@ -576,16 +592,8 @@ void SkedPrintTest::widestInkSetsTheCondensing()
     constexpr double kGlyphSide = 1.0;      // points: the last letter's ink short of its advance
     constexpr double kPixel = 1.0 / kPixelsPerPoint;
 
-    // The widest row first, three ordinary rows after it.
     SkedResultModel table;
-    table.startRun(skedcalc::columnsFor(echoWidth), 144, exampleHeader(echoWidth));
-    table.store().push_back(qxtest::widestSkedRow(false));
-    SkedResultModel ordinary;
-    fill(ordinary, 3, echoWidth);
-    for (const SkedRow& row : ordinary.store()) {
-        table.store().push_back(row);
-    }
-    table.publish();
+    fillWidestFirst(table, echoWidth);
     QCOMPARE(skedcalc::printRowLine(table, 0).trimmed().size(), inkCharacters);
 
     QTemporaryDir folder;
@@ -628,6 +636,116 @@ void SkedPrintTest::widestInkSetsTheCondensing()
     } else {
         QVERIFY2(inkEnd >= printable.left() + natural - kGlyphSide, qPrintable(seen));
     }
+}
+
+// The column names and the rows print in one font, condensed alike, so the
+// columns stand one above the other: in a fixed-pitch line character i
+// begins at the left edge plus i advances, and every table line of the page
+// shares the one advance. Read back from the PDF: each word's left edge
+// against its character's place in its line; one straight line through all
+// of them, off by less than half a point anywhere (a line condensed on its
+// own drifts from the others by several points at the Doppler column).
+void SkedPrintTest::tableLinesShareOneAdvance_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<bool>("echoWidth");
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId pageSize;
+        bool echoWidth;
+    } cases[] = {
+        {"A4 without Echo Width", QPageSize::A4, false},
+        {"A4 with Echo Width", QPageSize::A4, true},
+        {"A5 with Echo Width", QPageSize::A5, true},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.pageSize) << c.echoWidth;
+    }
+}
+
+void SkedPrintTest::tableLinesShareOneAdvance()
+{
+    QFETCH(int, pageSize);
+    QFETCH(bool, echoWidth);
+    constexpr double kLargestOffset = 0.5;  // points
+
+    SkedResultModel table;
+    fillWidestFirst(table, echoWidth);  // lines of unlike ink
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("columns.pdf"));
+    std::unique_ptr<QPrinter> printer = pdfPrinter(path, QPageSize::PageSizeId(pageSize));
+    const std::optional<PrintFigures> figures = skedcalc::printFiguresFor(*printer, table.rowCount());
+    QVERIFY(figures.has_value());
+    const double lineHeight = figures->textHeight * 72.0 / printer->resolution();
+    QCOMPARE(int(skedcalc::printSked(*printer, *figures, table, exampleHeader(echoWidth)).end),
+             int(skedcalc::PrintEnd::Printed));
+    printer.reset();
+    const QRectF printable = pdfPage(QPageSize::PageSizeId(pageSize)).paintRect(QPageLayout::Point);
+    const QList<qxtest::PdfWord> words = qxtest::readPdfWords(path, 1);
+    QVERIFY(!words.isEmpty());
+
+    // Each word of a table line: its character's place in the line, its left edge.
+    struct Start {
+        int line;
+        QString word;
+        int character;
+        double left;
+    };
+    std::vector<Start> starts;
+    int tableLines = 0;
+    for (const skedcalc::PrintLine& line : skedcalc::pageLines(*figures, table, exampleHeader(echoWidth), 1)) {
+        if (!line.table) {
+            continue;
+        }
+        ++tableLines;
+        const double baseline = printable.top() + line.line * lineHeight;
+        qsizetype from = 0;
+        int found = 0;
+        for (const qxtest::PdfWord& word : words) {
+            if (word.box.top() > baseline || word.box.bottom() < baseline - 1.0) {
+                continue;  // another line's
+            }
+            const qsizetype at = line.text.indexOf(word.text, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" is not on line %2: %3").arg(word.text).arg(line.line).arg(line.text)));
+            starts.push_back({line.line, word.text, int(at), word.box.left()});
+            from = at + word.text.size();
+            ++found;
+        }
+        QVERIFY2(found >= 2, qPrintable(QStringLiteral("line %1 read back with %2 words").arg(line.line).arg(found)));
+    }
+    QCOMPARE(tableLines, 1 + table.rowCount());
+
+    // The straight line through all of them (least squares), and the word farthest off it.
+    double n = 0.0, sumI = 0.0, sumX = 0.0, sumII = 0.0, sumIX = 0.0;
+    for (const Start& start : starts) {
+        n += 1.0;
+        sumI += start.character;
+        sumX += start.left;
+        sumII += double(start.character) * start.character;
+        sumIX += start.character * start.left;
+    }
+    const double advance = (n * sumIX - sumI * sumX) / (n * sumII - sumI * sumI);
+    const double left = (sumX - advance * sumI) / n;
+    const Start* farthest = &starts.front();
+    for (const Start& start : starts) {
+        if (std::abs(start.left - (left + advance * start.character))
+            > std::abs(farthest->left - (left + advance * farthest->character))) {
+            farthest = &start;
+        }
+    }
+    const double offset = farthest->left - (left + advance * farthest->character);
+    QVERIFY2(std::abs(offset) < kLargestOffset,
+             qPrintable(QStringLiteral("\"%1\" on line %2 (character %3) begins at %4 pt, %5 pt off the advance "
+                                       "%6 pt the table's lines share")
+                            .arg(farthest->word)
+                            .arg(farthest->line)
+                            .arg(farthest->character)
+                            .arg(farthest->left)
+                            .arg(offset)
+                            .arg(advance)));
+    // The table begins at the printable area's left edge.
+    QVERIFY2(std::abs(left - printable.left()) < kLargestOffset, qPrintable(QString::number(left)));
 }
 
 void SkedPrintTest::pageRange()

@@ -44,6 +44,7 @@
 #include "TestEnvironment.h"
 #include "UtcClock.h"
 #include "WidestSkedRow.h"
+#include "WaitFor.h"
 
 using namespace skedtest;
 
@@ -410,7 +411,7 @@ private slots:
         auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
         QVERIFY(fill != nullptr);
         fill->blockSignals(false);
-        QTRY_COMPARE_WITH_TIMEOUT(w->DXCallList()->count(), kStations, 60000);
+        QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
         QCOMPARE(listTexts(w->HomeCallList()), expected);
         QCOMPARE(listTexts(w->DXCallList()), expected);
         // Reopened and closed while it fills: nothing fills a window that is

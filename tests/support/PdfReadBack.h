@@ -1,10 +1,13 @@
 #pragma once
 // Reads a PDF file that a test printed back with poppler-utils: its page
 // count and page size (pdfinfo), a page as a picture (pdftoppm), its text
-// (pdftotext) and the sizes of the pictures it holds (pdfimages).
+// and its words' places (pdftotext) and the sizes of the pictures it holds
+// (pdfimages).
 
 #include <QImage>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
@@ -71,6 +74,43 @@ inline QString readPdfText(const QString& path)
         return QString();
     }
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A word as pdftotext -bbox reads it: its text and its box in points from
+// the page's top-left corner (the box's left is where its first letter's
+// advance begins).
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of page `page` (from 1) in reading order; nothing in the list
+// when it cannot be read.
+inline QList<PdfWord> readPdfWords(const QString& path, int page)
+{
+    QList<PdfWord> words;
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                  QStringLiteral("-l"), QString::number(page), path,
+                                                  QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+        return words;
+    }
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words << PdfWord{text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return words;
 }
 
 // The pixel size of every picture the file holds; nothing in the list when

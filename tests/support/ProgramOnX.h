@@ -6,6 +6,7 @@
 // output is kept in a file for the test's checks and failure messages.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -64,7 +65,16 @@ public:
     // The longest wait for an effect of the input on a busy machine.
     static constexpr int kEffectMs = 15000;
 
-    explicit ProgramOnX(const XvfbSession& x) : x_(x) {}
+    // The program's start on a fresh display. Now and then, on a machine busy
+    // with other displays, a program started on a fresh display keeps its
+    // windows unmapped for minutes: a try whose windows have not shown within
+    // kShowMs is given up and the next runs on a fresh display. The tries
+    // together stay within kStartBudgetMs, which leaves the test's steps their
+    // time inside its CTest time-out (120 s).
+    static constexpr int kShowMs = 25000;
+    static constexpr int kStartBudgetMs = 55000;
+
+    explicit ProgramOnX(XvfbSession& x) : x_(x) {}
     ProgramOnX(const ProgramOnX&) = delete;
     ProgramOnX& operator=(const ProgramOnX&) = delete;
     ~ProgramOnX() { kill(); }
@@ -94,7 +104,7 @@ public:
     // Waits for windows with each of the titles, as long as a start on a
     // loaded machine may take; a message box the start may show is
     // answered. Ends at once when the program has ended; false then.
-    bool waitForWindows(const QStringList& titles)
+    bool waitForWindows(const QStringList& titles, int waitMs = XvfbSession::kStartMs)
     {
         return QTest::qWaitFor(
                    [&] {
@@ -114,8 +124,53 @@ public:
                        }
                        return true;
                    },
-                   XvfbSession::kStartMs)
+                   waitMs)
                && running();
+    }
+
+    // Starts the display and the program on it (with start's sanitizer
+    // options) and waits for windows with each of the titles, on a fresh
+    // display again while the start's budget lasts. Empty when they showed,
+    // else what each try saw (the windows on the display, mapped or not, and
+    // the program's error output).
+    QString startShowing(const QStringList& titles, const QString& sanitizerOptions = QString())
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QStringList tries;
+        for (int attempt = 1;; ++attempt) {
+            kill();  // a try before's, before its display goes
+            QString error;
+            if (!x_.start(&error)) {
+                return error + QLatin1Char(' ') + tries.join(QStringLiteral("; "));
+            }
+            if (!start(sanitizerOptions)) {
+                return QStringLiteral("the program did not start: ") + program_.errorString();
+            }
+            QElapsedTimer shown;
+            shown.start();
+            const bool opened = waitForWindows(titles, kShowMs);
+            // A program that ended at its start is a fault of its own, not the display's.
+            if (!running()) {
+                return QStringLiteral("the program ended at its start (exit code %1); errors: %2")
+                    .arg(program_.exitCode())
+                    .arg(errorsWritten().right(2000));
+            }
+            if (opened) {
+                if (!tries.isEmpty()) {
+                    qInfo("the program started on %s after %s", qPrintable(x_.displayName()),
+                          qPrintable(tries.join(QStringLiteral("; "))));
+                }
+                return {};
+            }
+            tries << QStringLiteral("try %1: the windows did not show within %2 ms; %3; errors: %4")
+                         .arg(attempt)
+                         .arg(shown.elapsed())
+                         .arg(x_.windowsSeen(), errorsWritten().right(2000));
+            if (clock.elapsed() + kShowMs > kStartBudgetMs) {
+                return QStringLiteral("the program's windows never showed; ") + tries.join(QStringLiteral("; "));
+            }
+        }
     }
 
     // For steps that build on each other, called by the test's init and
@@ -198,7 +253,7 @@ public:
 private:
     static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
 
-    const XvfbSession& x_;
+    XvfbSession& x_;
     QProcess program_;
     bool stepFailed_ = false;
 };

@@ -23,9 +23,11 @@
 
 namespace sockettest {
 
-// Ample for a local connection to be taken or a local socat to start,
-// however busy the machine: each wait ends as soon as what it waits for
-// happens, so only a fault uses it up.
+// The one wait for a peer: ample for a local connection to be taken, a
+// local socat to start or bytes a test expects to arrive, however busy the
+// machine. Each wait ends as soon as what it waits for happens, so only a
+// fault uses it up; a wait this long stays inside the test's CTest time-out
+// (120 s) when it is measured by the clock (WaitFor.h).
 constexpr int kPeerTimeoutMs = 60000;
 
 // What a tracker reads is one stream with nothing between its parts: the
@@ -34,9 +36,6 @@ constexpr int kPeerTimeoutMs = 60000;
 // client's own buffer (a QLocalSocket, or socat's output in a QProcess) and
 // leaves whatever came after it there for the next expectation.
 
-// Ample for bytes a test expects to arrive, however busy the machine: only
-// a fault uses it up.
-constexpr int kArrivalTimeoutMs = 60000;
 // After what a test expects, the time in which one part too many would show.
 constexpr int kQuietMs = 100;
 
@@ -59,11 +58,11 @@ inline int wholeLines(QByteArray bytes)
     return count;
 }
 
-// Polls the event loop until done() holds or the arrival time is up.
+// Polls the event loop until done() holds or the peer wait is up.
 template <class Done>
 bool waitUntil(Done done)
 {
-    QDeadlineTimer deadline(kArrivalTimeoutMs);
+    QDeadlineTimer deadline(kPeerTimeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;

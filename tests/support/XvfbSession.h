@@ -22,6 +22,7 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -47,23 +48,64 @@ public:
         return missing;
     }
 
-    // The longest wait for a program to start (the server, the window
-    // manager, a tool, the program under test). A loaded machine may start
-    // one slowly, and a slow start is not the fault a test looks for: every
-    // such wait ends at once when what it waits for stands or when the
-    // process has ended, so only a start that never comes waits this long.
-    static constexpr int kStartMs = 90000;
-    // The longest wait for the program's answer (a copy on the clipboard).
+    // The longest wait for a program to start: the server with its window
+    // manager (every try together), a tool, the program under test. A loaded
+    // machine may start one slowly, and a slow start is not the fault a test
+    // looks for: every such wait ends at once when what it waits for stands
+    // or when the process has ended, so only a start that never comes waits
+    // this long. It stays well inside a test's CTest time-out (120 s), with
+    // room for the test's own steps after the start.
+    static constexpr int kStartMs = 40000;
+    // One try at the server and its window manager. Now and then, on a
+    // machine busy with other displays, a fresh server never gets going: a
+    // try that has not stood within this is given up, and the next one runs
+    // on a fresh display.
+    static constexpr int kTryMs = 15000;
+    // The longest wait for the program's answer (a copy on the clipboard)
+    // and for a tool to finish.
     static constexpr int kAnswerMs = 20000;
 
     XvfbSession() = default;
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;
-    ~XvfbSession()
+    ~XvfbSession() { stop(); }
+
+    // Starts the server and the window manager on a fresh display, trying
+    // again on another one while kStartMs lasts; false with what each try
+    // saw. Called again, it ends the running session first and starts anew.
+    bool start(QString* error)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QStringList tries;
+        for (int attempt = 1;; ++attempt) {
+            stop();
+            const int left = kStartMs - int(clock.elapsed());
+            QString seen;
+            if (startOnce(std::min(kTryMs, left), &seen)) {
+                if (!tries.isEmpty()) {
+                    qInfo("XvfbSession: started on %s after %s", qPrintable(name_), qPrintable(tries.join(u"; ")));
+                }
+                return true;
+            }
+            tries << QStringLiteral("try %1: %2").arg(attempt).arg(seen);
+            if (kStartMs - clock.elapsed() < kTryMs / 3) {
+                break;  // no time left for a fair try
+            }
+        }
+        stop();
+        *error = tries.join(QStringLiteral("; "));
+        return false;
+    }
+
+    // Ends the window manager and the server; the session may be started again.
+    void stop()
     {
         if (display_ != nullptr) {
             XCloseDisplay(display_);
+            display_ = nullptr;
         }
+        own_ = 0;
         for (QProcess* process : {&windowManager_, &server_}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
@@ -73,58 +115,6 @@ public:
                 }
             }
         }
-    }
-
-    // Starts the server and the window manager; false with the reason.
-    bool start(QString* error)
-    {
-        endsWithTheTest(server_);
-        endsWithTheTest(windowManager_);
-        // Xvfb writes the display number it chose to the given descriptor
-        // (here its standard output) once it accepts clients.
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n') && clock.elapsed() < kStartMs && server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(200);
-            number += server_.readAllStandardOutput();
-        }
-        if (!number.contains('\n')) {
-            *error = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(server_.readAllStandardError());
-            return false;
-        }
-        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        display_ = XOpenDisplay(name_.toLatin1().constData());
-        // A window that goes away while it is looked at is no error here.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        if (display_ == nullptr) {
-            *error = QStringLiteral("cannot open display ") + name_;
-            return false;
-        }
-        // openbox finds its themes in the system's data folders, which a
-        // test's own XDG folders hide.
-        QProcessEnvironment managerEnvironment = environment();
-        managerEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
-        managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
-        windowManager_.setProcessEnvironment(managerEnvironment);
-        windowManager_.start(QStringLiteral("openbox"), {});
-        // openbox has taken over once it names itself on the root window.
-        const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
-        const bool managed = QTest::qWaitFor(
-            [this, check] {
-                return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
-            },
-            kStartMs);
-        if (!managed || windowManager_.state() == QProcess::NotRunning) {
-            *error = QStringLiteral("openbox did not start on ") + name_ + QStringLiteral(": ")
-                     + QString::fromLocal8Bit(windowManager_.readAllStandardError());
-            return false;
-        }
-        return true;
     }
 
     QString displayName() const { return name_; }
@@ -156,7 +146,12 @@ public:
         QProcess tool;
         tool.setProcessEnvironment(environment());
         tool.start(QStringLiteral("xdotool"), arguments);
-        return tool.waitForFinished(kStartMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        const bool finished = tool.waitForFinished(kAnswerMs);
+        if (!finished) {
+            tool.kill();
+            tool.waitForFinished(5000);
+        }
+        return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
 
     // The mapped client windows with exactly this title, newest last.
@@ -302,7 +297,123 @@ public:
         return text;
     }
 
+    // Every top-level window of the display, for a failure's message: its
+    // title (its client's, under a window manager's frame), whether it is
+    // mapped and whether the window manager lists it as a client.
+    QString windowsSeen() const
+    {
+        if (display_ == nullptr) {
+            return QStringLiteral("no display");
+        }
+        const std::vector<Window> clients = windowList(root(), atom("_NET_CLIENT_LIST"));
+        QStringList seen;
+        for (Window top : children(root())) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, top, &attributes) == 0 || attributes.c_class == InputOnly) {
+                continue;
+            }
+            Window named = top;
+            if (titleOf(top).isEmpty()) {
+                for (Window child : children(top)) {
+                    if (!titleOf(child).isEmpty()) {
+                        named = child;
+                        break;
+                    }
+                }
+            }
+            const QString title = titleOf(named);
+            if (title.isEmpty() && attributes.map_state != IsViewable) {
+                continue;  // the server's and toolkits' own hidden windows
+            }
+            XWindowAttributes namedAttributes{};
+            XGetWindowAttributes(display_, named, &namedAttributes);
+            const char* state = namedAttributes.map_state == IsViewable     ? "mapped"
+                                : namedAttributes.map_state == IsUnviewable ? "unviewable"
+                                                                            : "unmapped";
+            const bool listed = std::find(clients.begin(), clients.end(), named) != clients.end();
+            seen << QStringLiteral("\"%1\" %2%3").arg(title, QLatin1String(state),
+                                                    listed ? QStringLiteral(", managed") : QString());
+        }
+        return QStringLiteral("%1 windows on %2: %3")
+            .arg(seen.size())
+            .arg(name_, seen.join(QStringLiteral(", ")));
+    }
+
 private:
+    // One try at the server and the window manager, within tryMs.
+    bool startOnce(int tryMs, QString* seen)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        endsWithTheTest(server_);
+        endsWithTheTest(windowManager_);
+        // Xvfb writes the display number it chose to the given descriptor
+        // (here its standard output) once it accepts clients.
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && clock.elapsed() < tryMs && server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(200);
+            number += server_.readAllStandardOutput();
+        }
+        if (!number.contains('\n')) {
+            *seen = QStringLiteral("Xvfb gave no display number within %1 ms (%2): %3")
+                        .arg(clock.elapsed())
+                        .arg(server_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
+                                                                     : QStringLiteral("still running"))
+                        .arg(QString::fromLocal8Bit(server_.readAllStandardError()).trimmed());
+            return false;
+        }
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        display_ = XOpenDisplay(name_.toLatin1().constData());
+        // A window that goes away while it is looked at is no error here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (display_ == nullptr) {
+            *seen = QStringLiteral("cannot open display ") + name_;
+            return false;
+        }
+        // openbox finds its themes in the system's data folders, which a
+        // test's own XDG folders hide.
+        QProcessEnvironment managerEnvironment = environment();
+        managerEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
+        managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
+        windowManager_.setProcessEnvironment(managerEnvironment);
+        windowManager_.start(QStringLiteral("openbox"), {});
+        // openbox has taken over once it names itself on the root window.
+        const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+        const bool managed = QTest::qWaitFor(
+            [this, check] {
+                return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
+            },
+            std::max(0, tryMs - int(clock.elapsed())));
+        if (!managed || windowManager_.state() == QProcess::NotRunning) {
+            *seen = QStringLiteral("openbox did not take over %1 within %2 ms (%3): %4")
+                        .arg(name_)
+                        .arg(clock.elapsed())
+                        .arg(windowManager_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
+                                                                            : QStringLiteral("still running"))
+                        .arg(QString::fromLocal8Bit(windowManager_.readAllStandardError()).trimmed());
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<Window> children(Window parent) const
+    {
+        Window rootReturn = 0;
+        Window parentReturn = 0;
+        Window* list = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> found;
+        if (XQueryTree(display_, parent, &rootReturn, &parentReturn, &list, &count) != 0 && list != nullptr) {
+            found.assign(list, list + count);
+            XFree(list);
+        }
+        return found;
+    }
+
     Window root() const { return DefaultRootWindow(display_); }
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 

@@ -8,6 +8,7 @@
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "TrackingOutput.h"
+#include "WaitFor.h"
 
 #include <QDeadlineTimer>
 #include <QApplication>
@@ -139,7 +140,7 @@ void TestTrackingOutput::trackingLine()
     auto socket = listeningSocket(QStringLiteral("s"));
     QLocalSocket client;
     client.connectToServer(socket->path());
-    QTRY_VERIFY_WITH_TIMEOUT(socket->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket->IsConnected(), kPeerTimeoutMs);
     TrackingOutput output([this](const std::exception& e) { reports_ << QString::fromUtf8(e.what()); });
     output.write({socket.get(), nullptr, true, dir_->path()}, time, azimuth, elevation, name);
     QCOMPARE(sockettest::take(client, line.size()), line.toLatin1());
@@ -174,7 +175,7 @@ void TestTrackingOutput::linesFollowOneAnotherOnBothSockets()
     QProcess tracker2;
     sockettest::startSocatReader(tracker2, sock2->path());
     QVERIFY2(tracker2.waitForStarted(kPeerTimeoutMs), "socat is needed (scripts/install-deps.sh)");
-    QTRY_VERIFY_WITH_TIMEOUT(sock1->IsConnected() && sock2->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(sock1->IsConnected() && sock2->IsConnected(), kPeerTimeoutMs);
 
     TrackingOutput output({});
     const TrackingOutput::Channels channels{sock1.get(), sock2.get(), false, {}};
@@ -197,7 +198,7 @@ void TestTrackingOutput::secondSocketAlone()
     auto sock2 = listeningSocket(QStringLiteral("s2"));
     QLocalSocket client2;
     client2.connectToServer(sock2->path());
-    QTRY_VERIFY_WITH_TIMEOUT(sock2->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(sock2->IsConnected(), kPeerTimeoutMs);
     QVERIFY(!sock1->IsConnected());
 
     TrackingOutput output({});
@@ -213,7 +214,7 @@ void TestTrackingOutput::closingNoticeGoesToConnectedSocketsOnly()
     auto sock2 = listeningSocket(QStringLiteral("s2"));
     QLocalSocket client2;
     client2.connectToServer(sock2->path());
-    QTRY_VERIFY_WITH_TIMEOUT(sock2->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(sock2->IsConnected(), kPeerTimeoutMs);
 
     TrackingOutput::sendClosingNotice(sock1.get(), sock2.get());
     const QByteArray notice = "Quorvane Tracking Window Closed";
@@ -234,9 +235,9 @@ void TestTrackingOutput::goneClientIsReplacedAtTheNextLine()
 
     auto first = std::make_unique<QLocalSocket>();
     first->connectToServer(sock1->path());
-    QTRY_VERIFY_WITH_TIMEOUT(sock1->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(sock1->IsConnected(), kPeerTimeoutMs);
     first->disconnectFromServer();
-    QTRY_COMPARE_WITH_TIMEOUT(sock1->LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QX_TRY_COMPARE(sock1->LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
     sock1->gSendIPCDataNow = false;
 
     // A new client at the same path waits; the line re-arms but is not its.
@@ -247,7 +248,7 @@ void TestTrackingOutput::goneClientIsReplacedAtTheNextLine()
     QVERIFY(!sock1->IsConnected());
     line("21:07:30");
     QCOMPARE(sock1->LastErrorCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(sock1->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(sock1->IsConnected(), kPeerTimeoutMs);
     QVERIFY(sock1->gSendIPCDataNow);
     line("21:07:35");
 
@@ -373,7 +374,7 @@ void TestTrackingOutput::programWiring()
 
     QLocalSocket client;
     client.connectToServer(path1);
-    QTRY_VERIFY_WITH_TIMEOUT(GlobalsModule::Sock1->IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(GlobalsModule::Sock1->IsConnected(), kPeerTimeoutMs);
     QVERIFY(GlobalsModule::Sock1->gSendIPCDataNow);
 
     GlobalsModule::gAZELdat = true;

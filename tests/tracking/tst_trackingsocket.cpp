@@ -1,6 +1,7 @@
 // The tracking endpoint against real clients on temporary paths.
 #include "MyIPCSocket.h"
 #include "SocketTestSupport.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ void TestTrackingSocket::clientIsServedOwnerOnly()
 
     QLocalSocket client;
     client.connectToServer(path_);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
     QVERIFY(socket.gSendIPCDataNow);
     QCOMPARE(socket.LastErrorCode(), 0);
 
@@ -106,7 +107,7 @@ void TestTrackingSocket::secondClientWaitsForRearm()
 
     QLocalSocket first;
     first.connectToServer(path_);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
     socket.gSendIPCDataNow = false;
 
     QLocalSocket second;
@@ -117,7 +118,7 @@ void TestTrackingSocket::secondClientWaitsForRearm()
 
     // The first client leaves: reported as 102, the second still waits.
     first.disconnectFromServer();
-    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
     QVERIFY(!socket.IsConnected());
     QVERIFY(!socket.gSendIPCDataNow);
     socket.Write("B");
@@ -128,7 +129,7 @@ void TestTrackingSocket::secondClientWaitsForRearm()
     socket.Listen();
     QCOMPARE(socket.LastErrorCode(), 0);
     QVERIFY(!socket.IsConnected());
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
     QVERIFY(socket.gSendIPCDataNow);
     socket.Write("C");
     QCOMPARE(sockettest::take(second, 1), QByteArray("C"));
@@ -142,7 +143,7 @@ void TestTrackingSocket::socatReadsTheStream()
     QProcess tracker;
     startSocatReader(tracker, path_);
     QVERIFY2(tracker.waitForStarted(kPeerTimeoutMs), "socat is needed (scripts/install-deps.sh)");
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
 
     socket.Write("21:07:30,123.45,12.34,Moon,*11");
     socket.Write("21:07:35,123.47,12.36,Moon,*1D");
@@ -153,7 +154,7 @@ void TestTrackingSocket::socatReadsTheStream()
 
     tracker.kill();
     QVERIFY(tracker.waitForFinished(kPeerTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
 }
 
 void TestTrackingSocket::existingPath_data()
@@ -204,7 +205,7 @@ void TestTrackingSocket::existingPath()
         startSocatListener(otherProgram, path_);
         QVERIFY(otherProgram.waitForStarted(kPeerTimeoutMs));
         // The file appears at bind, before socat listens: wait until it answers.
-        QTRY_VERIFY_WITH_TIMEOUT(socketAnswers(path_), kPeerTimeoutMs);
+        QX_TRY_VERIFY(socketAnswers(path_), kPeerTimeoutMs);
         break;
     case Occupant::RegularFile: {
         QFile file(path_);
@@ -258,12 +259,11 @@ void TestTrackingSocket::existingPath()
     }
     if (occupant == Occupant::SecondCopy) {
         // The running copy still serves a client; its probe has come and gone.
-        QTRY_COMPARE_WITH_TIMEOUT(firstCopy.LastErrorCode(), MyIPCSocket::kClientGoneError,
-                                  kPeerTimeoutMs);
+        QX_TRY_COMPARE(firstCopy.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
         firstCopy.Listen();
         QLocalSocket client;
         client.connectToServer(path_);
-        QTRY_VERIFY_WITH_TIMEOUT(firstCopy.IsConnected(), kPeerTimeoutMs);
+        QX_TRY_VERIFY(firstCopy.IsConnected(), kPeerTimeoutMs);
     }
     if (occupant == Occupant::OtherProgram) {
         otherProgram.kill();
@@ -297,10 +297,10 @@ void TestTrackingSocket::clientInputIsDiscarded()
     MyIPCSocket& socket = *served;
     QLocalSocket client;
     client.connectToServer(path_);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
 
     client.write(QByteArray(256 * 1024, 'x'));
-    QTRY_COMPARE_WITH_TIMEOUT(client.bytesToWrite(), qint64(0), kPeerTimeoutMs);
+    QX_TRY_COMPARE(client.bytesToWrite(), qint64(0), kPeerTimeoutMs);
     socket.Write("still served");
     QCOMPARE(sockettest::take(client, 12), QByteArray("still served"));
     QVERIFY(socket.IsConnected());
@@ -317,23 +317,23 @@ void TestTrackingSocket::clientGoneDuringWrite()
     ::close(fd);
     for (int line = 0; line < 100 && socket.IsConnected(); ++line)
         socket.Write(QByteArray(1024, 'x'));
-    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
     QVERIFY(!socket.IsConnected());
 }
 
 void TestTrackingSocket::connectServed(MyIPCSocket& socket, QLocalSocket& client)
 {
     client.connectToServer(path_);
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
 }
 
 void TestTrackingSocket::handOver(MyIPCSocket& socket, QLocalSocket& leaving, QLocalSocket& next,
                                   const QByteArray& text)
 {
     leaving.disconnectFromServer();
-    QTRY_COMPARE_WITH_TIMEOUT(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.LastErrorCode(), MyIPCSocket::kClientGoneError, kPeerTimeoutMs);
     socket.Listen();
-    QTRY_VERIFY_WITH_TIMEOUT(socket.IsConnected(), kPeerTimeoutMs);
+    QX_TRY_VERIFY(socket.IsConnected(), kPeerTimeoutMs);
     socket.Write(text);
     QCOMPARE(sockettest::take(next, text.size()), text);
 }
@@ -385,18 +385,18 @@ void TestTrackingSocket::onlyAFewClientsWait()
     }
     // The first few wait; everyone after them is closed at once.
     for (int i = MyIPCSocket::kMaxWaitingClients; i < kCrowd; ++i)
-        QTRY_COMPARE_WITH_TIMEOUT(crowd[i]->state(), QLocalSocket::UnconnectedState, kPeerTimeoutMs);
+        QX_TRY_COMPARE(crowd[i]->state(), QLocalSocket::UnconnectedState, kPeerTimeoutMs);
     QCOMPARE(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients);
     for (int i = 0; i < MyIPCSocket::kMaxWaitingClients; ++i)
         QCOMPARE(crowd[i]->state(), QLocalSocket::ConnectedState);
 
     // One that leaves while waiting frees its place for a newcomer.
     crowd[0]->disconnectFromServer();
-    QTRY_COMPARE_WITH_TIMEOUT(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients - 1, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients - 1, kPeerTimeoutMs);
     QLocalSocket newcomer;
     newcomer.connectToServer(path_);
     QVERIFY(newcomer.waitForConnected(kPeerTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients, kPeerTimeoutMs);
+    QX_TRY_COMPARE(socket.waitingClients(), MyIPCSocket::kMaxWaitingClients, kPeerTimeoutMs);
     QTest::qWait(50);
     QCOMPARE(newcomer.state(), QLocalSocket::ConnectedState);
 

@@ -9,6 +9,7 @@
 #include "TestEnvironment.h"
 #include "UpdateHttpClient.h"
 #include "UpdateWindow.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,14 +148,14 @@ void TestUpdateLimits::feedAnswers()
     connect(client, &UpdateHttpClient::pageReceived, this, noteHeld);
     connect(client, &UpdateHttpClient::error, this, noteHeld);
     window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
 
     QCOMPARE(dialogs_->messages(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(dialogs_->dialogs().size(), offered ? 1 : 0);
     QVERIFY2(held >= 0 && held <= kHeldLimit, qPrintable(QString::number(held)));
     if (streamed < 0 || streamed > 32 * kMiB) {
         // The server saw the transfer cut short, long before it could send much.
-        QTRY_COMPARE_WITH_TIMEOUT(server.server().transfersCutShort(), 1, kTransferTimeoutMs);
+        QX_TRY_COMPARE(server.server().transfersCutShort(), 1, kTransferTimeoutMs);
         QVERIFY2(server.server().bodyBytesSent() < 32 * kMiB,
                  qPrintable(QString::number(server.server().bodyBytesSent())));
     }
@@ -174,13 +175,13 @@ void TestUpdateLimits::stalledFeedMeetsTheTimeLimit()
     connect(&client, &UpdateHttpClient::error, this, [&errors](int code) { errors << code; });
     connect(&client, &UpdateHttpClient::pageReceived, this, [&pages] { ++pages; });
     client.Get(QUrl(server.address(QStringLiteral("/feed.xml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty() || pages > 0, kTransferTimeoutMs);
+    QX_TRY_VERIFY(!errors.isEmpty() || pages > 0, kTransferTimeoutMs);
 
     // QNetworkReply::OperationCanceledError, as the update window shows it ("(Code: 5)").
     QCOMPARE(errors, QList<int>{5});
     QCOMPARE(pages, 0);
     QVERIFY(!client.busy());
-    QTRY_COMPARE_WITH_TIMEOUT(server.transfersCutShort(), 1, kTransferTimeoutMs);
+    QX_TRY_COMPARE(server.transfersCutShort(), 1, kTransferTimeoutMs);
 }
 
 void TestUpdateLimits::largeDownloadStreamsToFile()
@@ -205,7 +206,7 @@ void TestUpdateLimits::largeDownloadStreamsToFile()
             QThread::msleep(25);
     });
     client.GetToFolder(QUrl(server.address(QStringLiteral("/files/big.zip"))), qx::Folders::desktop());
-    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !errors.isEmpty(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(!saved.isEmpty() || !errors.isEmpty(), kTransferTimeoutMs);
 
     QCOMPARE(errors, QList<int>{});
     QCOMPARE(QFileInfo(saved).size(), kSize);
@@ -244,7 +245,7 @@ void TestUpdateLimits::downloadNeverFollowsLink()
             [&saved](const QUrl&, int, const QString& path) { saved = path; });
     connect(&client, &UpdateHttpClient::error, this, [&errors](int code) { errors << code; });
     client.GetToFolder(QUrl(server.address(QStringLiteral("/files/update.zip"))), desktop);
-    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !errors.isEmpty(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(!saved.isEmpty() || !errors.isEmpty(), kTransferTimeoutMs);
 
     QCOMPARE(errors, QList<int>{});
     QCOMPARE(saved, QDir(desktop).filePath(QStringLiteral("update (1).zip")));

@@ -10,6 +10,7 @@
 #include "UpdateHooks.h"
 #include "UpdateHttpClient.h"
 #include "UpdateWindow.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -106,6 +107,7 @@ private slots:
     void addressRule_data();
     void addressRule();
     void stalledTransferTimesOut();
+    void windowsOwnRequestHasATimeLimit();
     void textsReadWhole();
 
 private:
@@ -285,7 +287,7 @@ void TestUpdateWindow::verdicts()
     server_->answer("/feed.xml", {status, body, 1, 0});
     // The offer is declined (its cancel button): the window closes.
     QPointer<updateWindow> window = startCheck(automatic);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
 
     QCOMPARE(server_->requestedPaths(), QList<QByteArray>{"/feed.xml"});
     QCOMPARE(dialogs_->messages(), messages);
@@ -346,7 +348,7 @@ void TestUpdateWindow::offerTexts()
 
     server_->answer("/feed.xml", {200, feed("2.2.0", "https://example.org/u.zip", free, "<b>Faster</b> maps"), 1, 0});
     QPointer<updateWindow> window = startCheck(false);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
 
     QCOMPARE(dialogs_->dialogs().size(), 1);
     const qx::MessageDialogSpec dialogText = dialogs_->dialogs().first();
@@ -440,7 +442,7 @@ void TestUpdateWindow::downloadToDesktop()
     QPointer<updateWindow> window = startCheck(false);
     connect(window->hp(), &UpdateHttpClient::receiveProgress, this,
             [&progressTotals](qint64, qint64 total) { progressTotals << total; });
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
 
     QCOMPARE(titles(dialogs_->dialogs()),
              (QStringList{QStringLiteral("New version available!"), QStringLiteral("Download Complete!")}));
@@ -482,7 +484,7 @@ void TestUpdateWindow::failedDownloadLeavesNothing()
     dialogs_->queueDialogAnswer(qx::DialogButton::Action);
 
     QPointer<updateWindow> window = startCheck(false);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
     QCOMPARE(dialogs_->messages(), QStringList{communicationMessage(code)});
     QCOMPARE(titles(dialogs_->dialogs()), QStringList{QStringLiteral("New version available!")});
     QCOMPARE(desktopFiles(), QStringList{});
@@ -507,10 +509,10 @@ void TestUpdateWindow::cancelDuringDownload()
     dialogs_->queueDialogAnswer(qx::DialogButton::Action);
 
     QPointer<updateWindow> window = startCheck(false);
-    QTRY_VERIFY_WITH_TIMEOUT(window && window->StaticText1()->text().startsWith(QStringLiteral("Downloading: "))
-                                 && server_->requestedPaths().size() == 2,
-                             kTransferTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!window || window->ProgressBar1()->value() > 0, kTransferTimeoutMs);
+    QX_TRY_VERIFY(window && window->StaticText1()->text().startsWith(QStringLiteral("Downloading: "))
+                      && server_->requestedPaths().size() == 2,
+                  kTransferTimeoutMs);
+    QX_TRY_VERIFY(!window || window->ProgressBar1()->value() > 0, kTransferTimeoutMs);
     QVERIFY2(window, qPrintable(dialogs_->messages().join(QLatin1Char('|'))));
     QVERIFY(window->ProgressBar1()->value() < 4096);
     QCOMPARE(window->ProgressBar1()->maximum(), 4096);
@@ -525,8 +527,8 @@ void TestUpdateWindow::cancelDuringDownload()
         QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
     else
         window->close();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(server_->transfersCutShort(), 1, kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_COMPARE(server_->transfersCutShort(), 1, kTransferTimeoutMs);
     QTest::qWait(50);
     QCOMPARE(titles(dialogs_->dialogs()), QStringList{QStringLiteral("New version available!")});
     QCOMPARE(dialogs_->messages(), QStringList{});
@@ -539,14 +541,14 @@ void TestUpdateWindow::goToWebsite()
     dialogs_->queueDialogAnswer(qx::DialogButton::Alternate);
 
     QPointer<updateWindow> window = startCheck(false);
-    QTRY_COMPARE_WITH_TIMEOUT(urls_.opened.size(), 1, kTransferTimeoutMs);
+    QX_TRY_COMPARE(urls_.opened.size(), 1, kTransferTimeoutMs);
     QCOMPARE(urls_.opened.first(), QUrl(server_->address(QStringLiteral("/product"))));
     // The window stays, its bar hidden, until Cancel.
     QTest::qWait(50);
     QVERIFY(window && window->isVisible());
     QVERIFY(!window->ProgressBar1()->isVisible());
     window->PushButton1()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kTransferTimeoutMs);
+    QX_TRY_VERIFY(window.isNull(), kTransferTimeoutMs);
     QCOMPARE(dialogs_->messages(), QStringList{});
 }
 
@@ -590,10 +592,28 @@ void TestUpdateWindow::stalledTransferTimesOut()
     connect(&client, &UpdateHttpClient::error, this, [&errors](int code) { errors << code; });
     connect(&client, &UpdateHttpClient::downloadComplete, this, [&completed] { completed = true; });
     client.GetToFolder(QUrl(server_->address(QStringLiteral("/files/stalled.zip"))), qx::Folders::desktop());
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, kTransferTimeoutMs);
+    QX_TRY_COMPARE(errors.size(), 1, kTransferTimeoutMs);
     QVERIFY(!completed);
     QVERIFY(!client.busy());
     QCOMPARE(desktopFiles(), QStringList{});
+}
+
+// The window's own client, not one a test made: its feed request carries a
+// time limit, so a feed that stops halfway ends in the window's error
+// message instead of leaving the window waiting for good. What a limit does
+// is stalledTransferTimesOut's (with a short one); here the limit is read
+// from the request under way rather than waited out: there is one, and it
+// is no longer than a person waits on "Checking for updates..." (a minute).
+void TestUpdateWindow::windowsOwnRequestHasATimeLimit()
+{
+    constexpr int kLongestLimitMs = 60000;
+    // A third of the feed, then nothing for ten minutes.
+    server_->answer("/feed.xml", {200, feed("2.2.0"), 3, 600000});
+    QPointer<updateWindow> window = startCheck(false);
+    QX_TRY_VERIFY(server_->requestedPaths().contains("/feed.xml"), kTransferTimeoutMs);
+    QVERIFY(window && window->hp()->busy());
+    const int limit = window->hp()->transferTimeout();
+    QVERIFY2(limit > 0 && limit <= kLongestLimitMs, qPrintable(QStringLiteral("time limit %1 ms").arg(limit)));
 }
 
 int main(int argc, char* argv[])
