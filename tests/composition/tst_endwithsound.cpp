@@ -28,6 +28,7 @@
 #include "Sound.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"
+#include "WaitFor.h"
 #include "XvfbSession.h"  // last: Xlib's macros
 
 namespace {
@@ -115,10 +116,10 @@ private slots:
         QVERIFY(program.waitForStarted(kEffectMs));
         // Start-up is over, its settings written, once the Sked Maker shows;
         // the beep of the start waits on the server.
-        QTRY_VERIFY_WITH_TIMEOUT(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
-                                 kEffectMs);
+        QX_TRY_VERIFY(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
+                      kEffectMs);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
-        QTRY_VERIFY_WITH_TIMEOUT(server.connections() > 0, kEffectMs);
+        QX_TRY_VERIFY(server.connections() > 0, kEffectMs);
         const QByteArray settings = contents(preferencePath());
         QVERIFY(!settings.isEmpty());
 
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(program.waitForStarted(kEffectMs));
         // Start-up is over (it makes the tracking sockets after the beep).
         const QString socket = QDir(folder.filePath(QStringLiteral("sockets"))).filePath(TrackingHooks::kSock2Name);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() == QProcess::NotRunning, kEffectMs);
+        QX_TRY_VERIFY(QFileInfo::exists(socket) || program.state() == QProcess::NotRunning, kEffectMs);
         program.write("quit\n");
         QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after Quit");
         const QByteArray log = program.readAllStandardError();

@@ -23,6 +23,7 @@
 #include "StationLookup.h"
 #include "TestEnvironment.h"
 #include "UtcClock.h"
+#include "WaitFor.h"
 
 namespace G = GlobalsModule;
 
@@ -516,7 +517,7 @@ private slots:
             }
         });
         ticker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(w.FoundNumber()->text(), QString::number(matches), 60000);
+        QX_TRY_COMPARE(w.FoundNumber()->text(), QString::number(matches), 60000);
         ticker.stop();
         QVERIFY2(ticksWhileFilling > 0, "the event loop never ran while the match list filled");
         QCOMPARE(w.ResultField()->toPlainText(), expected);
@@ -565,7 +566,7 @@ private slots:
             type(w, QStringLiteral("QX"));
             QVERIFY(w.searching());
             type(w, QStringLiteral("1"));
-            QTRY_VERIFY_WITH_TIMEOUT(!w.searching(), 60000);
+            QX_TRY_VERIFY(!w.searching(), 60000);
             QCOMPARE(w.ResultField()->toPlainText(), QStringLiteral("QX1AB  QX1AB  "));
             QCOMPARE(w.FoundNumber()->text(), QStringLiteral("2"));
         } else {
