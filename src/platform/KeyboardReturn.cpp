@@ -15,9 +15,15 @@ namespace qx {
 
 namespace {
 
-QNativeInterface::QX11Application* x11()
+// The connection to the X server the windows are on, or nullptr (another
+// platform: the offscreen one answers the X11 interface without one).
+xcb_connection_t* xConnection()
 {
-    return qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 // The window X sends the keys to now, or XCB_NONE.
@@ -80,8 +86,8 @@ protected:
 private:
     void returnKeyboard(const QWidget* closed) const
     {
-        QNativeInterface::QX11Application* x = x11();
-        if (x == nullptr) {
+        xcb_connection_t* connection = xConnection();
+        if (connection == nullptr) {
             return;
         }
         QWidget* target = QApplication::activeModalWidget();
@@ -93,9 +99,9 @@ private:
         }
         QWindow* handle = target->windowHandle();
         const auto window = xcb_window_t(handle->winId());
-        if (keyboardWindow(x->connection()) == window) {
+        if (keyboardWindow(connection) == window) {
             if (QGuiApplication::focusWindow() != handle) {
-                announceFocus(x->connection(), window);
+                announceFocus(connection, window);
             }
             return;
         }
