@@ -12,6 +12,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # Qt 6: Core, Gui, Widgets, Network, PrintSupport, Test, Multimedia
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  # the keyboard returned to a window after a dialog asks X where the keys go
+  libxcb1-dev
   # fonts the windows are laid out for
   fonts-liberation2 fonts-dejavu-core
   # benchmarks (not run by CTest)

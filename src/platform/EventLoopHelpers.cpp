@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -59,6 +60,13 @@ bool isUserInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// The drag events whose answer says whether a drop is taken; Qt sends
+// them as its own, not as spontaneous input.
+bool isDragOrDrop(QEvent::Type type)
+{
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
 }
 
 }  // namespace
@@ -181,6 +189,14 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
     // Input the user gave the program while the loop runs is dropped: a
     // click or key reaching a window now would run a handler inside the loop.
     if (event->spontaneous() && isUserInput(type)) {
+        return true;
+    }
+    // A drag from another program (or a drop) is refused until the loop has
+    // ended: the drag shows it is not taken, and a drop changes nothing.
+    if (isDragOrDrop(type)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        drag->setDropAction(Qt::IgnoreAction);
+        drag->ignore();
         return true;
     }
     return QObject::eventFilter(watched, event);

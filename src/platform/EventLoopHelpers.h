@@ -52,7 +52,8 @@ QKeySequence pressedKeys(const QKeyEvent& key);
 // RAII: while alive, an application-wide event filter watches for the cancel
 // key and the quit item's key (see setQuitItem) and holds all other user
 // input back from the windows: keys, clicks, and the menus' other shortcuts
-// and mnemonics however they are sent. A modal
+// and mnemonics however they are sent; a drag over a window is refused and
+// a drop changes nothing. A modal
 // dialog that opens while the watcher lives (a message box shown by a
 // timer, say) gets its input as usual. Typical use:
 //     qx::CancelKeyWatcher cancel;

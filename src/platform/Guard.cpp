@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "KeyboardReturn.h"
+
 namespace qx {
 
 NilObjectException::NilObjectException(std::string message) : message_(std::move(message)) {}
@@ -37,7 +39,10 @@ void handleUnhandledException(std::exception_ptr exception) noexcept
     }
 }
 
-QuorvaneApplication::QuorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QuorvaneApplication::QuorvaneApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    returnKeyboardAfterModalWindows();
+}
 
 bool QuorvaneApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1,5 +1,7 @@
 #include "RunPacer.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace skedcalc {
@@ -13,6 +15,12 @@ void RunPacer::yieldNow()
 {
     qx::yieldToFramework();
     sinceYield_.restart();
+}
+
+void RunPacer::takeLastInput()
+{
+    // Timers stay for after the work: this is no yield of its own.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
 }
 
 bool RunPacer::stopRequested()
@@ -31,6 +39,7 @@ void runPaced(const std::function<void(const StopCheck&)>& work, std::function<v
     RunPacer pacer(std::move(atPeriodYield));
     pacer.yieldNow();
     work([&pacer] { return pacer.stopRequested(); });
+    pacer.takeLastInput();
 }
 
 }  // namespace skedcalc

@@ -51,6 +51,11 @@ public:
     bool stopRequested();
     // Lets pending events run now (once, before the loop).
     void yieldNow();
+    // Once the work has ended, with the cancel key still watched: the input
+    // that came during its last step (a quit key pressed right after Esc
+    // chooses Quit before the work shows how it ended, so its message says
+    // the program quits); timers wait for the event loop.
+    void takeLastInput();
 
 private:
     qx::LongWorkScope scope_;
@@ -61,8 +66,9 @@ private:
 
 // Runs work paced: a yield at its start, so that a key, a close or a quit
 // sent before it is seen at that known point, then a yield each period,
-// atPeriodYield before each of those. work gets the stop check to ask after
-// every step.
+// atPeriodYield before each of those, and the input sent during its last
+// step taken (takeLastInput). work gets the stop check to ask after every
+// step.
 void runPaced(const std::function<void(const StopCheck&)>& work, std::function<void()> atPeriodYield = {});
 
 }  // namespace skedcalc

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -90,6 +92,33 @@ private:
     QTimer timer_;
     QList<bool> seen_;
 };
+
+// Whether a drag from another program was taken at each step.
+struct DropAnswer {
+    bool entered = false;
+    bool moved = false;
+    bool dropped = false;
+};
+
+// A text dragged in from another program over a field and dropped there,
+// its events sent as Qt's drag delivery sends them.
+DropAnswer dropOn(QWidget* field, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = field->rect().center();
+    DropAnswer answer;
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    answer.entered = enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    answer.moved = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    answer.dropped = drop.isAccepted();
+    return answer;
+}
 
 }  // namespace
 
@@ -443,6 +472,107 @@ private slots:
         QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, true));
         verifyClosed(window);
         verifySettingsWritten();
+    }
+
+    // Esc and then Ctrl+Q pressed right after it, the quit key reaching the
+    // program only after the yield that saw Esc (as a key does that comes
+    // a few milliseconds later): the work stops, its message says the
+    // program now quits, and then it quits, the settings written.
+    void quitKeyRightAfterEscQuits_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::newRow("Export All") << int(Work::Export);
+        QTest::newRow("Print") << int(Work::Print);
+        QTest::newRow("Copy") << int(Work::Copy);
+    }
+    void quitKeyRightAfterEscQuits()
+    {
+        QFETCH(int, work);
+        const Work what = Work(work);
+        AppClass app;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QPointer<SkedMakerWin> window(w);
+        fillTable(w, what == Work::Print ? kPrintRows : kTextRows);
+        keepBeforeWork();
+        // Esc comes at the work's first yield; the quit key is posted while
+        // that yield delivers Esc, so it comes after it, not in the same pass.
+        QObject poster;
+        QTimer::singleShot(0, this, [&] {
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QTimer::singleShot(0, &poster, [w] {
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier));
+            });
+            doWork(w, what);
+        });
+        // A guard against a hang: should the key be lost, nothing ends the loop.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(3); });
+        giveUp.start(60000);
+        const int exitCode = QCoreApplication::exec();
+        giveUp.stop();
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, true));
+        switch (what) {
+        case Work::Export:
+            QCOMPARE(fileBytes(exportPath()), kOldExport);
+            break;
+        case Work::Copy:
+            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
+            break;
+        case Work::Print:
+            QCOMPARE(qxtest::readPdfInfo(pdfPath()).pages, 1);
+            break;
+        case Work::Run:
+            break;
+        }
+        verifyClosed(window);
+        verifySettingsWritten();
+    }
+
+    // A text dragged in from another program over Station B's call field
+    // while long work runs is refused: the drag is not taken and its drop
+    // changes nothing. Once the work has ended the same drop is taken.
+    void dropsRefusedDuringLongWork_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::newRow("Export All") << int(Work::Export);
+        QTest::newRow("Copy") << int(Work::Copy);
+        QTest::newRow("Print") << int(Work::Print);
+    }
+    void dropsRefusedDuringLongWork()
+    {
+        QFETCH(int, work);
+        const Work what = Work(work);
+        const QString dropped = QStringLiteral("QA9DRP");
+        G::gcallsign[1] = dropped;
+        G::glatitude[1] = 51.5;
+        G::glongitude[1] = -0.5;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        fillTable(w, what == Work::Print ? kPrintRows : kTextRows);
+        w->DxCallsign()->clear();  // a row before may have left the dropped call
+        const QString before = w->DxCallsign()->text();
+        bool duringWork = false;
+        DropAnswer during;
+        QString stationBDuring;
+        QTimer::singleShot(0, w, [&] {  // at the work's first yield
+            duringWork = w->isCalculating();
+            during = dropOn(w->DxCallsign(), dropped);
+            stationBDuring = w->DxCallsign()->text();
+        });
+        doWork(w, what);
+        QVERIFY(duringWork);
+        QVERIFY(!during.entered);
+        QVERIFY(!during.moved);
+        QVERIFY(!during.dropped);
+        QCOMPARE(stationBDuring, before);
+        QCOMPARE(w->DxCallsign()->text(), before);
+        const DropAnswer after = dropOn(w->DxCallsign(), dropped);
+        QVERIFY(after.entered);
+        QVERIFY(after.dropped);
+        QCOMPARE(w->DxCallsign()->text(), dropped);
     }
 
     // While a sked run or a print lasts, the menus' shortcuts are held as

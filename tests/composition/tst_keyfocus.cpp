@@ -1,0 +1,465 @@
+// The keyboard after a dialog, with real X input: the program runs on its
+// own Xvfb display with openbox, with its own HOME and the Sked Maker open
+// at start; xdotool presses keys as a person does and never clicks after a
+// dialog. After each dialog, box or progress window has closed, the window
+// the command came from must hold X's keyboard and take its shortcuts:
+//
+// - Edit > Viza3 File Location... (Ctrl+Shift+L), the folder holding
+//   VIZA3.TXT chosen with Return, the list loaded under its progress window;
+//   then Ctrl+Shift+L again opens the folder dialog again, and at the end
+//   Ctrl+Q quits;
+// - Export All over an old file, the replace question answered Yes, the
+//   export run at once; then Ctrl+F opens the Call Finder.
+//
+// The keyboard once went nowhere after such a close only now and then, so
+// each path is gone through several times in one run. QX_FOCUS_ROUNDS asks
+// for that many rounds of each path instead, for a longer run by hand.
+//
+// Offscreen windows have no window manager and no X focus: the fault cannot
+// show there.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cstddef>
+
+#include "PrefsModule.h"
+#include "ProgramInChild.h"
+#include "SkedMakerLayout.h"
+#include "StationListFile.h"
+#include "TestEnvironment.h"
+#include "XvfbSession.h"  // last: Xlib's macros
+
+namespace {
+
+// The longest wait for an effect of the input on a busy machine.
+constexpr int kEffectMs = 15000;
+// Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
+constexpr int kRounds = 4;
+
+const QString kSkedMaker = QStringLiteral("Sked Maker");
+const QString kCallFinder = QStringLiteral("Call Finder");
+const QString kFolderDialog = QStringLiteral("Quorvane");  // the folder chooser's title
+const QString kProgressWindow = QStringLiteral("Loading Database");
+const QString kSaveDialog = QStringLiteral("Save As");  // the save dialog and its replace question
+const QString kProgramBox = QStringLiteral("Quorvane X");  // the program's message boxes
+const QByteArray kOldExport = QByteArrayLiteral("old export\n");
+
+int rounds()
+{
+    const int asked = qEnvironmentVariableIntValue("QX_FOCUS_ROUNDS");
+    return asked > 0 ? asked : kRounds;
+}
+
+// A control's rectangle in the Sked Maker's content, from its layout table.
+QRect skedControl(const char* name)
+{
+    for (const qx::ControlRow& row : skedmaker::kControls) {
+        if (qstrcmp(row.name, name) == 0) {
+            return {row.left, row.top, row.width, row.height};
+        }
+    }
+    qFatal("no control %s", name);
+    return {};
+}
+
+// The test's own view of X focus and popups, on a connection of its own.
+class XKeyboard {
+public:
+    explicit XKeyboard(const QString& display) : display_(XOpenDisplay(display.toLatin1().constData())) {}
+    ~XKeyboard()
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+
+    // The window that X sends the keys to now (0 for none or the root).
+    Window focus() const
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &window, &revert);
+        return window == PointerRoot ? 0 : window;
+    }
+
+    // What X sends the keys to, for a failure's message.
+    QString focusText() const
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &window, &revert);
+        if (window == None) {
+            return QStringLiteral("none");
+        }
+        if (window == PointerRoot) {
+            return QStringLiteral("the window under the pointer");
+        }
+        char* name = nullptr;
+        QString text = QStringLiteral("window 0x%1").arg(window, 0, 16);
+        if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+            text += QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(name));
+            XFree(name);
+        }
+        return text;
+    }
+
+    // The mapped windows that bypass the window manager (popup menus, tool tips).
+    std::vector<Window> unmanagedWindows() const
+    {
+        std::vector<Window> found;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display_, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable && attributes.override_redirect != False) {
+                    found.push_back(children[i]);
+                }
+            }
+            XFree(children);
+        }
+        return found;
+    }
+
+private:
+    Display* display_;
+};
+
+}  // namespace
+
+class KeyFocusXTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QStringList missing = qxtest::XvfbSession::missingTools();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
+        }
+        QString error;
+        QVERIFY2(x_.start(&error), qPrintable(error));
+        keyboard_ = std::make_unique<XKeyboard>(x_.displayName());
+        QVERIFY(keyboard_->isOpen());
+        // The Desktop holds the station list and the old export: the folder
+        // chooser opens there as the save dialog does.
+        QVERIFY(QDir().mkpath(desktop()));
+        const QString list = QDir(desktop()).filePath(StationList::kFileName);
+        QFile::remove(list);
+        QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(StationList::kFileName), list));
+        writePreferences(list);
+    }
+
+    void init()
+    {
+        // A program left by a failed step is ended first.
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(kEffectMs);
+        }
+    }
+
+    // What the program wrote to its error output, for a failed step.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            qInfo("the program's error output:\n%s", qPrintable(errorsWritten().right(4000)));
+        }
+    }
+
+    void cleanupTestCase() { init(); }
+
+    // Edit > Viza3 File Location... by its key, the folder chosen with
+    // Return; after the load the same key opens the chooser again, without
+    // a click; at the end Ctrl+Q quits.
+    void keysAfterViza3FileLocation()
+    {
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        for (int round = 1; round <= rounds(); ++round) {
+            QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, round),
+                     qPrintable(roundText(round, "Ctrl+Shift+L opened no folder chooser")));
+            keyboardAt(kFolderDialog, round, "in the folder chooser");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY(x_.xdotool({"key", "Return"}));
+            QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
+                     qPrintable(roundText(round, "the folder chooser did not close")));
+            qInfo("Viza3 File Location round %d of %d", round, rounds());
+        }
+        quitByKey();
+    }
+
+    // Export All over an old file, "Yes" to the replace question, the
+    // export run at once; then Ctrl+F opens the Call Finder without a click.
+    void keysAfterReplaceQuestion()
+    {
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keyboardAt(kSkedMaker, 0, "at the start");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        calculate();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        for (int round = 1; round <= rounds(); ++round) {
+            writeOldExport();
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            exportAllOverOldFile(round);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY2(QTest::qWaitFor([this] { return readExport() != kOldExport; }, kEffectMs),
+                     qPrintable(roundText(round, "the export did not replace the old file")));
+            QVERIFY2(pressUntil("ctrl+f", [this] { return !x_.windowsTitled(kCallFinder).empty(); }, round),
+                     qPrintable(roundText(round, "Ctrl+F after the export opened no Call Finder")));
+            // The Call Finder closed by the window manager's key, for the next round.
+            keyboardAt(kCallFinder, round, "in the Call Finder");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY(x_.xdotool({"key", "alt+F4"}));
+            QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kCallFinder).empty(); }, kEffectMs),
+                     qPrintable(roundText(round, "the Call Finder did not close")));
+            qInfo("Export All round %d of %d", round, rounds());
+        }
+        quitByKey();
+    }
+
+private:
+    static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
+    static QString exportPath() { return QDir(desktop()).filePath(QStringLiteral("export.txt")); }
+    static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
+    static QString errorsWritten()
+    {
+        QFile errors(errorFile());
+        return errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : QString();
+    }
+    static QByteArray readExport()
+    {
+        QFile file(exportPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeOldExport()
+    {
+        QFile file(exportPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(kOldExport), qint64(kOldExport.size()));
+    }
+    static QString roundText(int round, const char* what)
+    {
+        return QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(what));
+    }
+
+    static void writePreferences(const QString& list)
+    {
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        {
+            PrefsModule::OneRewrite together;
+            PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("JO65MR"), false);
+            PrefsModule::SetStringValue(QStringLiteral("HomeCallsign"), QStringLiteral("OZ1TE"), false);
+            PrefsModule::SetStringValue(StationList::kLocationKey, list, false);
+            PrefsModule::SetBooleanValue(QStringLiteral("OpenSkedMaker"), true, false);
+            PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), false, false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakertop"), 60, false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerleft"), 200, false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerwidth"), skedmaker::kLayoutSize.width(), false);
+            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerheight"), skedmaker::kLayoutSize.height(), false);
+        }
+        PrefsModule::resetForTesting();
+    }
+
+    void startProgram()
+    {
+        qxtest::endsWithTheTest(program_);
+        QProcessEnvironment env = x_.environment();
+        // The program is ended by its own quit; what it keeps then is by design.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(desktop());
+        program_.setStandardOutputFile(QProcess::nullDevice());
+        program_.setStandardErrorFile(errorFile());
+        program_.start(QCoreApplication::applicationFilePath(),
+                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
+        QVERIFY(program_.waitForStarted(qxtest::XvfbSession::kStartMs));
+        const bool opened = QTest::qWaitFor(
+            [this] { return program_.state() != QProcess::Running || !x_.windowsTitled(kSkedMaker).empty(); },
+            qxtest::XvfbSession::kStartMs);
+        QVERIFY2(program_.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the program ended at its start; errors: %1").arg(errorsWritten())));
+        QVERIFY2(opened, qPrintable(QStringLiteral("the Sked Maker did not open; windows: %1")
+                                        .arg(x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // Waits until X sends the keys to the newest window with that title:
+    // what a person sees as that window being in front and active.
+    void keyboardAt(const QString& title, int round, const char* when)
+    {
+        const bool there = QTest::qWaitFor(
+            [&] {
+                const std::vector<Window> windows = x_.windowsTitled(title);
+                return !windows.empty() && keyboard_->focus() == windows.back();
+            },
+            kEffectMs);
+        QVERIFY2(there, qPrintable(roundText(round, when) + QStringLiteral(": X sends the keys to no %1 window; windows: %2")
+                                                             .arg(title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // Whether X sends the keys to the Sked Maker and no other window of the
+    // program stands in front of it.
+    bool skedMakerHoldsKeyboard() const
+    {
+        const std::vector<Window> sked = x_.windowsTitled(kSkedMaker);
+        return !sked.empty() && keyboard_->focus() == sked.back() && x_.windowsTitled(kProgressWindow).empty()
+               && x_.windowsTitled(kFolderDialog).empty();
+    }
+
+    // Presses the keys on the Sked Maker, as often as kPresses, until the
+    // effect shows. A lost key that a later press makes up for is no fault
+    // a person meets (the test cannot see the instant the load's progress
+    // window takes the keyboard, and a key it gets goes with it); the
+    // keyboard that goes nowhere after a dialog stays so until a click.
+    template <typename Effect>
+    bool pressUntil(const char* keys, Effect effect, int round)
+    {
+        constexpr int kPresses = 3;
+        for (int press = 1; press <= kPresses; ++press) {
+            if (!QTest::qWaitFor([this] { return skedMakerHoldsKeyboard(); }, kEffectMs)) {
+                qWarning("%s: X sends the keys to %s, not a Sked Maker in front; windows: %s",
+                         qPrintable(roundText(round, keys)), qPrintable(keyboard_->focusText()),
+                         qPrintable(x_.titles().join(QStringLiteral(", "))));
+                return false;
+            }
+            if (!x_.xdotool({"key", keys})) {
+                return false;
+            }
+            if (QTest::qWaitFor(effect, kEffectMs / kPresses)) {
+                if (press > 1) {
+                    qInfo("%s: took effect at press %d", qPrintable(roundText(round, keys)), press);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QPoint skedOrigin() const
+    {
+        const std::vector<Window> windows = x_.windowsTitled(kSkedMaker);
+        if (windows.empty()) {
+            return {-1, -1};
+        }
+        const QRect client = x_.clientRect(windows.back());
+        // The menu bar takes the top of the client area; the layout fills the rest.
+        return client.topLeft() + QPoint(0, client.height() - skedmaker::kLayoutSize.height());
+    }
+
+    void click(QPoint at, int button = 1) const
+    {
+        QVERIFY(x_.xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)}));
+    }
+
+    // "Calculate" for the dates the window opens with, and the rows it lists.
+    void calculate()
+    {
+        const QRect list = skedControl("ResultList");
+        const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedOrigin());
+        const QImage empty = x_.pixels(rows);
+        click(skedOrigin() + skedControl("Calculate").center());
+        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
+    }
+
+    // The result list's menu, "Export All", Return in the save dialog for
+    // the name it offers, "Yes" to the replace question.
+    void exportAllOverOldFile(int round)
+    {
+        const QRect list = skedControl("ResultList");
+        // The run may still hold clicks as its last rows come: the click is
+        // made again until the menu shows.
+        const std::size_t before = keyboard_->unmanagedWindows().size();
+        bool menuShown = false;
+        for (int click = 0; click < 3 && !menuShown; ++click) {
+            this->click(skedOrigin() + list.topLeft() + QPoint(80, 32), 3);
+            menuShown = QTest::qWaitFor([&] { return keyboard_->unmanagedWindows().size() > before; }, kEffectMs / 3);
+        }
+        QVERIFY2(menuShown, qPrintable(roundText(round, "no menu on the result list")));
+        QVERIFY(x_.xdotool({"key", "Up", "Return"}));  // the last item: Export All
+        QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kSaveDialog).empty(); }, kEffectMs),
+                 qPrintable(roundText(round, "Export All showed no save dialog")));
+        keyboardAt(kSaveDialog, round, "in the save dialog");
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kSaveDialog).size() == 2; }, kEffectMs),
+                 qPrintable(roundText(round, "no replace question")));
+        keyboardAt(kSaveDialog, round, "in the replace question");
+        QVERIFY(x_.xdotool({"key", "alt+y"}));
+    }
+
+    // Ctrl+Q without a click quits, a message box of a stopped export
+    // answered on the way. A key pressed while the last load still ran is
+    // lost with it (see pressUntil): the key is pressed again meanwhile.
+    void quitByKey()
+    {
+        constexpr int kPresses = 3;
+        bool ended = false;
+        for (int press = 1; press <= kPresses && !ended; ++press) {
+            QVERIFY2(QTest::qWaitFor([this] { return skedMakerHoldsKeyboard(); }, kEffectMs),
+                     qPrintable(QStringLiteral("before Ctrl+Q: X sends the keys to %1, not a Sked Maker in front")
+                                    .arg(keyboard_->focusText())));
+            QVERIFY(x_.xdotool({"key", "ctrl+q"}));
+            ended = QTest::qWaitFor(
+                [this] {
+                    for (Window box : x_.windowsTitled(kProgramBox)) {
+                        if (x_.isDialog(box)) {
+                            x_.xdotool({"windowactivate", "--sync", QString::number(box), "key", "Return"});
+                        }
+                    }
+                    return program_.state() == QProcess::NotRunning;
+                },
+                kEffectMs / kPresses);
+            if (ended && press > 1) {
+                qInfo("Ctrl+Q took effect at press %d", press);
+            }
+        }
+        QVERIFY2(ended, qPrintable(QStringLiteral("Ctrl+Q did not quit; windows: %1")
+                                       .arg(x_.titles().join(QStringLiteral(", ")))));
+        QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_.exitCode(), 0);
+    }
+
+    qxtest::XvfbSession x_;
+    std::unique_ptr<XKeyboard> keyboard_;
+    QProcess program_;
+};
+
+int main(int argc, char** argv)
+{
+    if (qxtest::isProgramRun(argc, argv)) {
+        return qxtest::runProgramInChild(argc, argv, [] {});
+    }
+    qxtest::TestEnvironment environment;
+    QApplication app(argc, argv);
+    KeyFocusXTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_keyfocus.moc"
