@@ -190,6 +190,25 @@ class SkedLongWorkTest : public QObject {
         QVERIFY(window.isNull());
     }
 
+    // What a stopped export, copy or print left: the old file as it was,
+    // the clipboard as it was, the pages printed so far.
+    void verifyStoppedOutput(Work what) const
+    {
+        switch (what) {
+        case Work::Export:
+            QCOMPARE(fileBytes(exportPath()), kOldExport);
+            break;
+        case Work::Copy:
+            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
+            break;
+        case Work::Print:
+            QCOMPARE(qxtest::readPdfInfo(pdfPath()).pages, 1);
+            break;
+        case Work::Run:
+            break;
+        }
+    }
+
     // The quit wrote the settings: the file read afresh holds the band.
     static void verifySettingsWritten()
     {
@@ -453,21 +472,12 @@ private slots:
         QVERIFY(duringWork);
         QCOMPARE(exitCode, 0);
 
-        switch (what) {
-        case Work::Run:
+        if (what == Work::Run) {
             QVERIFY(rowsAtKey > 0);
             QCOMPARE(skedcalc::SkedRun::stepsMade(), stepsAtKey);  // no step after the key
             QCOMPARE(rowsAtEnd, rowsAtKey);
-            break;
-        case Work::Export:
-            QCOMPARE(fileBytes(exportPath()), kOldExport);
-            break;
-        case Work::Copy:
-            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
-            break;
-        case Work::Print:
-            QCOMPARE(qxtest::readPdfInfo(pdfPath()).pages, 1);
-            break;
+        } else {
+            verifyStoppedOutput(what);
         }
         QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, true));
         verifyClosed(window);
@@ -514,19 +524,7 @@ private slots:
         giveUp.stop();
         QCOMPARE(exitCode, 0);
         QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, true));
-        switch (what) {
-        case Work::Export:
-            QCOMPARE(fileBytes(exportPath()), kOldExport);
-            break;
-        case Work::Copy:
-            QCOMPARE(QGuiApplication::clipboard()->text(), kClipboardBefore);
-            break;
-        case Work::Print:
-            QCOMPARE(qxtest::readPdfInfo(pdfPath()).pages, 1);
-            break;
-        case Work::Run:
-            break;
-        }
+        verifyStoppedOutput(what);
         verifyClosed(window);
         verifySettingsWritten();
     }
