@@ -114,14 +114,16 @@ private slots:
         program.start(QCoreApplication::applicationFilePath(),
                       qxtest::programRunArguments(folder.filePath(QStringLiteral("sockets"))));
         QVERIFY(program.waitForStarted(kEffectMs));
-        // Start-up is over, its settings written, once the Sked Maker shows;
-        // the beep of the start waits on the server.
+        // The Sked Maker shows at start; the beep of the start waits on the server.
         QX_TRY_VERIFY(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
                       kEffectMs);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
         QX_TRY_VERIFY(server.connections() > 0, kEffectMs);
+        // Start-up's one rewrite of the settings (every missing key's default)
+        // may come after the window shows and the beep: the file is taken once
+        // it holds them.
+        QX_TRY_VERIFY(contents(preferencePath()).contains("OpenSkedMaker"), kEffectMs);
         const QByteArray settings = contents(preferencePath());
-        QVERIFY(!settings.isEmpty());
 
         x.killServer();
         QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after its display was lost");
