@@ -93,7 +93,9 @@ void showMessageBox(const QString& text)
 {
     if (activeDouble != nullptr) {
         activeDouble->messages_.append(text);
-        return;
+        if (!activeDouble->showMessageBoxes_) {
+            return;
+        }
     }
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QCoreApplication::applicationName());
@@ -101,6 +103,13 @@ void showMessageBox(const QString& text)
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+void retextMessageBox(const QString& text)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->setText(text);
+    }
 }
 
 DialogButton showMessageDialog(const MessageDialogSpec& dialog)
@@ -269,6 +278,11 @@ void DialogTestDouble::queuePrintAnswer(const QString& pdfPath, int fromPage, in
 void DialogTestDouble::queuePrintCancel()
 {
     printAnswers_.append(PrintAnswer{});
+}
+
+void DialogTestDouble::showMessageBoxes()
+{
+    showMessageBoxes_ = true;
 }
 
 void DialogTestDouble::queueDialogAnswer(DialogButton button)

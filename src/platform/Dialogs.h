@@ -19,6 +19,8 @@ namespace qx {
 
 // A modal box with the text and an OK button.
 void showMessageBox(const QString& text);
+// Gives the box of showMessageBox that is up (the modal window) a new text.
+void retextMessageBox(const QString& text);
 
 enum class DialogIcon { Note, Caution, Stop, Question };
 
@@ -87,7 +89,8 @@ struct FolderRequest {
     QString actionCaption;
 };
 
-// RAII test double. While one is alive nothing modal opens.
+// RAII test double. While one is alive nothing modal opens, but for the
+// message boxes once showMessageBoxes() has been called.
 class DialogTestDouble {
 public:
     DialogTestDouble();
@@ -115,6 +118,8 @@ public:
     // a cancel. With the queue empty the print dialog answers cancelled.
     void queuePrintAnswer(const QString& pdfPath, int fromPage = 0, int toPage = 0);
     void queuePrintCancel();
+    // Message boxes open as they do without a double, and are recorded too.
+    void showMessageBoxes();
 
     // The double that is alive, or nullptr.
     static DialogTestDouble* active();
@@ -142,6 +147,7 @@ private:
     QList<PrintAnswer> printAnswers_;
     QList<SaveFileRequest> saveFileRequests_;
     QStringList saveFileAnswers_;
+    bool showMessageBoxes_ = false;
     DialogTestDouble* previous_ = nullptr;
 };
 

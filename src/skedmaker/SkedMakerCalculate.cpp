@@ -55,7 +55,14 @@ const QString kExportAll = QStringLiteral("Export All");
 // What a stopped export or print says; a quit that stopped it says so too.
 void showStopped(const QString& text)
 {
-    qx::showMessageBox(qx::longWorkStopAsked() ? text + QStringLiteral(" Quorvane X now quits.") : text);
+    const QString quits = text + QStringLiteral(" Quorvane X now quits.");
+    if (qx::longWorkStopAsked()) {
+        qx::showMessageBox(quits);
+        return;
+    }
+    // Ctrl+Q pressed right after Esc may reach the box: it quits after it.
+    const qx::QuitKeyInStopBox lateQuit([&quits] { qx::retextMessageBox(quits); });
+    qx::showMessageBox(text);
 }
 
 QDate dateOfFields(const QLineEdit* year, const QLineEdit* month, const QLineEdit* day)

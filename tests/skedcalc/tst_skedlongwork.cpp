@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -527,6 +528,79 @@ private slots:
         verifyStoppedOutput(what);
         verifyClosed(window);
         verifySettingsWritten();
+    }
+
+    // Esc stops the work, and Ctrl+Q pressed right after it reaches the
+    // program only once the stop message is up and holds the keyboard: it
+    // quits as it would have during the work: the message says so, and
+    // after OK the program quits, the settings written. Another key in the
+    // message (Ctrl+C) is the message's own: the program stays open.
+    void quitKeyInTheStopMessageQuits_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<bool>("quitKey");
+        QTest::newRow("Export All, Ctrl+Q") << int(Work::Export) << true;
+        QTest::newRow("Print, Ctrl+Q") << int(Work::Print) << true;
+        QTest::newRow("Export All, Ctrl+C") << int(Work::Export) << false;
+    }
+    void quitKeyInTheStopMessageQuits()
+    {
+        constexpr int kStayedOpen = 4;
+        constexpr int kGaveUp = 3;
+        QFETCH(int, work);
+        QFETCH(bool, quitKey);
+        const Work what = Work(work);
+        AppClass app;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        QPointer<SkedMakerWin> window(w);
+        QVERIFY(w->windowHandle() != nullptr);
+        fillTable(w, what == Work::Print ? kPrintRows : kTextRows);
+        keepBeforeWork();
+        fixture_.dialogs().showMessageBoxes();
+        // Once the message is up: the key, then OK.
+        QString textAfterKey;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            closer.stop();
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            QTest::keyClick(focus, quitKey ? Qt::Key_Q : Qt::Key_C, Qt::ControlModifier);
+            textAfterKey = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        closer.start();
+        QTimer::singleShot(0, this, [&] {
+            // Esc comes at the work's first yield.
+            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            doWork(w, what);
+            if (SkedMakerWin::openInstance() != nullptr) {
+                QCoreApplication::exit(kStayedOpen);
+            }
+        });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(kGaveUp); });
+        giveUp.start(60000);
+        const int exitCode = QCoreApplication::exec();
+        giveUp.stop();
+        closer.stop();
+        QVERIFY(exitCode != kGaveUp);
+        QCOMPARE(fixture_.dialogs().messages(), stopMessages(what, false));
+        QCOMPARE(textAfterKey, stopMessages(what, quitKey).constFirst());
+        verifyStoppedOutput(what);
+        if (!quitKey) {
+            QCOMPARE(exitCode, kStayedOpen);
+            QVERIFY(w->isVisible());
+        } else {
+            QCOMPARE(exitCode, 0);
+            verifyClosed(window);
+            verifySettingsWritten();
+        }
     }
 
     // A text dragged in from another program over Station B's call field
