@@ -183,9 +183,7 @@ bool ReplacementFile::makeNew()
 {
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        if (makeNamedNew()) {
-            return true;
-        }
+        makeNamedNew();
     }
     if (fd_ < 0 && (errno == EACCES || errno == EPERM) && oldFd_ >= 0) {
         // The folder takes no new file: the old one is written in place.
@@ -194,27 +192,28 @@ bool ReplacementFile::makeNew()
         oldFd_ = -1;
         return true;
     }
-    if (fd_ < 0 || ::fchmod(fd_, kWhileWritten) != 0) {
-        return fail();
+    if (fd_ < 0 || ::fchmod(fd_, kWhileWritten) != 0) {  // whatever the umask took away
+        const int cause = errno;
+        discard();
+        errorNumber_ = cause;
+        return false;
     }
     return true;
 }
 
-bool ReplacementFile::makeNamedNew()
+void ReplacementFile::makeNamedNew()
 {
     for (int i = 0; i < kNameTries; ++i) {
         tempName_ = randomTemporaryName();
         fd_ = ::openat(folderFd_, tempName_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                        kWhileWritten);
-        if (fd_ >= 0) {
-            return true;
-        }
-        if (errno != EEXIST) {
+        if (fd_ >= 0 || errno != EEXIST) {
             break;
         }
     }
-    tempName_.clear();
-    return false;
+    if (fd_ < 0) {
+        tempName_.clear();
+    }
 }
 
 QString ReplacementFile::descriptorPath() const

@@ -76,7 +76,7 @@ private:
     bool resolve();
     bool openOld();
     bool makeNew();
-    bool makeNamedNew();
+    void makeNamedNew();
     bool putInPlace();
     bool writeAll(const QByteArray& bytes);
     bool fail();
