@@ -335,7 +335,8 @@ ReplacementFile::Commit ReplacementFile::commit()
         return Commit::Failed;
     }
     if (!putInPlace()) {
-        return Commit::Failed;
+        // A folder removed meanwhile takes no name: the file has no place to go.
+        return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
     }
     committed_ = true;
     close();

@@ -62,7 +62,7 @@ public:
 
     enum class Commit {
         Done,     // the target now holds the file
-        Gone,     // the job's file lost its hidden name: nothing was replaced
+        Gone,     // the job's file lost its hidden name, or its folder went: nothing was replaced
         Refused,  // something else than a regular file or a link stands there now: nothing was replaced
         Failed,   // the system refused (errorNumber() says why): nothing was replaced
     };
