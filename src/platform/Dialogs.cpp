@@ -22,6 +22,15 @@ namespace {
 
 DialogTestDouble* activeDouble = nullptr;
 
+// The PDF file the print dialog was last confirmed with in this run, offered
+// again by the next print of any window: a second print goes where the first
+// went unless the user chooses otherwise.
+QString& lastPrintFile()
+{
+    static QString file;
+    return file;
+}
+
 QMessageBox::Icon boxIcon(DialogIcon icon)
 {
     switch (icon) {
@@ -218,6 +227,9 @@ std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLa
         printer->setFromTo(answer.fromPage, answer.toPage);
         return printer;
     }
+    if (!lastPrintFile().isEmpty()) {
+        printer->setOutputFileName(lastPrintFile());
+    }
     PrintDialog dialog(printer.get(), parent);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
@@ -226,6 +238,9 @@ std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLa
     }
     if (dialog.exec() != QDialog::Accepted) {
         return nullptr;
+    }
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        lastPrintFile() = printer->outputFileName();
     }
     return printer;
 }

@@ -68,7 +68,8 @@ QString chooseSaveFile(const QString& defaultName, const QString& filter, QWidge
 // Answers a printer ready to paint on, or nullptr when the user cancelled.
 // The range chosen is printer->fromPage() .. printer->toPage(), both counted
 // from 1; 0 and 0 mean every page. A printer answered by the test double
-// writes a PDF file.
+// writes a PDF file. The dialog offers the PDF file it was last confirmed
+// with in this run (whichever window printed), else Qt's own default.
 std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLayout, int pageCount = 1,
                                         QWidget* parent = nullptr);
 

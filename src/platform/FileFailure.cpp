@@ -10,9 +10,14 @@ QString fileFailureReason(const QFileDevice& file, int errorNumber)
     const bool ownSaysNothing = file.error() == QFileDevice::NoError || own.isEmpty()
                                 || own == QLatin1String("Unknown error");
     if (ownSaysNothing && errorNumber != 0) {
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
+        return fileFailureReason(errorNumber);
     }
     return own;
+}
+
+QString fileFailureReason(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 }  // namespace qx

@@ -14,5 +14,7 @@ namespace qx {
 // Qt's text for the file's error when it names one, else the C library's
 // text for errorNumber (when not 0), else Qt's text as it is.
 QString fileFailureReason(const QFileDevice& file, int errorNumber);
+// The C library's text for errorNumber, for a write made without a QFile.
+QString fileFailureReason(int errorNumber);
 
 }  // namespace qx

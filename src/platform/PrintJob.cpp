@@ -33,9 +33,8 @@ constexpr int kProbeBytes = 64 * 1024;
 int probeWriteError(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".qx-print-probe-XXXXXX")));
-    errno = 0;
     if (!probe.open()) {
-        return errno;
+        return 0;  // a folder that takes no new file says nothing of the room left
     }
     const QByteArray block(kProbeBytes, '\0');
     errno = 0;
@@ -96,7 +95,7 @@ bool PrintJob::begin(QPainter& painter)
         pdf_ = std::make_unique<ReplacementFile>(target_);
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
-            notStarted_ = notWrittenText(reasonText());
+            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_) : notWrittenText(reasonText());
             pdf_.reset();
             return false;
         }
@@ -163,6 +162,10 @@ std::optional<QString> PrintJob::finishPdf()
         const ReplacementFile::Commit commit = pdf_->commit();
         if (commit == ReplacementFile::Commit::Done) {
             return std::nullopt;
+        }
+        if (commit == ReplacementFile::Commit::Refused) {
+            pdf_->discard();
+            return nonRegularOutputText(target_);
         }
         gone = commit == ReplacementFile::Commit::Gone;
         noteFailure(gone ? 0 : pdf_->errorNumber());

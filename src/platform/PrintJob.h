@@ -3,15 +3,15 @@
 // end: whether the painter began, whether each new page was taken, and, once
 // the painter has ended, whether the job ended well.
 //
-// A PDF file is never written in place: the job writes a temporary file it
-// makes itself beside the chosen file (ReplacementFile.h) and puts it in the
-// chosen file's place only when the job has ended, whole, or was stopped
-// (its pages so far make a whole file). Until then an old file there stays
-// whole; a job that fails removes only its own temporary file. Whatever is
-// put at either path meanwhile (a link, another file) is never opened,
-// written or removed. A PDF file is written only to a regular file or a new
-// one: anything else at the path is refused, before the job and again
-// before the rename.
+// A PDF file is written as ReplacementFile.h writes every print and export:
+// the job writes a new file with no name in the chosen file's folder and
+// puts it in the chosen file's place only when the job has ended, whole, or
+// was stopped (its pages so far make a whole file). Until then an old file
+// there stays whole; a job that fails or is cut off leaves nothing of its
+// own. A link at the chosen name to a regular file is written through; a
+// path to anything but a regular file is refused, before the job and again
+// before the file is put in place. Where the folder takes no new file, an
+// old file that may be written is written in place.
 //
 // Every message names the cause: the file and the system's reason ("No
 // space left on device", "Permission denied"), or what stands at the path.
@@ -48,7 +48,7 @@ public:
     bool newPage();
     // Ends the painter and checks the job; a PDF file written whole takes
     // the chosen file's place. Nothing when it ended well; otherwise what to
-    // tell the user, the temporary file removed.
+    // tell the user, the job's own file let go.
     std::optional<QString> finish(QPainter& painter);
 
     // Why begin() failed: what stands at the PDF file's path when that was

@@ -119,6 +119,11 @@ std::optional<QString> refuseNonRegularOutput(const QString& path)
     return refuseNonRegular(path, Use::Write);  // nothing: a new file, or one whose writing says what fails
 }
 
+QString nonRegularOutputText(const QString& path)
+{
+    return refuseNonRegularOutput(path).value_or(notRegularText(path, QStringLiteral("not a regular file"), Use::Write));
+}
+
 std::optional<QString> refuseNonRegularInput(const QString& path)
 {
     return refuseNonRegular(path, Use::Read);

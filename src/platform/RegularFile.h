@@ -46,6 +46,9 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // file does); otherwise the message to show, naming what stands there.
 // Looks without opening, so it never waits.
 std::optional<QString> refuseNonRegularOutput(const QString& path);
+// The refusal of an output found not to be a regular file once opened: what
+// stands at the path now, should it have changed since.
+QString nonRegularOutputText(const QString& path);
 // The same for a file the program reads (the station list): nothing when
 // nothing or a regular file stands at the path.
 std::optional<QString> refuseNonRegularInput(const QString& path);

@@ -1,22 +1,30 @@
 #pragma once
-// A file written beside a target under a name of its own and put in the
-// target's place only at the end, so nothing else is ever opened, written
-// or removed on the way, whatever is done to the paths meanwhile:
-// - the temporary file is made new (exclusively, never through a link) in
-//   the target's folder, which is held open from the start: a folder
-//   removed, renamed or swapped for a link later does not redirect it;
-// - it is written through its own descriptor (descriptorPath() names the
-//   very file for a writer that opens by name), so a link or another file
-//   put at its name is never written;
-// - commit() renames it over the target's name, replacing whatever stands
-//   there (a link is replaced, never followed); until then an old file at
-//   the target stays whole;
-// - discard() removes the temporary name only while it still holds this
-//   very file.
+// The one way prints and exports replace a file: the new contents take the
+// chosen file's place whole, at the end, and a job cut off on the way (a
+// failure, a kill, a lost display) leaves the old file as it was and nothing
+// beside it.
+// - A link at the chosen name is followed once, at the start: a link to a
+//   regular file is written through (the link stays, the new file takes the
+//   place of the file it leads to); a link to anything else, and anything
+//   but a regular file, is refused.
+// - What is replaced is checked on what is actually opened: the folder that
+//   holds it is held open from the start, the old file is opened without
+//   following a link and must be a regular file that may be written (a
+//   write-protected file is refused, "Permission denied").
+// - The new file is made with no name in that folder (O_TMPFILE), written
+//   through its own descriptor (descriptorPath() names the very file for a
+//   writer that opens by name) and given a name only by commit(), which
+//   then renames it over the old one. Where the file system cannot make a
+//   file with no name, a hidden one is made and removed on failure.
+// - Where the folder refuses a new file but the old file may be written,
+//   the old file itself is written in place (writesInPlace()).
+// - The replacement keeps the old file's mode and, where the user may set
+//   it, its group; a new file gets the mode the umask gives. While it is
+//   written the owner may always read and write it.
 // Errors keep the system's error number.
 //     ReplacementFile file(target);
-//     if (!file.create()) { ... std::strerror(file.errorNumber()) ... }
-//     ... write through file.descriptor() ...
+//     if (!file.create()) { ... file.refusedKind() or std::strerror(file.errorNumber()) ... }
+//     ... file.write(bytes) or write through file.descriptorPath() ...
 //     if (file.commit() != ReplacementFile::Commit::Done) { ... } // discarded by the destructor
 
 #include <QByteArray>
@@ -31,38 +39,62 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes the temporary file; false when the folder cannot take it, or
-    // the old file at the target may not be written (errorNumber() says why).
+    // Makes the new file; false when the target is refused or the folder
+    // cannot take it (errorNumber() says why; isRefused() when what stands
+    // there is not a regular file).
     bool create();
-    // The temporary file's descriptor (read and write), -1 before create().
+    bool isRefused() const { return refused_; }
+    // The new file's descriptor (read and write), -1 before create().
     int descriptor() const { return fd_; }
     // A name that opens this very file, whatever stands at its own name.
     QString descriptorPath() const;
     int errorNumber() const { return errorNumber_; }
-    // Whether the temporary name still holds this file.
+    // Whether the old file itself is written (the folder takes no new file).
+    bool writesInPlace() const { return inPlace_; }
+    // Whether the job's file is still the one made (a hidden name made where
+    // no file without a name can be made may be meddled with).
     bool isInPlace() const;
 
+    // Appends bytes to the new contents. Written in place, they are kept
+    // until commit(), so that a job stopped or failed on the way leaves the
+    // old file whole.
+    bool write(const QByteArray& bytes);
+
     enum class Commit {
-        Done,    // the target now holds the file
-        Gone,    // the temporary name no longer holds this file: nothing was replaced
-        Failed,  // the system refused (errorNumber() says why): nothing was replaced
+        Done,     // the target now holds the file
+        Gone,     // the job's file lost its hidden name, or its folder went: nothing was replaced
+        Refused,  // something else than a regular file or a link stands there now: nothing was replaced
+        Failed,   // the system refused (errorNumber() says why): nothing was replaced
     };
-    // Gives the file the old target's permissions, writes it to the disk
-    // and renames it over the target.
+    // Gives the file the old file's mode and group, writes it to the disk
+    // and puts it in the old file's place.
     Commit commit();
-    // Removes the temporary file (only while its name holds it) and lets go.
+    // Lets the new file go, leaving nothing of it behind.
     void discard();
 
 private:
+    bool resolve();
+    bool openOld();
+    bool makeNew();
+    void makeNamedNew();
+    bool putInPlace();
+    bool writeAll(const QByteArray& bytes);
+    bool fail();
     void close();
 
     QString target_;
-    QByteArray name_;      // the target's name in its folder
-    QByteArray tempName_;  // the temporary file's name there
+    QByteArray name_;      // the name of the file replaced, in its folder
+    QByteArray tempName_;  // a hidden name of the job's file, while it has one
     int folderFd_ = -1;
+    int oldFd_ = -1;  // the old file, checked and open for writing; -1: none
     int fd_ = -1;
-    int oldMode_ = -1;  // the permissions of the regular file at the target, -1: none
+    int oldMode_ = -1;  // the old file's permissions, -1: none
+    int oldGroup_ = -1;
+    QByteArray pending_;  // written in place: the contents until commit
+    bool buffered_ = false;
     int errorNumber_ = 0;
+    bool refused_ = false;
+    bool inPlace_ = false;
     bool committed_ = false;
 };
 

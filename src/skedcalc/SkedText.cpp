@@ -1,12 +1,12 @@
 #include "SkedText.h"
 
 #include <QDir>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <iterator>
 
 #include "FileFailure.h"
+#include "RegularFile.h"
+#include "ReplacementFile.h"
 #include "QuorvaneVersion.h"
 #include "SkedCells.h"
 #include "SkedResultModel.h"
@@ -37,56 +37,43 @@ QString headerText(const SkedHeader& header, const QString& namesLine)
     return titleLine() + kLineEnd + moonDataLine(header) + kLineEnd + namesLine + kLineEnd;
 }
 
-// A file written whole or not at all: the bytes go to a temporary file that
-// replaces the old one only at commit; any failure cancels it, keeping the
-// system's reason for the message.
+// A file written whole or not at all, replacing the old one as prints do
+// (ReplacementFile.h); any failure lets it go, keeping the system's reason
+// (or what stands at the path) for the message.
 class WholeFileWriter {
 public:
     explicit WholeFileWriter(const QString& path) : path_(path), file_(path) {}
-    ~WholeFileWriter() { cancel(); }
     WholeFileWriter(const WholeFileWriter&) = delete;
     WholeFileWriter& operator=(const WholeFileWriter&) = delete;
 
-    bool open() { return check([this] { return file_.open(QIODevice::WriteOnly); }); }
-    bool write(const QByteArray& bytes)
-    {
-        return check([&] { return file_.write(bytes) == bytes.size(); });
-    }
+    bool open() { return check(file_.create()); }
+    bool write(const QByteArray& bytes) { return check(file_.write(bytes)); }
     bool commit()
     {
-        const bool done = check([this] { return file_.commit(); });
-        committed_ = done;
-        return done;
+        const qx::ReplacementFile::Commit commit = file_.commit();
+        return check(commit == qx::ReplacementFile::Commit::Done);
     }
-    void cancel()
-    {
-        if (!committed_ && file_.isOpen()) {
-            file_.cancelWriting();
-            file_.commit();  // a cancelled commit removes the temporary file
-        }
-    }
+    void cancel() { file_.discard(); }
     QString failure() const
     {
-        return QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(path_), reason_);
+        if (file_.isRefused()) {
+            return qx::nonRegularOutputText(path_);
+        }
+        return QStringLiteral("\"%1\" could not be saved: %2.")
+            .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
     }
 
 private:
-    template <typename Step>
-    bool check(Step step)
+    bool check(bool done)
     {
-        errno = 0;
-        if (step()) {
-            return true;
+        if (!done) {
+            cancel();
         }
-        reason_ = qx::fileFailureReason(file_, errno);
-        cancel();
-        return false;
+        return done;
     }
 
     QString path_;
-    QSaveFile file_;
-    QString reason_;
-    bool committed_ = false;
+    qx::ReplacementFile file_;
 };
 
 }  // namespace

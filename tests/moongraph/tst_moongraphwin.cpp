@@ -435,7 +435,7 @@ private slots:
         QTest::newRow("no folder to write into")
             << int(Place::MissingFolder)
             << QStringLiteral("The printout \"%1\" could not be written: No such file or directory.");
-        QTest::newRow("a folder made read-only after the dialog")
+        QTest::newRow("a new file in a folder made read-only after the dialog")
             << int(Place::ReadOnlyFolder) << QStringLiteral("The printout \"%1\" could not be written: Permission denied.");
         QTest::newRow("a full disk") << int(Place::FullDisk)
                                      << QStringLiteral("The printout \"%1\" could not be written: No space left on device.");
@@ -458,8 +458,7 @@ private slots:
             QVERIFY(writeBytes(pdf, old));
             disk.fill(QStringLiteral("filler"), 4 * 1024);
         } else if (Place(place) == Place::ReadOnlyFolder) {
-            pdf = folder.filePath("graph.pdf");
-            QVERIFY(writeBytes(pdf, old));
+            pdf = folder.filePath("graph.pdf");  // an old file there would be written in place
             readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder.path());
             if (!readOnly->binds()) {
                 QSKIP("a read-only folder does not bind this process");
@@ -475,7 +474,7 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{message.arg(pdf)});
         QCOMPARE(qx::Sound::beepCount(), 1);
         QCOMPARE(QFileInfo(pdf).dir().entryList(QDir::Files | QDir::Hidden), entriesBefore);
-        if (Place(place) == Place::MissingFolder) {
+        if (Place(place) != Place::FullDisk) {
             QVERIFY(!QFileInfo::exists(pdf));
         } else {
             QFile kept(pdf);

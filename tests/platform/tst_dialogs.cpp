@@ -105,6 +105,7 @@ private slots:
     void printDialog();
     void printDialogOffersEveryPage();
     void printDialogRefusesAFifo();
+    void printDialogOffersTheLastFile();
 };
 
 void DialogsTest::doubleRecordsAndAnswers()
@@ -473,6 +474,36 @@ void DialogsTest::printDialogRefusesAFifo()
     QVERIFY2(!fifo.rescued(), "the dialog opened the FIFO");
     QVERIFY(stayedOpen);
     QCOMPARE(messages, QStringList(2, qxtest::fifoOutputRefusal(path)));
+}
+
+// A second print in the same run is offered the file the first went to,
+// not Qt's default in the home folder.
+void DialogsTest::printDialogOffersTheLastFile()
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.pdf"));
+    QString offered;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file != nullptr);
+        file->setText(first);
+        dialog->accept();
+    });
+    std::unique_ptr<QPrinter> printer = qx::choosePrinter(std::nullopt);
+    QVERIFY(printer != nullptr);
+    QCOMPARE(printer->outputFileName(), first);
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            offered = file->text();
+        }
+        dialog->reject();
+    });
+    QVERIFY(qx::choosePrinter(std::nullopt) == nullptr);
+    QCOMPARE(offered, first);
 }
 
 int main(int argc, char** argv)

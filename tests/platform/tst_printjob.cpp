@@ -1,23 +1,33 @@
-// A print to a PDF file writes only a file it made itself: a job of three
-// pages to a real file in a temporary folder, with the paths meddled with
-// before the job or between its pages (links put at the chosen file or at
-// the job's own temporary file, the chosen path turned into a link to a
-// device, a read-only folder, a full or read-only small file system).
+// A print to a PDF file writes only a file it made itself, or the file a
+// link at the chosen name leads to: a job of three pages to a real file in a
+// temporary folder, with the paths meddled with before the job or between
+// its pages (links put at the chosen file, the chosen path or the linked
+// file turned into a device of the test's own, a read-only folder, a
+// write-protected old file, a full or read-only small file system).
 // Whatever happens, a file elsewhere is never written, an old file at the
-// chosen path stays whole until the job ends, and a message names the cause.
+// chosen path stays whole until the job ends, nothing of the job's own is
+// left, and a message names the cause. Also: the replaced file keeps its
+// mode and group, the umask does not stop the job, and a job cut off by its
+// process ending leaves only the old file.
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
+#include "OwnNode.h"
 #include "PlainUserRights.h"
 #include "PrintJob.h"
 #include "SmallFileSystem.h"
@@ -31,42 +41,53 @@ constexpr int kPages = 3;
 // What is done to the paths, and when.
 enum class Meddling {
     None,
+    LookBeside,           // between pages: the folder holds no name of the job's own
     LinkAtTarget,         // between pages: the chosen file becomes a link to another file
-    LinkAtTemporary,      // between pages: the job's own file becomes a link to another file
-    DeviceLinkAtTarget,   // between pages: the chosen path becomes a link to a device
+    DeviceLinkAtTarget,   // between pages: the chosen path becomes a link to the test's device
+    LinkToFile,           // before the job: the chosen name is a link to a regular file elsewhere
+    LinkToDevice,         // before the job: the chosen name is a link to the test's device
+    LinkedFileToDevice,   // as LinkToFile, and between pages the linked file becomes the test's device
     ReadOnlyFolder,       // before the job, after the dialog: the folder made read-only
+    WriteProtected,       // before the job: the old file made read-only (0444)
     FullDisk,             // a small file system with a few kilobytes left
     ReadOnlyFileSystem,   // before the job: the small file system remounted read-only
 };
 
 // What stands at the chosen path afterwards.
-enum class Left { Nothing, OldFile, NewPdf, DeviceLink };
+enum class Left { Nothing, OldFile, NewPdf, DeviceLink, LinkToNewPdf, LinkToOldFile };
 
 struct Case {
     const char* name;
     Meddling meddling;
     bool oldFile;
     bool starts;          // whether the job begins
-    const char* message;  // %1: the chosen file; empty: none
+    const char* message;  // %1: the chosen file, {node}, {kind}: the test's device; empty: none
     Left left;
 };
 
 // Sources: the system's own texts (strerror) for the causes, the program's
-// texts for a refused path and for a temporary file lost.
+// texts for a refused path.
+constexpr char kDeviceRefusal[] = "\"%1\" (a link to \"{node}\") cannot be written: it is {kind}, and Quorvane X "
+                                  "writes prints and exports only to regular files.";
 constexpr Case kCases[] = {
     {"new file", Meddling::None, false, true, "", Left::NewPdf},
     {"old file replaced at the end", Meddling::None, true, true, "", Left::NewPdf},
+    {"no name of the job's own beside the target while it runs", Meddling::LookBeside, true, true, "", Left::NewPdf},
     {"link put at the chosen file: the link is replaced, never followed", Meddling::LinkAtTarget, true, true, "",
      Left::NewPdf},
-    {"the job's own file swapped for a link", Meddling::LinkAtTemporary, true, true,
-     "The printout \"%1\" could not be written: the file it wrote was moved or removed meanwhile. The file now at that "
-     "place is not the one the printout wrote: it was left as it is.",
-     Left::OldFile},
-    {"chosen path turned into a link to a device", Meddling::DeviceLinkAtTarget, true, true,
-     "\"%1\" (a link to \"/dev/null\") cannot be written: it is a device, and Quorvane X writes prints and exports "
-     "only to regular files.",
+    {"chosen path turned into a link to a device", Meddling::DeviceLinkAtTarget, true, true, kDeviceRefusal,
      Left::DeviceLink},
-    {"folder made read-only after the dialog", Meddling::ReadOnlyFolder, true, false,
+    {"link to a regular file: written through, the link kept", Meddling::LinkToFile, false, true, "",
+     Left::LinkToNewPdf},
+    {"link to a device: refused before the job", Meddling::LinkToDevice, false, false, kDeviceRefusal,
+     Left::DeviceLink},
+    {"linked file turned into a device during the job", Meddling::LinkedFileToDevice, false, true, kDeviceRefusal,
+     Left::DeviceLink},
+    {"folder taking no new file: the old file written in place", Meddling::ReadOnlyFolder, true, true, "",
+     Left::NewPdf},
+    {"folder taking no new file, no old file", Meddling::ReadOnlyFolder, false, false,
+     "The printout \"%1\" could not be written: Permission denied.", Left::Nothing},
+    {"write-protected old file", Meddling::WriteProtected, true, false,
      "The printout \"%1\" could not be written: Permission denied.", Left::OldFile},
     {"full disk", Meddling::FullDisk, true, true, "The printout \"%1\" could not be written: No space left on device.",
      Left::OldFile},
@@ -132,6 +153,9 @@ class PrintJobTest : public QObject {
 private slots:
     void onlyItsOwnFile_data();
     void onlyItsOwnFile();
+    void keepsModeAndGroup_data();
+    void keepsModeAndGroup();
+    void cutOffLeavesOnlyTheOldFile();
 };
 
 void PrintJobTest::onlyItsOwnFile_data()
@@ -157,6 +181,11 @@ void PrintJobTest::onlyItsOwnFile()
     QTemporaryDir root;
     const QString victim = root.filePath(QStringLiteral("victim.txt"));
     QVERIFY(writeFile(victim, kVictim));
+    const qxtest::OwnNode node(root.filePath(QStringLiteral("node")));
+    QVERIFY(node.made());
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.pdf"));
     const bool smallDisk = meddling == Meddling::FullDisk || meddling == Meddling::ReadOnlyFileSystem;
     std::unique_ptr<qxtest::SmallFileSystem> disk;
     QString folder = root.filePath(QStringLiteral("chosen"));
@@ -171,6 +200,13 @@ void PrintJobTest::onlyItsOwnFile()
     const QString target = QDir(folder).filePath(QStringLiteral("print.pdf"));
     if (oldFile) {
         QVERIFY(writeFile(target, kOldFile));
+    }
+    if (meddling == Meddling::LinkToFile || meddling == Meddling::LinkedFileToDevice) {
+        QVERIFY(writeFile(linked, kOldFile));
+        QVERIFY(QFile::link(linked, target));
+    }
+    if (meddling == Meddling::LinkToDevice) {
+        QVERIFY(QFile::link(node.path(), target));
     }
     QStringList before = entries(folder);
     if (meddling == Meddling::FullDisk) {
@@ -187,6 +223,11 @@ void PrintJobTest::onlyItsOwnFile()
             QSKIP("a read-only folder does not bind this process");
         }
     }
+    std::unique_ptr<qxtest::PlainUserRights> plainRights;
+    if (meddling == Meddling::WriteProtected) {
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        plainRights = std::make_unique<qxtest::PlainUserRights>();
+    }
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -194,7 +235,7 @@ void PrintJobTest::onlyItsOwnFile()
     bool oldFileWholeMeanwhile = true;
     bool targetReplaced = false;  // by the test: no longer the old file
     const JobEnd end = printPages(printer, [&](int page) {
-        if (oldFile && !targetReplaced) {
+        if (oldFile && !targetReplaced && meddling != Meddling::ReadOnlyFolder) {
             oldFileWholeMeanwhile = oldFileWholeMeanwhile && contents(target) == kOldFile;
         }
         if (page != 1) {
@@ -203,27 +244,27 @@ void PrintJobTest::onlyItsOwnFile()
         if (meddling == Meddling::LinkAtTarget || meddling == Meddling::DeviceLinkAtTarget) {
             targetReplaced = true;
             QFile::remove(target);
-            QVERIFY(QFile::link(meddling == Meddling::LinkAtTarget ? victim : QStringLiteral("/dev/null"), target));
-        } else if (meddling == Meddling::LinkAtTemporary) {
-            QStringList made = entries(folder);
-            for (const QString& name : before) {
-                made.removeAll(name);
-            }
-            QCOMPARE(made.size(), 1);  // the job's own file, and only that
-            const QString own = QDir(folder).filePath(made.first());
-            QVERIFY(QFile::remove(own));
-            QVERIFY(QFile::link(victim, own));
-            before << made.first();  // left as it is
-            before.sort();
+            QVERIFY(QFile::link(meddling == Meddling::LinkAtTarget ? victim : node.path(), target));
+        } else if (meddling == Meddling::LinkedFileToDevice) {
+            QVERIFY(QFile::remove(linked));
+            QVERIFY(QFile::rename(node.path(), linked));
+        } else if (meddling == Meddling::LookBeside) {
+            QCOMPARE(entries(folder), before);
         }
     });
     readOnly.reset();
+    plainRights.reset();
     if (meddling == Meddling::ReadOnlyFileSystem) {
         ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT, nullptr);
     }
+    const QString nodeNow = meddling == Meddling::LinkedFileToDevice ? linked : node.path();
 
     QCOMPARE(end.started, starts);
-    QCOMPARE(end.message, message.isEmpty() ? QString() : message.arg(target));
+    QCOMPARE(end.message, message.isEmpty() ? QString()
+                                            : QString(message)
+                                                  .replace(QStringLiteral("{node}"), nodeNow)
+                                                  .replace(QStringLiteral("{kind}"), node.kindText())
+                                                  .arg(target));
     QCOMPARE(printer.outputFileName(), target);  // as the dialog gave it
     QCOMPARE(contents(victim), kVictim);
     QVERIFY(oldFileWholeMeanwhile);
@@ -241,8 +282,21 @@ void PrintJobTest::onlyItsOwnFile()
         QVERIFY(qx::isWholePdf(target));
         QVERIFY(contents(target).startsWith("%PDF"));
         break;
-    case Left::DeviceLink:
-        QCOMPARE(standing.symLinkTarget(), QStringLiteral("/dev/null"));
+    case Left::DeviceLink: {
+        QCOMPARE(standing.symLinkTarget(), meddling == Meddling::LinkedFileToDevice ? linked : node.path());
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &info) == 0);
+        QVERIFY2(!S_ISREG(info.st_mode), "the node was replaced by a regular file");
+        if (meddling != Meddling::LinkedFileToDevice) {
+            QVERIFY(node.intact());
+        }
+        break;
+    }
+    case Left::LinkToNewPdf:
+    case Left::LinkToOldFile:
+        QCOMPARE(standing.symLinkTarget(), linked);
+        QVERIFY(left == Left::LinkToOldFile || qx::isWholePdf(linked));
+        QVERIFY(left == Left::LinkToNewPdf || contents(linked) == kOldFile);
         break;
     }
     // Nothing of the job's own is left, and nothing else was removed.
@@ -252,7 +306,157 @@ void PrintJobTest::onlyItsOwnFile()
         after.sort();
     }
     QCOMPARE(entries(folder), after);
+    QStringList besideLinked = entries(elsewhere);
+    besideLinked.removeAll(QStringLiteral("linked.pdf"));
+    QCOMPARE(besideLinked, QStringList());
 }
 
-QTEST_MAIN(PrintJobTest)
+namespace {
+
+struct ModeCase {
+    const char* name;
+    int oldMode;     // -1: no old file
+    bool ownGroup;   // else a group other than the process's own
+    int umask;
+    int expectedMode;
+};
+
+// The modes: the old file's as it stood; a new file's as the umask makes
+// 0666 (0666 & ~0277 = 0400).
+constexpr ModeCase kModeCases[] = {
+    {"private printout 0600 stays 0600", 0600, true, 022, 0600},
+    {"group-shared printout 0640 keeps mode and group", 0640, false, 022, 0640},
+    {"new printout under umask 0277 is read back", -1, true, 0277, 0400},
+    {"old printout under umask 0277 keeps 0644", 0644, true, 0277, 0644},
+};
+
+// A group the process may give its files other than its own: root may give
+// any, a user one of its supplementary groups; -1 when there is none.
+int otherGroup()
+{
+    if (::geteuid() == 0) {
+        return int(::getegid()) + 4242;
+    }
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != ::getegid()) {
+            return int(groups[i]);
+        }
+    }
+    return -1;
+}
+
+class Umask {
+public:
+    explicit Umask(int mask) : saved_(::umask(mode_t(mask))) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+constexpr char kPrintThenExit[] = "--print-then-exit";
+
+// The child's part: a job that ends its process half-way, as a lost display
+// or a kill does: no destructor, no finish.
+int printThenExit(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(argv[2]));
+    printPages(printer, [](int page) {
+        if (page == 2) {
+            std::exit(1);
+        }
+    });
+    return 0;  // never reached
+}
+
+}  // namespace
+
+void PrintJobTest::keepsModeAndGroup_data()
+{
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<bool>("ownGroup");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("expectedMode");
+    for (const ModeCase& c : kModeCases) {
+        QTest::newRow(c.name) << c.oldMode << c.ownGroup << c.umask << c.expectedMode;
+    }
+}
+
+// Under a user's rights (root's would pass by the modes): the print
+// succeeds, its file is read back whole and has the old file's mode and
+// group, or a new file's mode.
+void PrintJobTest::keepsModeAndGroup()
+{
+    QFETCH(int, oldMode);
+    QFETCH(bool, ownGroup);
+    QFETCH(int, umask);
+    QFETCH(int, expectedMode);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("shared.pdf"));
+    const QByteArray native = QFile::encodeName(target);
+    const int group = ownGroup ? int(::getegid()) : otherGroup();
+    if (group < 0) {
+        QSKIP("this user is in no other group");
+    }
+    if (oldMode >= 0) {
+        QVERIFY(writeFile(target, kOldFile));
+        QVERIFY(::chown(native.constData(), uid_t(-1), gid_t(group)) == 0);
+        QVERIFY(::chmod(native.constData(), mode_t(oldMode)) == 0);
+    }
+    JobEnd end;
+    {
+        const Umask mask(umask);
+        const qxtest::PlainUserRights rights;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        end = printPages(printer, [](int) {});
+        QVERIFY(qx::isWholePdf(target));  // read back as the user
+    }
+    QVERIFY(end.started);
+    QCOMPARE(end.message, QString());
+    struct stat info {};
+    QVERIFY(::stat(native.constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), expectedMode);
+    QCOMPARE(int(info.st_gid), group);
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("shared.pdf")});
+}
+
+// A job whose process ends half-way (exit(1) after the first page) leaves
+// the old file whole and nothing beside it.
+void PrintJobTest::cutOffLeavesOnlyTheOldFile()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("print.pdf"));
+    QVERIFY(writeFile(target, kOldFile));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));  // it ends mid-job on purpose
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintThenExit), target});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("print.pdf")});
+    QCOMPARE(contents(target), kOldFile);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kPrintThenExit) == 0) {
+        return printThenExit(argc, argv);
+    }
+    QApplication application(argc, argv);
+    PrintJobTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_printjob.moc"

@@ -32,6 +32,7 @@
 #include "MultiColumnCopyBox.h"
 #include "ObjectPosition.h"
 #include "PdfReadBack.h"
+#include "OwnNode.h"
 #include "PlainUserRights.h"
 #include "Preferences.h"
 #include "PreferencesHooks.h"
@@ -71,6 +72,9 @@ QByteArray fileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// What stands at the chosen path of a print or an export before it runs.
+enum class Place { ReadOnlyFolderNew, ReadOnlyFolderOld, WriteProtected, LinkToFile, LinkToDevice };
 
 }  // namespace
 
@@ -460,30 +464,49 @@ private slots:
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
-    // A print or an export into a place that cannot take it, made so after
-    // the dialog (a read-only folder, a path turned into a link to a
-    // device), says why in the same words for both; the old file or the
-    // link stays as it was. Sources: the system's text for a read-only
-    // folder; the program's refusal of a path that is not a regular file.
-    void printAndExportNameTheCause_data()
+    // A print and an export replace a file by one rule, made so after the
+    // dialog: into a folder that takes no new file, a new file fails and an
+    // old one is written in place; a write-protected old file is refused; a
+    // link to a regular file is written through (the link stays); a link to
+    // a device (the test's own) is refused in the same words for both.
+    // Sources: the system's text for a folder or file that may not be
+    // written; the program's refusal of a path that is not a regular file.
+    void printAndExportOneRule_data()
     {
         QTest::addColumn<bool>("print");
-        QTest::addColumn<bool>("readOnlyFolder");  // else a link to a device
-        QTest::addColumn<QString>("message");      // %1: the chosen path
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("message");  // %1: the chosen path, {node} {kind}: the test's device
         const QString deviceLink = QStringLiteral(
-            "\"%1\" (a link to \"/dev/null\") cannot be written: it is a device, and Quorvane X writes prints and "
+            "\"%1\" (a link to \"{node}\") cannot be written: it is {kind}, and Quorvane X writes prints and "
             "exports only to regular files.");
-        QTest::newRow("print into a read-only folder")
-            << true << true << QStringLiteral("The printout \"%1\" could not be written: Permission denied.");
-        QTest::newRow("export into a read-only folder")
-            << false << true << QStringLiteral("\"%1\" could not be saved: Permission denied.");
-        QTest::newRow("print onto a link to a device") << true << false << deviceLink;
-        QTest::newRow("export onto a link to a device") << false << false << deviceLink;
+        const QString printDenied = QStringLiteral("The printout \"%1\" could not be written: Permission denied.");
+        const QString exportDenied = QStringLiteral("\"%1\" could not be saved: Permission denied.");
+        struct Row {
+            const char* name;
+            bool print;
+            Place place;
+            QString message;
+        };
+        const Row rows[] = {
+            {"print, new file in a read-only folder", true, Place::ReadOnlyFolderNew, printDenied},
+            {"export, new file in a read-only folder", false, Place::ReadOnlyFolderNew, exportDenied},
+            {"print, old file in a read-only folder: in place", true, Place::ReadOnlyFolderOld, QString()},
+            {"export, old file in a read-only folder: in place", false, Place::ReadOnlyFolderOld, QString()},
+            {"print over a write-protected file", true, Place::WriteProtected, printDenied},
+            {"export over a write-protected file", false, Place::WriteProtected, exportDenied},
+            {"print through a link to a regular file", true, Place::LinkToFile, QString()},
+            {"export through a link to a regular file", false, Place::LinkToFile, QString()},
+            {"print onto a link to a device", true, Place::LinkToDevice, deviceLink},
+            {"export onto a link to a device", false, Place::LinkToDevice, deviceLink},
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << row.print << int(row.place) << row.message;
+        }
     }
-    void printAndExportNameTheCause()
+    void printAndExportOneRule()
     {
         QFETCH(bool, print);
-        QFETCH(bool, readOnlyFolder);
+        QFETCH(int, place);
         QFETCH(QString, message);
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
@@ -492,18 +515,40 @@ private slots:
         const QString folder = fixture_.filePath(QStringLiteral("chosen"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(print ? QStringLiteral("sked.pdf") : QStringLiteral("export.txt"));
+        const QString linked = fixture_.filePath(QStringLiteral("linked"));
+        const qxtest::OwnNode node(fixture_.filePath(QStringLiteral("node")));
+        QVERIFY(node.made());
         const QByteArray old = "the sked of last week\n";
+        const auto writeOld = [&old](const QString& file) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(old) == old.size();
+        };
+        QString written = path;  // the file that holds the result
         std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
-        if (readOnlyFolder) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-            file.close();
+        std::unique_ptr<qxtest::PlainUserRights> rights;
+        switch (Place(place)) {
+        case Place::ReadOnlyFolderOld:
+            QVERIFY(writeOld(path));
+            Q_FALLTHROUGH();
+        case Place::ReadOnlyFolderNew:
             readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
             if (!readOnly->binds()) {
                 QSKIP("a read-only folder does not bind this process");
             }
-        } else {
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+            break;
+        case Place::WriteProtected:
+            QVERIFY(writeOld(path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            rights = std::make_unique<qxtest::PlainUserRights>();
+            break;
+        case Place::LinkToFile:
+            QVERIFY(writeOld(linked));
+            QVERIFY(QFile::link(linked, path));
+            written = linked;
+            break;
+        case Place::LinkToDevice:
+            QVERIFY(QFile::link(node.path(), path));
+            break;
         }
         if (print) {
             fixture_.dialogs().queuePrintAnswer(path);
@@ -513,17 +558,36 @@ private slots:
             w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
         }
         readOnly.reset();
-        QCOMPARE(qx::Sound::beepCount(), 1);
-        QCOMPARE(fixture_.dialogs().messages(), QStringList{message.arg(path)});
-        if (readOnlyFolder) {
-            QFile kept(path);
-            QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), old);
-        } else {
-            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/null"));
+        rights.reset();
+        const QStringList expected =
+            message.isEmpty() ? QStringList()
+                              : QStringList{QString(message)
+                                                .replace(QStringLiteral("{node}"), node.path())
+                                                .replace(QStringLiteral("{kind}"), node.kindText())
+                                                .arg(path)};
+        QCOMPARE(fixture_.dialogs().messages(), expected);
+        QCOMPARE(qx::Sound::beepCount(), message.isEmpty() ? 0 : 1);
+        const bool newFile = Place(place) == Place::ReadOnlyFolderNew || Place(place) == Place::LinkToDevice;
+        if (Place(place) == Place::LinkToDevice) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), node.path());
+            QVERIFY(node.intact());
+        } else if (Place(place) == Place::LinkToFile) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), linked);
         }
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{QFileInfo(path).fileName()});
+        QFile result(written);
+        if (!newFile) {
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            const QByteArray bytes = result.readAll();
+            if (message.isEmpty()) {
+                QVERIFY(print ? bytes.startsWith("%PDF") : bytes.startsWith("Quorvane X"));
+            } else {
+                QCOMPARE(bytes, old);
+            }
+        }
+        const QStringList left = newFile && Place(place) != Place::LinkToDevice
+                                     ? QStringList()
+                                     : QStringList{QFileInfo(path).fileName()};
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), left);
     }
 
     void drag_data()
