@@ -45,10 +45,15 @@ const QString kSkedMaker = QStringLiteral("Sked Maker");
 // steady clock left as it is.
 const QStringList kFakedClock = {QStringLiteral("-f"), QStringLiteral("@2026-03-15 12:00:00")};
 
+// Set in the child's environment: the child beeps when a line comes on its
+// standard input, not at its start.
+constexpr char kBeepOnWord[] = "QXTEST_BEEP_ON_WORD";
+
 // The child's part: the program as main runs it, a home locator stored (as
-// after the first start: no Preferences dialog waits). It beeps once at
-// start; a line on its standard input is the user choosing Quit. On the
-// offscreen platform sounds are forced on (it would keep them silent).
+// after the first start: no Preferences dialog waits). It beeps once: at
+// start, or with kBeepOnWord on the first line on its standard input; else
+// that line is the user choosing Quit. On the offscreen platform sounds are
+// forced on (it would keep them silent).
 int programRun(int argc, char** argv)
 {
     return qxtest::runProgramInChild(argc, argv, [] {
@@ -58,11 +63,18 @@ int programRun(int argc, char** argv)
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             qx::Sound::setSilentForTesting(false);
         }
-        QTimer::singleShot(0, [] { qx::Sound::beep(); });
-        auto* quitRequest = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-        QObject::connect(quitRequest, &QSocketNotifier::activated, quitRequest, [quitRequest] {
-            quitRequest->setEnabled(false);
-            Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
+        const bool beepOnWord = qEnvironmentVariableIsSet(kBeepOnWord);
+        if (!beepOnWord) {
+            QTimer::singleShot(0, [] { qx::Sound::beep(); });
+        }
+        auto* word = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+        QObject::connect(word, &QSocketNotifier::activated, word, [word, beepOnWord] {
+            word->setEnabled(false);
+            if (beepOnWord) {
+                qx::Sound::beep();
+            } else {
+                Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
+            }
         });
     });
 }
@@ -110,20 +122,27 @@ private slots:
 
         QProcess program;
         qxtest::endsWithTheTest(program);
-        program.setProcessEnvironment(withSoundServer(x.environment(), server.address()));
+        QProcessEnvironment environment = withSoundServer(x.environment(), server.address());
+        environment.insert(QString::fromLatin1(kBeepOnWord), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationFilePath(),
                       qxtest::programRunArguments(folder.filePath(QStringLiteral("sockets"))));
         QVERIFY(program.waitForStarted(kEffectMs));
-        // The Sked Maker shows at start; the beep of the start waits on the server.
+        // The Sked Maker shows at start.
         QX_TRY_VERIFY(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
                       kEffectMs);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
-        QX_TRY_VERIFY(server.connections() > 0, kEffectMs);
         // Start-up's one rewrite of the settings (every missing key's default)
-        // may come after the window shows and the beep: the file is taken once
-        // it holds them.
+        // may come after the window shows: the file is taken once it holds them.
         QX_TRY_VERIFY(contents(preferencePath()).contains("OpenSkedMaker"), kEffectMs);
         const QByteArray settings = contents(preferencePath());
+        // Only then the beep, which waits on the server until the audio system
+        // gives up (half a minute): a start slower than that on a busy machine
+        // would find the sound no longer held.
+        QCOMPARE(server.connections(), 0);
+        program.write("beep\n");
+        QX_TRY_VERIFY(server.connections() > 0 || program.state() == QProcess::NotRunning, kEffectMs);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
 
         x.killServer();
         QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after its display was lost");
@@ -154,6 +173,11 @@ private slots:
         QString command = QCoreApplication::applicationFilePath();
         if (fakedClock) {
             environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+            // Files keep their real times: with them set back too, fontconfig
+            // takes every font cache for stale and builds them all anew (the
+            // system's, as root), a start that a busy machine stretches past
+            // a minute.
+            environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
             // faketime's library comes before the sanitizer's, which would refuse to start.
             environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
                                                                    + QStringLiteral(":verify_asan_link_order=0"));

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,7 +241,10 @@ private slots:
     // selection from its anchor (the row last clicked) to there, keeping rows
     // Ctrl-picked before; Up, Down, Page Up and Page Down move a row or a
     // page; Ctrl+Home moves without selecting; Ctrl+A selects every row. The
-    // view keeps the cursor's row in sight and never scrolls sideways.
+    // view keeps the cursor's row in sight and never scrolls sideways, also
+    // in a list the user has scrolled sideways (its first column widened past
+    // the view, the view scrolled to its last columns, rows clicked there):
+    // each case runs in both lists.
     // Rows are written as numbers, "last" for the list's last row and "cur"
     // for where the cursor ended; "3+page" is a page below row 3: more than
     // one row and at most the rows the view shows, and one more.
@@ -250,6 +254,7 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("cursor");
+        QTest::addColumn<bool>("sideways");
         struct Case {
             const char* name;
             const char* picked;
@@ -275,9 +280,13 @@ private slots:
             {"Page Up from the last row moves a page", "3", "End PgUp", "cur", "last-page"},
             {"Ctrl+A selects every row", "5", "C+A", "0-last", "5"},
         };
-        for (const Case& c : cases) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.picked) << QString::fromLatin1(c.keys)
-                                  << QString::fromLatin1(c.selection) << QString::fromLatin1(c.cursor);
+        for (const bool sideways : {false, true}) {
+            for (const Case& c : cases) {
+                const QByteArray name = QByteArray(c.name) + (sideways ? ", scrolled sideways" : "");
+                QTest::newRow(name.constData()) << QString::fromLatin1(c.picked) << QString::fromLatin1(c.keys)
+                                                << QString::fromLatin1(c.selection) << QString::fromLatin1(c.cursor)
+                                                << sideways;
+            }
         }
     }
     void keys()
@@ -286,6 +295,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, selection);
         QFETCH(QString, cursor);
+        QFETCH(bool, sideways);
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         MultiColumnCopyBox* list = w->ResultList();
@@ -306,13 +316,26 @@ private slots:
         const int shownRows = list->viewport()->height() / rowHeight;
         QVERIFY2(shownRows >= 2 && last > 3 * shownRows,
                  qPrintable(QStringLiteral("%1 rows, %2 in view (%3 px, rows %4 px, list %5x%6)").arg(last + 1).arg(shownRows).arg(list->viewport()->height()).arg(rowHeight).arg(list->width()).arg(list->height())));
-        const auto placeOf = [list](int row) { return list->visualRect(list->model()->index(row, 1)).center(); };
+        int clickedColumn = 1;
+        if (sideways) {
+            // As a user widens the first column and scrolls to the last ones.
+            list->horizontalHeader()->resizeSection(0, 2 * list->viewport()->width());
+            QScrollBar* across = list->horizontalScrollBar();
+            QTRY_VERIFY(across->maximum() > 0);
+            across->setValue(across->maximum());
+            clickedColumn = list->columnAt(list->viewport()->width() / 2);
+            QVERIFY(clickedColumn > 0);
+        }
+        const auto placeOf = [list, clickedColumn](int row) {
+            return list->visualRect(list->model()->index(row, clickedColumn)).center();
+        };
         for (const QString& row : picked.split(QLatin1Char(','))) {
-            list->scrollTo(list->model()->index(row.toInt(), 1));  // as a user scrolls to a row to click it
+            list->scrollTo(list->model()->index(row.toInt(), clickedColumn));  // as a user scrolls to a row to click it
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, placeOf(row.toInt()));
         }
         QVERIFY(list->hasFocus());
-        const int sideways = list->horizontalScrollBar()->value();
+        const int across = list->horizontalScrollBar()->value();
+        QVERIFY(!sideways || across > 0);
         for (const QString& key : keys.split(QLatin1Char(' '))) {
             pressKey(list, key);
         }
@@ -337,7 +360,7 @@ private slots:
         QVERIFY2(list->viewport()->rect().contains(shown.center()),
                  qPrintable(QStringLiteral("row %1 at %2, view %3 high").arg(at).arg(shown.y())
                                 .arg(list->viewport()->height())));
-        QCOMPARE(list->horizontalScrollBar()->value(), sideways);
+        QCOMPARE(list->horizontalScrollBar()->value(), across);
     }
 };
 
