@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstddef>
 
@@ -42,9 +45,13 @@ constexpr int kRounds = 4;
 const QString kSkedMaker = QStringLiteral("Sked Maker");
 const QString kCallFinder = QStringLiteral("Call Finder");
 const QString kFolderDialog = QStringLiteral("Quorvane");  // the folder chooser's title
+const QString kAbout = QStringLiteral("Quorvane");  // the About window's title
 const QString kProgressWindow = QStringLiteral("Loading Database");
 const QString kSaveDialog = QStringLiteral("Save As");  // the save dialog and its replace question
 const QString kProgramBox = QStringLiteral("Quorvane X");  // the program's message boxes
+// Where the other program's window stands: clear of the program's windows
+// (the Sked Maker at the left, dialogs in the middle of the 1280 x 900 screen).
+const QRect kOtherPlace(1000, 680, 240, 180);
 const QByteArray kOldExport = QByteArrayLiteral("old export\n");
 
 int rounds()
@@ -64,6 +71,48 @@ QRect skedControl(const char* name)
     qFatal("no control %s", name);
     return {};
 }
+
+// The file whose presence holds a load under its progress window (the
+// test and the program share the HOME).
+QString holdFile()
+{
+    return QDir::homePath() + QStringLiteral("/hold-load");
+}
+
+// The program's side of a held load, in the program's process: while
+// holdFile() exists, a load that has just shown "Loading Database" stays
+// under it, events still flowing (none of the user's input, as in the
+// load's own loop), so that the test acts while the window stands.
+class LoadHold : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && !holding_) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->isWindow() && widget->windowTitle() == kProgressWindow && QFile::exists(holdFile())) {
+                // Taken up in the load's first yield, with the window shown.
+                QTimer::singleShot(0, this, [this] { hold(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void hold()
+    {
+        holding_ = true;
+        while (QFile::exists(holdFile())) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(10);
+        }
+        holding_ = false;
+    }
+
+    bool holding_ = false;
+};
 
 // The test's own view of X focus and popups, on a connection of its own.
 class XKeyboard {
@@ -131,8 +180,116 @@ public:
         return found;
     }
 
+    // A plain window of the test's own, standing in for another program
+    // the user works in: mapped at the place given, taking the keyboard
+    // when the window manager offers it.
+    Window openOtherProgram(const QRect& place)
+    {
+        closeOtherProgram();
+        other_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x(), place.y(),
+                                     unsigned(place.width()), unsigned(place.height()), 0, 0, 0x3060a0);
+        XStoreName(display_, other_, "Another program");
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display_, other_, &hints);
+        XSizeHints size{};
+        size.flags = USPosition | PPosition;
+        XSetWMNormalHints(display_, other_, &size);
+        XMapWindow(display_, other_);
+        XSync(display_, False);
+        return other_;
+    }
+    void closeOtherProgram()
+    {
+        if (other_ != 0) {
+            XDestroyWindow(display_, other_);
+            XSync(display_, False);
+            other_ = 0;
+        }
+    }
+
+    bool isViewable(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    // Sends the keys to the window, as a program or a window manager does.
+    void giveKeyboardTo(Window window) const
+    {
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // The window the window manager parks the keys on when it focuses no
+    // window (its check window, off the screen), 0 when it names none.
+    Window windowManagerOwn() const
+    {
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &left, &data) == Success && data != nullptr) {
+            if (count == 1 && format == 32) {
+                found = *reinterpret_cast<const Window*>(data);
+            }
+            XFree(data);
+        }
+        return found;
+    }
+
+    // Waits until the program and the window manager have dealt with all
+    // the program did when its modal window closed, so that what the test
+    // sees next is their last word: the program destroys the window after
+    // it has dealt with its closing (such as asking the window manager to
+    // activate another window); then the window manager answers a request
+    // for a window's frame sizes after every request that reached it before.
+    bool settle(Window closed)
+    {
+        const Window root = DefaultRootWindow(display_);
+        const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+        const bool destroyed = QTest::qWaitFor(
+            [&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(display_, closed, &attributes) == 0;
+            },
+            kEffectMs);
+        if (!destroyed) {
+            return false;
+        }
+        const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+        XSelectInput(display_, probe, PropertyChangeMask);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush(display_);
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                XEvent seen{};
+                while (XCheckTypedWindowEvent(display_, probe, PropertyNotify, &seen) != 0) {
+                    if (seen.xproperty.atom == extents) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kEffectMs);
+        XDestroyWindow(display_, probe);
+        XSync(display_, True);
+        return answered;
+    }
+
 private:
     Display* display_;
+    Window other_ = 0;
 };
 
 }  // namespace
@@ -162,6 +319,10 @@ private slots:
 
     void init()
     {
+        QFile::remove(holdFile());
+        if (keyboard_ != nullptr) {
+            keyboard_->closeOtherProgram();
+        }
         // A program left by a failed step is ended first.
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
@@ -245,7 +406,138 @@ private slots:
         quitByKey();
     }
 
+    // The user clicks into another program while one of ours stands modal
+    // and stays there: when ours closes, at the end of the load or by the
+    // window manager, the keyboard stays with the other program.
+    void otherProgramKeepsKeyboard_data()
+    {
+        QTest::addColumn<bool>("byLoad");
+        struct Case {
+            const char* name;
+            bool byLoad;
+        };
+        const Case cases[] = {
+            {"Loading Database closes at the end of a list load", true},
+            {"About closed by the window manager", false},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << c.byLoad;
+        }
+    }
+    void otherProgramKeepsKeyboard()
+    {
+        QFETCH(bool, byLoad);
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString modal = byLoad ? kProgressWindow : kAbout;
+        if (byLoad) {
+            startHeldLoad();
+        } else {
+            // Help > About Quorvane X..., by the menu's keys.
+            const std::size_t before = keyboard_->unmanagedWindows().size();
+            QVERIFY2(pressUntil("alt+h", [&] { return keyboard_->unmanagedWindows().size() > before; }, 1),
+                     "Alt+H opened no Help menu");
+            QVERIFY(x_.xdotool({"key", "Down", "Return"}));
+            QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kAbout).empty(); }, kEffectMs),
+                     "Help > About Quorvane X... showed no window");
+        }
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window closing = x_.windowsTitled(modal).back();
+        const Window other = keyboard_->openOtherProgram(kOtherPlace);
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->isViewable(other); }, kEffectMs),
+                 "the other program's window did not show");
+        click(x_.clientRect(other).center());
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->focus() == other; }, kEffectMs),
+                 qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
+                                .arg(keyboard_->focusText())));
+        if (byLoad) {
+            QVERIFY(QFile::remove(holdFile()));
+        } else {
+            x_.closeByWindowManager(closing);
+        }
+        QVERIFY2(keyboard_->settle(closing),
+                 qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
+                                .arg(modal, keyboard_->focusText())));
+        // Back in the program by the window manager, as a click on it does.
+        keyboard_->closeOtherProgram();
+        QVERIFY(x_.xdotool({"windowactivate", "--sync", QString::number(x_.windowsTitled(kSkedMaker).back())}));
+        quitByKey();
+    }
+
+    // The program's window must get the keyboard back after a load, and
+    // its shortcuts work without a click, when at the load's end X sends
+    // the keys to none of the screen's windows (the window manager then
+    // parks them on a window of its own), or to the program's window with
+    // the program not told of it.
+    void keysAfterHeldLoad_data()
+    {
+        QTest::addColumn<bool>("toSkedMaker");
+        struct Case {
+            const char* name;
+            bool toSkedMaker;
+        };
+        const Case cases[] = {
+            {"the window manager focuses no window", false},
+            {"X sends the keys to the Sked Maker behind the program's back", true},
+        };
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << c.toSkedMaker;
+        }
+    }
+    void keysAfterHeldLoad()
+    {
+        QFETCH(bool, toSkedMaker);
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        startHeldLoad();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window to = toSkedMaker ? x_.windowsTitled(kSkedMaker).back() : keyboard_->windowManagerOwn();
+        QVERIFY2(to != 0, "the window manager names no window of its own");
+        keyboard_->giveKeyboardTo(to);
+        QVERIFY(QFile::remove(holdFile()));
+        QVERIFY2(QTest::qWaitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }, 3 * kEffectMs),
+                 "Loading Database did not close");
+        QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                 "Ctrl+Shift+L after the load opened no folder chooser");
+        keyboardAt(kFolderDialog, 1, "in the folder chooser");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
+                 "the folder chooser did not close");
+        quitByKey();
+    }
+
 private:
+    // Edit > Viza3 File Location..., the folder chosen with Return, and the
+    // load held under its progress window until holdFile() is removed.
+    void startHeldLoad()
+    {
+        QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                 "Ctrl+Shift+L opened no folder chooser");
+        keyboardAt(kFolderDialog, 1, "in the folder chooser");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QFile hold(holdFile());
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kProgressWindow).empty(); }, kEffectMs),
+                 "the load showed no Loading Database");
+    }
+
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
     static QString exportPath() { return QDir(desktop()).filePath(QStringLiteral("export.txt")); }
     static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
@@ -455,7 +747,7 @@ private:
 int main(int argc, char** argv)
 {
     if (qxtest::isProgramRun(argc, argv)) {
-        return qxtest::runProgramInChild(argc, argv, [] {});
+        return qxtest::runProgramInChild(argc, argv, [] { qApp->installEventFilter(new LoadHold(qApp)); });
     }
     qxtest::TestEnvironment environment;
     QApplication app(argc, argv);
