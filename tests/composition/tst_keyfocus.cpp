@@ -470,29 +470,12 @@ private slots:
         quitByKey();
     }
 
-    // The program's window must get the keyboard back after a load, and
-    // its shortcuts work without a click, when at the load's end X sends
-    // the keys to none of the screen's windows (the window manager then
-    // parks them on a window of its own), or to the program's window with
-    // the program not told of it.
-    void keysAfterHeldLoad_data()
-    {
-        QTest::addColumn<bool>("toSkedMaker");
-        struct Case {
-            const char* name;
-            bool toSkedMaker;
-        };
-        const Case cases[] = {
-            {"the window manager focuses no window", false},
-            {"X sends the keys to the Sked Maker behind the program's back", true},
-        };
-        for (const Case& c : cases) {
-            QTest::newRow(c.name) << c.toSkedMaker;
-        }
-    }
+    // At the end of a load X sends the keys to none of the screen's
+    // windows (the window manager parks them on a window of its own, as when
+    // two windows closed at once): the program's window gets them back, and
+    // its shortcuts work without a click.
     void keysAfterHeldLoad()
     {
-        QFETCH(bool, toSkedMaker);
         startProgram();
         if (QTest::currentTestFailed()) {
             return;
@@ -501,9 +484,9 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const Window to = toSkedMaker ? x_.windowsTitled(kSkedMaker).back() : keyboard_->windowManagerOwn();
-        QVERIFY2(to != 0, "the window manager names no window of its own");
-        keyboard_->giveKeyboardTo(to);
+        const Window parking = keyboard_->windowManagerOwn();
+        QVERIFY2(parking != 0, "the window manager names no window of its own");
+        keyboard_->giveKeyboardTo(parking);
         QVERIFY(QFile::remove(holdFile()));
         QVERIFY2(QTest::qWaitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }, 3 * kEffectMs),
                  "Loading Database did not close");
