@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "PrefsModule.h"
 #include "ProgramInChild.h"
@@ -70,6 +71,19 @@ QRect skedControl(const char* name)
     }
     qFatal("no control %s", name);
     return {};
+}
+
+// A table of named cases that differ in one yes-or-no column.
+struct NamedCase {
+    const char* name;
+    bool value;
+};
+void addCases(const char* column, std::initializer_list<NamedCase> cases)
+{
+    QTest::addColumn<bool>(column);
+    for (const NamedCase& c : cases) {
+        QTest::newRow(c.name) << c.value;
+    }
 }
 
 // The file whose presence holds a load under its progress window (the
@@ -243,6 +257,26 @@ public:
         return found;
     }
 
+    // Whether the test sees the requests to activate a window that
+    // clients send the window manager (on the root window).
+    void watchActivationRequests(bool watch)
+    {
+        XSelectInput(display_, DefaultRootWindow(display_), watch ? StructureNotifyMask : NoEventMask);
+        XSync(display_, True);
+    }
+    // Whether a request to activate the window has come since the last look.
+    bool activationRequested(Window window)
+    {
+        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        XEvent seen{};
+        while (XCheckTypedEvent(display_, ClientMessage, &seen) != 0) {
+            if (seen.xclient.message_type == active && seen.xclient.window == window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Waits until the program and the window manager have dealt with all
     // the program did when its modal window closed, so that what the test
     // sees next is their last word: the program destroys the window after
@@ -411,18 +445,10 @@ private slots:
     // window manager, the keyboard stays with the other program.
     void otherProgramKeepsKeyboard_data()
     {
-        QTest::addColumn<bool>("byLoad");
-        struct Case {
-            const char* name;
-            bool byLoad;
-        };
-        const Case cases[] = {
-            {"Loading Database closes at the end of a list load", true},
-            {"About closed by the window manager", false},
-        };
-        for (const Case& c : cases) {
-            QTest::newRow(c.name) << c.byLoad;
-        }
+        addCases("byLoad", {
+                               {"Loading Database closes at the end of a list load", true},
+                               {"About closed by the window manager", false},
+                           });
     }
     void otherProgramKeepsKeyboard()
     {
@@ -470,12 +496,23 @@ private slots:
         quitByKey();
     }
 
-    // At the end of a load X sends the keys to none of the screen's
-    // windows (the window manager parks them on a window of its own, as when
-    // two windows closed at once): the program's window gets them back, and
-    // its shortcuts work without a click.
+    // At the end of a load the program's window must get the keyboard
+    // back, and its shortcuts work without a click, when X sends the keys
+    // to none of the screen's windows (the window manager parks them on a
+    // window of its own, as when two windows closed at once), or to the
+    // Sked Maker without the program knowing: the focus came to it while
+    // Loading Database stood, the program passed it on to that window, and
+    // the window manager, slow to answer, found that window gone.
+    void keysAfterHeldLoad_data()
+    {
+        addCases("toSkedMaker", {
+                                    {"the window manager focuses no window", false},
+                                    {"X sends the keys to the Sked Maker unknown to the program", true},
+                                });
+    }
     void keysAfterHeldLoad()
     {
+        QFETCH(bool, toSkedMaker);
         startProgram();
         if (QTest::currentTestFailed()) {
             return;
@@ -484,10 +521,22 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const Window parking = keyboard_->windowManagerOwn();
-        QVERIFY2(parking != 0, "the window manager names no window of its own");
-        keyboard_->giveKeyboardTo(parking);
-        QVERIFY(QFile::remove(holdFile()));
+        // The window manager has done its part for the new window first.
+        keyboardAt(kProgressWindow, 1, "under the load");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (toSkedMaker) {
+            endLoadUnderHeldWindowManager();
+        } else {
+            const Window parking = keyboard_->windowManagerOwn();
+            QVERIFY2(parking != 0, "the window manager names no window of its own");
+            keyboard_->giveKeyboardTo(parking);
+            QVERIFY(QFile::remove(holdFile()));
+        }
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY2(QTest::qWaitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }, 3 * kEffectMs),
                  "Loading Database did not close");
         QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
@@ -519,6 +568,36 @@ private:
         QVERIFY(x_.xdotool({"key", "Return"}));
         QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kProgressWindow).empty(); }, kEffectMs),
                  "the load showed no Loading Database");
+    }
+
+    // With the window manager held: X sends the keys to the Sked Maker
+    // while Loading Database stands; the program, told so, asks the window
+    // manager to activate Loading Database instead; the load ends and its
+    // window goes; only then does the window manager go on, and finds no
+    // window to activate. X has sent the keys to the Sked Maker all along.
+    void endLoadUnderHeldWindowManager()
+    {
+        const Window progress = x_.windowsTitled(kProgressWindow).back();
+        const Window sked = x_.windowsTitled(kSkedMaker).back();
+        keyboard_->watchActivationRequests(true);
+        QVERIFY(x_.pauseWindowManager());
+        struct Resume {
+            const qxtest::XvfbSession& x;
+            XKeyboard& keyboard;
+            ~Resume()
+            {
+                x.resumeWindowManager();
+                keyboard.watchActivationRequests(false);
+            }
+        } resume{x_, *keyboard_};
+        keyboard_->giveKeyboardTo(sked);
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->activationRequested(progress); }, kEffectMs),
+                 "the program did not pass the keyboard on to Loading Database");
+        QVERIFY(QFile::remove(holdFile()));
+        QVERIFY2(QTest::qWaitFor([&] { return !keyboard_->isViewable(progress); }, 3 * kEffectMs),
+                 "Loading Database did not close");
+        QVERIFY2(keyboard_->focus() == sked, qPrintable(QStringLiteral("X sends the keys to %1, not the Sked Maker")
+                                                            .arg(keyboard_->focusText())));
     }
 
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
