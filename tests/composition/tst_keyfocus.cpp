@@ -526,14 +526,9 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        if (toSkedMaker) {
-            endLoadUnderHeldWindowManager();
-        } else {
-            const Window parking = keyboard_->windowManagerOwn();
-            QVERIFY2(parking != 0, "the window manager names no window of its own");
-            keyboard_->giveKeyboardTo(parking);
-            QVERIFY(QFile::remove(holdFile()));
-        }
+        const Window keysTo = toSkedMaker ? x_.windowsTitled(kSkedMaker).back() : keyboard_->windowManagerOwn();
+        QVERIFY2(keysTo != 0, "the window manager names no window of its own");
+        endLoadUnderHeldWindowManager(keysTo, toSkedMaker);
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -570,15 +565,15 @@ private:
                  "the load showed no Loading Database");
     }
 
-    // With the window manager held: X sends the keys to the Sked Maker
-    // while Loading Database stands; the program, told so, asks the window
-    // manager to activate Loading Database instead; the load ends and its
-    // window goes; only then does the window manager go on, and finds no
-    // window to activate. X has sent the keys to the Sked Maker all along.
-    void endLoadUnderHeldWindowManager()
+    // With the window manager held, so that it cannot move the keyboard
+    // by itself: X sends the keys to the window given while Loading
+    // Database stands; when that window is the Sked Maker, the program,
+    // told so, asks the window manager to activate Loading Database
+    // instead. The load ends and its window goes; only then does the
+    // window manager go on, and finds no window to activate.
+    void endLoadUnderHeldWindowManager(Window keysTo, bool passedOn)
     {
         const Window progress = x_.windowsTitled(kProgressWindow).back();
-        const Window sked = x_.windowsTitled(kSkedMaker).back();
         keyboard_->watchActivationRequests(true);
         QVERIFY(x_.pauseWindowManager());
         struct Resume {
@@ -590,14 +585,16 @@ private:
                 keyboard.watchActivationRequests(false);
             }
         } resume{x_, *keyboard_};
-        keyboard_->giveKeyboardTo(sked);
-        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->activationRequested(progress); }, kEffectMs),
-                 "the program did not pass the keyboard on to Loading Database");
+        keyboard_->giveKeyboardTo(keysTo);
+        if (passedOn) {
+            QVERIFY2(QTest::qWaitFor([&] { return keyboard_->activationRequested(progress); }, kEffectMs),
+                     "the program did not pass the keyboard on to Loading Database");
+        }
         QVERIFY(QFile::remove(holdFile()));
         QVERIFY2(QTest::qWaitFor([&] { return !keyboard_->isViewable(progress); }, 3 * kEffectMs),
                  "Loading Database did not close");
-        QVERIFY2(keyboard_->focus() == sked, qPrintable(QStringLiteral("X sends the keys to %1, not the Sked Maker")
-                                                            .arg(keyboard_->focusText())));
+        QVERIFY2(keyboard_->focus() == keysTo,
+                 qPrintable(QStringLiteral("X sends the keys to %1 meanwhile").arg(keyboard_->focusText())));
     }
 
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
