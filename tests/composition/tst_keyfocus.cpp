@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -93,10 +94,23 @@ QString holdFile()
     return QDir::homePath() + QStringLiteral("/hold-load");
 }
 
+// The file that grows by a byte each time a load's "Loading Database"
+// goes: the test sees when a load has ended.
+QString loadsEndedFile()
+{
+    return QDir::homePath() + QStringLiteral("/loads-ended");
+}
+
+qint64 loadsEnded()
+{
+    return QFileInfo(loadsEndedFile()).size();
+}
+
 // The program's side of a held load, in the program's process: while
 // holdFile() exists, a load that has just shown "Loading Database" stays
 // under it, events still flowing (none of the user's input, as in the
-// load's own loop), so that the test acts while the window stands.
+// load's own loop), so that the test acts while the window stands. Each
+// "Loading Database" that goes is counted in loadsEndedFile().
 class LoadHold : public QObject {
 public:
     using QObject::QObject;
@@ -104,6 +118,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Hide && isProgressWindow(watched)) {
+            QFile ended(loadsEndedFile());
+            if (ended.open(QIODevice::Append)) {
+                ended.write("x");
+            }
+        }
         if (event->type() == QEvent::Show && watched->isWidgetType() && !holding_) {
             const auto* widget = static_cast<const QWidget*>(watched);
             if (widget->isWindow() && widget->windowTitle() == kProgressWindow && QFile::exists(holdFile())) {
@@ -115,6 +135,12 @@ protected:
     }
 
 private:
+    static bool isProgressWindow(const QObject* watched)
+    {
+        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->isWindow()
+               && static_cast<const QWidget*>(watched)->windowTitle() == kProgressWindow;
+    }
+
     void hold()
     {
         holding_ = true;
@@ -390,9 +416,10 @@ private slots:
             if (QTest::currentTestFailed()) {
                 return;
             }
-            QVERIFY(x_.xdotool({"key", "Return"}));
-            QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
-                     qPrintable(roundText(round, "the folder chooser did not close")));
+            chooseFolderAndLoad(round);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             qInfo("Viza3 File Location round %d of %d", round, rounds());
         }
         quitByKey();
@@ -540,9 +567,10 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QVERIFY(x_.xdotool({"key", "Return"}));
-        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
-                 "the folder chooser did not close");
+        chooseFolderAndLoad(1);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         quitByKey();
     }
 
@@ -595,6 +623,19 @@ private:
                  "Loading Database did not close");
         QVERIFY2(keyboard_->focus() == keysTo,
                  qPrintable(QStringLiteral("X sends the keys to %1 meanwhile").arg(keyboard_->focusText())));
+    }
+
+    // Return in the folder chooser, and the list loaded from the folder.
+    // The test waits for the load's end: a key pressed while it runs is
+    // lost with it.
+    void chooseFolderAndLoad(int round)
+    {
+        const qint64 before = loadsEnded();
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
+                 qPrintable(roundText(round, "the folder chooser did not close")));
+        QVERIFY2(QTest::qWaitFor([&] { return loadsEnded() > before; }, 3 * kEffectMs),
+                 qPrintable(roundText(round, "the load did not end")));
     }
 
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
@@ -687,8 +728,8 @@ private:
 
     // Presses the keys on the Sked Maker, as often as kPresses, until the
     // effect shows. A lost key that a later press makes up for is no fault
-    // a person meets (the test cannot see the instant the load's progress
-    // window takes the keyboard, and a key it gets goes with it); the
+    // a person meets (the test cannot see the instant a progress window
+    // takes the keyboard, and a key it gets goes with it); the
     // keyboard that goes nowhere after a dialog stays so until a click.
     template <typename Effect>
     bool pressUntil(const char* keys, Effect effect, int round)
