@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +49,72 @@ void announceFocus(xcb_connection_t* connection, xcb_window_t window)
     event.mode = XCB_NOTIFY_MODE_NORMAL;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
+}
+
+// The window's parent, or XCB_NONE at the root (or when X no longer knows it).
+xcb_window_t parentOf(xcb_connection_t* connection, xcb_window_t window, xcb_window_t* root)
+{
+    xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    xcb_window_t parent = XCB_NONE;
+    if (reply != nullptr) {
+        *root = reply->root;
+        parent = reply->parent == reply->root ? xcb_window_t(XCB_NONE) : reply->parent;
+    }
+    std::free(reply);
+    return parent;
+}
+
+// The window itself and its ancestors below the root: a top-level window
+// of a client and, under a window manager, the frame around it.
+QVector<xcb_window_t> lineageOf(xcb_connection_t* connection, xcb_window_t window, xcb_window_t* root)
+{
+    QVector<xcb_window_t> lineage;
+    for (xcb_window_t step = window; step != XCB_NONE && lineage.size() < 64;
+         step = parentOf(connection, step, root)) {
+        lineage.append(step);
+    }
+    return lineage;
+}
+
+bool isOverrideRedirect(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool overrideRedirect = reply != nullptr && reply->override_redirect != 0;
+    std::free(reply);
+    return overrideRedirect;
+}
+
+// Whether X sends the keys to another program's window: one that is not
+// ours, nor inside or around one of ours. No window (None, the pointer's
+// window, the root) is no program's; nor is a window that bypasses the
+// window manager at the top of the tree: the one openbox parks the keys on,
+// out of sight, when it focuses no window.
+bool anotherProgramHasKeyboard(xcb_connection_t* connection, xcb_window_t focus)
+{
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        return false;
+    }
+    xcb_window_t root = XCB_NONE;
+    const QVector<xcb_window_t> focusLineage = lineageOf(connection, focus, &root);
+    if (focusLineage.isEmpty() || focus == root) {
+        return false;
+    }
+    for (const QWindow* own : QGuiApplication::allWindows()) {
+        if (!own->isTopLevel() || own->handle() == nullptr) {
+            continue;
+        }
+        const auto ownWindow = xcb_window_t(own->winId());
+        // The keys go to our window or a child of it ...
+        if (focusLineage.contains(ownWindow)) {
+            return false;
+        }
+        // ... or to the frame the window manager put around it.
+        if (own->isVisible() && lineageOf(connection, ownWindow, &root).contains(focusLineage.last())) {
+            return false;
+        }
+    }
+    return !isOverrideRedirect(connection, focusLineage.last());
 }
 
 bool isModalWindow(const QWidget* widget)
@@ -99,10 +166,16 @@ private:
         }
         QWindow* handle = target->windowHandle();
         const auto window = xcb_window_t(handle->winId());
-        if (keyboardWindow(connection) == window) {
+        const xcb_window_t focus = keyboardWindow(connection);
+        if (focus == window) {
             if (QGuiApplication::focusWindow() != handle) {
                 announceFocus(connection, window);
             }
+            return;
+        }
+        // The user went on in another program while ours stood modal:
+        // the keys stay there.
+        if (anotherProgramHasKeyboard(connection, focus)) {
             return;
         }
         target->activateWindow();

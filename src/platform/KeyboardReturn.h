@@ -14,7 +14,8 @@
 // So when a modal window hides, the window to return to (the modal window
 // under it, else the last active window of the program) is asked for
 // again: when X already sends it the keys, Qt is told so; otherwise the
-// window manager is asked to activate it.
+// window manager is asked to activate it, unless the user has gone on in
+// another program meanwhile: its keys stay with it.
 //
 // Only X needs this; elsewhere nothing is done.
 

@@ -21,9 +21,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "PrefsModule.h"
 #include "ProgramInChild.h"
@@ -42,9 +47,13 @@ constexpr int kRounds = 4;
 const QString kSkedMaker = QStringLiteral("Sked Maker");
 const QString kCallFinder = QStringLiteral("Call Finder");
 const QString kFolderDialog = QStringLiteral("Quorvane");  // the folder chooser's title
+const QString kAbout = QStringLiteral("Quorvane");  // the About window's title
 const QString kProgressWindow = QStringLiteral("Loading Database");
 const QString kSaveDialog = QStringLiteral("Save As");  // the save dialog and its replace question
 const QString kProgramBox = QStringLiteral("Quorvane X");  // the program's message boxes
+// Where the other program's window stands: clear of the program's windows
+// (the Sked Maker at the left, dialogs in the middle of the 1280 x 900 screen).
+const QRect kOtherPlace(1000, 680, 240, 180);
 const QByteArray kOldExport = QByteArrayLiteral("old export\n");
 
 int rounds()
@@ -64,6 +73,86 @@ QRect skedControl(const char* name)
     qFatal("no control %s", name);
     return {};
 }
+
+// A table of named cases that differ in one yes-or-no column.
+struct NamedCase {
+    const char* name;
+    bool value;
+};
+void addCases(const char* column, std::initializer_list<NamedCase> cases)
+{
+    QTest::addColumn<bool>(column);
+    for (const NamedCase& c : cases) {
+        QTest::newRow(c.name) << c.value;
+    }
+}
+
+// The file whose presence holds a load under its progress window (the
+// test and the program share the HOME).
+QString holdFile()
+{
+    return QDir::homePath() + QStringLiteral("/hold-load");
+}
+
+// The file that grows by a byte each time a load's "Loading Database"
+// goes: the test sees when a load has ended.
+QString loadsEndedFile()
+{
+    return QDir::homePath() + QStringLiteral("/loads-ended");
+}
+
+qint64 loadsEnded()
+{
+    return QFileInfo(loadsEndedFile()).size();
+}
+
+// The program's side of a held load, in the program's process: while
+// holdFile() exists, a load that has just shown "Loading Database" stays
+// under it, events still flowing (none of the user's input, as in the
+// load's own loop), so that the test acts while the window stands. Each
+// "Loading Database" that goes is counted in loadsEndedFile().
+class LoadHold : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && isProgressWindow(watched)) {
+            QFile ended(loadsEndedFile());
+            if (ended.open(QIODevice::Append)) {
+                ended.write("x");
+            }
+        }
+        if (event->type() == QEvent::Show && watched->isWidgetType() && !holding_) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->isWindow() && widget->windowTitle() == kProgressWindow && QFile::exists(holdFile())) {
+                // Taken up in the load's first yield, with the window shown.
+                QTimer::singleShot(0, this, [this] { hold(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool isProgressWindow(const QObject* watched)
+    {
+        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->isWindow()
+               && static_cast<const QWidget*>(watched)->windowTitle() == kProgressWindow;
+    }
+
+    void hold()
+    {
+        holding_ = true;
+        while (QFile::exists(holdFile())) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(10);
+        }
+        holding_ = false;
+    }
+
+    bool holding_ = false;
+};
 
 // The test's own view of X focus and popups, on a connection of its own.
 class XKeyboard {
@@ -131,8 +220,136 @@ public:
         return found;
     }
 
+    // A plain window of the test's own, standing in for another program
+    // the user works in: mapped at the place given, taking the keyboard
+    // when the window manager offers it.
+    Window openOtherProgram(const QRect& place)
+    {
+        closeOtherProgram();
+        other_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x(), place.y(),
+                                     unsigned(place.width()), unsigned(place.height()), 0, 0, 0x3060a0);
+        XStoreName(display_, other_, "Another program");
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display_, other_, &hints);
+        XSizeHints size{};
+        size.flags = USPosition | PPosition;
+        XSetWMNormalHints(display_, other_, &size);
+        XMapWindow(display_, other_);
+        XSync(display_, False);
+        return other_;
+    }
+    void closeOtherProgram()
+    {
+        if (other_ != 0) {
+            XDestroyWindow(display_, other_);
+            XSync(display_, False);
+            other_ = 0;
+        }
+    }
+
+    bool isViewable(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    // Sends the keys to the window, as a program or a window manager does.
+    void giveKeyboardTo(Window window) const
+    {
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // The window the window manager parks the keys on when it focuses no
+    // window (its check window, off the screen), 0 when it names none.
+    Window windowManagerOwn() const
+    {
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &left, &data) == Success && data != nullptr) {
+            if (count == 1 && format == 32) {
+                found = *reinterpret_cast<const Window*>(data);
+            }
+            XFree(data);
+        }
+        return found;
+    }
+
+    // Whether the test sees the requests to activate a window that
+    // clients send the window manager (on the root window).
+    void watchActivationRequests(bool watch)
+    {
+        XSelectInput(display_, DefaultRootWindow(display_), watch ? StructureNotifyMask : NoEventMask);
+        XSync(display_, True);
+    }
+    // Whether a request to activate the window has come since the last look.
+    bool activationRequested(Window window)
+    {
+        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        XEvent seen{};
+        while (XCheckTypedEvent(display_, ClientMessage, &seen) != 0) {
+            if (seen.xclient.message_type == active && seen.xclient.window == window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits until the program and the window manager have dealt with all
+    // the program did when its modal window closed, so that what the test
+    // sees next is their last word: the program destroys the window after
+    // it has dealt with its closing (such as asking the window manager to
+    // activate another window); then the window manager answers a request
+    // for a window's frame sizes after every request that reached it before.
+    bool settle(Window closed)
+    {
+        const Window root = DefaultRootWindow(display_);
+        const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+        const bool destroyed = QTest::qWaitFor(
+            [&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(display_, closed, &attributes) == 0;
+            },
+            kEffectMs);
+        if (!destroyed) {
+            return false;
+        }
+        const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+        XSelectInput(display_, probe, PropertyChangeMask);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush(display_);
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                XEvent seen{};
+                while (XCheckTypedWindowEvent(display_, probe, PropertyNotify, &seen) != 0) {
+                    if (seen.xproperty.atom == extents) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kEffectMs);
+        XDestroyWindow(display_, probe);
+        XSync(display_, True);
+        return answered;
+    }
+
 private:
     Display* display_;
+    Window other_ = 0;
 };
 
 }  // namespace
@@ -162,6 +379,10 @@ private slots:
 
     void init()
     {
+        QFile::remove(holdFile());
+        if (keyboard_ != nullptr) {
+            keyboard_->closeOtherProgram();
+        }
         // A program left by a failed step is ended first.
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
@@ -195,9 +416,10 @@ private slots:
             if (QTest::currentTestFailed()) {
                 return;
             }
-            QVERIFY(x_.xdotool({"key", "Return"}));
-            QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
-                     qPrintable(roundText(round, "the folder chooser did not close")));
+            chooseFolderAndLoad(round);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             qInfo("Viza3 File Location round %d of %d", round, rounds());
         }
         quitByKey();
@@ -245,7 +467,177 @@ private slots:
         quitByKey();
     }
 
+    // The user clicks into another program while one of ours stands modal
+    // and stays there: when ours closes, at the end of the load or by the
+    // window manager, the keyboard stays with the other program.
+    void otherProgramKeepsKeyboard_data()
+    {
+        addCases("byLoad", {
+                               {"Loading Database closes at the end of a list load", true},
+                               {"About closed by the window manager", false},
+                           });
+    }
+    void otherProgramKeepsKeyboard()
+    {
+        QFETCH(bool, byLoad);
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString modal = byLoad ? kProgressWindow : kAbout;
+        if (byLoad) {
+            startHeldLoad();
+        } else {
+            // Help > About Quorvane X..., by the menu's keys.
+            const std::size_t before = keyboard_->unmanagedWindows().size();
+            QVERIFY2(pressUntil("alt+h", [&] { return keyboard_->unmanagedWindows().size() > before; }, 1),
+                     "Alt+H opened no Help menu");
+            QVERIFY(x_.xdotool({"key", "Down", "Return"}));
+            QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kAbout).empty(); }, kEffectMs),
+                     "Help > About Quorvane X... showed no window");
+        }
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window closing = x_.windowsTitled(modal).back();
+        const Window other = keyboard_->openOtherProgram(kOtherPlace);
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->isViewable(other); }, kEffectMs),
+                 "the other program's window did not show");
+        click(x_.clientRect(other).center());
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->focus() == other; }, kEffectMs),
+                 qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
+                                .arg(keyboard_->focusText())));
+        if (byLoad) {
+            QVERIFY(QFile::remove(holdFile()));
+        } else {
+            x_.closeByWindowManager(closing);
+        }
+        QVERIFY2(keyboard_->settle(closing),
+                 qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
+                                .arg(modal, keyboard_->focusText())));
+        // Back in the program by the window manager, as a click on it does.
+        keyboard_->closeOtherProgram();
+        QVERIFY(x_.xdotool({"windowactivate", "--sync", QString::number(x_.windowsTitled(kSkedMaker).back())}));
+        quitByKey();
+    }
+
+    // At the end of a load the program's window must get the keyboard
+    // back, and its shortcuts work without a click, when X sends the keys
+    // to none of the screen's windows (the window manager parks them on a
+    // window of its own, as when two windows closed at once), or to the
+    // Sked Maker without the program knowing: the focus came to it while
+    // Loading Database stood, the program passed it on to that window, and
+    // the window manager, slow to answer, found that window gone.
+    void keysAfterHeldLoad_data()
+    {
+        addCases("toSkedMaker", {
+                                    {"the window manager focuses no window", false},
+                                    {"X sends the keys to the Sked Maker unknown to the program", true},
+                                });
+    }
+    void keysAfterHeldLoad()
+    {
+        QFETCH(bool, toSkedMaker);
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        startHeldLoad();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // The window manager has done its part for the new window first.
+        keyboardAt(kProgressWindow, 1, "under the load");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window keysTo = toSkedMaker ? x_.windowsTitled(kSkedMaker).back() : keyboard_->windowManagerOwn();
+        QVERIFY2(keysTo != 0, "the window manager names no window of its own");
+        endLoadUnderHeldWindowManager(keysTo, toSkedMaker);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }, 3 * kEffectMs),
+                 "Loading Database did not close");
+        QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                 "Ctrl+Shift+L after the load opened no folder chooser");
+        keyboardAt(kFolderDialog, 1, "in the folder chooser");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        chooseFolderAndLoad(1);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        quitByKey();
+    }
+
 private:
+    // Edit > Viza3 File Location..., the folder chosen with Return, and the
+    // load held under its progress window until holdFile() is removed.
+    void startHeldLoad()
+    {
+        QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                 "Ctrl+Shift+L opened no folder chooser");
+        keyboardAt(kFolderDialog, 1, "in the folder chooser");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QFile hold(holdFile());
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kProgressWindow).empty(); }, kEffectMs),
+                 "the load showed no Loading Database");
+    }
+
+    // With the window manager held, so that it cannot move the keyboard
+    // by itself: X sends the keys to the window given while Loading
+    // Database stands; when that window is the Sked Maker, the program,
+    // told so, asks the window manager to activate Loading Database
+    // instead. The load ends and its window goes; only then does the
+    // window manager go on, and finds no window to activate.
+    void endLoadUnderHeldWindowManager(Window keysTo, bool passedOn)
+    {
+        const Window progress = x_.windowsTitled(kProgressWindow).back();
+        keyboard_->watchActivationRequests(true);
+        QVERIFY(x_.pauseWindowManager());
+        struct Resume {
+            const qxtest::XvfbSession& x;
+            XKeyboard& keyboard;
+            ~Resume()
+            {
+                x.resumeWindowManager();
+                keyboard.watchActivationRequests(false);
+            }
+        } resume{x_, *keyboard_};
+        keyboard_->giveKeyboardTo(keysTo);
+        if (passedOn) {
+            QVERIFY2(QTest::qWaitFor([&] { return keyboard_->activationRequested(progress); }, kEffectMs),
+                     "the program did not pass the keyboard on to Loading Database");
+        }
+        QVERIFY(QFile::remove(holdFile()));
+        QVERIFY2(QTest::qWaitFor([&] { return !keyboard_->isViewable(progress); }, 3 * kEffectMs),
+                 "Loading Database did not close");
+        QVERIFY2(keyboard_->focus() == keysTo,
+                 qPrintable(QStringLiteral("X sends the keys to %1 meanwhile").arg(keyboard_->focusText())));
+    }
+
+    // Return in the folder chooser, and the list loaded from the folder.
+    // The test waits for the load's end: a key pressed while it runs is
+    // lost with it.
+    void chooseFolderAndLoad(int round)
+    {
+        const qint64 before = loadsEnded();
+        QVERIFY(x_.xdotool({"key", "Return"}));
+        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
+                 qPrintable(roundText(round, "the folder chooser did not close")));
+        QVERIFY2(QTest::qWaitFor([&] { return loadsEnded() > before; }, 3 * kEffectMs),
+                 qPrintable(roundText(round, "the load did not end")));
+    }
+
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
     static QString exportPath() { return QDir(desktop()).filePath(QStringLiteral("export.txt")); }
     static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
@@ -336,8 +728,8 @@ private:
 
     // Presses the keys on the Sked Maker, as often as kPresses, until the
     // effect shows. A lost key that a later press makes up for is no fault
-    // a person meets (the test cannot see the instant the load's progress
-    // window takes the keyboard, and a key it gets goes with it); the
+    // a person meets (the test cannot see the instant a progress window
+    // takes the keyboard, and a key it gets goes with it); the
     // keyboard that goes nowhere after a dialog stays so until a click.
     template <typename Effect>
     bool pressUntil(const char* keys, Effect effect, int round)
@@ -455,7 +847,7 @@ private:
 int main(int argc, char** argv)
 {
     if (qxtest::isProgramRun(argc, argv)) {
-        return qxtest::runProgramInChild(argc, argv, [] {});
+        return qxtest::runProgramInChild(argc, argv, [] { qApp->installEventFilter(new LoadHold(qApp)); });
     }
     qxtest::TestEnvironment environment;
     QApplication app(argc, argv);

@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
@@ -106,6 +107,7 @@ public:
             display_ = nullptr;
         }
         own_ = 0;
+        resumeWindowManager();
         for (QProcess* process : {&windowManager_, &server_}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
@@ -118,6 +120,20 @@ public:
     }
 
     QString displayName() const { return name_; }
+
+    // Holds the window manager still, as one slow to answer is: the X
+    // server goes on, and what reaches the window manager meanwhile waits
+    // until it is resumed. Only the session's own openbox is held.
+    bool pauseWindowManager() const
+    {
+        return windowManager_.state() == QProcess::Running && ::kill(pid_t(windowManager_.processId()), SIGSTOP) == 0;
+    }
+    void resumeWindowManager() const
+    {
+        if (windowManager_.state() == QProcess::Running) {
+            ::kill(pid_t(windowManager_.processId()), SIGCONT);
+        }
+    }
 
     // Ends the X server at once, as when it dies under its clients; this
     // test's own connection goes first (Xlib would end the test on it).
