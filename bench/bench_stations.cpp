@@ -3,7 +3,7 @@
 // Call Finder search over that list (the search, and the window's keystroke
 // handler that shows it), and the Call Finder on lists at the program's
 // limits: the whole search shown, the longest hold of the event loop and the
-// memory it takes.
+// memory it takes; and "Check" on those lists.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "GlobalsModule.h"
 #include "StationListFile.h"
 #include "StationListParser.h"
+#include "StationLookup.h"
 
 namespace {
 
@@ -157,6 +159,49 @@ void BM_CallFinderLongList(benchmark::State& state, int lines, int callLength)
 BENCHMARK_CAPTURE(BM_CallFinderLongList, two_million_lines, 2000000, 8)
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_CallFinderLongList, sixty_four_MiB_of_long_calls, 262144, 255)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Check" on the same two lists: every call of "QA" (three quarters of the
+// list) looked up and judged for the Moon, stations spread over the globe so
+// that about half see it. From the press to the count shown: the time and
+// the longest gap between the ticks of a 10 ms timer.
+void BM_CallFinderCheckLongList(benchmark::State& state, int lines, int callLength)
+{
+    ensureApplication();
+    qxtest::resetStationArrays(lines);
+    for (int i = 1; i <= lines; ++i) {
+        QString call = QStringLiteral("%1%2").arg(i % 4 == 0 ? "QB" : "QA").arg(i);
+        GlobalsModule::gcallsign[i] = call.leftJustified(callLength, QLatin1Char('Z'));
+        GlobalsModule::glatitude[i] = double(i % 179) - 89.0;
+        GlobalsModule::glongitude[i] = double((i * 7) % 359) - 179.0;
+    }
+    GlobalsModule::stationListChanged();
+    GlobalsModule::indexCallsigns();  // as the loader does
+    CallFinderWin& window = *CallFinderWin::instance();
+    window.show();
+    window.PartialField()->setText(QStringLiteral("QA"));
+    while (window.searching()) {
+        QCoreApplication::processEvents();
+    }
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        longestMs = std::max(longestMs, longestTimerGapDuring([&] {
+            window.PushButton2()->click();
+            while (window.checking()) {
+                QCoreApplication::processEvents();
+            }
+        }));
+    }
+    state.counters["matches"] = window.FoundNumber()->text().toDouble();
+    state.counters["with Moon"] = window.WithMoonNumber()->text().toDouble();
+    state.counters["longest gap ms"] = longestMs;
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qxtest::resetStationArrays(-1);
+}
+BENCHMARK_CAPTURE(BM_CallFinderCheckLongList, two_million_lines, 2000000, 8)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CallFinderCheckLongList, sixty_four_MiB_of_long_calls, 262144, 255)
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -166,7 +166,40 @@ Horizontal horizontalPlace(const Declination& d, double H, double R, const Stati
     return Horizontal{Az, kHalfPi - z2};
 }
 
+// Returns the Greenwich hour angle (radians, 0 to below 2 pi) of a right
+// ascension alpha (radians) at Greenwich sidereal time g (hours).
+double greenwichHourAngle(double g, double alpha)
+{
+    double H = (g / 24.0) * kTwoPi - alpha;
+    if (H < 0.0) {
+        H = H + kTwoPi;
+    }
+    if (!(H < kTwoPi)) {
+        H = H - kTwoPi;
+    }
+    return H;
+}
+
 }  // namespace
+
+GeocentricMoon GeocentricMoonAt(std::int32_t day, std::int32_t month, std::int32_t year,
+                                std::int32_t hour, std::int32_t minute, std::int32_t second)
+{
+    const double f = DayFraction(hour, minute, second);
+    const double d0 = daysAt0h(static_cast<double>(JulianDate(day, month, year)));
+    const MoonSeries series = moonSeries(d0 + f);
+    const double H = greenwichHourAngle(GST(d0, f), series.place.rightAscension);
+    return GeocentricMoon{series.place.declination, series.sinDeclination, series.cosDeclination, H,
+                          series.rangeKm};
+}
+
+double MoonElevation(const GeocentricMoon& moon, double latitude, double longitude)
+{
+    const Declination declination{moon.declination, moon.sinDeclination, moon.cosDeclination};
+    const Horizontal place = horizontalPlace(declination, moon.ghaRadians, moon.rangeKm,
+                                             stationLatitude(latitude * kRadPerDeg), longitude * kRadPerDeg);
+    return place.elevation * kDegPerRad;
+}
 
 // Returns a new Moon record for the UTC instant, stations (degrees, North
 // and West positive) and band (MHz); see MoonClass for the fields.
@@ -229,13 +262,7 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
     moon.dBPathLoss = dBDegradation(1296, moon.SkyTemp, R, receiverTemp);
 
     const double g = GST(d0, f);
-    double H = (g / 24.0) * kTwoPi - alpha;
-    if (H < 0.0) {
-        H = H + kTwoPi;
-    }
-    if (!(H < kTwoPi)) {
-        H = H - kTwoPi;
-    }
+    const double H = greenwichHourAngle(g, alpha);
     moon.GHA = H * kDegPerRad;
 
     const double homePhi = homeLatitude * kRadPerDeg;

@@ -67,6 +67,26 @@ MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,
                    double homeLatitude, double homeLongitude,
                    double dxLatitude, double dxLongitude, std::int32_t band);
 
+// The Moon seen from the Earth's centre at one UTC instant, as MoonCalc
+// takes it: declination (radians) with its sine and cosine, Greenwich hour
+// angle (radians, 0 to below 2 pi) and distance (km). What every station's
+// view of the Moon at that instant starts from.
+struct GeocentricMoon {
+    double declination;
+    double sinDeclination;
+    double cosDeclination;
+    double ghaRadians;
+    double rangeKm;
+};
+GeocentricMoon GeocentricMoonAt(std::int32_t day, std::int32_t month, std::int32_t year,
+                                std::int32_t hour, std::int32_t minute, std::int32_t second);
+
+// The Moon's elevation in degrees (geometric, topocentric) at a station
+// (degrees, North and West positive) at the instant of `moon`: the ElHome of
+// MoonCalc for that instant with the station as home, without the rest of
+// the record. Touches no module state.
+double MoonElevation(const GeocentricMoon& moon, double latitude, double longitude);
+
 // Sky temperature in kelvin behind a right ascension (hours) at a band (MHz),
 // from the 144 and 432 MHz survey curves; 0 K for a band of 0 MHz or below.
 std::int32_t MoonSkyTemp(double raHours, std::int32_t bandMHz);

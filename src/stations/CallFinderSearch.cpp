@@ -11,13 +11,6 @@
 
 namespace CallFinderSearch {
 
-namespace {
-
-// The Moon check always uses the 2 m band, whatever band is set.
-constexpr std::int32_t kMoonCheckBandMHz = 144;
-
-}  // namespace
-
 bool CheckForCall(const QString& partial, const QString& candidate)
 {
     if (partial.isEmpty()) {
@@ -53,36 +46,50 @@ CallList matchingCalls(const QString& partial, const QVector<QString>& calls, qs
     return result;
 }
 
-QStringList callsOfList(const QString& listText)
-{
-    QStringList fields = listText.split(kSeparator);
-    fields.removeLast();  // split always gives at least one field
-    return fields;
-}
-
-CallList callsWithMoonUp(const QStringList& calls, const QDateTime& utc,
-                         const std::function<bool(const QString& call, bool moonUp)>& afterEachCall)
+MoonCheck::MoonCheck(const QString& listText, const QDateTime& utc) : text_(listText)
 {
     const QDate date = utc.date();
     const QTime time = utc.time();
+    moon_ = ObjectPosition::GeocentricMoonAt(date.day(), date.month(), date.year(), time.hour(), time.minute(),
+                                             time.second());
+    next_ = text_.isEmpty() ? -1 : 0;
+    if (next_ == 0 && text_.indexOf(kSeparator) < 0) {
+        next_ = -1;  // one field: the last, which is no call
+    }
+}
+
+CallList MoonCheck::next(qsizetype maxCalls, qsizetype maxCharacters)
+{
     CallList result;
-    for (const QString& call : calls) {
+    qsizetype calls = 0;
+    qsizetype characters = 0;
+    while (next_ >= 0 && (calls == 0 || (calls < maxCalls && characters < maxCharacters))) {
+        const qsizetype end = text_.indexOf(kSeparator, next_);
+        if (end < 0) {
+            next_ = -1;  // the last field
+            break;
+        }
+        const QStringView call = QStringView(text_).mid(next_, end - next_);
+        next_ = end + kSeparator.size();
+        ++calls;
+        characters += call.size();
         const std::int32_t index = GlobalsModule::FindCallsign(call);
         const bool inList = index >= 0 && index < GlobalsModule::glatitude.size()
                             && index < GlobalsModule::glongitude.size();
         const double latitude = inList ? GlobalsModule::glatitude[index] : 0.0;
         const double longitude = inList ? GlobalsModule::glongitude[index] : 0.0;
-        const MoonClass moon = ObjectPosition::MoonCalc(date.day(), date.month(), date.year(), time.hour(),
-                                                        time.minute(), time.second(), latitude, longitude,
-                                                        latitude, longitude, kMoonCheckBandMHz);
-        if (moon.ElHome > 0.0) {
+        if (ObjectPosition::MoonElevation(moon_, latitude, longitude) > 0.0) {
             result.text += call;
             result.text += kSeparator;
             ++result.count;
         }
-        if (afterEachCall && !afterEachCall(call, moon.ElHome > 0.0)) {
-            break;
-        }
+    }
+    if (next_ >= 0 && text_.indexOf(kSeparator, next_) < 0) {
+        next_ = -1;  // only the last field is left
+    }
+    withMoon_ += result.count;
+    if (done()) {
+        text_.clear();
     }
     return result;
 }

@@ -7,10 +7,9 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
-#include <functional>
+#include "ObjectPosition.h"
 
 namespace CallFinderSearch {
 
@@ -34,18 +33,31 @@ CallList matchingCalls(const QString& partial, const QVector<QString>& calls);
 // hold partial: a long list searched in steps.
 CallList matchingCalls(const QString& partial, const QVector<QString>& calls, qsizetype from, qsizetype to);
 
-// The calls of a list's text: its fields between separators, without the
-// last one (the empty field after the final separator). "Not Checked" and
-// the empty text hold none.
-QStringList callsOfList(const QString& listText);
+// The Moon check of a match list, in steps. The calls are the fields of
+// the list's text as it stood at the start, between separators, without
+// the last one (the empty field after the final separator): "Not Checked"
+// and the empty text hold none. Each is looked up in the station list and
+// judged for the one instant utc with the station as both home and DX: the
+// Moon above the horizon means an elevation strictly above 0. A call no
+// longer in the list is judged at latitude 0, longitude 0.
+class MoonCheck {
+public:
+    MoonCheck() = default;
+    MoonCheck(const QString& listText, const QDateTime& utc);
 
-// The calls, looked up in the station list, whose station sees the Moon
-// above the horizon (elevation strictly above 0) at the one instant utc,
-// computed for 144 MHz with the station as both home and DX. A call no
-// longer in the list is judged at latitude 0, longitude 0. afterEachCall
-// runs once after each call with its verdict (the window shows it and
-// yields there); when it answers false the check stops.
-CallList callsWithMoonUp(const QStringList& calls, const QDateTime& utc,
-                         const std::function<bool(const QString& call, bool moonUp)>& afterEachCall = {});
+    // Judges the next calls, stopping once maxCalls calls or calls of
+    // maxCharacters characters in all have been judged (at least one call
+    // a step), and gives those with the Moon up, in list order.
+    CallList next(qsizetype maxCalls, qsizetype maxCharacters);
+    bool done() const { return next_ < 0; }
+    // The calls with the Moon up so far.
+    int count() const { return withMoon_; }
+
+private:
+    QString text_;
+    qsizetype next_ = -1;  // where the next call starts; -1 when none is left
+    ObjectPosition::GeocentricMoon moon_{};
+    int withMoon_ = 0;
+};
 
 }  // namespace CallFinderSearch

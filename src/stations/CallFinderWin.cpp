@@ -18,7 +18,6 @@
 #include "CallFinderLayout.h"
 #include "CallFinderSearch.h"
 #include "ControlLookup.h"
-#include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
 #include "LongTextArea.h"
@@ -48,9 +47,11 @@ const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
 
 // One step of the search tests this many station-list entries at most, and
 // stops sooner once the calls it tested hold this many characters, so that a
-// step stays short with long calls too.
+// step stays short with long calls too; one step of the Moon check judges
+// this many calls at most, with the same bound on their characters.
 constexpr qsizetype kEntriesPerStep = 16384;
 constexpr qsizetype kCharactersPerStep = 256 * 1024;
+constexpr qsizetype kCallsPerCheckStep = 4096;
 
 }  // namespace
 
@@ -110,9 +111,10 @@ void CallFinderWin::CreateControls()
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
     }
-    searchTimer_ = new QTimer(this);
-    searchTimer_->setInterval(0);
-    connect(searchTimer_, &QTimer::timeout, this, [this] { qx::guarded([this] { searchStep(); }); });
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setObjectName(QStringLiteral("StepTimer"));
+    stepTimer_->setInterval(0);
+    connect(stepTimer_, &QTimer::timeout, this, [this] { qx::guarded([this] { workStep(); }); });
     PushButton2()->setDefault(true);  // drawn as the default button; Return reaches it through keyPressEvent
     qx::setTextColour(WithMoonNumber(), kMoonLabelColour);
     qx::setTextColour(StaticText2(), kMoonLabelColour);
@@ -150,9 +152,7 @@ QLabel* CallFinderWin::StaticText3() const { return qx::controlNamed<QLabel>(thi
 
 void CallFinderWin::PartialField_TextChange()
 {
-    // A new edit supersedes the search of the last one.
-    searchTimer_->stop();
-    searchedCalls_.clear();
+    stopWork();  // a new edit supersedes the search or check of the last one
     PartialField()->update();
     HasMoon()->setPlainText(CallFinderSearch::kNotChecked);
     WithMoonNumber()->setText(QStringLiteral("0"));
@@ -174,15 +174,42 @@ void CallFinderWin::PartialField_TextChange()
     searchedPartial_ = partial;
     nextEntry_ = 0;
     found_ = 0;
+    work_ = Work::Search;
     // A short list is searched at once; a long one goes on in steps.
     if (searchStep()) {
-        searchTimer_->start();
+        stepTimer_->start();
     }
 }
 
 bool CallFinderWin::searching() const
 {
-    return searchTimer_->isActive();
+    return work_ == Work::Search;
+}
+
+bool CallFinderWin::checking() const
+{
+    return work_ == Work::Check || checkAfterSearch_;
+}
+
+void CallFinderWin::stopWork()
+{
+    stepTimer_->stop();
+    work_ = Work::None;
+    checkAfterSearch_ = false;
+    searchedCalls_.clear();
+    moonCheck_ = CallFinderSearch::MoonCheck();
+}
+
+void CallFinderWin::workStep()
+{
+    // Each step stops the timer itself when its work ends.
+    if (work_ == Work::Search) {
+        searchStep();
+    } else if (work_ == Work::Check) {
+        checkStep();
+    } else {
+        stepTimer_->stop();
+    }
 }
 
 bool CallFinderWin::searchStep()
@@ -203,9 +230,12 @@ bool CallFinderWin::searchStep()
     if (nextEntry_ < searchedCalls_.size()) {
         return true;
     }
-    searchTimer_->stop();
-    searchedCalls_.clear();
+    const bool checkNext = checkAfterSearch_;
+    stopWork();
     FoundNumber()->setText(QString::number(found_));
+    if (checkNext) {
+        startMoonCheck();
+    }
     return false;
 }
 
@@ -216,7 +246,8 @@ bool CallFinderWin::CheckForCall(const QString& partial, const QString& candidat
 
 void CallFinderWin::ClearBtn_Action()
 {
-    PartialField()->setText(QString());  // its edit stops any search
+    stopWork();
+    PartialField()->setText(QString());
     HasMoon()->setPlainText(QString());
     ResultField()->setPlainText(QString());
     WithMoonNumber()->setText(QStringLiteral("0"));
@@ -230,31 +261,40 @@ void CallFinderWin::PushButton2_Action()
 
 void CallFinderWin::CheckIfMoon()
 {
-    const QPointer<CallFinderWin> self(this);
-    // A search still under way ends first, so that every match is checked.
-    while (searching()) {
-        searchStep();
-        qx::yieldToFramework();
-        if (self.isNull()) {
-            return;
-        }
+    if (work_ == Work::Search) {
+        checkAfterSearch_ = true;  // every match is checked, once the search has found them all
+        return;
     }
-    const QDateTime utc = qx::UtcClock::now();  // one instant for every station
-    qx::LongTextArea* moonList = HasMoon();
-    moonList->setPlainText(QString());
-    // The calls are taken once, here: nothing typed meanwhile changes them.
-    const QStringList calls = CallFinderSearch::callsOfList(ResultField()->toPlainText());
-    const CallFinderSearch::CallList withMoon = CallFinderSearch::callsWithMoonUp(
-        calls, utc, [&self, moonList](const QString& call, bool moonUp) {
-            if (moonUp) {
-                moonList->appendText(call + CallFinderSearch::kSeparator);
-            }
-            qx::yieldToFramework();
-            return !self.isNull();
-        });
-    if (!self.isNull()) {
-        WithMoonNumber()->setText(QString::number(withMoon.count));
+    stopWork();  // a check pressed again starts afresh
+    startMoonCheck();
+}
+
+void CallFinderWin::startMoonCheck()
+{
+    HasMoon()->setPlainText(QString());
+    // One instant for every station; the calls as the match list holds them
+    // now: nothing typed meanwhile changes them.
+    moonCheck_ = CallFinderSearch::MoonCheck(ResultField()->toPlainText(), qx::UtcClock::now());
+    work_ = Work::Check;
+    // A short list is checked at once; a long one goes on in steps.
+    if (checkStep()) {
+        stepTimer_->start();
     }
+}
+
+bool CallFinderWin::checkStep()
+{
+    const CallFinderSearch::CallList withMoon = moonCheck_.next(kCallsPerCheckStep, kCharactersPerStep);
+    if (!withMoon.text.isEmpty()) {
+        HasMoon()->appendText(withMoon.text);
+    }
+    if (!moonCheck_.done()) {
+        return true;
+    }
+    const int count = moonCheck_.count();
+    stopWork();
+    WithMoonNumber()->setText(QString::number(count));
+    return false;
 }
 
 void CallFinderWin::Event_Open()
@@ -288,7 +328,7 @@ void CallFinderWin::Event_Close()
 void CallFinderWin::closeEvent(QCloseEvent* event)
 {
     qx::guarded([this, event] {
-        searchTimer_->stop();
+        stopWork();
         Event_Close();
         event->accept();
         if (openCallFinder == this) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include "CallFinderSearch.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,8 @@ public:
 
     // True while the match list of the last edit is still being filled.
     bool searching() const;
+    // True while the Moon check runs (or waits for the search to end).
+    bool checking() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,18 +63,31 @@ private:
     void Event_Close();
     // The window's size for a content area of that size (the menu bar added).
     QSize windowSizeFor(QSize contentSize) const;
+    // The window's work runs in steps from one zero-interval timer, so that
+    // a long station list never holds the program: the search of an edit,
+    // then the Moon check when "Check" was pressed meanwhile. A new edit,
+    // Clear (so Esc and Ctrl+.), the window's close and the quit stop it.
+    enum class Work { None, Search, Check };
+    void stopWork();
+    void workStep();
     // One step of the search: the next stretch of the station list searched
-    // and its matches added to the match list; at the end, the count shown.
-    // True while entries remain.
+    // and its matches added to the match list; at the end, the count shown
+    // and a Moon check asked for meanwhile begun. True while entries remain.
     bool searchStep();
+    void startMoonCheck();
+    // One step of the Moon check; at the end, its count shown. True while
+    // calls remain.
+    bool checkStep();
 
     QWidget* content_ = nullptr;
-    // The search in steps, so that a long station list never holds the
-    // program: the list as it stood at the edit, the partial call, the next
-    // entry to test and the matches so far. Each step runs from the timer.
-    QTimer* searchTimer_ = nullptr;
+    QTimer* stepTimer_ = nullptr;
+    Work work_ = Work::None;
+    bool checkAfterSearch_ = false;
+    // The search: the list as it stood at the edit, the partial call, the
+    // next entry to test and the matches so far.
     QVector<QString> searchedCalls_;
     QString searchedPartial_;
     qsizetype nextEntry_ = 0;
     int found_ = 0;
+    CallFinderSearch::MoonCheck moonCheck_;
 };

@@ -23,6 +23,7 @@
 #include "RegularFile.h"
 #include "Sound.h"
 #include "StationListParser.h"
+#include "StationLookup.h"
 
 namespace StationList {
 
@@ -113,6 +114,8 @@ struct StationArrays {
         GlobalsModule::gFirstName.swap(firstName);
         GlobalsModule::gEmail.swap(email);
         GlobalsModule::gUpdate.swap(update);
+        GlobalsModule::stationListChanged();
+        GlobalsModule::indexCallsigns();  // the lookups' index, with the list it stands for
     }
 
     QVector<QString> callsign;

@@ -3,10 +3,12 @@
 //
 // A call sign matches an entry that equals it, letter case ignored; nothing
 // is trimmed first (qx1ab finds QX1AB, "QX1AB " does not). An empty call
-// sign matches nothing. Both are plain linear searches that run to the end
-// without yielding: a lookup takes microseconds.
+// sign matches nothing. The station list is looked up in an index built
+// with the list, so a lookup costs the same on any list; a call list is
+// searched row by row.
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -18,6 +20,12 @@ namespace GlobalsModule {
 // 1 .. upper bound - 1; 0 when there is none (index 0 of every station array
 // reads as empty text, 0 and false).
 std::int32_t FindCallsign(const QString& callsign);
+std::int32_t FindCallsign(QStringView callsign);
+
+// Builds the index FindCallsign uses, unless it already stands for the
+// station list as it is (see stationListChanged): the loader builds it with
+// each list it puts in place, so that no lookup waits for it.
+void indexCallsigns();
 
 // Row of a call list (column 0 of its rows: the Preferences dialog's or the
 // Sked Maker's list, handed in by the window itself) holding the call sign,

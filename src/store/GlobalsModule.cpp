@@ -71,6 +71,20 @@ QVector<QString> gEmail(kInitialStationUpperBound + 1);
 QVector<QString> gStationInfo(kInitialStationUpperBound + 1);
 QVector<QString> gUpdate(kInitialStationUpperBound + 1);
 
+namespace {
+std::uint64_t stationListChanges = 0;
+}
+
+void stationListChanged()
+{
+    ++stationListChanges;
+}
+
+std::uint64_t stationListVersion()
+{
+    return stationListChanges;
+}
+
 std::optional<QPageLayout> gPrinterSettings;
 
 MyIPCSocket* Sock1 = nullptr;

@@ -96,6 +96,11 @@ extern QVector<QString> gFirstName;
 extern QVector<QString> gEmail;
 extern QVector<QString> gStationInfo;
 extern QVector<QString> gUpdate;
+// Says that gcallsign changed (a new list put in place, entries written by
+// hand): the call-sign index of the lookups is built anew before its next
+// use. The number counts the changes.
+void stationListChanged();
+std::uint64_t stationListVersion();
 
 // The page setup accepted in File > Page Setup; nothing until then.
 extern std::optional<QPageLayout> gPrinterSettings;

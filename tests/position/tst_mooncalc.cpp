@@ -3,6 +3,8 @@
 // perigee cache.
 #include <QtTest>
 
+#include <QDateTime>
+
 #include <cmath>
 
 #include "AstroDate.h"
@@ -426,6 +428,56 @@ private slots:
                 QVERIFY(m.ElHome >= -90.0 && m.ElHome <= 90.0);
                 QVERIFY(m.RAradians >= 0.0 && m.RAradians < 2.0 * 3.141592653589793);
             }
+        }
+    }
+
+    // The elevation alone, from the Moon's geocentric place taken once for
+    // an instant, is the ElHome of the whole record for the same station,
+    // to the last bit; and it stands where an independent ephemeris puts it
+    // (python3-ephem, geometric altitudes: 2024-01-25 21:30 UTC, 41 degrees
+    // up at 0, 0 and 26 below at 20.5 N, 87 W).
+    void elevationAlone_data()
+    {
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("ephemDeg");  // NaN: no independent value
+        const QDateTime evening(QDate(2024, 1, 25), QTime(21, 30, 0), Qt::UTC);
+        const double none = std::nan("");
+        const struct {
+            const char* name;
+            QDateTime utc;
+            double latitude;
+            double longitude;
+            double ephemDeg;
+        } cases[] = {
+            {"0, 0", evening, 0.0, 0.0, 41.0},
+            {"20.5 N, 87 W", evening, 20.5, 87.0, -26.0},
+            {"near the north pole", QDateTime(QDate(2010, 6, 15), QTime(6, 30, 7), Qt::UTC), 89.9, -120.0, none},
+            {"south, east", QDateTime(QDate(2031, 2, 28), QTime(23, 59, 59), Qt::UTC), -33.9, -151.2, none},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.utc << c.latitude << c.longitude << c.ephemDeg;
+        }
+    }
+    void elevationAlone()
+    {
+        QFETCH(QDateTime, utc);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(double, ephemDeg);
+        resetEngineState();
+        const QDate d = utc.date();
+        const QTime t = utc.time();
+        const MoonClass record = ObjectPosition::MoonCalc(d.day(), d.month(), d.year(), t.hour(), t.minute(),
+                                                          t.second(), latitude, longitude, latitude, longitude, 144);
+        const ObjectPosition::GeocentricMoon moon =
+            ObjectPosition::GeocentricMoonAt(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+        const double alone = ObjectPosition::MoonElevation(moon, latitude, longitude);
+        QVERIFY2(alone == record.ElHome, qPrintable(QString::number(alone - record.ElHome)));
+        constexpr double kEphemToleranceDeg = 0.5;  // the ephemeris' whole degrees
+        if (!std::isnan(ephemDeg)) {
+            QVERIFY(std::abs(record.ElHome - ephemDeg) < kEphemToleranceDeg);
         }
     }
 };

@@ -619,6 +619,7 @@ private slots:
         const Work what = Work(work);
         const QString dropped = QStringLiteral("QA9DRP");
         G::gcallsign[1] = dropped;
+        G::stationListChanged();
         G::glatitude[1] = 51.5;
         G::glongitude[1] = -0.5;
         SkedMakerWin* w = openWindow();

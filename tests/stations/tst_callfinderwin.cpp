@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,8 +171,8 @@ private slots:
         QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("3"));
     }
 
-    // A call that leaves the station list while the check runs (the list is
-    // reloaded during a yield) is judged at latitude 0, longitude 0. At
+    // A call that left the station list after the search (the list was
+    // reloaded) is judged at latitude 0, longitude 0. At
     // 2024-01-25 21:30 UTC the Moon stands 41 degrees up at 0, 0 and 26
     // degrees below the horizon at QA1DN's EL60, 44 degrees up at NL60
     // (python3-ephem, geometric altitudes).
@@ -184,8 +185,8 @@ private slots:
         QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
         QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QX1AB  QX1AB  "));  // QA1DN at EL60: down
 
-        // The list reloaded without QA1DN at the first yield of the next check.
-        QTimer::singleShot(0, &w, [] {
+        // The list reloaded without QA1DN after the search.
+        {
             qxtest::resetStationArrays(int(std::size(kStations)) - 1);
             int line = 0;
             for (const Station& station : kStations) {
@@ -198,7 +199,7 @@ private slots:
                 G::glongitude[line] = p.longitudeDeg;
                 ++line;
             }
-        });
+        }
         QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
         QCOMPARE(G::FindCallsign(QStringLiteral("QA1DN")), 0);
         QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QA1UP  QA1DN  QX1AB  QX1AB  "));
@@ -573,11 +574,154 @@ private slots:
             type(w, QStringLiteral("X1"));
             QVERIFY(w.searching());
             QTest::keyClick(w.PartialField(), Qt::Key_Return);
+            QVERIFY(w.checking());
+            QX_TRY_VERIFY(!w.checking(), 60000);
             QVERIFY(!w.searching());
             QCOMPARE(w.FoundNumber()->text(), QStringLiteral("2"));
             QCOMPARE(w.HasMoon()->toPlainText(), QStringLiteral("QX1AB  QX1AB  "));  // NL60: the Moon up
             QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("2"));
         }
+    }
+
+    // Every entry is searched once and every match checked once, wherever
+    // the steps end: lists whose every call holds Q and A, of short calls
+    // (steps end on their count of entries), of long calls (steps end on
+    // their characters) and of both by turns; all at NL60, where the full
+    // Moon stands near the zenith, so the Moon list is the match list.
+    void everyEntryOnceAcrossSteps_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shortLength");
+        QTest::addColumn<int>("longLength");
+        const struct {
+            const char* name;
+            int lines;
+            int shortLength;
+            int longLength;
+        } cases[] = {
+            {"short calls", 40000, 8, 8},
+            {"long calls", 4000, 255, 255},
+            {"short and long by turns", 6000, 5, 300},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.lines << c.shortLength << c.longLength;
+        }
+    }
+    void everyEntryOnceAcrossSteps()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, shortLength);
+        QFETCH(int, longLength);
+        qxtest::resetStationArrays(lines + 1);  // the upper-bound entry empty, as after a load
+        const auto nl60 = LocatorUtil::locatorPosition("NL60");
+        QString expected;
+        for (int i = 1; i <= lines; ++i) {
+            const int length = i % 2 == 0 ? longLength : shortLength;
+            G::gcallsign[i] = QStringLiteral("QA%1").arg(i).leftJustified(length, QLatin1Char('Z'));
+            G::glatitude[i] = nl60.latitudeDeg;
+            G::glongitude[i] = nl60.longitudeDeg;
+            expected += G::gcallsign[i] + QStringLiteral("  ");
+        }
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("qa"));
+        QX_TRY_VERIFY(!w.searching(), 60000);
+        QCOMPARE(w.FoundNumber()->text(), QString::number(lines));
+        QVERIFY(w.ResultField()->toPlainText() == expected);
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        QX_TRY_VERIFY(!w.checking(), 60000);
+        QCOMPARE(w.WithMoonNumber()->text(), QString::number(lines));
+        QVERIFY(w.HasMoon()->toPlainText() == expected);
+    }
+
+    // The search or the check of a long list stopped part way: by a new
+    // letter, Backspace, Clear, Esc, Ctrl+. or the window's close. What it
+    // leaves stays: no later step adds to it; a closed window has nothing
+    // left to run. The list: 60000 calls
+    // "QA<n>" at NL60 (the Moon up at the test's instant).
+    void stoppingTheWork_data()
+    {
+        QTest::addColumn<bool>("check");  // the check stopped, else the search
+        QTest::addColumn<QString>("stopper");
+        QTest::addColumn<QString>("matches");  // "*": the calls of "QA1"
+        QTest::addColumn<QString>("withMoon");
+        const char* const stoppers[] = {"letter", "Backspace", "Clear", "Esc", "Ctrl+.", "close"};
+        for (const bool check : {false, true}) {
+            for (const char* stopper : stoppers) {
+                const QString name = QStringLiteral("%1 stopped by %2").arg(check ? "check" : "search", stopper);
+                QString matches;
+                QString withMoon;
+                const QByteArray s(stopper);
+                if (s == "letter") {
+                    matches = QStringLiteral("*");
+                    withMoon = kNotChecked;
+                } else if (s == "Backspace") {
+                    matches = kNotChecked;
+                    withMoon = kNotChecked;
+                }
+                QTest::newRow(qPrintable(name)) << check << QString::fromLatin1(stopper) << matches << withMoon;
+            }
+        }
+    }
+    void stoppingTheWork()
+    {
+        QFETCH(bool, check);
+        QFETCH(QString, stopper);
+        QFETCH(QString, matches);
+        QFETCH(QString, withMoon);
+        constexpr int kLines = 60000;
+        qxtest::resetStationArrays(kLines + 1);
+        const auto nl60 = LocatorUtil::locatorPosition("NL60");
+        QString callsOfQA1;  // "QA<n>" holds Q, A and 1 when n holds a 1
+        for (int i = 1; i <= kLines; ++i) {
+            G::gcallsign[i] = QStringLiteral("QA%1").arg(i);
+            G::glatitude[i] = nl60.latitudeDeg;
+            G::glongitude[i] = nl60.longitudeDeg;
+            if (QString::number(i).contains(QLatin1Char('1'))) {
+                callsOfQA1 += G::gcallsign[i] + QStringLiteral("  ");
+            }
+        }
+        QPointer<CallFinderWin> w = &openFinder();
+        type(*w, QStringLiteral("QA"));
+        QVERIFY(w->searching());
+        if (check) {
+            QX_TRY_VERIFY(!w->searching(), 60000);
+            QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+            QVERIFY(w->checking());
+        }
+        if (stopper == QLatin1String("letter")) {
+            type(*w, QStringLiteral("1"));
+        } else if (stopper == QLatin1String("Backspace")) {
+            QTest::keyClick(w->PartialField(), Qt::Key_Backspace);
+        } else if (stopper == QLatin1String("Clear")) {
+            QTest::mouseClick(w->ClearBtn(), Qt::LeftButton);
+        } else if (stopper == QLatin1String("Esc")) {
+            QTest::keyClick(w->PartialField(), Qt::Key_Escape);
+        } else if (stopper == QLatin1String("Ctrl+.")) {
+            QTest::keyClick(w->PartialField(), Qt::Key_Period, Qt::ControlModifier);
+        } else {
+            // The window is deleted later, and the quit runs on after its
+            // close: nothing of the work may be left to run meanwhile.
+            w->close();
+            QVERIFY(!w.isNull());
+            QVERIFY(!w->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive());
+            QVERIFY(!w->searching());
+            QVERIFY(!w->checking());
+            return;
+        }
+        if (stopper == QLatin1String("letter")) {
+            QX_TRY_VERIFY(!w->searching(), 60000);
+            matches = callsOfQA1;
+        }
+        // Events run as they would after the stop; the step timer, had it
+        // been left running, would add to the boxes here.
+        for (int k = 0; k < 40; ++k) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!w->searching());
+        QVERIFY(!w->checking());
+        QVERIFY(w->ResultField()->toPlainText() == matches);
+        QCOMPARE(w->HasMoon()->toPlainText(), withMoon);
+        QCOMPARE(w->WithMoonNumber()->text(), QStringLiteral("0"));
     }
 
     // At its opening size, with a search shown, every text reads whole.

@@ -4,6 +4,9 @@
 #include <QListWidget>
 #include <QStringListModel>
 
+#include <algorithm>
+#include <numeric>
+
 #include "StationArrays.h"
 #include "GlobalsModule.h"
 #include "StationLookup.h"
@@ -44,17 +47,86 @@ private slots:
             {"another line", "qy7b", 7},
             {"empty call sign matches nothing", "", 0},
             {"upper-bound entry never examined", "QZ0LAST", 0},
+            {"accented, other case", "qä1öb", 4},
+            {"final sigma folds as sigma", "QΣ2Σ", 11},
+            {"sharp s is not ss", "QSS3", 0},
         };
         for (const auto& c : cases) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.callsign) << c.expected;
+            QTest::newRow(c.name) << QString::fromUtf8(c.callsign) << c.expected;
         }
     }
     void findCallsign()
     {
         QFETCH(QString, callsign);
         QFETCH(int, expected);
-        setList(12, {{5, "QX1AB"}, {7, "QY7B"}, {9, "QX1AB"}, {12, "QZ0LAST"}});
+        setList(12, {{4, "QÄ1ÖB"}, {5, "QX1AB"}, {7, "QY7B"}, {9, "QX1AB"}, {10, "qä1öb"}, {11, "qς2σ"},
+                     {12, "QZ0LAST"}, {6, "Qß3"}});
         QCOMPARE(G::FindCallsign(callsign), expected);
+    }
+
+    // The index answers as a scan from index 1 answers: the first entry
+    // equal to the call, compared as QString compares without case, over
+    // code points 0 to U+1FFFF (the planes where letters have case), one
+    // entry each, in an order that puts later case partners first.
+    void indexAnswersAsTheScan()
+    {
+        constexpr char32_t kLast = 0x1FFFF;
+        QVector<QString> entries;
+        for (char32_t c = kLast;; --c) {
+            entries.append(QString::fromUcs4(&c, 1));
+            if (c == 0) {
+                break;
+            }
+        }
+        qxtest::resetStationArrays(int(entries.size()) + 1);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            G::gcallsign[i + 1] = entries[i];
+        }
+        // The scan's answer for each entry: the lowest index among the
+        // entries it equals, found by sorting on the comparison itself.
+        QVector<qsizetype> order(entries.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&entries](qsizetype a, qsizetype b) {
+            return entries[a].compare(entries[b], Qt::CaseInsensitive) < 0;
+        });
+        QVector<int> firstOfClass(entries.size());
+        for (qsizetype k = 0; k < order.size();) {
+            qsizetype end = k + 1;
+            while (end < order.size() && entries[order[k]].compare(entries[order[end]], Qt::CaseInsensitive) == 0) {
+                ++end;
+            }
+            for (qsizetype m = k; m < end; ++m) {
+                firstOfClass[order[m]] = int(order[k]) + 1;  // stable: order[k] is the lowest
+            }
+            k = end;
+        }
+        int wrong = 0;
+        QString firstWrong;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const int expected = entries[i].isEmpty() ? 0 : firstOfClass[i];
+            const int found = G::FindCallsign(entries[i]);
+            if (found != expected && wrong++ == 0) {
+                firstWrong = QStringLiteral("U+%1: %2, the scan gives %3")
+                                 .arg(entries[i].toUcs4().value(0), 4, 16, QLatin1Char('0'))
+                                 .arg(found)
+                                 .arg(expected);
+            }
+        }
+        QVERIFY2(wrong == 0, qPrintable(firstWrong));
+    }
+
+    // The index follows the list: a new list, and entries written by hand.
+    void indexFollowsTheList()
+    {
+        setList(12, {{5, "QX1AB"}, {9, "QX1AB"}});
+        QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 5);
+        setList(12, {{3, "qx1ab"}, {9, "QX1AB"}});
+        QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 3);
+        G::gcallsign[3].clear();
+        G::gcallsign[2] = QStringLiteral("QY2Z");
+        G::stationListChanged();
+        QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 9);
+        QCOMPARE(G::FindCallsign(QStringLiteral("qy2z")), 2);
     }
 
     void beforeAnyLoad()

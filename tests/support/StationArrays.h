@@ -1,7 +1,8 @@
 #pragma once
 // Test and benchmark set-up of the station arrays: the program fills them
 // only by loading a station list; tests and benchmarks place stations by
-// hand in arrays of a chosen size.
+// hand in arrays of a chosen size. Calls written by hand after a lookup
+// need GlobalsModule::stationListChanged() before the next one.
 
 #include "GlobalsModule.h"
 
@@ -22,6 +23,7 @@ inline void resetStationArrays(int upperBound)
     G::gEmail = QVector<QString>(size);
     G::gStationInfo = QVector<QString>(size);
     G::gUpdate = QVector<QString>(size);
+    G::stationListChanged();
 }
 
 }  // namespace qxtest
