@@ -1,6 +1,5 @@
 #include "LongTextAreaAccessible.h"
 
-#include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
@@ -213,12 +212,15 @@ QString LongTextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBou
 
 QRect LongTextAreaAccessible::characterRect(int offset) const
 {
-    const QRect from = area()->cursorRect(offset);
-    const QRect to = area()->cursorRect(offset + 1);
-    const int left = std::min(from.left(), to.top() == from.top() ? to.left() : from.left());
-    const int right = to.top() == from.top() ? std::max(from.left(), to.left()) : from.left();
-    const QRect inView(left, from.top(), std::max(1, right - left), from.height());
-    return QRect(area()->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+    // From the insertion point before the character to the one after it,
+    // either way round (a right-to-left character runs leftwards).
+    const QRect before = area()->cursorRect(offset);
+    const QRect after = area()->cursorRect(offset + 1);
+    const bool sameRow = after.top() == before.top();
+    const int left = sameRow ? std::min(before.left(), after.left()) : before.left();
+    const int right = sameRow ? std::max(before.left(), after.left()) : before.left() + 1;
+    const QPoint topLeft = area()->viewport()->mapToGlobal(QPoint(left, before.top()));
+    return QRect(topLeft, QSize(std::max(1, right - left), before.height()));
 }
 
 int LongTextAreaAccessible::offsetAtPoint(const QPoint& point) const

@@ -444,6 +444,10 @@ private slots:
         QCOMPARE(areaText->textAtOffset(offset, type, &start, &end), plainPiece);
         QCOMPARE(start, plainStart);
         QCOMPARE(end, plainEnd);
+        // A character in view is found again at the middle of its box.
+        if (offset < 50) {
+            QCOMPARE(areaText->offsetAtPoint(areaText->characterRect(offset).center()), offset);
+        }
         // The selection and the insertion point, set by the reader.
         areaText->setSelection(0, 6, 20);
         QCOMPARE(area.selectedText(), text.mid(6, 14));
