@@ -15,6 +15,14 @@ bool isBlank(QChar c)
     return c == kSpace || c == kTab;
 }
 
+// A blank or a separator: where a word ends. One comparison for the
+// letters and digits of a call.
+bool endsWord(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= u' ' ? (u == u' ' || u == u'\t' || u == u'\n') : (u & 0xFFFE) == 0x2028;
+}
+
 // The code point at i and the number of UTF-16 units it takes.
 char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
 {
@@ -119,7 +127,7 @@ void TextRows::wrapFrom(const QString& text, qsizetype from)
         // whole row: then it is broken and need not be measured to its end.
         const qsizetype wordStart = i;
         qreal word = 0;
-        while (i < n && !isBlank(text.at(i)) && !isRowBreak(text.at(i)) && word <= width_) {
+        while (i < n && !endsWord(text.at(i)) && word <= width_) {
             qsizetype units = 1;
             word += advanceOf(codePointAt(text, i, units));
             i += units;
@@ -136,7 +144,7 @@ void TextRows::wrapFrom(const QString& text, qsizetype from)
         }
         // Wider than a whole row: broken between characters.
         x += spaces;
-        for (i = wordStart; i < n && !isBlank(text.at(i)) && !isRowBreak(text.at(i));) {
+        for (i = wordStart; i < n && !endsWord(text.at(i));) {
             qsizetype units = 1;
             const char32_t c = codePointAt(text, i, units);
             const qreal a = advanceOf(c);
