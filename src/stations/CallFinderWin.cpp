@@ -225,7 +225,7 @@ bool CallFinderWin::searchStep()
     nextEntry_ = to;
     found_ += matches.count;
     if (!matches.text.isEmpty()) {
-        ResultField()->appendText(matches.text);  // at the end, the insertion point after it
+        ResultField()->appendText(matches.text);  // the view and a selection stay; told once a step
     }
     if (nextEntry_ < searchedCalls_.size()) {
         return true;

@@ -1,8 +1,11 @@
 // The long text area: its rows break where a plain text area's lines break,
-// at its margin and row height; the mouse and keys select and copy; adding
-// text shows the end.
+// at its margin and row height, in its paragraph's direction; the mouse and
+// keys select, copy and move the view; adding text keeps the view and the
+// selection; a screen reader reads it as it reads a plain text area.
 #include <QtTest>
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -33,6 +36,15 @@ QString calls(int n)
     return text;
 }
 
+// A move with the left button held to a point of the viewport, then the
+// release there.
+void dragTo(QWidget* view, QPoint to)
+{
+    QMouseEvent held(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &held);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
 }  // namespace
 
 class LongTextAreaTest : public QObject {
@@ -58,6 +70,13 @@ private slots:
             {"255-character calls", (longCall + QStringLiteral("  ")).repeated(4), 203},
             {"a long call among short ones", calls(5) + longCall + QStringLiteral("  ") + calls(5), 203},
             {"Cyrillic calls", QStringLiteral("ЯБ1ДЖ  ФЫ2ЁЮ  ").repeated(30), 150},
+            {"a Hebrew call first: right to left", QStringLiteral("שלום1  QA2B  QA3B  ").repeated(20), 203},
+            {"an Arabic call first: right to left", QStringLiteral("سلام1  QA2B  QA3B  ").repeated(20), 203},
+            {"tabs between calls", QStringLiteral("QA1B\tQA2B  QA3B\tQA4B\tQA5B  Q\tQA7B  ").repeated(10), 203},
+            {"a line separator in a call", QStringLiteral("QA1B\u2028X  ") + calls(40), 203},
+            {"a paragraph separator in a call", calls(10) + QStringLiteral("QA\u2029B  ") + calls(40), 203},
+            {"a Hebrew paragraph after a Latin one",
+             calls(10) + QStringLiteral("\u2029") + QStringLiteral("שלום1  QA2B  ").repeated(10), 203},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << c.text << c.boxWidth << 0;
@@ -91,10 +110,12 @@ private slots:
             QTRY_COMPARE(plain.document()->firstBlock().layout()->lineAt(0).textLength(), lessBy == 0 ? 18 : 12);
         }
         QCOMPARE(area.viewport()->width(), plain.viewport()->width());
-        const QTextLayout* lines = plain.document()->firstBlock().layout();
         QList<qsizetype> expected;
-        for (int k = 0; k < lines->lineCount(); ++k) {
-            expected << lines->lineAt(k).textStart();
+        for (QTextBlock block = plain.document()->firstBlock(); block.isValid(); block = block.next()) {
+            const QTextLayout* lines = block.layout();
+            for (int k = 0; k < lines->lineCount(); ++k) {
+                expected << block.position() + lines->lineAt(k).textStart();
+            }
         }
         QList<qsizetype> rows;  // the positions where a new row starts
         qsizetype previous = -1;
@@ -106,12 +127,26 @@ private slots:
             }
         }
         QCOMPARE(rows, expected);
-        // The first two rows' first insertion points stand where the plain
-        // area's do.
-        for (int k = 0; k < std::min(2, int(expected.size())); ++k) {
-            QTextCursor at(plain.document());
-            at.setPosition(int(expected[k]));
-            QCOMPARE(area.cursorRect(expected[k]).topLeft(), plain.cursorRect(at).topLeft());
+        // In the rows in view, insertion points stand where the plain
+        // area's do: in a right-to-left paragraph the first ones at the right.
+        // (Where a row starts with a run of the other direction, its first
+        // position stands at either end of that run; it is left out.)
+        const qsizetype shown = std::min<qsizetype>(expected.size(), plain.viewport()->height() / 14 - 1);
+        for (qsizetype k = 0; k < shown; ++k) {
+            const qsizetype rowEnd = k + 1 < expected.size() ? expected[k + 1] : text.size();
+            for (qsizetype position : {k == 0 ? expected[k] : -1, expected[k] + 1, expected[k] + 5}) {
+                if (position < expected[k] || position >= rowEnd) {
+                    continue;
+                }
+                QTextCursor at(plain.document());
+                at.setPosition(int(position));
+                QVERIFY2(std::abs(area.cursorRect(position).left() - plain.cursorRect(at).left()) <= 1,
+                         qPrintable(QStringLiteral("position %1: %2, plain %3")
+                                        .arg(position)
+                                        .arg(area.cursorRect(position).left())
+                                        .arg(plain.cursorRect(at).left())));
+                QCOMPARE(area.cursorRect(position).top(), plain.cursorRect(at).top());
+            }
         }
     }
 
@@ -124,6 +159,10 @@ private slots:
         // Source: the calls of calls(200); "QA2B" stands at characters 6 to 9,
         // "QA4B" at 18 to 21.
         QTest::newRow("double-click on a call") << QStringLiteral("double") << QStringLiteral("QA2B");
+        QTest::newRow("double-click on QA4B, drag left to QA2B")
+            << QStringLiteral("double, drag left") << QStringLiteral("QA2B  QA3B  QA4B");
+        QTest::newRow("double-click on QA2B, drag right to QA4B")
+            << QStringLiteral("double, drag right") << QStringLiteral("QA2B  QA3B  QA4B");
         QTest::newRow("press on QA2B, drag to QA4B")
             << QStringLiteral("drag") << QStringLiteral("QA2B  QA3B  QA");
         QTest::newRow("click, Shift+click further on")
@@ -146,13 +185,15 @@ private slots:
         QGuiApplication::clipboard()->clear();
         if (gesture == QLatin1String("double")) {
             QTest::mouseDClick(view, Qt::LeftButton, {}, on(8));
+        } else if (gesture == QLatin1String("double, drag left")) {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, on(20));
+            dragTo(view, on(7));
+        } else if (gesture == QLatin1String("double, drag right")) {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, on(7));
+            dragTo(view, on(20));
         } else if (gesture == QLatin1String("drag")) {
-            const QPoint to = area.cursorRect(20).center();
             QTest::mousePress(view, Qt::LeftButton, {}, area.cursorRect(6).center());
-            QMouseEvent held(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(view, &held);
-            QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            dragTo(view, area.cursorRect(20).center());
         } else if (gesture == QLatin1String("shift")) {
             QTest::mouseClick(view, Qt::LeftButton, {}, area.cursorRect(6).center());
             QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, area.cursorRect(20).center());
@@ -164,24 +205,256 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), selected);
     }
 
-    // Text added at the end puts the insertion point there and scrolls the
-    // box to show it, as typing there would; a new text shows its top.
-    void addingShowsTheEnd()
+    // Text added at the end: the view follows the end only while it shows
+    // the end, the selection and a drag under way stay, an insertion point
+    // at the end stays at the end; a new text shows its top.
+    void adding_data()
     {
+        QTest::addColumn<QString>("before");  // what the user did before text came
+        QTest::addColumn<bool>("followsEnd");
+        QTest::addColumn<QString>("selected");  // after the text came
+        const struct {
+            const char* name;
+            const char* before;
+            bool followsEnd;
+            const char* selected;
+        } cases[] = {
+            {"nothing: the view follows the end", "nothing", true, ""},
+            {"view at the top: it stays", "top", false, ""},
+            {"view in the middle: it stays", "middle", false, ""},
+            {"a selection: it stays", "select", true, "QA2B  QA3B  QA"},
+            {"a drag under way: it goes on", "drag", true, "QA2B  QA3B  QA"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.before) << c.followsEnd << QString::fromLatin1(c.selected);
+        }
+    }
+    void adding()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, followsEnd);
+        QFETCH(QString, selected);
         qx::LongTextArea area;
         area.resize(203, 167);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         area.appendText(calls(100));
-        area.appendText(calls(100));
         QScrollBar* bar = area.verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(area.position(), qsizetype(2 * calls(100).size()));
-        QVERIFY(area.rect().contains(area.cursorRect(area.position()).center()));
+        QWidget* view = area.viewport();
+        int value = bar->value();
+        if (before == QLatin1String("top") || before == QLatin1String("middle")) {
+            value = before == QLatin1String("top") ? 0 : bar->maximum() / 2;
+            bar->setValue(value);
+        } else if (before == QLatin1String("select") || before == QLatin1String("drag")) {
+            bar->setValue(0);
+            QTest::mousePress(view, Qt::LeftButton, {}, area.cursorRect(6).center());
+            if (before == QLatin1String("select")) {
+                dragTo(view, area.cursorRect(20).center());
+            }
+            bar->setValue(bar->maximum());
+            value = bar->value();
+        }
+        area.appendText(calls(100));
+        if (before == QLatin1String("drag")) {
+            bar->setValue(0);
+            dragTo(view, area.cursorRect(20).center());
+            bar->setValue(bar->maximum());
+        }
+        if (followsEnd) {
+            QCOMPARE(bar->value(), bar->maximum());
+            QVERIFY(value < bar->value());
+        } else {
+            QCOMPARE(bar->value(), value);
+        }
+        QCOMPARE(area.selectedText(), selected);
+        if (before == QLatin1String("nothing")) {
+            QCOMPARE(area.position(), qsizetype(2 * calls(100).size()));
+        }
         area.setPlainText(calls(300));
         QCOMPARE(bar->value(), 0);
         QCOMPARE(area.position(), qsizetype(0));
+    }
+
+    // A narrower or wider box keeps the call that stood at the top of the
+    // view at the top, wherever its row now falls.
+    void resizeKeepsTheTopCall_data()
+    {
+        QTest::addColumn<int>("newWidth");
+        QTest::newRow("narrower") << 120;
+        QTest::newRow("wider") << 400;
+    }
+    void resizeKeepsTheTopCall()
+    {
+        QFETCH(int, newWidth);
+        qx::LongTextArea area(calls(2000));
+        area.resize(203, 167);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        bar->setValue(300);
+        // The first character of the top row; row 300 holds calls from about
+        // the 900th on, which a new width moves to another row.
+        const qsizetype top = area.rowStart(300);
+        area.resize(newWidth, 167);
+        QTRY_VERIFY(area.rowStart(1) != top);  // rewrapped
+        QVERIFY(area.rowOf(top) != 300);
+        QCOMPARE(qsizetype(bar->value()), area.rowOf(top));
+    }
+
+    // The keys that move the view of a read-only plain text area, on a list
+    // of 2,000,000 rows (one call a row), from a view that starts at row
+    // 1,000,000.
+    void keysMoveTheView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("goesTo");
+        const struct {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* goesTo;
+        } cases[] = {
+            {"Home: the top", Qt::Key_Home, Qt::NoModifier, "top"},
+            {"End: the end", Qt::Key_End, Qt::NoModifier, "end"},
+            {"Ctrl+Home: the top", Qt::Key_Home, Qt::ControlModifier, "top"},
+            {"Ctrl+End: the end", Qt::Key_End, Qt::ControlModifier, "end"},
+            {"Space: a page on", Qt::Key_Space, Qt::NoModifier, "page on"},
+            {"Shift+Space: a page back", Qt::Key_Space, Qt::ShiftModifier, "page back"},
+            {"Page Down: a page on", Qt::Key_PageDown, Qt::NoModifier, "page on"},
+            {"Down: a row on", Qt::Key_Down, Qt::NoModifier, "row on"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.key) << c.modifiers << QString::fromLatin1(c.goesTo);
+        }
+    }
+    void keysMoveTheView()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, goesTo);
+        constexpr int kRows = 2000000;
+        static const QString list = [] {
+            QString text;
+            text.reserve(kRows * 10);
+            for (int k = 0; k < kRows; ++k) {
+                text += QStringLiteral("QA%1  ").arg(k % 10000, 4, 10, QLatin1Char('0'));
+            }
+            return text;
+        }();
+        static qx::LongTextArea* area = nullptr;
+        if (area == nullptr) {
+            area = new qx::LongTextArea(list);
+            area->setAttribute(Qt::WA_DeleteOnClose, false);
+            area->show();
+            QVERIFY(QTest::qWaitForWindowExposed(area));
+            // One call a row: room for one and a half.
+            const qreal call = QFontMetricsF(area->font()).horizontalAdvance(QStringLiteral("QA0000"));
+            area->resize(area->width() - area->viewport()->width() + 2 * qx::LongTextArea::kMargin + int(1.5 * call), 167);
+        }
+        QCOMPARE(area->rowCount(), qsizetype(kRows));
+        QScrollBar* bar = area->verticalScrollBar();
+        const int start = 1000000;
+        bar->setValue(start);
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(area, &press);
+        const int page = bar->pageStep();
+        QVERIFY(page > 1);
+        if (goesTo == QLatin1String("top")) {
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(area->viewport()->rect().contains(area->cursorRect(0).center()));
+        } else if (goesTo == QLatin1String("end")) {
+            QCOMPARE(bar->value(), kRows - page);
+            QVERIFY(area->viewport()->rect().contains(area->cursorRect(list.size() - 1).center()));
+        } else if (goesTo == QLatin1String("page on")) {
+            QCOMPARE(bar->value(), start + page);
+        } else if (goesTo == QLatin1String("page back")) {
+            QCOMPARE(bar->value(), start - page);
+        } else {
+            QCOMPARE(bar->value(), start + 1);
+        }
+    }
+
+    // A screen reader's view of the box is that of a read-only plain text
+    // area of the same size and font holding the same text.
+    void readAsAPlainTextArea_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("boundary");
+        // Source: calls(200): "QA1B" stands at 0 to 3, "QA2B" at 6 to 9.
+        const struct {
+            const char* name;
+            int offset;
+            QAccessible::TextBoundaryType boundary;
+        } cases[] = {
+            {"the first character", 0, QAccessible::CharBoundary},
+            {"a space", 4, QAccessible::CharBoundary},
+            {"the first word", 0, QAccessible::WordBoundary},
+            {"inside the second word", 8, QAccessible::WordBoundary},
+            {"at the end of a word", 3, QAccessible::WordBoundary},
+            {"a word of a later row", 400, QAccessible::WordBoundary},
+            {"the first row", 0, QAccessible::LineBoundary},
+            {"inside the first row", 10, QAccessible::LineBoundary},
+            {"a later row", 400, QAccessible::LineBoundary},
+            {"the paragraph", 50, QAccessible::ParagraphBoundary},
+            {"the whole text", 50, QAccessible::NoBoundary},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.offset << int(c.boundary);
+        }
+    }
+    void readAsAPlainTextArea()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, boundary);
+        const QString text = calls(200);
+        QPlainTextEdit plain(text);
+        plain.setReadOnly(true);
+        qx::LongTextArea area(text);
+        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&plain), static_cast<QAbstractScrollArea*>(&area)}) {
+            box->setFont(comparedFont());
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->resize(203, 167);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+        }
+        QAccessibleInterface* expected = QAccessible::queryAccessibleInterface(&plain);
+        QAccessibleInterface* got = QAccessible::queryAccessibleInterface(&area);
+        QVERIFY(expected != nullptr && got != nullptr);
+        QCOMPARE(got->role(), expected->role());
+        QCOMPARE(got->state().readOnly, true);
+        QCOMPARE(got->state().readOnly, expected->state().readOnly);
+        QCOMPARE(got->state().multiLine, expected->state().multiLine);
+        QCOMPARE(got->text(QAccessible::Value), expected->text(QAccessible::Value));
+        QAccessibleTextInterface* plainText = expected->textInterface();
+        QAccessibleTextInterface* areaText = got->textInterface();
+        QVERIFY(areaText != nullptr);
+        QCOMPARE(areaText->characterCount(), plainText->characterCount());
+        QCOMPARE(areaText->text(0, areaText->characterCount()), text);
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        int plainStart = -1;
+        int plainEnd = -1;
+        const QString plainPiece = plainText->textAtOffset(offset, type, &plainStart, &plainEnd);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(areaText->textAtOffset(offset, type, &start, &end), plainPiece);
+        QCOMPARE(start, plainStart);
+        QCOMPARE(end, plainEnd);
+        // A character in view is found again at the middle of its box.
+        if (offset < 50) {
+            QCOMPARE(areaText->offsetAtPoint(areaText->characterRect(offset).center()), offset);
+        }
+        // The selection and the insertion point, set by the reader.
+        areaText->setSelection(0, 6, 20);
+        QCOMPARE(area.selectedText(), text.mid(6, 14));
+        QCOMPARE(areaText->selectionCount(), 1);
+        areaText->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(6, 20));
+        QCOMPARE(areaText->cursorPosition(), 20);
     }
 };
 

@@ -67,6 +67,15 @@ private slots:
             {"a combining mark stays with its letter", QStringLiteral("e\u0301e\u0301e\u0301"), 15, true,
              {0, 2, 4}},
             {"a mark over the edge stays on the row", QStringLiteral("e\u0301"), 15, true, {0}},
+            // Tab stops every 80: AB 20, its tab to 80, CD to 100 fits 100;
+            // the tab after CD hangs, EF starts the next row.
+            {"a tab reaches the next stop", QStringLiteral("AB\tCD\tEF"), 100, false, {0, 6}},
+            // AB 20, tab to 80, CD 100 is one pixel over 99.
+            {"a tab's stop counts for the next word", QStringLiteral("AB\tCD\tEF"), 99, false, {0, 3, 6}},
+            {"a line separator ends its row", QStringLiteral("AB\u2028CD  EF"), 100, false, {0, 3}},
+            {"a paragraph separator ends its row", QStringLiteral("AB\u2029CD  EF"), 100, false, {0, 3}},
+            {"a line feed ends its row", QStringLiteral("AB\nCD"), 100, false, {0, 3}},
+            {"a separator at the end starts an empty row", QStringLiteral("AB\u2029"), 100, false, {0, 3}},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << c.text << c.width << c.marksAreWide << c.starts;

@@ -2,6 +2,8 @@
 // Return and Esc, clicks and Ctrl+C in its boxes, opening and closing.
 #include <QtTest>
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -137,6 +139,12 @@ private slots:
         QCOMPARE(w.FoundNumber()->text(), found);
         QCOMPARE(w.HasMoon()->toPlainText(), kNotChecked);
         QCOMPARE(w.WithMoonNumber()->text(), QStringLiteral("0"));
+        // What a screen reader reads: the matches and the count.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ResultField());
+        QVERIFY(list != nullptr && list->textInterface() != nullptr);
+        QCOMPARE(list->text(QAccessible::Value), matches);
+        QCOMPARE(list->textInterface()->text(0, list->textInterface()->characterCount()), matches);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.FoundNumber())->text(QAccessible::Name), found);
     }
 
     // Return in the partial call presses Check: the stations that see the

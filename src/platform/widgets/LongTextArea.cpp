@@ -1,5 +1,6 @@
 #include "LongTextArea.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "Guard.h"
+#include "LongTextAreaAccessible.h"
 #include "TextRows.h"
 
 namespace qx {
@@ -44,6 +46,7 @@ LongTextArea::LongTextArea(const QString& text, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
+    installLongTextAreaAccessible();
     setPlainText(text);
 }
 
@@ -51,25 +54,41 @@ LongTextArea::~LongTextArea() = default;
 
 void LongTextArea::setPlainText(const QString& text)
 {
+    const QString old = text_;  // shared, not copied
     text_ = text;
     anchor_ = 0;
     position_ = 0;
     selecting_ = false;
+    directions_.clear();
     rewrap();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    QAccessibleTextUpdateEvent event(this, 0, old, text_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void LongTextArea::appendText(const QString& more)
 {
+    if (more.isEmpty()) {
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const bool followEnd = bar->value() == bar->maximum();
+    const qsizetype before = text_.size();
+    const bool caretAtEnd = anchor_ == before && position_ == before;
     text_ += more;
     rows_->extend(text_);
-    anchor_ = text_.size();
-    position_ = anchor_;
-    selecting_ = false;
+    if (caretAtEnd) {
+        anchor_ = text_.size();
+        position_ = anchor_;
+    }
     updateScrollBar();
-    showPosition(position_);
+    if (followEnd) {
+        bar->setValue(bar->maximum());
+    }
     viewport()->update();
+    QAccessibleTextInsertEvent event(this, int(std::min<qsizetype>(before, INT_MAX)), more);
+    QAccessible::updateAccessibility(&event);
 }
 
 QString LongTextArea::selectedText() const
@@ -79,9 +98,24 @@ QString LongTextArea::selectedText() const
 
 void LongTextArea::setSelection(qsizetype anchor, qsizetype position)
 {
-    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
-    position_ = std::clamp<qsizetype>(position, 0, text_.size());
+    anchor = std::clamp<qsizetype>(anchor, 0, text_.size());
+    position = std::clamp<qsizetype>(position, 0, text_.size());
+    if (anchor == anchor_ && position == position_) {
+        return;
+    }
+    anchor_ = anchor;
+    position_ = position;
     viewport()->update();
+    announceSelection();
+}
+
+void LongTextArea::announceSelection()
+{
+    const int start = int(std::min<qsizetype>(selectionStart(), INT_MAX));
+    const int end = int(std::min<qsizetype>(selectionEnd(), INT_MAX));
+    QAccessibleTextSelectionEvent selection(this, start, end);
+    selection.setCursorPosition(int(std::min<qsizetype>(position_, INT_MAX)));
+    QAccessible::updateAccessibility(&selection);
 }
 
 void LongTextArea::selectAll()
@@ -106,6 +140,62 @@ qsizetype LongTextArea::rowCount() const
     return rows_->count();
 }
 
+qsizetype LongTextArea::rowStart(qsizetype row) const
+{
+    return rows_->start(row);
+}
+
+std::pair<qsizetype, qsizetype> LongTextArea::paragraphAt(qsizetype position) const
+{
+    const qsizetype start = rows_->paragraphStart(position);
+    const qsizetype next = rows_->nextParagraphStart(position);
+    return {start, next < 0 ? text_.size() : next - 1};
+}
+
+Qt::LayoutDirection LongTextArea::paragraphDirection(qsizetype position) const
+{
+    const auto [start, end] = paragraphAt(position);
+    const auto known = directions_.constFind(start);
+    if (known != directions_.cend()) {
+        return *known;
+    }
+    for (qsizetype i = start; i < end; ++i) {
+        char32_t c = text_.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < end && text_.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text_.at(i), text_.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return directions_[start] = Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return directions_[start] = Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return Qt::LeftToRight;  // not kept: a strong letter may still come
+}
+
+std::pair<qsizetype, qsizetype> LongTextArea::wordRunAt(qsizetype position) const
+{
+    if (position < 0 || position >= text_.size()) {
+        return {text_.size(), text_.size()};
+    }
+    const bool word = isWordCharacter(text_.at(position));
+    const auto same = [this, word](qsizetype i) { return isWordCharacter(text_.at(i)) == word; };
+    qsizetype start = position;
+    while (start > 0 && position - start < kLongestWord && same(start - 1)) {
+        --start;
+    }
+    qsizetype end = position + 1;
+    while (end < text_.size() && end - position < kLongestWord && same(end)) {
+        ++end;
+    }
+    return {start, end};
+}
+
 int LongTextArea::rowHeight() const
 {
     return std::max(1, int(std::ceil(QFontMetricsF(font()).lineSpacing())));
@@ -123,17 +213,44 @@ qsizetype LongTextArea::rowEnd(qsizetype row) const
 
 std::unique_ptr<QTextLayout> LongTextArea::layoutRow(qsizetype row) const
 {
+    // The row's own separator ends it and is not drawn. A row that the next
+    // word pushed out of is laid out with that word after it, as a line of
+    // the plain text area is, so that its last spaces hang past the edge as
+    // they hang there (in a right-to-left row, at the left).
     const qsizetype start = rows_->start(row);
-    auto layout = std::make_unique<QTextLayout>(text_.mid(start, rowEnd(row) - start), font());
+    qsizetype end = rowEnd(row);
+    qsizetype next = end;
+    if (end > start && TextRows::isRowBreak(text_.at(end - 1))) {
+        --end;
+        next = end;
+    } else {
+        while (next < text_.size() && next - end < kLongestWord && !text_.at(next).isSpace()) {
+            ++next;
+        }
+    }
+    auto layout = std::make_unique<QTextLayout>(text_.mid(start, next - start), font());
     QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(TextRows::kTabStop);
+    option.setTextDirection(paragraphDirection(start));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine line = layout->createLine();
     if (line.isValid()) {
+        line.setLineWidth(rowWidth());
         line.setPosition(QPointF(0, 0));
     }
+    const bool asWrapped = !line.isValid() || line.textLength() == end - start;
     layout->endLayout();
+    if (!asWrapped) {
+        // Measured otherwise than the rows were found: the row alone.
+        layout->setText(text_.mid(start, end - start));
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine().setPosition(QPointF(0, 0));
+        layout->endLayout();
+    }
     return layout;
 }
 
@@ -150,7 +267,10 @@ qsizetype LongTextArea::positionAt(QPoint viewportPoint) const
     const std::unique_ptr<QTextLayout> layout = layoutRow(row);
     const QTextLine line = layout->lineAt(0);
     const int offset = line.isValid() ? line.xToCursor(viewportPoint.x() - kMargin) : 0;
-    return std::min(rows_->start(row) + offset, rowEnd(row));
+    // A position never falls after a row's separator, on the next row.
+    const qsizetype end = rowEnd(row);
+    const bool separated = end > rows_->start(row) && TextRows::isRowBreak(text_.at(end - 1));
+    return std::min(rows_->start(row) + offset, separated ? end - 1 : end);
 }
 
 QRect LongTextArea::cursorRect(qsizetype position) const
@@ -259,10 +379,12 @@ void LongTextArea::paintEvent(QPaintEvent*)
             QList<QTextLayout::FormatRange> selections;
             const qsizetype from = std::max(start, selectionStart());
             const qsizetype to = std::min(end, selectionEnd());
-            if (from < to) {
-                selections.append({int(from - start), int(to - from), selected});
-            }
             const std::unique_ptr<QTextLayout> layout = layoutRow(row);
+            const QTextLine line = layout->lineAt(0);
+            const qsizetype drawn = start + (line.isValid() ? line.textStart() + line.textLength() : 0);
+            if (from < std::min(to, drawn)) {
+                selections.append({int(from - start), int(std::min(to, drawn) - from), selected});
+            }
             layout->draw(&painter, QPointF(kMargin, kMargin + (row - first) * height), selections);
         }
     });
@@ -378,7 +500,24 @@ void LongTextArea::mouseReleaseEvent(QMouseEvent* event)
 
 void LongTextArea::keyPressEvent(QKeyEvent* event)
 {
-    if (event == QKeySequence::Copy) {
+    // The view moves as in a read-only plain text area: Home and End to the
+    // top and the end (with Ctrl too), Space a page on, Shift+Space back.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+    QAbstractSlider::SliderAction move = QAbstractSlider::SliderNoAction;
+    if (plain && event->key() == Qt::Key_Home) {
+        move = QAbstractSlider::SliderToMinimum;
+    } else if (plain && event->key() == Qt::Key_End) {
+        move = QAbstractSlider::SliderToMaximum;
+    } else if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
+        move = QAbstractSlider::SliderPageStepAdd;
+    } else if (event->key() == Qt::Key_Space && modifiers == Qt::ShiftModifier) {
+        move = QAbstractSlider::SliderPageStepSub;
+    }
+    if (move != QAbstractSlider::SliderNoAction) {
+        verticalScrollBar()->triggerAction(move);
+        event->accept();
+    } else if (event == QKeySequence::Copy) {
         guarded([this] { copy(); });
         event->accept();
     } else if (event == QKeySequence::SelectAll) {

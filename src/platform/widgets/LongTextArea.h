@@ -6,10 +6,14 @@
 // selects (a press and drag, a double-click a word, a triple click the whole
 // paragraph, Shift extending), Ctrl+C copies and Ctrl+A selects all, and a
 // right click offers both. Its selection drags out as plain text
-// (qx::dragSelectedText). The vertical scroll bar counts rows.
+// (qx::dragSelectedText). The vertical scroll bar counts rows; Home, End,
+// Ctrl+Home and Ctrl+End go to the top or the end, Space and Shift+Space a
+// page on or back. Each row is laid out in its paragraph's direction. Screen
+// readers read the text through LongTextAreaAccessible.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -32,7 +36,9 @@ public:
     // The whole text; the insertion point at its start, the box at its top.
     void setPlainText(const QString& text);
     QString toPlainText() const { return text_; }
-    // Adds text at the end, the insertion point after it, the end in view.
+    // Adds text at the end and tells assistive technology once. The view and
+    // the selection stay as they are; the view follows the end while it
+    // shows the end, and an insertion point at the end stays at the end.
     void appendText(const QString& more);
     // Room for a text of that many characters, taken at once, so that text
     // added in many pieces is never moved as it grows. Pages of the room not
@@ -58,6 +64,20 @@ public:
     // The row that holds a position, and the rows in all.
     qsizetype rowOf(qsizetype position) const;
     qsizetype rowCount() const;
+    // Where a row starts and ends (the start of the next row, or the end).
+    qsizetype rowStart(qsizetype row) const;
+    qsizetype rowEnd(qsizetype row) const;
+    // The paragraph that holds a position: [start, end), its separator left
+    // out.
+    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const;
+    // The word that holds the character at a position, or the run of
+    // characters between words there: [start, end).
+    std::pair<qsizetype, qsizetype> wordRunAt(qsizetype position) const;
+    // The direction of the paragraph that holds a position: that of its
+    // first letter of a strong direction, left to right when it has none.
+    Qt::LayoutDirection paragraphDirection(qsizetype position) const;
+    // Shows the row that holds a position.
+    void showPosition(qsizetype position);
 
     // Space between the frame and the text, as a plain text area leaves it.
     static constexpr int kMargin = 4;
@@ -82,10 +102,8 @@ private:
 
     void rewrap();
     void updateScrollBar();
-    void showPosition(qsizetype position);
     int rowHeight() const;
     qreal rowWidth() const;
-    qsizetype rowEnd(qsizetype row) const;
     // One row laid out on one line, ready to draw or measure.
     std::unique_ptr<QTextLayout> layoutRow(qsizetype row) const;
     // The row a point of the viewport falls in.
@@ -94,9 +112,15 @@ private:
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     void selectTo(qsizetype position);
     void offerSelection() const;
+    // Tells assistive technology where the selection and the insertion
+    // point are.
+    void announceSelection();
 
     QString text_;
     std::unique_ptr<TextRows> rows_;
+    // The direction of each paragraph whose first strong letter was found
+    // (text is only added at the end, so it never changes).
+    mutable QHash<qsizetype, Qt::LayoutDirection> directions_;
     qsizetype anchor_ = 0;
     qsizetype position_ = 0;
     // A press and drag that selects, and the unit it selects by.

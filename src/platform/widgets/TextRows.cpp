@@ -1,12 +1,27 @@
 #include "TextRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qx {
 
 namespace {
 
 constexpr QChar kSpace = QLatin1Char(' ');
+constexpr QChar kTab = QLatin1Char('\t');
+
+bool isBlank(QChar c)
+{
+    return c == kSpace || c == kTab;
+}
+
+// A blank or a separator: where a word ends. One comparison for the
+// letters and digits of a call.
+bool endsWord(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= u' ' ? (u == u' ' || u == u'\t' || u == u'\n') : (u & 0xFFFE) == 0x2028;
+}
 
 // The code point at i and the number of UTF-16 units it takes.
 char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
@@ -40,15 +55,38 @@ qreal TextRows::otherAdvance(char32_t c)
     return a;
 }
 
+bool TextRows::isRowBreak(QChar c)
+{
+    return c == QChar::LineSeparator || isParagraphBreak(c);
+}
+
+bool TextRows::isParagraphBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QLatin1Char('\n');
+}
+
 qsizetype TextRows::rowOf(qsizetype position) const
 {
     const auto after = std::upper_bound(starts_.cbegin(), starts_.cend(), position);
     return std::max<qsizetype>(0, qsizetype(after - starts_.cbegin()) - 1);
 }
 
+qsizetype TextRows::paragraphStart(qsizetype position) const
+{
+    const auto after = std::upper_bound(paragraphs_.cbegin(), paragraphs_.cend(), position);
+    return after == paragraphs_.cbegin() ? 0 : *(after - 1);
+}
+
+qsizetype TextRows::nextParagraphStart(qsizetype position) const
+{
+    const auto after = std::upper_bound(paragraphs_.cbegin(), paragraphs_.cend(), position);
+    return after == paragraphs_.cend() ? -1 : *after;
+}
+
 void TextRows::rewrap(const QString& text)
 {
     starts_.assign(1, 0);
+    paragraphs_.assign(1, 0);
     wrapFrom(text, 0);
 }
 
@@ -59,24 +97,37 @@ void TextRows::extend(const QString& text)
 
 void TextRows::wrapFrom(const QString& text, qsizetype from)
 {
+    // A separator always ends a row, so the last row (where extending
+    // starts) holds none: every separator found here is a new one.
     const qsizetype n = text.size();
     qsizetype i = from;
     qreal x = 0;  // the row's width up to the end of its last word
     bool rowHasWord = false;
     while (i < n) {
         qreal spaces = 0;
-        while (i < n && text.at(i) == kSpace) {
-            spaces += advanceOf(U' ');
+        while (i < n && isBlank(text.at(i))) {
+            // A tab reaches the next stop of the row, from where it stands.
+            const qreal at = x + spaces;
+            spaces += text.at(i) == kTab ? (std::floor(at / kTabStop) + 1) * kTabStop - at : advanceOf(U' ');
             ++i;
         }
         if (i == n) {
             break;  // spaces at the end hang
         }
+        if (isRowBreak(text.at(i))) {
+            if (isParagraphBreak(text.at(i))) {
+                paragraphs_.push_back(i + 1);
+            }
+            starts_.push_back(++i);
+            x = 0;
+            rowHasWord = false;
+            continue;
+        }
         // The word is measured until it ends, or until it is wider than a
         // whole row: then it is broken and need not be measured to its end.
         const qsizetype wordStart = i;
         qreal word = 0;
-        while (i < n && text.at(i) != kSpace && word <= width_) {
+        while (i < n && !endsWord(text.at(i)) && word <= width_) {
             qsizetype units = 1;
             word += advanceOf(codePointAt(text, i, units));
             i += units;
@@ -93,7 +144,7 @@ void TextRows::wrapFrom(const QString& text, qsizetype from)
         }
         // Wider than a whole row: broken between characters.
         x += spaces;
-        for (i = wordStart; i < n && text.at(i) != kSpace;) {
+        for (i = wordStart; i < n && !endsWord(text.at(i));) {
             qsizetype units = 1;
             const char32_t c = codePointAt(text, i, units);
             const qreal a = advanceOf(c);
