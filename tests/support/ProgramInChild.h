@@ -20,7 +20,7 @@
 
 #include <cstring>
 
-#include "Guard.h"
+#include "Application.h"
 #include "Program.h"
 #include "TrackingHooks.h"
 
