@@ -103,12 +103,10 @@ private:
     QBasicTimer doubleClickTime_;
 };
 
-// A window that goes from the screen while a drag is over it (closed by the
-// window manager during the drag, its own or another's) is left by that drag
-// at once. Qt keeps a plain pointer to the widget that took the drag until
-// the drag leaves it; a window deleted before that would leave the pointer
-// to freed memory, which the next drag reads. Watches the whole
-// application: called once, before any window opens.
+// A window that goes from the screen while a drag is over it (closed during
+// the drag, its own or another's) is left by that drag at once, so no drag
+// goes on pointing at a window that is gone. Watches the whole application;
+// the application object installs it.
 void dragsLeaveHiddenWindows();
 
 // What a text area offers a drag of its selection, at points of its viewport:
