@@ -13,7 +13,9 @@ namespace {
 
 bool matches(QStringView entry, QStringView callsign)
 {
-    return entry.compare(callsign, Qt::CaseInsensitive) == 0;
+    // Most calls looked up are written as the list writes them: the plain
+    // comparison answers those without folding a character.
+    return entry == callsign || entry.compare(callsign, Qt::CaseInsensitive) == 0;
 }
 
 // A hash that is the same for any two texts that match: each character

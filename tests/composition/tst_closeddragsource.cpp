@@ -20,29 +20,20 @@
 #include "MoonGraphLayout.h"
 #include "PrefsModule.h"
 #include "SkedMakerLayout.h"
-#include "TestEnvironment.h"
-#include "ProgramOnX.h"  // last: Xlib's macros
+#include "DragWindowsOnX.h"  // last: Xlib's macros
 
 namespace {
 
-using qxtest::inside;
-using qxtest::kAfterDoubleClickMs;
-using qxtest::placeIn;
+using namespace qxtest;
+using Windows = DragWindowsOnX;
 
-constexpr int kEffectMs = qxtest::ProgramOnX::kEffectMs;
-const QString& kCallFinder = qxtest::kCallFinderTitle;
-const QString& kSkedMaker = qxtest::kSkedMakerTitle;
-const QString& kMoonGraph = qxtest::kMoonGraphTitle;
-const QString& kMoonTrack = qxtest::kMoonTrackTitle;
+constexpr int kEffectMs = ProgramOnX::kEffectMs;
 
 // Where the windows stand and how large their contents are (stored before
-// the start): nothing the test uses covered by another window.
-constexpr int kCallFinderContentHeight = 500;
-constexpr int kSkedMakerContentHeight = 400;
+// the start): nothing the test uses covered by another window. The Call
+// Finder's and the Sked Maker's places are Windows'.
 constexpr int kMoonGraphContentHeight = 300;
-
-// The Sked Maker's background right of the "Interval" box: no control there.
-constexpr QPoint kSkedBackground{600, 20};
+constexpr QPoint kSkedBackground = Windows::kSkedBackground;
 
 // The window a case closes during a drag: under its own drag, or (the Sked
 // Maker under a drag from the Call Finder) while another window's drag is
@@ -58,16 +49,14 @@ class ClosedDragSourceXTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString missing = qxtest::missingToolsText();
-        if (!missing.isEmpty()) {
-            QSKIP(qPrintable(missing));
-        }
+        QXTEST_SKIP_WITHOUT_X_TOOLS();
         writePreferences();
         // Freed memory is scribbled over, so that a freed object still
         // reached fails at once in the sanitizer build (read inside Qt,
         // which is not instrumented, it would otherwise read as it was).
-        const QString failed = program_.startShowing({kCallFinder, kSkedMaker, kMoonGraph, kMoonTrack},
-                                                     QStringLiteral("max_free_fill_size=1048576"));
+        const QString failed =
+            program_.startShowing({kCallFinderTitle, kSkedMakerTitle, kMoonGraphTitle, kMoonTrackTitle},
+                                  QStringLiteral("max_free_fill_size=1048576"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
@@ -115,10 +104,10 @@ private slots:
         switch (source) {
         case Source::SkedMaker:
             steps = {
-                [&] { calculateSked(); },
-                [&] { pressAndDragSkedRow(skedMaker(kSkedBackground)); },
-                [&] { closeDuringTheDrag(kSkedMaker); },
-                [&] { reopen(kSkedMaker, QStringLiteral("ctrl+l")); },
+                [&] { windows_.calculateSked(); },
+                [&] { windows_.pressAndDragSkedRow(skedMaker(kSkedBackground)); },
+                [&] { closeDuringTheDrag(kSkedMakerTitle); },
+                [&] { reopen(kSkedMakerTitle, QStringLiteral("ctrl+l")); },
                 [&] {
                     dragPicture(target.isEmpty()
                                     ? skedMaker(kSkedBackground)
@@ -129,27 +118,27 @@ private slots:
         case Source::CallFinder:
             steps = {
                 [&] { pressAndDragCall(callFinder(QPoint(100, 350))); },
-                [&] { closeDuringTheDrag(kCallFinder); },
-                [&] { reopen(kCallFinder, QStringLiteral("ctrl+f")); },
+                [&] { closeDuringTheDrag(kCallFinderTitle); },
+                [&] { reopen(kCallFinderTitle, QStringLiteral("ctrl+f")); },
                 [&] { dragPicture(callFinder(inside(placeIn(CallFinderLayout::kControls, "PartialField")))); },
             };
             break;
         case Source::SkedMakerUnderCallFinderDrag:
             steps = {
                 [&] { pressAndDragCall(skedMaker(kSkedBackground)); },
-                [&] { closeDuringTheDrag(kSkedMaker); },
-                [&] { reopen(kSkedMaker, QStringLiteral("ctrl+l")); },
+                [&] { closeDuringTheDrag(kSkedMakerTitle); },
+                [&] { reopen(kSkedMakerTitle, QStringLiteral("ctrl+l")); },
                 [&] { dragPicture(skedMaker(inside(placeIn(skedmaker::kControls, qPrintable(target))))); },
             };
             break;
         case Source::MoonGraph:
             steps = {
                 [&] { pressAndDragPicture(moonGraph(QPoint(300, 150))); },
-                [&] { closeDuringTheDrag(kMoonGraph); },
-                [&] { reopen(kMoonGraph, QStringLiteral("ctrl+shift+g")); },
-                [&] { calculateSked(); },
-                [&] { pressAndDragSkedRow(moonGraph(QPoint(300, 150))); },
-                [&] { release(); },
+                [&] { closeDuringTheDrag(kMoonGraphTitle); },
+                [&] { reopen(kMoonGraphTitle, QStringLiteral("ctrl+shift+g")); },
+                [&] { windows_.calculateSked(); },
+                [&] { windows_.pressAndDragSkedRow(moonGraph(QPoint(300, 150))); },
+                [&] { program_.release(); },
             };
             break;
         }
@@ -174,7 +163,7 @@ private slots:
     // Ctrl+Q ends the program normally.
     void quitEndsNormally()
     {
-        click(skedMaker(kSkedBackground));
+        program_.click(skedMaker(kSkedBackground));
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
         QProcess& program = program_.process();
         QVERIFY2(program.waitForFinished(kEffectMs), "Ctrl+Q did not quit");
@@ -215,70 +204,29 @@ private:
             }
             PrefsModule::SetBooleanValue(QStringLiteral("BigMoon"), false, false);
             PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), false, false);
-            const struct {
-                const char* key;
-                int value;
-            } places[] = {
-                {"Callfindertop", 30}, {"Callfinderleft", 10}, {"Callfinderwidth", 200},
-                {"Callfinderheight", kCallFinderContentHeight}, {"SkedMakertop", 30}, {"SkedMakerleft", 230},
-                {"SkedMakerwidth", 638}, {"SkedMakerheight", kSkedMakerContentHeight}, {"MoonGraphtop", 520},
-                {"MoonGraphleft", 230}, {"MoonGraphwidth", 630}, {"MoonGraphheight", kMoonGraphContentHeight},
-                {"Realtimetop", 520}, {"Realtimeleft", 880},
-            };
-            for (const auto& place : places) {
-                PrefsModule::SetIntegerValue(QString::fromLatin1(place.key), place.value, false);
-            }
+            Windows::storePlaces({
+                {"MoonGraphtop", 520}, {"MoonGraphleft", 230}, {"MoonGraphwidth", 630},
+                {"MoonGraphheight", kMoonGraphContentHeight}, {"Realtimetop", 520}, {"Realtimeleft", 880},
+            });
         }
         PrefsModule::resetForTesting();
     }
 
-    QPoint callFinder(QPoint at) const { return program_.contentOrigin(kCallFinder, kCallFinderContentHeight) + at; }
-    QPoint skedMaker(QPoint at) const { return program_.contentOrigin(kSkedMaker, kSkedMakerContentHeight) + at; }
-    QPoint moonGraph(QPoint at) const { return program_.contentOrigin(kMoonGraph, kMoonGraphContentHeight) + at; }
-
-    void click(QPoint at) const { program_.click(at); }
-    void press(QPoint at) const
-    {
-        QVERIFY(x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"}));
-    }
-    void release() const { QVERIFY(x_.xdotool({"mouseup", "1"})); }
-
-    // "Calculate", and the rows it lists.
-    void calculateSked()
-    {
-        const QRect list = placeIn(skedmaker::kControls, "ResultList");
-        const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedMaker({0, 0}));
-        const QImage empty = x_.pixels(rows);
-        click(skedMaker(placeIn(skedmaker::kControls, "Calculate").center()));
-        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
-    }
-
-    // A sked row selected, pressed again and dragged out of the list (to
-    // the left) and on to the point; the button stays down.
-    void pressAndDragSkedRow(QPoint to)
-    {
-        const QRect list = placeIn(skedmaker::kControls, "ResultList");
-        const QPoint row = skedMaker(list.topLeft() + QPoint(80, 32));
-        click(row);
-        QTest::qWait(kAfterDoubleClickMs);
-        press(row);
-        program_.movesTo(QPoint(row.x() - 60, row.y()), to);
-    }
+    QPoint callFinder(QPoint at) const { return windows_.callFinder(at); }
+    QPoint skedMaker(QPoint at) const { return windows_.skedMaker(at); }
+    QPoint moonGraph(QPoint at) const { return program_.contentOrigin(kMoonGraphTitle, kMoonGraphContentHeight) + at; }
 
     // A call searched for, double-clicked in the Stations box, pressed again
     // and dragged out of the box and on to the point; the button stays down.
     void pressAndDragCall(QPoint to)
     {
-        click(callFinder(inside(placeIn(CallFinderLayout::kControls, "PartialField"))));
-        QVERIFY(x_.xdotool({"key", "ctrl+a", "BackSpace", "type", "n6"}));
-        click(callFinder(placeIn(CallFinderLayout::kControls, "PushButton2").center()));
+        windows_.searchForN6();
         const QRect box = placeIn(CallFinderLayout::kControls, "ResultField");
-        const QPoint call = callFinder(box.topLeft() + QPoint(20, 11));
+        const QPoint call = windows_.stationsLine(1);
         QTest::qWait(kAfterDoubleClickMs);
-        QVERIFY(x_.xdotool({"mousemove", QString::number(call.x()), QString::number(call.y()), "click", "--repeat",
-                            "2", "--delay", "80", "1"}));
+        QVERIFY(program_.doubleClick(call));
         QTest::qWait(kAfterDoubleClickMs);
-        press(call);
+        program_.press(call);
         program_.movesTo(QPoint(callFinder(QPoint(box.right() + 12, 0)).x(), call.y()), to);
     }
 
@@ -287,7 +235,7 @@ private:
     void pressAndDragPicture(QPoint to)
     {
         const QPoint from = moonGraph(placeIn(MoonGraphLayout::kControls, "PlotCanvas").center());
-        press(from);
+        program_.press(from);
         program_.movesTo(from + QPoint(30, 0), to);
     }
 
@@ -295,7 +243,7 @@ private:
     void dragPicture(QPoint to)
     {
         pressAndDragPicture(to);
-        release();
+        program_.release();
     }
 
     // The window manager closes the window while the button is still held:
@@ -310,7 +258,7 @@ private:
         const bool gone = QTest::qWaitFor([&] { return x_.windowsTitled(title).empty(); }, kEffectMs);
         const QPoint middle = where.center();
         program_.movesTo(middle, middle + QPoint(20, 10));
-        release();
+        program_.release();
         QVERIFY2(program_.running(), qPrintable(ended()));
         QVERIFY2(gone, qPrintable(title + QStringLiteral(" stayed on the screen during its drag")));
     }
@@ -324,7 +272,7 @@ private:
                 if (!program_.running()) {
                     return true;
                 }
-                const std::vector<Window> track = x_.windowsTitled(kMoonTrack);
+                const std::vector<Window> track = x_.windowsTitled(kMoonTrackTitle);
                 if (!track.empty()) {
                     x_.xdotool({"windowactivate", "--sync", QString::number(track.back()), "key", shortcut});
                 }
@@ -339,16 +287,11 @@ private:
 
     qxtest::XvfbSession x_;
     qxtest::ProgramOnX program_{x_};
+    Windows windows_{x_, program_};
 };
 
 int main(int argc, char** argv)
 {
-    if (qxtest::isProgramRun(argc, argv)) {
-        return qxtest::runProgramInChild(argc, argv, [] {});
-    }
-    qxtest::TestEnvironment environment;
-    QApplication app(argc, argv);
-    ClosedDragSourceXTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qxtest::programOrTestMain<ClosedDragSourceXTest>(argc, argv);
 }
 #include "tst_closeddragsource.moc"

@@ -23,24 +23,16 @@
 #include "RealtimeWinLayout.h"
 #include "SkedMakerLayout.h"
 #include "SmallRealtimeWinLayout.h"
-#include "TestEnvironment.h"
-#include "ProgramOnX.h"  // last: Xlib's macros
+#include "DragWindowsOnX.h"  // last: Xlib's macros
 
 namespace {
 
-using qxtest::inside;
-using qxtest::kAfterDoubleClickMs;
-using qxtest::placeIn;
-
-constexpr int kEffectMs = qxtest::ProgramOnX::kEffectMs;
-const QString& kCallFinder = qxtest::kCallFinderTitle;
-const QString& kSkedMaker = qxtest::kSkedMakerTitle;
-const QString& kMoonTrack = qxtest::kMoonTrackTitle;
-
+using namespace qxtest;
 // Where the windows stand and how large their contents are (stored before
 // the start): side by side, nothing the test uses covered by another window.
-constexpr int kCallFinderContentHeight = 500;
-constexpr int kSkedMakerContentHeight = 400;
+using Windows = DragWindowsOnX;
+
+constexpr int kEffectMs = ProgramOnX::kEffectMs;
 
 QPoint middleOf(const QRect& control) { return control.center(); }
 
@@ -51,12 +43,9 @@ class DragDropXTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString missing = qxtest::missingToolsText();
-        if (!missing.isEmpty()) {
-            QSKIP(qPrintable(missing));
-        }
+        QXTEST_SKIP_WITHOUT_X_TOOLS();
         writePreferences();
-        const QString failed = program_.startShowing({kCallFinder, kSkedMaker, kMoonTrack});
+        const QString failed = program_.startShowing({kCallFinderTitle, kSkedMakerTitle, kMoonTrackTitle});
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
@@ -115,10 +104,10 @@ private slots:
         QVERIFY(!call.isEmpty() && call != before);
         QTest::qWait(kAfterDoubleClickMs);
         const QPoint from = stationsLine(line);
-        QVERIFY(x_.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}));
+        program_.press(from);
         moveOutAndTo(from, skedMaker(inside(placeIn(skedmaker::kControls, "DXLatitude"))));
         QVERIFY(x_.xdotool({"key", "Escape"}));
-        QVERIFY(x_.xdotool({"mouseup", "1"}));
+        program_.release();
         checkPointerFreeAndClicksAct();
         QCOMPARE(stationB(), before);
     }
@@ -150,7 +139,7 @@ private slots:
     // A sked row dragged out of the result list onto another window's field.
     void skedRowDrags()
     {
-        calculateSked();
+        windows_.calculateSked();
         dragSkedRowOntoPartialCall();
     }
 
@@ -192,8 +181,7 @@ private slots:
     }
 
 private:
-    // The Sked Maker's background right of the "Interval" box: no control there.
-    static constexpr QPoint kSkedBackground{600, 20};
+    static constexpr QPoint kSkedBackground = Windows::kSkedBackground;
 
     QString errorsWritten() const { return program_.errorsWritten(); }
 
@@ -209,18 +197,7 @@ private:
                 PrefsModule::SetBooleanValue(QString::fromLatin1(open), true, false);
             }
             PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), false, false);
-            const struct {
-                const char* key;
-                int value;
-            } places[] = {
-                {"Callfindertop", 30}, {"Callfinderleft", 10}, {"Callfinderwidth", 200},
-                {"Callfinderheight", kCallFinderContentHeight}, {"SkedMakertop", 30}, {"SkedMakerleft", 230},
-                {"SkedMakerwidth", 638}, {"SkedMakerheight", kSkedMakerContentHeight}, {"Realtimetop", 470},
-                {"Realtimeleft", 230},
-            };
-            for (const auto& place : places) {
-                PrefsModule::SetIntegerValue(QString::fromLatin1(place.key), place.value, false);
-            }
+            Windows::storePlaces({{"Realtimetop", 470}, {"Realtimeleft", 230}});
         }
         PrefsModule::resetForTesting();
     }
@@ -229,12 +206,12 @@ private:
     {
         return program_.contentOrigin(title, contentHeight, contentWidth);
     }
-    QPoint callFinder(QPoint at) const { return contentOrigin(kCallFinder, kCallFinderContentHeight) + at; }
-    QPoint skedMaker(QPoint at) const { return contentOrigin(kSkedMaker, kSkedMakerContentHeight) + at; }
+    QPoint callFinder(QPoint at) const { return windows_.callFinder(at); }
+    QPoint skedMaker(QPoint at) const { return windows_.skedMaker(at); }
     QPoint largeMoonTrack(QPoint at) const
     {
         const QSize size = RealtimeWinLayout::kContentSize;
-        return contentOrigin(kMoonTrack, size.height(), size.width()) + at;
+        return contentOrigin(kMoonTrackTitle, size.height(), size.width()) + at;
     }
     QRect largeMoonTrackRect(const QRect& control) const
     {
@@ -242,7 +219,7 @@ private:
     }
     Window compactMoonTrack() const
     {
-        for (Window window : x_.windowsTitled(kMoonTrack)) {
+        for (Window window : x_.windowsTitled(kMoonTrackTitle)) {
             if (x_.clientRect(window).width() == SmallRealtimeWinLayout::kContentSize.width()) {
                 return window;
             }
@@ -252,25 +229,17 @@ private:
     QPoint inCompactMoonTrack(QPoint at) const
     {
         const QSize size = SmallRealtimeWinLayout::kContentSize;
-        return contentOrigin(kMoonTrack, size.height(), size.width()) + at;
+        return contentOrigin(kMoonTrackTitle, size.height(), size.width()) + at;
     }
 
     void click(QPoint at) const { program_.click(at); }
 
-    // A point on the given line of the Stations box, in its first call.
-    QPoint stationsLine(int line) const
-    {
-        const QRect box = placeIn(CallFinderLayout::kControls, "ResultField");
-        // Frame and margin take the first few pixels; a line is about 14 high.
-        return callFinder(box.topLeft() + QPoint(20, line == 1 ? 11 : 25));
-    }
+    QPoint stationsLine(int line) const { return windows_.stationsLine(line); }
 
-    // Types "n6" as the partial call and presses "Check".
+    // The search for "n6", noted so that the drops after it search no more.
     void searchForN6()
     {
-        click(callFinder(inside(placeIn(CallFinderLayout::kControls, "PartialField"))));
-        QVERIFY(x_.xdotool({"key", "ctrl+a", "BackSpace", "type", "n6"}));
-        click(callFinder(middleOf(placeIn(CallFinderLayout::kControls, "PushButton2"))));
+        windows_.searchForN6();
         searched_ = true;
     }
 
@@ -294,8 +263,7 @@ private:
                 QTest::qWait(kAfterDoubleClickMs);
             }
             x_.clearClipboard();
-            x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
-                        "--delay", "80", "1"});
+            program_.doubleClick(at);
             x_.xdotool({"key", "ctrl+c"});
             const QString call = x_.clipboardText(kCopyMs);
             if (aCall.match(call).hasMatch()) {
@@ -313,9 +281,9 @@ private:
     {
         QTest::qWait(kAfterDoubleClickMs);
         const QPoint from = stationsLine(line);
-        QVERIFY(x_.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}));
+        program_.press(from);
         moveOutAndTo(from, target);
-        QVERIFY(x_.xdotool({"mouseup", "1"}));
+        program_.release();
     }
 
     // The moves of a drag out of the Stations box: the first one already
@@ -349,16 +317,6 @@ private:
         return x_.clipboardText();
     }
 
-    // "Calculate", and the rows it lists.
-    void calculateSked()
-    {
-        const QRect list = placeIn(skedmaker::kControls, "ResultList");
-        const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedMaker({0, 0}));
-        const QImage empty = x_.pixels(rows);
-        click(skedMaker(middleOf(placeIn(skedmaker::kControls, "Calculate"))));
-        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
-    }
-
     // A sked row selected, pressed again and dragged onto the Call Finder's
     // partial call, which then holds the dragged text.
     void dragSkedRowOntoPartialCall()
@@ -366,13 +324,8 @@ private:
         const QPoint field = callFinder(inside(placeIn(CallFinderLayout::kControls, "PartialField")));
         click(field);
         QVERIFY(x_.xdotool({"key", "ctrl+a", "BackSpace"}));
-        const QRect list = placeIn(skedmaker::kControls, "ResultList");
-        const QPoint row = skedMaker(list.topLeft() + QPoint(80, 32));
-        click(row);
-        QTest::qWait(kAfterDoubleClickMs);
-        QVERIFY(x_.xdotool({"mousemove", QString::number(row.x()), QString::number(row.y()), "mousedown", "1"}));
-        movesTo(QPoint(row.x() - 60, row.y()), field);  // out of the list to the left, then on to the field
-        QVERIFY(x_.xdotool({"mouseup", "1"}));
+        windows_.pressAndDragSkedRow(field);
+        program_.release();
         checkPointerFreeAndClicksAct();
         x_.clearClipboard();
         click(field);
@@ -383,6 +336,7 @@ private:
 
     qxtest::XvfbSession x_;
     qxtest::ProgramOnX program_{x_};
+    Windows windows_{x_, program_};
     bool searched_ = false;
     QString compactCall_;
     QString copiesSeen_;  // what selectCall's tries copied when none copied a call
@@ -390,12 +344,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qxtest::isProgramRun(argc, argv)) {
-        return qxtest::runProgramInChild(argc, argv, [] {});
-    }
-    qxtest::TestEnvironment environment;
-    QApplication app(argc, argv);
-    DragDropXTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qxtest::programOrTestMain<DragDropXTest>(argc, argv);
 }
 #include "tst_dragdrop.moc"

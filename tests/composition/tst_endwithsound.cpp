@@ -26,7 +26,6 @@
 #include "ProgramInChild.h"
 #include "SilentSoundServer.h"
 #include "Sound.h"
-#include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "WaitFor.h"
 #include "XvfbSession.h"  // last: Xlib's macros
@@ -49,33 +48,31 @@ const QStringList kFakedClock = {QStringLiteral("-f"), QStringLiteral("@2026-03-
 // standard input, not at its start.
 constexpr char kBeepOnWord[] = "QXTEST_BEEP_ON_WORD";
 
-// The child's part: the program as main runs it, a home locator stored (as
-// after the first start: no Preferences dialog waits). It beeps once: at
-// start, or with kBeepOnWord on the first line on its standard input; else
-// that line is the user choosing Quit. On the offscreen platform sounds are
-// forced on (it would keep them silent).
-int programRun(int argc, char** argv)
+// The child's part, before the program runs as main runs it: a home locator
+// stored (as after the first start: no Preferences dialog waits). It beeps
+// once: at start, or with kBeepOnWord on the first line on its standard
+// input; else that line is the user choosing Quit. On the offscreen platform
+// sounds are forced on (it would keep them silent).
+void beforeProgramRun()
 {
-    return qxtest::runProgramInChild(argc, argv, [] {
-        PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
-        PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
-        PrefsModule::resetForTesting();
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            qx::Sound::setSilentForTesting(false);
+    PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
+    PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
+    PrefsModule::resetForTesting();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        qx::Sound::setSilentForTesting(false);
+    }
+    const bool beepOnWord = qEnvironmentVariableIsSet(kBeepOnWord);
+    if (!beepOnWord) {
+        QTimer::singleShot(0, [] { qx::Sound::beep(); });
+    }
+    auto* word = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(word, &QSocketNotifier::activated, word, [word, beepOnWord] {
+        word->setEnabled(false);
+        if (beepOnWord) {
+            qx::Sound::beep();
+        } else {
+            Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
         }
-        const bool beepOnWord = qEnvironmentVariableIsSet(kBeepOnWord);
-        if (!beepOnWord) {
-            QTimer::singleShot(0, [] { qx::Sound::beep(); });
-        }
-        auto* word = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-        QObject::connect(word, &QSocketNotifier::activated, word, [word, beepOnWord] {
-            word->setEnabled(false);
-            if (beepOnWord) {
-                qx::Sound::beep();
-            } else {
-                Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
-            }
-        });
     });
 }
 
@@ -108,11 +105,7 @@ class EndWithSoundTest : public QObject {
 private slots:
     void lostDisplayEndsAtOnce()
     {
-        const QStringList missing = qxtest::XvfbSession::missingTools();
-        if (!missing.isEmpty()) {
-            QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
-        }
+        QXTEST_SKIP_WITHOUT_X_TOOLS();
         qxtest::XvfbSession x;
         QString error;
         QVERIFY2(x.start(&error), qPrintable(error));
@@ -202,13 +195,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (qxtest::isProgramRun(argc, argv)) {
-        return programRun(argc, argv);
-    }
-    qxtest::TestEnvironment environment;
-    QApplication app(argc, argv);
-    EndWithSoundTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qxtest::programOrTestMain<EndWithSoundTest>(argc, argv, beforeProgramRun);
 }
 
 #include "tst_endwithsound.moc"

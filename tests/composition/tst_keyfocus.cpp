@@ -31,21 +31,20 @@
 #include <initializer_list>
 
 #include "PrefsModule.h"
-#include "ProgramInChild.h"
 #include "SkedMakerLayout.h"
 #include "StationListFile.h"
-#include "TestEnvironment.h"
-#include "XvfbSession.h"  // last: Xlib's macros
+#include "ProgramOnX.h"  // last: Xlib's macros
 
 namespace {
 
-// The longest wait for an effect of the input on a busy machine.
-constexpr int kEffectMs = 15000;
+using qxtest::placeIn;
+
+constexpr int kEffectMs = qxtest::ProgramOnX::kEffectMs;
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
-const QString kSkedMaker = QStringLiteral("Sked Maker");
-const QString kCallFinder = QStringLiteral("Call Finder");
+const QString& kSkedMaker = qxtest::kSkedMakerTitle;
+const QString& kCallFinder = qxtest::kCallFinderTitle;
 const QString kFolderDialog = QStringLiteral("Quorvane");  // the folder chooser's title
 const QString kAbout = QStringLiteral("Quorvane");  // the About window's title
 const QString kProgressWindow = QStringLiteral("Loading Database");
@@ -60,18 +59,6 @@ int rounds()
 {
     const int asked = qEnvironmentVariableIntValue("QX_FOCUS_ROUNDS");
     return asked > 0 ? asked : kRounds;
-}
-
-// A control's rectangle in the Sked Maker's content, from its layout table.
-QRect skedControl(const char* name)
-{
-    for (const qx::ControlRow& row : skedmaker::kControls) {
-        if (qstrcmp(row.name, name) == 0) {
-            return {row.left, row.top, row.width, row.height};
-        }
-    }
-    qFatal("no control %s", name);
-    return {};
 }
 
 // A table of named cases that differ in one yes-or-no column.
@@ -359,11 +346,7 @@ class KeyFocusXTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QStringList missing = qxtest::XvfbSession::missingTools();
-        if (!missing.isEmpty()) {
-            QSKIP(qPrintable(QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
-        }
+        QXTEST_SKIP_WITHOUT_X_TOOLS();
         QString error;
         QVERIFY2(x_.start(&error), qPrintable(error));
         keyboard_ = std::make_unique<XKeyboard>(x_.displayName());
@@ -384,17 +367,14 @@ private slots:
             keyboard_->closeOtherProgram();
         }
         // A program left by a failed step is ended first.
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(kEffectMs);
-        }
+        program_.kill();
     }
 
     // What the program wrote to its error output, for a failed step.
     void cleanup()
     {
         if (QTest::currentTestFailed()) {
-            qInfo("the program's error output:\n%s", qPrintable(errorsWritten().right(4000)));
+            qInfo("the program's error output:\n%s", qPrintable(program_.errorsWritten().right(4000)));
         }
     }
 
@@ -437,7 +417,8 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        calculate();
+        // "Calculate" for the dates the window opens with.
+        program_.calculateSked(skedOrigin());
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -503,7 +484,7 @@ private slots:
         const Window other = keyboard_->openOtherProgram(kOtherPlace);
         QVERIFY2(QTest::qWaitFor([&] { return keyboard_->isViewable(other); }, kEffectMs),
                  "the other program's window did not show");
-        click(x_.clientRect(other).center());
+        program_.click(x_.clientRect(other).center());
         QVERIFY2(QTest::qWaitFor([&] { return keyboard_->focus() == other; }, kEffectMs),
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
                                 .arg(keyboard_->focusText())));
@@ -640,12 +621,6 @@ private:
 
     static QString desktop() { return QDir::homePath() + QStringLiteral("/Desktop"); }
     static QString exportPath() { return QDir(desktop()).filePath(QStringLiteral("export.txt")); }
-    static QString errorFile() { return QDir::homePath() + QStringLiteral("/stderr.txt"); }
-    static QString errorsWritten()
-    {
-        QFile errors(errorFile());
-        return errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : QString();
-    }
     static QByteArray readExport()
     {
         QFile file(exportPath());
@@ -681,24 +656,16 @@ private:
         PrefsModule::resetForTesting();
     }
 
+    // The program started in the Desktop (where its save dialog opens),
+    // and the wait for its Sked Maker.
     void startProgram()
     {
-        qxtest::endsWithTheTest(program_);
-        QProcessEnvironment env = x_.environment();
-        // The program is ended by its own quit; what it keeps then is by design.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        program_.setProcessEnvironment(env);
-        program_.setWorkingDirectory(desktop());
-        program_.setStandardOutputFile(QProcess::nullDevice());
-        program_.setStandardErrorFile(errorFile());
-        program_.start(QCoreApplication::applicationFilePath(),
-                       qxtest::programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
-        QVERIFY(program_.waitForStarted(qxtest::XvfbSession::kStartMs));
+        QVERIFY(program_.start(QString(), desktop()));
         const bool opened = QTest::qWaitFor(
-            [this] { return program_.state() != QProcess::Running || !x_.windowsTitled(kSkedMaker).empty(); },
+            [this] { return !program_.running() || !x_.windowsTitled(kSkedMaker).empty(); },
             qxtest::XvfbSession::kStartMs);
-        QVERIFY2(program_.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the program ended at its start; errors: %1").arg(errorsWritten())));
+        QVERIFY2(program_.running(), qPrintable(QStringLiteral("the program ended at its start; errors: %1")
+                                                    .arg(program_.errorsWritten())));
         QVERIFY2(opened, qPrintable(QStringLiteral("the Sked Maker did not open; windows: %1")
                                         .arg(x_.titles().join(QStringLiteral(", ")))));
     }
@@ -755,44 +722,20 @@ private:
         return false;
     }
 
-    QPoint skedOrigin() const
-    {
-        const std::vector<Window> windows = x_.windowsTitled(kSkedMaker);
-        if (windows.empty()) {
-            return {-1, -1};
-        }
-        const QRect client = x_.clientRect(windows.back());
-        // The menu bar takes the top of the client area; the layout fills the rest.
-        return client.topLeft() + QPoint(0, client.height() - skedmaker::kLayoutSize.height());
-    }
-
-    void click(QPoint at, int button = 1) const
-    {
-        QVERIFY(x_.xdotool(
-            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)}));
-    }
-
-    // "Calculate" for the dates the window opens with, and the rows it lists.
-    void calculate()
-    {
-        const QRect list = skedControl("ResultList");
-        const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedOrigin());
-        const QImage empty = x_.pixels(rows);
-        click(skedOrigin() + skedControl("Calculate").center());
-        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
-    }
+    // The Sked Maker's content (its layout fills what the menu bar leaves).
+    QPoint skedOrigin() const { return program_.contentOrigin(kSkedMaker, skedmaker::kLayoutSize.height()); }
 
     // The result list's menu, "Export All", Return in the save dialog for
     // the name it offers, "Yes" to the replace question.
     void exportAllOverOldFile(int round)
     {
-        const QRect list = skedControl("ResultList");
+        const QRect list = placeIn(skedmaker::kControls, "ResultList");
         // The run may still hold clicks as its last rows come: the click is
         // made again until the menu shows.
         const std::size_t before = keyboard_->unmanagedWindows().size();
         bool menuShown = false;
         for (int click = 0; click < 3 && !menuShown; ++click) {
-            this->click(skedOrigin() + list.topLeft() + QPoint(80, 32), 3);
+            program_.click(skedOrigin() + list.topLeft() + QPoint(80, 32), 3);
             menuShown = QTest::qWaitFor([&] { return keyboard_->unmanagedWindows().size() > before; }, kEffectMs / 3);
         }
         QVERIFY2(menuShown, qPrintable(roundText(round, "no menu on the result list")));
@@ -826,7 +769,7 @@ private:
                             x_.xdotool({"windowactivate", "--sync", QString::number(box), "key", "Return"});
                         }
                     }
-                    return program_.state() == QProcess::NotRunning;
+                    return program_.process().state() == QProcess::NotRunning;
                 },
                 kEffectMs / kPresses);
             if (ended && press > 1) {
@@ -835,23 +778,18 @@ private:
         }
         QVERIFY2(ended, qPrintable(QStringLiteral("Ctrl+Q did not quit; windows: %1")
                                        .arg(x_.titles().join(QStringLiteral(", ")))));
-        QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program_.exitCode(), 0);
+        QCOMPARE(program_.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_.process().exitCode(), 0);
     }
 
     qxtest::XvfbSession x_;
     std::unique_ptr<XKeyboard> keyboard_;
-    QProcess program_;
+    qxtest::ProgramOnX program_{x_};
 };
 
 int main(int argc, char** argv)
 {
-    if (qxtest::isProgramRun(argc, argv)) {
-        return qxtest::runProgramInChild(argc, argv, [] { qApp->installEventFilter(new LoadHold(qApp)); });
-    }
-    qxtest::TestEnvironment environment;
-    QApplication app(argc, argv);
-    KeyFocusXTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qxtest::programOrTestMain<KeyFocusXTest>(argc, argv,
+                                                     [] { qApp->installEventFilter(new LoadHold(qApp)); });
 }
 #include "tst_keyfocus.moc"

@@ -25,7 +25,6 @@
 #include "SilentSoundServer.h"
 #include "SocketTestSupport.h"
 #include "Sound.h"
-#include "TestEnvironment.h"
 #include "TrackingHooks.h"
 #include "WaitFor.h"
 
@@ -44,24 +43,22 @@ constexpr int kCaseGuardMs = 105000;
 
 const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 
-// The child's part: the program as main runs it (its tracking sockets in
-// its own folder), on the test platform with its sound forced on (the
-// offscreen platform would keep it silent). It beeps once at start; a line
-// on its standard input is the user choosing Quit.
-int programRun(int argc, char** argv)
+// The child's part, before the program runs as main runs it (its tracking
+// sockets in its own folder): on the test platform with its sound forced on
+// (the offscreen platform would keep it silent). It beeps once at start; a
+// line on its standard input is the user choosing Quit.
+void beforeProgramRun()
 {
-    return qxtest::runProgramInChild(argc, argv, [] {
-        // A home locator stored, as after the first start: no Preferences dialog waits.
-        PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
-        PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
-        PrefsModule::resetForTesting();
-        qx::Sound::setSilentForTesting(false);
-        QTimer::singleShot(0, [] { qx::Sound::beep(); });
-        auto* quitRequest = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-        QObject::connect(quitRequest, &QSocketNotifier::activated, quitRequest, [quitRequest] {
-            quitRequest->setEnabled(false);
-            Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
-        });
+    // A home locator stored, as after the first start: no Preferences dialog waits.
+    PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
+    PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("IO91wm"), false);
+    PrefsModule::resetForTesting();
+    qx::Sound::setSilentForTesting(false);
+    QTimer::singleShot(0, [] { qx::Sound::beep(); });
+    auto* quitRequest = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(quitRequest, &QSocketNotifier::activated, quitRequest, [quitRequest] {
+        quitRequest->setEnabled(false);
+        Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
     });
 }
 
@@ -145,13 +142,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (qxtest::isProgramRun(argc, argv)) {
-        return programRun(argc, argv);
-    }
-    qxtest::TestEnvironment environment;
-    QApplication app(argc, argv);
-    QuitAfterSoundTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qxtest::programOrTestMain<QuitAfterSoundTest>(argc, argv, beforeProgramRun);
 }
 
 #include "tst_quitaftersound.moc"

@@ -6,10 +6,7 @@
 //
 //   int main(int argc, char** argv)
 //   {
-//       if (qxtest::isProgramRun(argc, argv)) {
-//           return qxtest::runProgramInChild(argc, argv, [] { /* before the run */ });
-//       }
-//       ...
+//       return qxtest::programOrTestMain<MyTest>(argc, argv, [] { /* before the run */ });
 //   }
 //   process.start(QCoreApplication::applicationFilePath(), qxtest::programRunArguments(socketFolder));
 
@@ -17,11 +14,13 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 #include <cstring>
 
 #include "Application.h"
 #include "Program.h"
+#include "TestEnvironment.h"
 #include "TrackingHooks.h"
 
 namespace qxtest {
@@ -49,6 +48,27 @@ int runProgramInChild(int argc, char** argv, BeforeRun beforeRun)
     TrackingHooks::setSocketFolderForTesting(QString::fromLocal8Bit(argv[2]));
     beforeRun();
     return runProgram();
+}
+
+// The main of a test that starts the program as its child: the program (with
+// `beforeRun`, as runProgramInChild) when started so, else the test in its
+// own HOME and XDG folders.
+template <typename Test, typename BeforeRun>
+int programOrTestMain(int argc, char** argv, BeforeRun beforeRun)
+{
+    if (isProgramRun(argc, argv)) {
+        return runProgramInChild(argc, argv, beforeRun);
+    }
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+template <typename Test>
+int programOrTestMain(int argc, char** argv)
+{
+    return programOrTestMain<Test>(argc, argv, [] {});
 }
 
 }  // namespace qxtest

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ProgramInChild.h"
+#include "SkedMakerLayout.h"
 #include "WindowControls.h"
 #include "XvfbSession.h"  // last: Xlib's macros
 
@@ -33,16 +34,6 @@ inline const QString kCallFinderTitle = QStringLiteral("Call Finder");
 inline const QString kSkedMakerTitle = QStringLiteral("Sked Maker");
 inline const QString kMoonGraphTitle = QStringLiteral("Moon Graph");
 inline const QString kMoonTrackTitle = QStringLiteral("Moon Track");
-
-// Why a test of the program on X cannot run here (the tools it needs that
-// are not on the PATH), empty when it can.
-inline QString missingToolsText()
-{
-    const QStringList missing = XvfbSession::missingTools();
-    return missing.isEmpty() ? QString()
-                             : QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
-                                   .arg(missing.join(QStringLiteral(", ")));
-}
 
 // A control's rectangle in its window's content, from the window's layout table.
 template <std::size_t N>
@@ -79,11 +70,12 @@ public:
     ProgramOnX& operator=(const ProgramOnX&) = delete;
     ~ProgramOnX() { kill(); }
 
-    // Starts the program with the display's environment; false when it did
-    // not start. The sanitizer build looks for no leaks (the program is
-    // ended by its own quit or killed; what it keeps then is by design) and
-    // takes the given options too.
-    bool start(const QString& sanitizerOptions = QString())
+    // Starts the program with the display's environment, in the working
+    // folder given (the HOME when none is); false when it did not start.
+    // The sanitizer build looks for no leaks (the program is ended by its
+    // own quit or killed; what it keeps then is by design) and takes the
+    // given options too.
+    bool start(const QString& sanitizerOptions = QString(), const QString& workingFolder = QString())
     {
         endsWithTheTest(program_);
         QProcessEnvironment env = x_.environment();
@@ -91,7 +83,7 @@ public:
                                                       + (sanitizerOptions.isEmpty() ? QString() : QStringLiteral(":"))
                                                       + sanitizerOptions);
         program_.setProcessEnvironment(env);
-        program_.setWorkingDirectory(QDir::homePath());
+        program_.setWorkingDirectory(workingFolder.isEmpty() ? QDir::homePath() : workingFolder);
         program_.setStandardOutputFile(QProcess::nullDevice());
         program_.setStandardErrorFile(errorFile());
         // The program as main runs it, its tracking sockets in a folder of
@@ -218,9 +210,27 @@ public:
         return {-1, -1};
     }
 
-    void click(QPoint at) const
+    // A click of the mouse button (1 the left, 3 the right) at the point.
+    void click(QPoint at, int button = 1) const
     {
-        QVERIFY(x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        QVERIFY(x_.xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)}));
+    }
+
+    // The left button pressed at the point and held, and its release: the
+    // ends of a drag.
+    void press(QPoint at) const
+    {
+        QVERIFY(x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"}));
+    }
+    void release() const { QVERIFY(x_.xdotool({"mouseup", "1"})); }
+
+    // Two clicks 80 ms apart at the point, a double-click unless a loaded
+    // machine holds the second back; true when xdotool made them.
+    bool doubleClick(QPoint at) const
+    {
+        return x_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
+                           "--delay", "80", "1"});
     }
 
     // The moves of a drag at an ordinary speed: a jump to the first point,
@@ -248,6 +258,17 @@ public:
         const QImage before = x_.pixels(box);
         click(box.center());
         return QTest::qWaitFor([&] { return x_.pixels(box) != before; }, kEffectMs);
+    }
+
+    // "Calculate" in the Sked Maker whose content stands at the origin, and
+    // the wait for the first rows of the result list to show.
+    void calculateSked(QPoint skedMakerOrigin) const
+    {
+        const QRect list = placeIn(skedmaker::kControls, "ResultList");
+        const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedMakerOrigin);
+        const QImage empty = x_.pixels(rows);
+        click(skedMakerOrigin + placeIn(skedmaker::kControls, "Calculate").center());
+        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
     }
 
 private:

@@ -480,4 +480,24 @@ private:
     Window own_ = 0;  // holds the clipboard while the test waits for a copy
 };
 
+// Why a test on its own X display cannot run here (the tools it needs that
+// are not on the PATH), empty when it can.
+inline QString missingToolsText()
+{
+    const QStringList missing = XvfbSession::missingTools();
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("needs %1 on the PATH (scripts/install-deps.sh installs them)")
+                                   .arg(missing.join(QStringLiteral(", ")));
+}
+
 }  // namespace qxtest
+
+// Skips the test function that calls it, saying why, where the tools of a
+// session are missing.
+#define QXTEST_SKIP_WITHOUT_X_TOOLS()                            \
+    do {                                                         \
+        const QString missingTools = qxtest::missingToolsText(); \
+        if (!missingTools.isEmpty()) {                           \
+            QSKIP(qPrintable(missingTools));                     \
+        }                                                        \
+    } while (false)
