@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Shows which folder of src/ includes which, and checks the rings.
 
-Every folder of src/ sits in one ring; a file may include headers of its own
+Every folder of src/ sits in one ring (each folder of src/platform counts as
+a folder of its own); a file may include headers of its own
 folder, of another folder in its ring, or of a lower ring, never of a higher
 one. Folders in one ring must not include each other in a circle.
 
@@ -17,7 +18,10 @@ import sys
 
 # Lowest ring first.
 RINGS = [
-    ["platform"],
+    ["platform/numeric"],
+    ["platform/basics"],
+    ["platform/files", "platform/events"],
+    ["platform/sound", "platform/dialogs", "platform/widgets"],
     ["astronomy", "position"],
     ["store"],
     ["app", "tracking", "update"],
@@ -27,11 +31,20 @@ RINGS = [
 ]
 
 # Headers generated at configure time, with the folder that owns their template.
-GENERATED = {"QuorvaneVersion.h": "platform"}
+GENERATED = {"QuorvaneVersion.h": "platform/basics"}
 
 # A quoted include must name a header of src/; an angled one counts when it does.
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = {".h", ".cpp"}
+# Folders of src/ whose subfolders are folders of their own.
+SPLIT_FOLDERS = {"platform"}
+
+
+def folder_of(relative):
+    parts = relative.parts
+    if parts[0] in SPLIT_FOLDERS and len(parts) > 2:
+        return f"{parts[0]}/{parts[1]}"
+    return parts[0]
 
 
 def main():
@@ -43,19 +56,19 @@ def main():
     files = sorted(p for p in src.rglob("*") if p.is_file() and p.suffix in SOURCE_SUFFIXES)
     owner = dict(GENERATED)
     for path in files:
-        folder = path.relative_to(src).parts[0]
+        folder = folder_of(path.relative_to(src))
         if path.name in owner and owner[path.name] != folder:
             faults.append(f"header name {path.name} in both {owner[path.name]} and {folder}")
         owner[path.name] = folder
 
-    folders = sorted({p.relative_to(src).parts[0] for p in files})
+    folders = sorted({folder_of(p.relative_to(src)) for p in files})
     for folder in folders:
         if folder not in ring_of:
             faults.append(f"folder {folder} has no ring")
 
     edges = {}  # (from, to) -> [(file, header)]
     for path in files:
-        folder = path.relative_to(src).parts[0]
+        folder = folder_of(path.relative_to(src))
         for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
             match = INCLUDE.match(line)
             if not match:

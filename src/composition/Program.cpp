@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "AppClass.h"
-#include "DragStart.h"
 #include "Sound.h"
 #include "Subsystems.h"
 #include "TrackingHooks.h"
@@ -11,7 +10,6 @@
 int runProgram()
 {
     registerSubsystems(AppHooks::hooks());
-    qx::dragsLeaveHiddenWindows();
     int status = 0;
     {
         AppClass app;

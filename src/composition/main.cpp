@@ -1,5 +1,5 @@
 // Quorvane X: EME (Earth-Moon-Earth) planning and tracking.
-#include "Guard.h"
+#include "Application.h"
 #include "Program.h"
 
 #include "QuorvaneVersion.h"

@@ -35,6 +35,7 @@
 #include "IntegerConversion.h"
 #include "LabelText.h"
 #include "MultiColumnCopyBox.h"
+#include "QuitKeyInStopBox.h"
 #include "RegularFile.h"
 #include "Resources.h"
 #include "RunPacer.h"
@@ -61,7 +62,7 @@ void showStopped(const QString& text)
         return;
     }
     // Ctrl+Q pressed right after Esc may reach the box: it quits after it.
-    const qx::QuitKeyInStopBox lateQuit([&quits] { qx::retextMessageBox(quits); });
+    const QuitKeyInStopBox lateQuit([&quits] { qx::retextMessageBox(quits); });
     qx::showMessageBox(text);
 }
 

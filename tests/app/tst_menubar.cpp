@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include "Application.h"
 #include "Guard.h"
 #include "Menu.h"
 #include "MenuBarWindow.h"

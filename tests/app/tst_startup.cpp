@@ -12,6 +12,7 @@
 
 #include "AppClass.h"
 #include "AppHooks.h"
+#include "Application.h"
 #include "Dialogs.h"
 #include "FifoWatchdog.h"
 #include "Folders.h"

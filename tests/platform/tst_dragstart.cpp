@@ -7,65 +7,35 @@
 #include <QtTest>
 
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QTextCursor>
+
+#include <memory>
 
 #include "DragStart.h"
 #include "LongTextArea.h"
 
 namespace {
 
-// A text area under test, Qt's plain one or the program's long one, and
-// what the tests ask of it.
-struct TextAreaUnderTest {
-    std::unique_ptr<QAbstractScrollArea> widget;
-    std::function<QString()> selectedText;
-    std::function<qsizetype()> position;
-    std::function<void(int anchor, int position)> select;
-    std::function<QPoint(int position)> placeOf;  // the insertion point's middle there
-};
+// One paragraph of calls, each followed by two spaces.
+const QString kParagraph = QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  ");
 
 // The text area with its drag source; `firstFilter`, when given, is
 // installed on its viewport before the drag source, so that it sees what the
 // drag source lets through.
-TextAreaUnderTest textArea(bool longArea, const QString& text, QObject* firstFilter = nullptr)
+std::unique_ptr<qx::LongTextArea> textArea(const QString& text, QObject* firstFilter = nullptr)
 {
-    TextAreaUnderTest t;
-    if (longArea) {
-        auto* area = new qx::LongTextArea(text);
-        t.widget.reset(area);
-        t.selectedText = [area] { return area->selectedText(); };
-        t.position = [area] { return area->position(); };
-        t.select = [area](int a, int p) { area->setSelection(a, p); };
-        t.placeOf = [area](int p) { return area->cursorRect(p).center(); };
-        if (firstFilter != nullptr) {
-            area->viewport()->installEventFilter(firstFilter);
-        }
-        qx::dragSelectedText(area);
-    } else {
-        auto* area = new QPlainTextEdit(text);
-        area->setReadOnly(true);
-        t.widget.reset(area);
-        t.selectedText = [area] { return area->textCursor().selectedText(); };
-        t.position = [area] { return qsizetype(area->textCursor().position()); };
-        t.select = [area](int a, int p) {
-            QTextCursor c = area->textCursor();
-            c.setPosition(a);
-            c.setPosition(p, QTextCursor::KeepAnchor);
-            area->setTextCursor(c);
-        };
-        t.placeOf = [area](int p) {
-            QTextCursor at(area->document());
-            at.setPosition(p);
-            return area->cursorRect(at).center();
-        };
-        if (firstFilter != nullptr) {
-            area->viewport()->installEventFilter(firstFilter);
-        }
-        qx::dragSelectedText(area);
+    auto area = std::make_unique<qx::LongTextArea>(text);
+    if (firstFilter != nullptr) {
+        area->viewport()->installEventFilter(firstFilter);
     }
-    t.widget->resize(300, 120);
-    return t;
+    qx::dragSelectedText(area.get(), area->selectionForDrag());
+    area->resize(300, 120);
+    return area;
+}
+
+// The insertion point's middle at a position.
+QPoint placeOf(const qx::LongTextArea& area, int position)
+{
+    return area.cursorRect(position).center();
 }
 
 // Sends a mouse event as the window system delivers it to the widget.
@@ -311,35 +281,28 @@ private slots:
     // The text area: a press on the selection is the drag's (the selection
     // stays while the pointer moves a little); a click there places the
     // insertion point; a press beside it selects as before.
-    void textAreaSelection_data()
-    {
-        QTest::addColumn<bool>("longArea");
-        QTest::newRow("plain text area") << false;
-        QTest::newRow("long text area") << true;
-    }
     void textAreaSelection()
     {
-        QFETCH(bool, longArea);
-        TextAreaUnderTest area = textArea(longArea, QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  "));
-        QWidget* view = area.widget->viewport();
-        area.select(6, 12);  // QB6NJF
-        area.widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(area.widget.get()));
-        const QPoint onWord = (area.placeOf(6) + area.placeOf(12)) / 2;
+        const std::unique_ptr<qx::LongTextArea> area = textArea(kParagraph);
+        QWidget* view = area->viewport();
+        area->setSelection(6, 12);  // QB6NJF
+        area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        const QPoint onWord = (placeOf(*area, 6) + placeOf(*area, 12)) / 2;
 
         press(view, onWord);
         moveHeld(view, onWord + QPoint(3, 0));  // within the distance: no drag, no selecting
-        QCOMPARE(area.selectedText(), QStringLiteral("QB6NJF"));
+        QCOMPARE(area->selectedText(), QStringLiteral("QB6NJF"));
         release(view, onWord + QPoint(3, 0));
-        QVERIFY(area.selectedText().isEmpty());  // the click placed the insertion point
-        QVERIFY(area.position() >= 6 && area.position() <= 12);
+        QVERIFY(area->selectedText().isEmpty());  // the click placed the insertion point
+        QVERIFY(area->position() >= 6 && area->position() <= 12);
 
         // A press beside any selection selects by dragging, as a text area does.
-        const QPoint start = area.placeOf(0);
+        const QPoint start = placeOf(*area, 0);
         press(view, start);
         moveHeld(view, onWord);
         release(view, onWord);
-        QVERIFY(area.selectedText().startsWith(QStringLiteral("QN6F")));
+        QVERIFY(area->selectedText().startsWith(QStringLiteral("QN6F")));
     }
 
     // Presses on a word of a text area, made as the window system delivers a
@@ -354,8 +317,6 @@ private slots:
     // drag's again, kept from the text area with its moves.
     void textAreaPresses_data()
     {
-        QTest::addColumn<bool>("longArea");
-        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("selections");  // after each step, "|" between steps
         QTest::addColumn<QString>("areaHad");     // the steps the text area saw, in order
@@ -374,36 +335,25 @@ private slots:
              "d"},
             {"the press after a triple click is the drag's", "d p r p m r", "QB6NJF|%1|%1|%1|%1|", "dpr"},
         };
-        // The plain text area's triple click selects the first line with its
-        // end (a text cursor's paragraph separator); the long text area holds
-        // one paragraph and selects it all.
-        const QString lines = QStringLiteral("QN6F  QB6NJF  QN6BM\nQN6AXL  QS6HMN");
-        const QString firstLine = QStringLiteral("QN6F  QB6NJF  QN6BM") + QChar(QChar::ParagraphSeparator);
-        const QString paragraph = QStringLiteral("QN6F  QB6NJF  QN6BM  QN6AXL  QS6HMN  ");
-        for (const bool longArea : {false, true}) {
-            for (const Case& c : cases) {
-                const QString name = QString::fromLatin1(longArea ? "long: %1" : "plain: %1").arg(c.name);
-                QTest::newRow(qPrintable(name))
-                    << longArea << (longArea ? paragraph : lines) << QString::fromLatin1(c.steps)
-                    << QString::fromLatin1(c.selections).arg(longArea ? paragraph : firstLine)
-                    << QString::fromLatin1(c.areaHad);
-            }
+        // The text area holds one paragraph: a triple click selects it all.
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.steps)
+                                  << QString::fromLatin1(c.selections).arg(kParagraph)
+                                  << QString::fromLatin1(c.areaHad);
         }
     }
     void textAreaPresses()
     {
-        QFETCH(bool, longArea);
-        QFETCH(QString, text);
         QFETCH(QString, steps);
         QFETCH(QString, selections);
         QFETCH(QString, areaHad);
         // Installed first, the recorder sees what the drag source lets through.
         StepRecorder recorder;
-        TextAreaUnderTest area = textArea(longArea, text, &recorder);
-        QWidget* view = area.widget->viewport();
-        area.widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(area.widget.get()));
-        const QPoint onWord = area.placeOf(8);  // inside QB6NJF
+        const std::unique_ptr<qx::LongTextArea> area = textArea(kParagraph, &recorder);
+        QWidget* view = area->viewport();
+        area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        const QPoint onWord = placeOf(*area, 8);  // inside QB6NJF
         QStringList seen;
         for (const QString& step : steps.split(QLatin1Char(' '))) {
             recorder.step = step;
@@ -431,7 +381,7 @@ private slots:
                 QCoreApplication::processEvents();
             }
             recorder.stepOver();
-            seen << area.selectedText();
+            seen << area->selectedText();
         }
         QCOMPARE(seen.join(QLatin1Char('|')), selections);
         QCOMPARE(recorder.had, areaHad);

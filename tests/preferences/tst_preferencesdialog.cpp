@@ -15,7 +15,7 @@
 
 #include "AppClass.h"
 #include "AppHooks.h"
-#include "Guard.h"
+#include "Application.h"
 #include "SkedMakerHooks.h"
 #include "SkedMakerWin.h"
 #include "UtcClock.h"

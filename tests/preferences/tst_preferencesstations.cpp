@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include "Application.h"
 #include "ClippedTexts.h"
-#include "Guard.h"
 #include "StationListParser.h"
 #include "TestEnvironment.h"
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include "Application.h"
 #include "TestEnvironment.h"
 
 using namespace prefstest;

@@ -18,7 +18,7 @@
 
 #include <cstring>
 
-#include "Guard.h"
+#include "Application.h"
 #include "Program.h"
 #include "TestEnvironment.h"
 #include "TrackingHooks.h"

@@ -1,17 +1,15 @@
 #include "DragStart.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDrag>
 #include <QDragLeaveEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QTextDocumentFragment>
 #include <QTimerEvent>
 #include <QWindow>
 
 #include "Guard.h"
-#include "LongTextArea.h"
 
 namespace qx {
 
@@ -180,30 +178,6 @@ protected:
     }
 };
 
-// A text area's selection dragged out: onSelection tells whether a point of
-// its viewport falls on the selected text, selectedText gives it, placeAt
-// puts the insertion point nearest a point.
-void dragSelection(QAbstractScrollArea* area, std::function<bool(QPoint)> onSelection,
-                   std::function<QString()> selectedText, std::function<void(QPoint)> placeAt)
-{
-    DragSource::Handlers handlers;
-    // Shift with a press extends the selection, as in any text area.
-    handlers.takes = [onSelection](const QMouseEvent& press) {
-        const bool onText = press.modifiers() != Qt::ShiftModifier && onSelection(press.position().toPoint());
-        return onText ? DragSource::Press::DragOnly : DragSource::Press::NotDrag;
-    };
-    handlers.drag = [area, selectedText](QPoint) {
-        auto* drag = new QDrag(area);
-        auto* data = new QMimeData;
-        data->setText(selectedText());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-    };
-    handlers.click = [placeAt](QPoint, const QMouseEvent& release) { placeAt(release.position().toPoint()); };
-    handlers.tripleClickSelects = true;
-    DragSource::install(area->viewport(), std::move(handlers));
-}
-
 }  // namespace
 
 void dragsLeaveHiddenWindows()
@@ -212,33 +186,26 @@ void dragsLeaveHiddenWindows()
     application->installEventFilter(new HiddenWindowDragLeave(application));
 }
 
-void dragSelectedText(QPlainTextEdit* area)
+void dragSelectedText(QAbstractScrollArea* area, SelectionForDrag selection)
 {
-    dragSelection(
-        area,
-        [area](QPoint at) {
-            const QTextCursor selection = area->textCursor();
-            const int position = area->cursorForPosition(at).position();
-            return selection.hasSelection() && position >= selection.selectionStart()
-                   && position <= selection.selectionEnd();
-        },
-        [area] { return area->textCursor().selection().toPlainText(); },
-        [area](QPoint at) { area->setTextCursor(area->cursorForPosition(at)); });
-}
-
-void dragSelectedText(LongTextArea* area)
-{
-    dragSelection(
-        area,
-        [area](QPoint at) {
-            const qsizetype position = area->positionAt(at);
-            return area->hasSelection() && position >= area->selectionStart() && position <= area->selectionEnd();
-        },
-        [area] { return area->selectedText(); },
-        [area](QPoint at) {
-            const qsizetype position = area->positionAt(at);
-            area->setSelection(position, position);
-        });
+    DragSource::Handlers handlers;
+    // Shift with a press extends the selection, as in any text area.
+    handlers.takes = [onSelection = selection.onSelection](const QMouseEvent& press) {
+        const bool onText = press.modifiers() != Qt::ShiftModifier && onSelection(press.position().toPoint());
+        return onText ? DragSource::Press::DragOnly : DragSource::Press::NotDrag;
+    };
+    handlers.drag = [area, selectedText = selection.selectedText](QPoint) {
+        auto* drag = new QDrag(area);
+        auto* data = new QMimeData;
+        data->setText(selectedText());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    };
+    handlers.click = [placeAt = selection.placeInsertionPoint](QPoint, const QMouseEvent& release) {
+        placeAt(release.position().toPoint());
+    };
+    handlers.tripleClickSelects = true;
+    DragSource::install(area->viewport(), std::move(handlers));
 }
 
 }  // namespace qx

@@ -18,7 +18,7 @@ int activeWatchers = 0;
 int longWorkDepth = 0;
 bool stopAsked = false;
 std::function<void()> afterLongWork;
-QPointer<QAction> quitItem;
+QPointer<QAction> theQuitItem;
 
 bool isCancelKey(const QKeyEvent* key)
 {
@@ -26,11 +26,6 @@ bool isCancelKey(const QKeyEvent* key)
         return true;
     }
     return key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier);
-}
-
-bool isQuitKey(const QKeyEvent& key)
-{
-    return !quitItem.isNull() && quitItem->shortcuts().contains(pressedKeys(key));
 }
 
 bool isUserInput(QEvent::Type type)
@@ -107,7 +102,17 @@ bool longWorkStopAsked()
 
 void setQuitItem(QAction* quit)
 {
-    quitItem = quit;
+    theQuitItem = quit;
+}
+
+QAction* quitItem()
+{
+    return theQuitItem.data();
+}
+
+bool isQuitKey(const QKeyEvent& key)
+{
+    return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
 }
 
 QKeySequence pressedKeys(const QKeyEvent& key)
@@ -171,7 +176,7 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         if (isQuitKey(*key)) {
             event->accept();
             if (!stopAsked) {
-                quitItem->trigger();
+                theQuitItem->trigger();
             }
             return true;
         }
@@ -200,39 +205,6 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-QuitKeyInStopBox::QuitKeyInStopBox(std::function<void()> chosen) : chosen_(std::move(chosen))
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-QuitKeyInStopBox::~QuitKeyInStopBox()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool QuitKeyInStopBox::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType()) {
-        return QObject::eventFilter(watched, event);
-    }
-    const QWidget* box = QApplication::activeModalWidget();
-    if (box == nullptr || static_cast<QWidget*>(watched)->window() != box
-        || !isQuitKey(*static_cast<QKeyEvent*>(event))) {
-        return QObject::eventFilter(watched, event);
-    }
-    // The key comes as an override and then as a press: Quit is chosen once.
-    event->accept();
-    if (!taken_) {
-        taken_ = true;
-        quitItem->trigger();
-        if (chosen_) {
-            guarded(chosen_);
-        }
-    }
-    return true;
 }
 
 }  // namespace qx

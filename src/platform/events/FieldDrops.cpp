@@ -1,12 +1,9 @@
 #include "FieldDrops.h"
 
-#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace qx {
 
@@ -87,12 +84,6 @@ void sendFieldDropsToWindow(QWidget* window)
     auto* router = new FieldDropRouter(window);
     for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
         field->installEventFilter(router);
-    }
-    // A text area takes its drags in its viewport.
-    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-        if (qobject_cast<QPlainTextEdit*>(area) != nullptr || qobject_cast<QTextEdit*>(area) != nullptr) {
-            area->viewport()->installEventFilter(router);
-        }
     }
 }
 

@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+#include "DragStart.h"
+
 class QTextLayout;
 
 namespace qx {
@@ -56,6 +58,8 @@ public:
     void setSelection(qsizetype anchor, qsizetype position);
     void selectAll();
     void copy() const;
+    // What a drag of the selection needs (qx::dragSelectedText).
+    SelectionForDrag selectionForDrag();
 
     // The position nearest to a point of the viewport, and the insertion
     // point's place (viewport coordinates) at a position.

@@ -1,11 +1,10 @@
 #include "Guard.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtGlobal>
 
 #include <cstdlib>
-
-#include "KeyboardReturn.h"
 
 namespace qx {
 
@@ -36,21 +35,6 @@ void handleUnhandledException(std::exception_ptr exception) noexcept
             QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     } else {
         std::abort();
-    }
-}
-
-QuorvaneApplication::QuorvaneApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
-    returnKeyboardAfterModalWindows();
-}
-
-bool QuorvaneApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        handleUnhandledException(std::current_exception());
-        return false;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one exception guard. Exceptions never cross Qt's event loop: every
 // event handler of the program runs inside qx::guarded, and the
-// application's notify is the last guard behind it.
+// application's notify (Application.h) is the last guard behind it.
 //
 // A NilObjectException (a handler reached for an object that is not there)
 // is written to the debug log as "Quorvane X NilObjectException trapped" and
@@ -9,7 +9,6 @@
 // exception is written to the log with qCritical and the program quits with
 // exit code 1 once control is back in the event loop.
 
-#include <QApplication>
 #include <QString>
 
 #include <exception>
@@ -43,14 +42,6 @@ void guarded(F&& handler) noexcept
         handleUnhandledException(std::current_exception());
     }
 }
-
-// The application object: its notify is the last guard.
-class QuorvaneApplication : public QApplication {
-    Q_OBJECT
-public:
-    QuorvaneApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 // The text of the message box that reports a failure of a routine that
 // catches its own exceptions: message + " in " + method + " (Which is part

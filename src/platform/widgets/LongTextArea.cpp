@@ -130,6 +130,21 @@ void LongTextArea::copy() const
     }
 }
 
+SelectionForDrag LongTextArea::selectionForDrag()
+{
+    SelectionForDrag selection;
+    selection.onSelection = [this](QPoint at) {
+        const qsizetype position = positionAt(at);
+        return hasSelection() && position >= selectionStart() && position <= selectionEnd();
+    };
+    selection.selectedText = [this] { return selectedText(); };
+    selection.placeInsertionPoint = [this](QPoint at) {
+        const qsizetype position = positionAt(at);
+        setSelection(position, position);
+    };
+    return selection;
+}
+
 qsizetype LongTextArea::rowOf(qsizetype position) const
 {
     return rows_->rowOf(position);

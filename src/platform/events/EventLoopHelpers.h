@@ -44,31 +44,13 @@ bool longWorkStopAsked();
 // quits once the work has ended. The key is read from the item at each
 // press, so there is no second copy of it.
 void setQuitItem(QAction* quit);
+QAction* quitItem();
+// True when the key event presses the quit item's key.
+bool isQuitKey(const QKeyEvent& key);
 
 // The keys of a key event as a shortcut reads them (the keypad's modifier
 // aside).
 QKeySequence pressedKeys(const QKeyEvent& key);
-
-// RAII, around the box that tells a user long work was stopped by the
-// cancel key: the quit item's key pressed in the box (the user pressed the
-// cancel key and then the quit key, and the box took the keyboard between
-// the two) chooses Quit once, which takes effect after the box as it would
-// have during the work, and then `chosen` runs (to say so in the box).
-// Other keys stay the box's.
-class QuitKeyInStopBox : public QObject {
-public:
-    explicit QuitKeyInStopBox(std::function<void()> chosen);
-    ~QuitKeyInStopBox() override;
-    QuitKeyInStopBox(const QuitKeyInStopBox&) = delete;
-    QuitKeyInStopBox& operator=(const QuitKeyInStopBox&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::function<void()> chosen_;
-    bool taken_ = false;
-};
 
 // RAII: while alive, an application-wide event filter watches for the cancel
 // key and the quit item's key (see setQuitItem) and holds all other user

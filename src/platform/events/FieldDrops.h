@@ -12,8 +12,8 @@ class QWidget;
 
 namespace qx {
 
-// Routes the text drags over every line edit and text area of window (those
-// that exist now) to window's own drag and drop handlers.
+// Routes the text drags over every line edit of window (those that exist
+// now) to window's own drag and drop handlers.
 void sendFieldDropsToWindow(QWidget* window);
 
 }  // namespace qx

@@ -206,7 +206,7 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     }
     case ControlKind::TextArea: {
         auto* area = new LongTextArea(text, container);
-        dragSelectedText(area);  // its selection drags out by the one drag-start rule
+        dragSelectedText(area, area->selectionForDrag());  // its selection drags out by the one drag-start rule
         widget = area;
         break;
     }

@@ -12,15 +12,15 @@
 #include <QObject>
 #include <QPoint>
 
+#include <QString>
+
 #include <functional>
 
+class QAbstractScrollArea;
 class QMouseEvent;
-class QPlainTextEdit;
 class QWidget;
 
 namespace qx {
-
-class LongTextArea;
 
 // What one press has done so far, without widgets.
 class PressDragRule {
@@ -103,18 +103,24 @@ private:
     QBasicTimer doubleClickTime_;
 };
 
-// A window that goes from the screen while a drag is over it (closed by the
-// window manager during the drag, its own or another's) is left by that drag
-// at once. Qt keeps a plain pointer to the widget that took the drag until
-// the drag leaves it; a window deleted before that would leave the pointer
-// to freed memory, which the next drag reads. Watches the whole
-// application: called once, before any window opens.
+// A window that goes from the screen while a drag is over it (closed during
+// the drag, its own or another's) is left by that drag at once, so no drag
+// goes on pointing at a window that is gone. Watches the whole application;
+// the application object installs it.
 void dragsLeaveHiddenWindows();
+
+// What a text area offers a drag of its selection, at points of its viewport:
+// whether a point falls on the selected text, that text, and placing the
+// insertion point nearest a point as a click places it.
+struct SelectionForDrag {
+    std::function<bool(QPoint)> onSelection;
+    std::function<QString()> selectedText;
+    std::function<void(QPoint)> placeInsertionPoint;
+};
 
 // A text area's selection dragged out as plain text: a press on the selected
 // text drags it, a click there places the insertion point as a click does,
 // and every other press (a triple click's too) selects as the text area does.
-void dragSelectedText(QPlainTextEdit* area);
-void dragSelectedText(LongTextArea* area);
+void dragSelectedText(QAbstractScrollArea* area, SelectionForDrag selection);
 
 }  // namespace qx

@@ -1,0 +1,18 @@
+#pragma once
+// The application object. Its notify is the exception guard's last stand
+// (see Guard.h), and it installs the program's application-wide event
+// filters: the keyboard's return after modal windows and the drag leave of
+// windows that go from the screen during a drag.
+
+#include <QApplication>
+
+namespace qx {
+
+class QuorvaneApplication : public QApplication {
+    Q_OBJECT
+public:
+    QuorvaneApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace qx
