@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(area.selectedText(), text.mid(6, 14));
         QCOMPARE(areaText->selectionCount(), 1);
         areaText->selection(0, &start, &end);
-        QCOMPARE(QPair(start, end), QPair(6, 20));
+        QCOMPARE(qMakePair(start, end), qMakePair(6, 20));
         QCOMPARE(areaText->cursorPosition(), 20);
     }
 };
