@@ -201,6 +201,31 @@ double MoonElevation(const GeocentricMoon& moon, double latitude, double longitu
     return place.elevation * kDegPerRad;
 }
 
+bool MoonAboveHorizon(const GeocentricMoon& moon, double latitude, double longitude)
+{
+    // The parallax moves the Moon by rho2 p sin(...) in zenith distance:
+    // less than 1.00001 times p = Earth radius / distance (rho2 stays below
+    // 1.00001). Where the geocentric elevation e is further than 1.5 p from
+    // the horizon, its sign is the answer; as e and its sine share their
+    // sign and |sin e| < |e|, comparing the sine with 1.5 p is enough. Near
+    // the zenith (and for any input that is not a plain number) the whole
+    // computation decides.
+    const double margin = 1.5 * kEarthRadiusKm / moon.rangeKm;
+    const double phi = latitude * kRadPerDeg;
+    const double w = longitude * kRadPerDeg - moon.ghaRadians;
+    const double s = std::cos(phi) * std::cos(w) * moon.cosDeclination + moon.sinDeclination * std::sin(phi);
+    constexpr double kNearZenith = 0.99;
+    if (margin > 0.0 && margin < 0.1) {
+        if (s > margin && s < kNearZenith) {
+            return true;
+        }
+        if (s < -margin) {
+            return false;
+        }
+    }
+    return MoonElevation(moon, latitude, longitude) > 0.0;
+}
+
 // Returns a new Moon record for the UTC instant, stations (degrees, North
 // and West positive) and band (MHz); see MoonClass for the fields.
 MoonClass MoonCalc(std::int32_t day, std::int32_t month, std::int32_t year,

@@ -86,6 +86,11 @@ GeocentricMoon GeocentricMoonAt(std::int32_t day, std::int32_t month, std::int32
 // MoonCalc for that instant with the station as home, without the rest of
 // the record. Touches no module state.
 double MoonElevation(const GeocentricMoon& moon, double latitude, double longitude);
+// Whether MoonElevation(moon, latitude, longitude) > 0, for the same
+// arguments always the same answer; quicker, as the parallax is worked out
+// only for a station that sees the Moon within a degree or two of its
+// horizon.
+bool MoonAboveHorizon(const GeocentricMoon& moon, double latitude, double longitude);
 
 // Sky temperature in kelvin behind a right ascension (hours) at a band (MHz),
 // from the 144 and 432 MHz survey curves; 0 K for a band of 0 MHz or below.

@@ -63,25 +63,39 @@ CallList MoonCheck::next(qsizetype maxCalls, qsizetype maxCharacters)
     CallList result;
     qsizetype calls = 0;
     qsizetype characters = 0;
-    while (next_ >= 0 && (calls == 0 || (calls < maxCalls && characters < maxCharacters))) {
-        const qsizetype end = text_.indexOf(kSeparator, next_);
-        if (end < 0) {
-            next_ = -1;  // the last field
-            break;
+    const auto roomLeft = [&] {
+        return next_ >= 0 && (calls == 0 || (calls < maxCalls && characters < maxCharacters));
+    };
+    // The calls are looked up a group at a time: the station list's index
+    // answers a group quicker than its calls one by one.
+    constexpr std::size_t kGroup = 64;
+    QStringView group[kGroup];
+    std::int32_t indices[kGroup];
+    while (roomLeft()) {
+        std::size_t n = 0;
+        for (; n < kGroup && roomLeft(); ++n) {
+            const qsizetype end = text_.indexOf(kSeparator, next_);
+            if (end < 0) {
+                next_ = -1;  // the last field
+                break;
+            }
+            group[n] = QStringView(text_).mid(next_, end - next_);
+            next_ = end + kSeparator.size();
+            ++calls;
+            characters += group[n].size();
         }
-        const QStringView call = QStringView(text_).mid(next_, end - next_);
-        next_ = end + kSeparator.size();
-        ++calls;
-        characters += call.size();
-        const std::int32_t index = GlobalsModule::FindCallsign(call);
-        const bool inList = index >= 0 && index < GlobalsModule::glatitude.size()
-                            && index < GlobalsModule::glongitude.size();
-        const double latitude = inList ? GlobalsModule::glatitude[index] : 0.0;
-        const double longitude = inList ? GlobalsModule::glongitude[index] : 0.0;
-        if (ObjectPosition::MoonElevation(moon_, latitude, longitude) > 0.0) {
-            result.text += call;
-            result.text += kSeparator;
-            ++result.count;
+        GlobalsModule::FindCallsigns(group, indices, n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::int32_t index = indices[k];
+            const bool inList = index >= 0 && index < GlobalsModule::glatitude.size()
+                                && index < GlobalsModule::glongitude.size();
+            const double latitude = inList ? GlobalsModule::glatitude[index] : 0.0;
+            const double longitude = inList ? GlobalsModule::glongitude[index] : 0.0;
+            if (ObjectPosition::MoonAboveHorizon(moon_, latitude, longitude)) {
+                result.text += group[k];
+                result.text += kSeparator;
+                ++result.count;
+            }
         }
     }
     if (next_ >= 0 && text_.indexOf(kSeparator, next_) < 0) {

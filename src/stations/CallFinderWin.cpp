@@ -274,7 +274,9 @@ void CallFinderWin::startMoonCheck()
     HasMoon()->setPlainText(QString());
     // One instant for every station; the calls as the match list holds them
     // now: nothing typed meanwhile changes them.
-    moonCheck_ = CallFinderSearch::MoonCheck(ResultField()->toPlainText(), qx::UtcClock::now());
+    const QString matches = ResultField()->toPlainText();
+    HasMoon()->reserve(matches.size());  // those with the Moon up are some of them
+    moonCheck_ = CallFinderSearch::MoonCheck(matches, qx::UtcClock::now());
     work_ = Work::Check;
     // A short list is checked at once; a long one goes on in steps.
     if (checkStep()) {

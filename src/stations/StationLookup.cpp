@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 #include "GlobalsModule.h"
@@ -52,13 +53,21 @@ std::uint64_t foldedHash(QStringView text)
 // no text; a slot is confirmed by comparing the entry itself, so the index
 // gives exactly what a scan from index 1 gives. Four bytes a slot, at most
 // twice as many slots as calls.
+//
+// An index takes the low bits of its slot (21 bits for a list within the
+// program's limits); the bits above it hold bits of the call's hash, so
+// that a slot of another call is passed over, nearly always, without
+// reading that call's text from wherever it lies in memory.
 struct CallsignIndex {
     std::uint64_t version = 0;
     qsizetype listSize = -1;  // gcallsign's size when built; -1: never built
-    std::vector<std::int32_t> table;
+    std::vector<std::uint32_t> table;
     std::uint64_t mask = 0;
+    std::uint32_t indexMask = 0;
 
     bool current() const { return listSize == gcallsign.size() && version == stationListVersion(); }
+
+    std::uint32_t hashBits(std::uint64_t hash) const { return std::uint32_t(hash >> 32) & ~indexMask; }
 
     void build()
     {
@@ -74,34 +83,61 @@ struct CallsignIndex {
         }
         table.assign(capacity, 0);
         mask = capacity - 1;
+        indexMask = 1;
+        while (indexMask < std::uint64_t(std::max<qsizetype>(upperBound, 0))) {
+            indexMask = indexMask * 2 + 1;
+        }
         for (qsizetype i = 1; i < upperBound; ++i) {
             const QString& call = calls[i];
             if (call.isEmpty()) {
                 continue;
             }
-            for (std::uint64_t at = foldedHash(call) & mask;; at = (at + 1) & mask) {
-                if (table[at] == 0) {
-                    table[at] = std::int32_t(i);
-                    break;
+            const std::uint64_t hash = foldedHash(call);
+            if (findFrom(hash, call) == 0) {
+                std::uint64_t at = hash & mask;
+                while (table[at] != 0) {
+                    at = (at + 1) & mask;
                 }
-                if (calls[table[at]].size() == call.size() && matches(calls[table[at]], call)) {
-                    break;  // an earlier entry holds it already
-                }
-            }
+                table[at] = hashBits(hash) | std::uint32_t(i);
+            }  // else an earlier entry holds it already
         }
         listSize = calls.size();
         version = stationListVersion();
     }
 
-    std::int32_t find(QStringView callsign) const
+    std::int32_t find(QStringView callsign) const { return findFrom(foldedHash(callsign), callsign); }
+
+    // Many calls: the hashes of a group first, asking the processor to
+    // fetch each one's slot, then the probes, so that the group's reads of
+    // a table far larger than the caches overlap instead of waiting in turn.
+    void findMany(const QStringView* callsigns, std::int32_t* indices, std::size_t count) const
+    {
+        constexpr std::size_t kGroup = 16;
+        std::uint64_t hashes[kGroup];
+        for (std::size_t from = 0; from < count; from += kGroup) {
+            const std::size_t n = std::min(kGroup, count - from);
+            for (std::size_t k = 0; k < n; ++k) {
+                hashes[k] = foldedHash(callsigns[from + k]);
+                __builtin_prefetch(&table[hashes[k] & mask]);
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                const QStringView callsign = callsigns[from + k];
+                indices[from + k] = callsign.isEmpty() ? 0 : findFrom(hashes[k], callsign);
+            }
+        }
+    }
+
+    std::int32_t findFrom(std::uint64_t hash, QStringView callsign) const
     {
         const QVector<QString>& calls = gcallsign;
-        for (std::uint64_t at = foldedHash(callsign) & mask; table[at] != 0; at = (at + 1) & mask) {
-            const std::int32_t i = table[at];
+        const std::uint32_t bits = hashBits(hash);
+        for (std::uint64_t at = hash & mask; table[at] != 0; at = (at + 1) & mask) {
+            const std::uint32_t slot = table[at];
+            const std::uint32_t i = slot & indexMask;
             // Texts that match have as many UTF-16 units: the comparison
             // folds unit by unit.
-            if (calls[i].size() == callsign.size() && matches(calls[i], callsign)) {
-                return i;
+            if ((slot & ~indexMask) == bits && calls[i].size() == callsign.size() && matches(calls[i], callsign)) {
+                return std::int32_t(i);
             }
         }
         return 0;
@@ -136,6 +172,15 @@ std::int32_t FindCallsign(QStringView callsign)
     }
     indexCallsigns();
     return callsignIndex().find(callsign);
+}
+
+void FindCallsigns(const QStringView* callsigns, std::int32_t* indices, std::size_t count)
+{
+    if (count == 0) {
+        return;
+    }
+    indexCallsigns();
+    callsignIndex().findMany(callsigns, indices, count);
 }
 
 std::int32_t FindCallsignRow(const QString& callsign, const QAbstractItemModel& callList)

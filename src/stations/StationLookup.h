@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 
 class QAbstractItemModel;
@@ -21,6 +22,9 @@ namespace GlobalsModule {
 // reads as empty text, 0 and false).
 std::int32_t FindCallsign(const QString& callsign);
 std::int32_t FindCallsign(QStringView callsign);
+// FindCallsign of each of count call signs: indices[k] for callsigns[k].
+// Quicker than one call at a time on a long list.
+void FindCallsigns(const QStringView* callsigns, std::int32_t* indices, std::size_t count);
 
 // Builds the index FindCallsign uses, unless it already stands for the
 // station list as it is (see stationListChanged): the loader builds it with

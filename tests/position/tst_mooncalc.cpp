@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AstroDate.h"
@@ -479,6 +480,60 @@ private slots:
         if (!std::isnan(ephemDeg)) {
             QVERIFY(std::abs(record.ElHome - ephemDeg) < kEphemToleranceDeg);
         }
+    }
+
+    // The quick horizon test answers as the elevation's sign at every
+    // station of a half-degree grid, at instants with the Moon near and far
+    // (about 357,000 and 406,000 km) and at both extremes of declination;
+    // the grid reaches the band within two degrees of the horizon where
+    // the parallax decides, and a station right under the Moon. (Distances
+    // and declinations from the series: 356,519 and 406,664 km; +28.7 and
+    // -28.7 degrees in the 2025 standstill.)
+    void aboveHorizonAsElevation_data()
+    {
+        QTest::addColumn<QDateTime>("utc");
+        const struct {
+            const char* name;
+            QDateTime utc;
+        } cases[] = {
+            {"perigee, 2016-11-14", QDateTime(QDate(2016, 11, 14), QTime(11, 22, 0), Qt::UTC)},
+            {"apogee, 2016-10-31", QDateTime(QDate(2016, 10, 31), QTime(19, 30, 0), Qt::UTC)},
+            {"far north, 2025-03-07", QDateTime(QDate(2025, 3, 7), QTime(16, 0, 0), Qt::UTC)},
+            {"far south, 2025-03-22", QDateTime(QDate(2025, 3, 22), QTime(7, 0, 0), Qt::UTC)},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.utc;
+        }
+    }
+    void aboveHorizonAsElevation()
+    {
+        QFETCH(QDateTime, utc);
+        const QDate d = utc.date();
+        const QTime t = utc.time();
+        const ObjectPosition::GeocentricMoon moon =
+            ObjectPosition::GeocentricMoonAt(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+        int nearHorizon = 0;
+        int up = 0;
+        int highest = 0;
+        for (int latitude = -180; latitude <= 180; ++latitude) {
+            for (int longitude = -360; longitude < 360; ++longitude) {
+                const double lat = latitude * 0.5;
+                const double lon = longitude * 0.5;
+                const double elevation = ObjectPosition::MoonElevation(moon, lat, lon);
+                const bool quick = ObjectPosition::MoonAboveHorizon(moon, lat, lon);
+                if (quick != (elevation > 0.0)) {
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2 the elevation is %3 degrees, the quick test says %4")
+                                         .arg(lat).arg(lon).arg(elevation, 0, 'g', 17)
+                                         .arg(quick ? "up" : "down")));
+                }
+                nearHorizon += std::abs(elevation) < 2.0 ? 1 : 0;
+                up += quick ? 1 : 0;
+                highest = std::max(highest, int(elevation));
+            }
+        }
+        QVERIFY2(nearHorizon > 1000, qPrintable(QString::number(nearHorizon)));
+        QVERIFY(up > 100000 && up < 160000);  // about half the grid sees the Moon
+        QVERIFY2(highest >= 89, qPrintable(QString::number(highest)));
     }
 };
 

@@ -113,6 +113,22 @@ private slots:
             }
         }
         QVERIFY2(wrong == 0, qPrintable(firstWrong));
+
+        // Many at once answer as one at a time: the entries handed over in
+        // pieces of 37 (groups that end short), an empty call among them.
+        QVector<QStringView> views(entries.cbegin(), entries.cend());
+        views.insert(5, QStringView());
+        QVector<std::int32_t> many(views.size(), -1);
+        for (qsizetype from = 0; from < views.size(); from += 37) {
+            const qsizetype n = std::min<qsizetype>(37, views.size() - from);
+            G::FindCallsigns(views.constData() + from, many.data() + from, std::size_t(n));
+        }
+        for (qsizetype k = 0; k < views.size(); ++k) {
+            const qsizetype i = k < 5 ? k : k - 1;
+            const int expected = views[k].isEmpty() ? 0 : firstOfClass[i];  // U+FEFF reads as empty text
+            QVERIFY2(many[k] == expected, qPrintable(QStringLiteral("item %1: %2, the scan gives %3")
+                                                       .arg(k).arg(many[k]).arg(expected)));
+        }
     }
 
     // The index follows the list: a new list, and entries written by hand.
