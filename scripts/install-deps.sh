@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   # benchmarks (not run by CTest)
   libbenchmark-dev
+  # tests: Qt's accessibility switched on as a screen reader switches it on
+  qt6-base-private-dev
   # tests: a socket client from another process
   socat
   # tests: printed PDF files read back (pdfinfo, pdftoppm)

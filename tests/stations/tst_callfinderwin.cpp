@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AccessibleEvents.h"
 #include "StationArrays.h"
 #include "ClippedTexts.h"
 #include "CallFinderWin.h"
@@ -639,6 +640,47 @@ private slots:
         QX_TRY_VERIFY(!w.checking(), 60000);
         QCOMPARE(w.WithMoonNumber()->text(), QString::number(lines));
         QVERIFY(w.HasMoon()->toPlainText() == expected);
+    }
+
+    // A screen reader hears of the matches and of the Moon list once a
+    // step, not once a call: on a list of 40,000 matches each box sends a
+    // few text-inserted events (the steps), which one after the other spell
+    // out its whole text.
+    void screenReaderToldOnceAStep()
+    {
+        qxtest::AccessibleEvents reader;
+        QVERIFY(reader.active());
+        constexpr int kLines = 40000;
+        qxtest::resetStationArrays(kLines + 1);
+        const auto nl60 = LocatorUtil::locatorPosition("NL60");
+        for (int i = 1; i <= kLines; ++i) {
+            G::gcallsign[i] = QStringLiteral("QA%1").arg(i);
+            G::glatitude[i] = nl60.latitudeDeg;
+            G::glongitude[i] = nl60.longitudeDeg;
+        }
+        const auto toldInSteps = [](const qx::LongTextArea* box) -> QString {
+            const QVector<qxtest::AccessibleEvents::TextInsert> inserts = qxtest::AccessibleEvents::insertsInto(box);
+            if (inserts.size() < 2 || inserts.size() > kLines / 1000) {
+                return QStringLiteral("%1 events for %2 calls").arg(inserts.size()).arg(kLines);
+            }
+            QString told;
+            for (const auto& insert : inserts) {
+                if (insert.position != told.size()) {
+                    return QStringLiteral("an event at %1 after %2 characters").arg(insert.position).arg(told.size());
+                }
+                told += insert.text;
+            }
+            return told == box->toPlainText() ? QString() : QStringLiteral("the events spell another text");
+        };
+        CallFinderWin& w = openFinder();
+        type(w, QStringLiteral("qa"));
+        QX_TRY_VERIFY(!w.searching(), 60000);
+        QCOMPARE(w.FoundNumber()->text(), QString::number(kLines));
+        QCOMPARE(toldInSteps(w.ResultField()), QString());
+        QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
+        QX_TRY_VERIFY(!w.checking(), 60000);
+        QCOMPARE(w.WithMoonNumber()->text(), QString::number(kLines));
+        QCOMPARE(toldInSteps(w.HasMoon()), QString());
     }
 
     // The search or the check of a long list stopped part way: by a new
