@@ -48,10 +48,12 @@ const QString kWindowMenuItem = QStringLiteral("WindowCallFinder");
 // One step of the search tests this many station-list entries at most, and
 // stops sooner once the calls it tested hold this many characters, so that a
 // step stays short with long calls too; one step of the Moon check judges
-// this many calls at most, with the same bound on their characters.
+// as many calls, with the same bound on their characters. A step takes a
+// few milliseconds: the window, painted between steps, answers at once,
+// and the paints add little to the work.
 constexpr qsizetype kEntriesPerStep = 16384;
 constexpr qsizetype kCharactersPerStep = 256 * 1024;
-constexpr qsizetype kCallsPerCheckStep = 4096;
+constexpr qsizetype kCallsPerCheckStep = kEntriesPerStep;
 
 }  // namespace
 
