@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "AppHooks.h"
+#include "CallListFeed.h"
 #include "Dialogs.h"
 #include "EditedSinceFocus.h"
 #include "EventLoopHelpers.h"
@@ -90,15 +91,18 @@ void Preferences::Event_Open()
     DXCallsign()->setText(G::gDXCallsign);
     qx::setElidedText(Info(), G::gDXinfo);
 
+    // Every call of the station list, sorted: a long list is sorted and
+    // added a piece at a time, the program answering between the pieces.
     QListWidget* list = CallList();
     const QSignalBlocker quiet(list);
-    for (qsizetype i = 1; i < G::gcallsign.size(); ++i) {
-        if (!G::gcallsign[i].isEmpty()) {
-            list->addItem(G::gcallsign[i]);
+    StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
+    while (!feed.done()) {
+        const QStringList calls = feed.nextPiece();
+        if (!calls.isEmpty()) {
+            list->addItems(calls);
         }
         qx::yieldToFramework();
     }
-    list->sortItems(Qt::AscendingOrder);
     list->clearSelection();
     list->setCurrentRow(-1);
 

@@ -70,7 +70,6 @@ constexpr int kSliderMaximum = 90;
 constexpr int kSliderPageStep = 20;
 // How long the call lists fill before the event loop has its turn.
 constexpr qint64 kFillSliceMs = 20;
-constexpr int kListLayoutBatch = 2000;
 
 bool sameNumber(double a, double b)
 {
@@ -211,14 +210,6 @@ void SkedMakerWin::CreateControls()
     }
     HomeSlider()->setValue(kSliderMaximum);
     DXSlider()->setValue(kSliderMaximum);
-
-    for (QListWidget* list : {HomeCallList(), DXCallList()}) {
-        list->setUniformItemSizes(true);  // one row height: a long list lays out at once
-        // Laid out a batch at a time between events: a list growing to two
-        // million calls never holds the event loop for a whole layout.
-        list->setLayoutMode(QListView::Batched);
-        list->setBatchSize(kListLayoutBatch);
-    }
 
     PopupSelect()->addItems(QString::fromUtf8(kPopupItems).split(QLatin1Char('\n')));
     PopupSelect()->setCurrentIndex(0);
@@ -385,9 +376,9 @@ void SkedMakerWin::Event_Open()
 // out, duplicates kept, sorted.
 void SkedMakerWin::fillCallLists()
 {
-    QStringList calls = skedmaker::CallListFeed::callsOfStationList();
-    const bool atOnce = calls.size() <= skedmaker::CallListFeed::kPiece;
-    callFeed_ = std::make_unique<skedmaker::CallListFeed>(std::move(calls));
+    QStringList calls = StationList::CallListFeed::callsOfStationList();
+    const bool atOnce = calls.size() <= StationList::CallListFeed::kPiece;
+    callFeed_ = std::make_unique<StationList::CallListFeed>(std::move(calls));
     if (atOnce) {
         while (callFeed_) {
             fillCallListsPiece();

@@ -320,6 +320,6 @@ private:
     bool closeAfterRun_ = false;
     // The window was asked for again meanwhile: a fresh one opens after the close.
     bool showAfterClose_ = false;
-    std::unique_ptr<skedmaker::CallListFeed> callFeed_;
+    std::unique_ptr<StationList::CallListFeed> callFeed_;
     QTimer* fillTimer_ = nullptr;
 };

@@ -13,7 +13,9 @@
 #include <QTabBar>
 
 #include "Application.h"
+#include "CallListFeed.h"
 #include "ClippedTexts.h"
+#include "StationArrays.h"
 #include "StationListParser.h"
 #include "TestEnvironment.h"
 
@@ -38,6 +40,7 @@ private slots:
     void callListChoiceAndCancel();
     void emptySelectionLoadsNothing();
     void find();
+    void longCallList();
     void okTakesAKnownCallsignsPosition();
     void refusedOkChangesNothing_data();
     void refusedOkChangesNothing();
@@ -304,6 +307,46 @@ void PreferencesStationsTest::find()
     clickOn(dialog->Cancel());
     QVERIFY(Preferences::openInstance() == nullptr);
     QCOMPARE(globalsSnapshot(), atOpen);
+}
+
+// A list longer than two pieces of the sort: every call once, in order,
+// a call listed twice beside its twin, an empty entry left out; Find
+// reaches rows of the first and the last piece.
+void PreferencesStationsTest::longCallList()
+{
+    constexpr int kCalls = 2 * int(StationList::CallListFeed::kPiece) + 9;
+    qxtest::resetStationArrays(kCalls + 2);
+    // Entry i holds call number i * 7919 mod kCalls: each number once, the
+    // entries far out of order (7919 is a prime not dividing kCalls).
+    const auto call = [](int number) { return QStringLiteral("QA%1").arg(number, 6, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= kCalls; ++i) {
+        G::gcallsign[i] = call(int((qint64(i) * 7919) % kCalls));
+    }
+    G::gcallsign[kCalls + 2] = call(123);  // entry kCalls + 1 stays empty
+    G::stationListChanged();
+
+    Preferences* dialog = openDialog();
+    QListWidget* list = dialog->CallList();
+    QCOMPARE(list->count(), kCalls + 1);
+    for (int r = 0; r < list->count(); ++r) {
+        const QString expected = call(r <= 123 ? r : r - 1);  // QA000123 in rows 123 and 124
+        if (list->item(r)->text() != expected) {
+            QFAIL(qPrintable(QStringLiteral("row %1 holds %2, not %3").arg(r).arg(list->item(r)->text(), expected)));
+        }
+    }
+    QVERIFY(list->selectedItems().isEmpty());
+
+    const struct {
+        int number;
+        int row;
+    } finds[] = {{kCalls - 1, kCalls}, {124, 125}, {0, 0}};
+    for (const auto& f : finds) {
+        dialog->DXCallsign()->selectAll();
+        type(call(f.number).toLower());
+        clickOn(dialog->PushButton1());
+        QCOMPARE(list->currentRow(), f.row);
+        QCOMPARE(dialog->DXCallsign()->text(), call(f.number));
+    }
 }
 
 void PreferencesStationsTest::okTakesAKnownCallsignsPosition()

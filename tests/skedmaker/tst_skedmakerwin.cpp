@@ -394,7 +394,7 @@ private slots:
     // it fills stops it.
     void longCallListFillsInPieces()
     {
-        constexpr int kStations = 3 * int(skedmaker::CallListFeed::kPiece) + 17;
+        constexpr int kStations = 3 * int(StationList::CallListFeed::kPiece) + 17;
         qxtest::resetStationArrays(kStations);
         QStringList expected;
         for (int i = 1; i <= kStations; ++i) {

@@ -1,4 +1,4 @@
-// The Sked Maker's call lists given out in pieces: whatever the piece size,
+// The call lists of the station list given out in pieces: whatever the piece size,
 // the pieces together are the calls in ascending order with duplicates kept,
 // and no piece is larger than the piece size.
 #include <QtTest>
@@ -9,7 +9,7 @@
 
 #include "CallListFeed.h"
 
-using skedmaker::CallListFeed;
+using StationList::CallListFeed;
 
 namespace {
 

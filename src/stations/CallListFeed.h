@@ -1,17 +1,17 @@
 #pragma once
-// The call signs of the station list for the Sked Maker's two call lists, in
-// the lists' order (ascending by QString's <, duplicates kept), given out in
-// pieces so that a list of two million calls fills without holding the
-// event loop. No widget: each nextPiece() is a bounded piece of work, first
-// sorting one run of calls, then merging the sorted runs and giving the next
-// calls in order.
+// The call signs of the station list for the call lists of the Sked Maker
+// and the Preferences dialog, in the lists' order (ascending by QString's <,
+// duplicates kept), given out in pieces so that a list of two million calls
+// fills without holding the event loop. No widget: each nextPiece() is a
+// bounded piece of work, first sorting one run of calls, then merging the
+// sorted runs and giving the next calls in order.
 
 #include <QStringList>
 
 #include <cstddef>
 #include <vector>
 
-namespace skedmaker {
+namespace StationList {
 
 class CallListFeed {
 public:
@@ -43,4 +43,4 @@ private:
     qsizetype given_ = 0;
 };
 
-}  // namespace skedmaker
+}  // namespace StationList

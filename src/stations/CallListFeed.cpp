@@ -4,7 +4,7 @@
 
 #include "GlobalsModule.h"
 
-namespace skedmaker {
+namespace StationList {
 
 CallListFeed::CallListFeed(QStringList calls, qsizetype piece)
     : calls_(std::move(calls)), piece_(std::max<qsizetype>(piece, 1))
@@ -72,4 +72,4 @@ QStringList CallListFeed::callsOfStationList()
     return calls;
 }
 
-}  // namespace skedmaker
+}  // namespace StationList
