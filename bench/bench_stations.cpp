@@ -44,8 +44,8 @@ void BM_ParseStationList(benchmark::State& state)
 }
 BENCHMARK(BM_ParseStationList)->Unit(benchmark::kMillisecond);
 
-// loadcall3 as the program runs it: read the file, progress window, a yield
-// per line, the station arrays replaced at the end.
+// loadcall3 as the program runs it: read the file, progress window, the
+// events given their turns, the station arrays replaced at the end.
 void BM_LoadStationListFile(benchmark::State& state)
 {
     ensureApplication();

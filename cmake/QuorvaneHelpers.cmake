@@ -1,5 +1,7 @@
 # qx_add_test(<name> SOURCES <files...> [LIBS <targets...>] [WILL_FAIL])
-# One QtTest executable, one CTest entry, headless, at most 120 s.
+# One QtTest executable, one CTest entry, headless. The time limit only
+# catches a test that hangs: each takes under 30 s on a quiet machine, and
+# several times that on one loaded far beyond its processors.
 function(qx_add_test name)
   cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -7,7 +9,7 @@ function(qx_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 120
+    TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
   if(T_WILL_FAIL)
     set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)

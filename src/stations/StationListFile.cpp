@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,6 +30,8 @@ namespace StationList {
 
 namespace {
 
+// How long the loader reads before the events have their turn.
+constexpr qint64 kYieldPeriodMs = 10;
 
 bool loading = false;
 
@@ -145,9 +148,16 @@ void loadLines(qx::stations::StationListParser& parser)
     window->show();
     window->repaint();
 
+    // The events have their turn before the first line, at each step of
+    // the progress shown, and every few milliseconds between: a turn a line
+    // would make a two-million-line list take many times as long.
+    qx::yieldToFramework();
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     int stored = 0;
     qx::stations::StationRecord record;
     while (!parser.atEnd()) {
+        bool progressed = false;
         if (parser.parseNext(record)) {
             arrays.store(parser.lineNumber(), record);
             ++stored;
@@ -156,9 +166,13 @@ void loadLines(qx::stations::StationListParser& parser)
                 info->repaint();
                 bar->setValue(bar->value() + linesPerUpdate);
                 stored = 0;
+                progressed = true;
             }
         }
-        qx::yieldToFramework();
+        if (progressed || sinceYield.elapsed() >= kYieldPeriodMs) {
+            qx::yieldToFramework();
+            sinceYield.restart();
+        }
     }
     window->close();
     window.reset();

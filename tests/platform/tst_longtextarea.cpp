@@ -336,23 +336,27 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, goesTo);
         constexpr int kRows = 2000000;
+        constexpr int kBlock = 10000;
         static const QString list = [] {
-            QString text;
-            text.reserve(kRows * 10);
-            for (int k = 0; k < kRows; ++k) {
-                text += QStringLiteral("QA%1  ").arg(k % 10000, 4, 10, QLatin1Char('0'));
+            QString block;
+            block.reserve(kBlock * 8);
+            for (int k = 0; k < kBlock; ++k) {
+                block += QStringLiteral("QA%1  ").arg(k, 4, 10, QLatin1Char('0'));
             }
-            return text;
+            return block.repeated(kRows / kBlock);
         }();
         static qx::LongTextArea* area = nullptr;
         if (area == nullptr) {
-            area = new qx::LongTextArea(list);
+            area = new qx::LongTextArea;
             area->setAttribute(Qt::WA_DeleteOnClose, false);
             area->show();
             QVERIFY(QTest::qWaitForWindowExposed(area));
-            // One call a row: room for one and a half.
+            // One call a row: room for one and a half. Sized before the
+            // text comes, so that the rows are laid out once.
             const qreal call = QFontMetricsF(area->font()).horizontalAdvance(QStringLiteral("QA0000"));
             area->resize(area->width() - area->viewport()->width() + 2 * qx::LongTextArea::kMargin + int(1.5 * call), 167);
+            QCoreApplication::processEvents();
+            area->setPlainText(list);
         }
         QCOMPARE(area->rowCount(), qsizetype(kRows));
         QScrollBar* bar = area->verticalScrollBar();

@@ -719,17 +719,35 @@ private slots:
         QFETCH(QString, matches);
         QFETCH(QString, withMoon);
         constexpr int kLines = 60000;
-        qxtest::resetStationArrays(kLines + 1);
-        const auto nl60 = LocatorUtil::locatorPosition("NL60");
-        QString callsOfQA1;  // "QA<n>" holds Q, A and 1 when n holds a 1
-        for (int i = 1; i <= kLines; ++i) {
-            G::gcallsign[i] = QStringLiteral("QA%1").arg(i);
-            G::glatitude[i] = nl60.latitudeDeg;
-            G::glongitude[i] = nl60.longitudeDeg;
-            if (QString::number(i).contains(QLatin1Char('1'))) {
-                callsOfQA1 += G::gcallsign[i] + QStringLiteral("  ");
+        // Made once for all rows; each row puts a shared copy in place.
+        static const struct List {
+            QVector<QString> calls;
+            QVector<double> latitudes;
+            QVector<double> longitudes;
+            QString callsOfQA1;  // "QA<n>" holds Q, A and 1 when n holds a 1
+        } list = [] {
+            qxtest::resetStationArrays(kLines + 1);
+            const auto nl60 = LocatorUtil::locatorPosition("NL60");
+            List made;
+            for (int i = 1; i <= kLines; ++i) {
+                G::gcallsign[i] = QStringLiteral("QA%1").arg(i);
+                G::glatitude[i] = nl60.latitudeDeg;
+                G::glongitude[i] = nl60.longitudeDeg;
+                if (QString::number(i).contains(QLatin1Char('1'))) {
+                    made.callsOfQA1 += G::gcallsign[i] + QStringLiteral("  ");
+                }
             }
-        }
+            made.calls = G::gcallsign;
+            made.latitudes = G::glatitude;
+            made.longitudes = G::glongitude;
+            return made;
+        }();
+        qxtest::resetStationArrays(kLines + 1);
+        G::gcallsign = list.calls;
+        G::glatitude = list.latitudes;
+        G::glongitude = list.longitudes;
+        G::stationListChanged();
+        const QString& callsOfQA1 = list.callsOfQA1;
         QPointer<CallFinderWin> w = &openFinder();
         type(*w, QStringLiteral("QA"));
         QVERIFY(w->searching());

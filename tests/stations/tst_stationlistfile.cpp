@@ -634,7 +634,7 @@ private slots:
         StationList::getcallfile();
         sampler.stop();
 
-        QVERIFY(samples > 10);
+        QVERIFY2(samples >= 10, qPrintable(QString::number(samples)));  // a turn at each tenth at least
         QVERIFY(sawOnlyOldList);
         QVERIFY(commandsOff);
         QVERIFY(dialogs.folderRequests().isEmpty());
