@@ -2,8 +2,9 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (x11-utils, ImageMagick, python3-ephem; Xvfb, openbox, xdotool,
-#            poppler-utils and faketime come with the tests' packages).
+#            (x11-utils, ImageMagick, python3-ephem, AT-SPI for Python;
+#            Xvfb, openbox, xdotool, poppler-utils and faketime come with
+#            the tests' packages).
 # Runs apt-get update only when something is missing.
 set -euo pipefail
 
@@ -35,6 +36,8 @@ PACKAGES=(
 
 TOOLS=(
   x11-utils imagemagick python3-ephem
+  # what a screen reader reads of the windows (AT-SPI from Python)
+  at-spi2-core python3-pyatspi
 )
 
 want=("${PACKAGES[@]}")
