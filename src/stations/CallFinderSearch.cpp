@@ -11,6 +11,23 @@
 
 namespace CallFinderSearch {
 
+namespace {
+
+// text.indexOf(kSeparator, from), found through its first character: a
+// search for one character runs through a long text many times faster.
+qsizetype separatorFrom(QStringView text, qsizetype from)
+{
+    const QChar first = kSeparator.front();
+    for (qsizetype at = text.indexOf(first, from); at >= 0; at = text.indexOf(first, at + 1)) {
+        if (text.mid(at).startsWith(kSeparator)) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool CheckForCall(const QString& partial, const QString& candidate)
 {
     if (partial.isEmpty()) {
@@ -53,7 +70,7 @@ MoonCheck::MoonCheck(const QString& listText, const QDateTime& utc) : text_(list
     moon_ = ObjectPosition::GeocentricMoonAt(date.day(), date.month(), date.year(), time.hour(), time.minute(),
                                              time.second());
     next_ = text_.isEmpty() ? -1 : 0;
-    if (next_ == 0 && text_.indexOf(kSeparator) < 0) {
+    if (next_ == 0 && separatorFrom(text_, 0) < 0) {
         next_ = -1;  // one field: the last, which is no call
     }
 }
@@ -74,7 +91,7 @@ CallList MoonCheck::next(qsizetype maxCalls, qsizetype maxCharacters)
     while (roomLeft()) {
         std::size_t n = 0;
         for (; n < kGroup && roomLeft(); ++n) {
-            const qsizetype end = text_.indexOf(kSeparator, next_);
+            const qsizetype end = separatorFrom(text_, next_);
             if (end < 0) {
                 next_ = -1;  // the last field
                 break;
@@ -98,7 +115,7 @@ CallList MoonCheck::next(qsizetype maxCalls, qsizetype maxCharacters)
             }
         }
     }
-    if (next_ >= 0 && text_.indexOf(kSeparator, next_) < 0) {
+    if (next_ >= 0 && separatorFrom(text_, next_) < 0) {
         next_ = -1;  // only the last field is left
     }
     withMoon_ += result.count;
