@@ -21,12 +21,25 @@ bool matches(QStringView entry, QStringView callsign)
 
 // A hash that is the same for any two texts that match: each character
 // folded as the case-insensitive comparison folds it (a surrogate pair as
-// its code point, any other unit alone), then mixed.
+// its code point, any other unit alone), three code points (21 bits each)
+// packed into a word and the words mixed one after the other, so that a
+// long call costs a third of the multiplications.
 std::uint64_t foldedHash(QStringView text)
 {
-    std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a, 64 bits
-    const auto add = [&h](char32_t c) { h = (h ^ c) * 0x100000001b3ULL; };
+    // Texts that match have as many UTF-16 units: the count starts the mix,
+    // so that a text and the same text with a U+0000 after it differ.
     const qsizetype n = text.size();
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ std::uint64_t(n);
+    std::uint64_t word = 0;
+    int packed = 0;
+    const auto add = [&](char32_t c) {
+        word |= std::uint64_t(c) << (21 * packed);
+        if (++packed == 3) {
+            h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+            word = 0;
+            packed = 0;
+        }
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = text[i].unicode();
         if (unit < 0x80) {
@@ -38,6 +51,7 @@ std::uint64_t foldedHash(QStringView text)
             add(QChar::toCaseFolded(char32_t(unit)));
         }
     }
+    h = (h ^ word) * 0x9e3779b97f4a7c15ULL;  // the last word, part-filled or empty
     // The final mix of MurmurHash3, so that calls alike in all but their
     // last characters spread over the whole table.
     h ^= h >> 33;
