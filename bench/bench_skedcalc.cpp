@@ -273,7 +273,7 @@ void BM_RunLongestTimerGap(benchmark::State& state)
         }));
     }
     state.counters["longest gap ms"] = longestMs;
-    state.counters["yield period ms"] = double(skedcalc::kYieldPeriodMs);
+    state.counters["yield period ms"] = double(qx::kYieldPeriodMs);
 }
 BENCHMARK(BM_RunLongestTimerGap)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -25,7 +25,7 @@ void RunPacer::takeLastInput()
 
 bool RunPacer::stopRequested()
 {
-    if (sinceYield_.elapsed() >= kYieldPeriodMs) {
+    if (sinceYield_.elapsed() >= qx::kYieldPeriodMs) {
         if (atPeriodYield_) {
             atPeriodYield_();
         }

@@ -20,27 +20,6 @@
 
 namespace skedcalc {
 
-// How often long work yields to the event loop, in milliseconds.
-constexpr qint64 kYieldPeriodMs = 40;
-
-// The yield alone, for a long loop that cannot be stopped (the text of a
-// row drag, made before the drag starts): called once per pass, it lets
-// pending events other than the user's run every 40 ms.
-class YieldPacer {
-public:
-    YieldPacer() { sinceYield_.start(); }
-    void operator()()
-    {
-        if (sinceYield_.elapsed() >= kYieldPeriodMs) {
-            qx::yieldToFramework();
-            sinceYield_.restart();
-        }
-    }
-
-private:
-    QElapsedTimer sinceYield_;
-};
-
 class RunPacer {
 public:
     // atPeriodYield runs just before each yield that the period brings (to

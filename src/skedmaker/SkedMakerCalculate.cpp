@@ -322,7 +322,7 @@ bool SkedMakerWin::ResultList_DragRow(QDrag& drag)
     const bool spread = held.testFlag(Qt::AltModifier) || held.testFlag(Qt::ShiftModifier);
     MultiColumnCopyBox* list = ResultList();
     auto* data = new QMimeData;
-    skedcalc::YieldPacer pacer;
+    qx::YieldPacer pacer;
     data->setText(skedcalc::dragText(*list->rows(), resultHeader(), list->selectedRows(), spread, [&pacer] { pacer(); }));
     drag.setMimeData(data);
     if (const QCursor* grab = Resources::Grab()) {

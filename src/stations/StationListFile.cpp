@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,9 +28,6 @@
 namespace StationList {
 
 namespace {
-
-// How long the loader reads before the events have their turn.
-constexpr qint64 kYieldPeriodMs = 10;
 
 bool loading = false;
 
@@ -149,11 +145,10 @@ void loadLines(qx::stations::StationListParser& parser)
     window->repaint();
 
     // The events have their turn before the first line, at each step of
-    // the progress shown, and every few milliseconds between: a turn a line
+    // the progress shown, and each yield period between: a turn a line
     // would make a two-million-line list take many times as long.
-    qx::yieldToFramework();
-    QElapsedTimer sinceYield;
-    sinceYield.start();
+    qx::YieldPacer pacer;
+    pacer.yieldNow();
     int stored = 0;
     qx::stations::StationRecord record;
     while (!parser.atEnd()) {
@@ -169,9 +164,10 @@ void loadLines(qx::stations::StationListParser& parser)
                 progressed = true;
             }
         }
-        if (progressed || sinceYield.elapsed() >= kYieldPeriodMs) {
-            qx::yieldToFramework();
-            sinceYield.restart();
+        if (progressed) {
+            pacer.yieldNow();
+        } else {
+            pacer();
         }
     }
     window->close();

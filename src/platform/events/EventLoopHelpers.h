@@ -2,6 +2,7 @@
 // Long loops that run inside a handler: yielding to the event loop once per
 // step, and the cancel key (Esc, or Ctrl+.) checked at every step.
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,33 @@ namespace qx {
 // CancelKeyWatcher is alive, user input is let through to the watcher, which
 // keeps the cancel key and swallows the rest, so nothing re-enters the loop.
 void yieldToFramework();
+
+// How often long work yields to the event loop, in milliseconds.
+constexpr qint64 kYieldPeriodMs = 40;
+
+// The yield alone, for a long loop that cannot be stopped (the text of a
+// row drag, made before the drag starts; a station list being read): called
+// once per pass, it lets pending events other than the user's run every
+// kYieldPeriodMs; yieldNow gives them a turn at once and starts the period
+// anew.
+class YieldPacer {
+public:
+    YieldPacer() { sinceYield_.start(); }
+    void operator()()
+    {
+        if (sinceYield_.elapsed() >= kYieldPeriodMs) {
+            yieldNow();
+        }
+    }
+    void yieldNow()
+    {
+        yieldToFramework();
+        sinceYield_.restart();
+    }
+
+private:
+    QElapsedTimer sinceYield_;
+};
 
 // Long work run inside a handler (a sked run, an export, a copy, a print)
 // lives inside a LongWorkScope, from its start to the end of what it shows
