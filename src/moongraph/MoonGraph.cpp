@@ -156,6 +156,7 @@ void MoonGraph::CreateControls()
     qx::setTextColour(YearField(), Qt::black);
     qx::setTextColour(MonthField(), Qt::black);
     qx::setKeyboardOrder(this, kControls);
+    qx::nameControls(this, kControls);
 
     const auto redraw = [this] { qx::guarded([this] { Callit(); }); };
     connect(DotsBox(), &QCheckBox::toggled, this, redraw);

@@ -39,7 +39,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::Arrows, "MonthArrows").in("GroupBox1").at(594, 190, 13, 23).tabOrder(0).locked(kRightEdge),
     control(K::Arrows, "YearArrows").in("GroupBox1").at(539, 190, 13, 23).tabOrder(1).locked(kRightEdge),
     control(K::TextField, "YearField").in("GroupBox1").at(496, 190, 39, 22).size(12).tabOrder(2).limit(4)
-        .locked(kRightEdge),
+        .labelledBy("StaticText2").locked(kRightEdge),
     control(K::Label, "StaticText2", "Year").in("GroupBox1").at(499, 171, 45, 16).size(12).tabOrder(3)
         .locked(kRightEdge),
     control(K::Label, "StaticText5", "Month").in("GroupBox1").at(554, 171, 51, 16).size(12).tabOrder(4)
@@ -63,7 +63,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::Label, "StaticText3", "Weekend").in("GroupBox1").at(521, 37, 70, 15).size(10).bold().tabOrder(15)
         .locked(kRightEdge),
     control(K::TextField, "MonthField").in("GroupBox1").at(558, 190, 31, 23).size(12).tabOrder(16).limit(2)
-        .locked(kRightEdge),
+        .labelledBy("StaticText5").locked(kRightEdge),
     control(K::Picture, "PlotCanvas").at(49, 24, 412, 240).tabOrder(2)
         .locked(kLeftEdge | kTopEdge | kRightEdge | kBottomEdge),
     control(K::Label, "DGRMaxtext", "DGR Max").at(53, 4, 48, 20).size(10).sharesSizeWith(kExtremes)

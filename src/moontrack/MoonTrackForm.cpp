@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "ControlLookup.h"
 #include "Menu.h"
@@ -57,6 +59,20 @@ void fitReadouts(QWidget* window, const WidestText* readouts, std::size_t count)
 bool isReturnKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void makeKeyboardButtons(QPushButton* preferences, QToolButton* triangle)
+{
+    preferences->setFocusPolicy(Qt::TabFocus);
+    triangle->setFocusPolicy(Qt::TabFocus);
+}
+
+QAbstractButton* buttonForReturn(QPushButton* preferences, QToolButton* triangle)
+{
+    if (triangle->hasFocus()) {
+        return triangle;
+    }
+    return preferences;
 }
 
 void acceptTextDrag(QDragEnterEvent* event)

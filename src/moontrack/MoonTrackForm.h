@@ -9,11 +9,14 @@
 #include <cstddef>
 #include <optional>
 
+class QAbstractButton;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QMainWindow;
+class QPushButton;
 class QSize;
+class QToolButton;
 class QWidget;
 
 namespace moontrack {
@@ -57,6 +60,15 @@ void fitReadouts(QWidget* window, const WidestText (&readouts)[N])
 
 // Return or Enter: the key of the window's default button.
 bool isReturnKey(const QKeyEvent* event);
+
+// The form's "Preferences" button and disclosure triangle as keyboard stops:
+// Tab reaches them, a click leaves the focus where it is, Space presses the
+// one with the focus.
+void makeKeyboardButtons(QPushButton* preferences, QToolButton* triangle);
+
+// The button Return or Enter presses: the triangle while it has the focus,
+// otherwise the default "Preferences" button.
+QAbstractButton* buttonForReturn(QPushButton* preferences, QToolButton* triangle);
 
 // Accepts a drag that carries text, refuses one without. A file dragged from
 // a file manager that offers its path as text is accepted, names no station

@@ -103,12 +103,14 @@ void RealtimeWin::CreateControls()
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
         radio->setFocusPolicy(Qt::NoFocus);
     }
-    qx::setKeyboardOrder(this, kControls);
 
-    // The default button: Return presses it (keyPressEvent); no tab stop.
+    // The default button: Return presses it (keyPressEvent), unless the
+    // triangle has the focus.
     QPushButton* preferences = PushButton1();
     preferences->setDefault(true);
-    preferences->setFocusPolicy(Qt::NoFocus);
+    moontrack::makeKeyboardButtons(preferences, DisclosureTriangle1());
+    qx::setKeyboardOrder(this, kControls);
+    qx::nameControls(this, kControls);
 
     connect(CalcTimer(), &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });
     connect(preferences, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
@@ -169,7 +171,6 @@ QWidget* RealtimeWin::CreateOwnControl(const char* name, QWidget* container)
         auto* triangle = new QToolButton(container);
         triangle->setArrowType(Qt::DownArrow);  // disclosed
         triangle->setAutoRaise(true);
-        triangle->setFocusPolicy(Qt::NoFocus);
         return triangle;
     }
     throw qx::NilObjectException("no own control " + which.toStdString());  // kOwnControls lists one more
@@ -345,7 +346,7 @@ void RealtimeWin::keyPressEvent(QKeyEvent* event)
         QMainWindow::keyPressEvent(event);
         return;
     }
-    qx::guarded([this] { PushButton1()->click(); });
+    qx::guarded([this] { moontrack::buttonForReturn(PushButton1(), DisclosureTriangle1())->click(); });
 }
 
 void RealtimeWin::dragEnterEvent(QDragEnterEvent* event)

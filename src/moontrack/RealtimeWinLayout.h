@@ -58,7 +58,7 @@ inline constexpr qx::ControlRow kControls[] = {
     qx::control(K::RadioButton, "HButton", "H").in("GroupBox6").at(124, 363, 35, 20).size(12).checked().tip("Horizontal"),
     qx::control(K::RadioButton, "VButton", "V").in("GroupBox6").at(169, 364, 31, 20).size(12).tip("Vertical"),
     qx::control(K::TextField, "RXPolfield").in("GroupBox6").at(201, 382, 40, 21).size(12).limit(4).tabOrder(0)
-        .tip("Enter RX Pol angle"),
+        .labelledBy("GroupBox6", "degrees").tip("Enter RX Pol angle"),
     qx::control(K::RadioButton, "EnterButton", "Degrees").in("GroupBox6").at(124, 385, 74, 20).size(12),
     group("GroupBox7", "TX Polarisation", 267, 358, 123, 56),
     // The angle takes the box's empty right part (laid out 44 wide, the
@@ -124,14 +124,15 @@ inline constexpr qx::ControlRow kControls[] = {
     monaco("Temp", "temp", 309, 38, 55, 16).tip("Sky Temperature behind the Moon."),
     qx::control(K::Custom, "CalcTimer"),
     qx::control(K::Label, "Titletext", "Quorvane X").at(404, 366, 113, 26).size(18),
-    qx::control(K::PushButton, "PushButton1", "Preferences").at(525, 371, 88, 23).size(12)
+    qx::control(K::PushButton, "PushButton1", "Preferences").at(525, 371, 88, 23).size(12).tabOrder(1)
         .tip("Change DX Station etc."),  // 70
     label("DateText", "Date", 206, 80, 184, 16).aligned(TextAlign::Centre),
     qx::control(K::Custom, "Separator1").at(246, 389, 17, 3),
     qx::control(K::Label, "StatusField", "RX").at(287, 279, 72, 24).size(24).aligned(TextAlign::Centre),
     qx::control(K::Label, "Stationtext", "WEST").at(287, 261, 33, 16).size(10),
     qx::control(K::Label, "Periodtext", "2 Mins").at(331, 261, 45, 16).size(10),
-    qx::control(K::Custom, "DisclosureTriangle1").at(530, 402, 12, 12).tip("Collapse Window to show minimal info."),
+    qx::control(K::Custom, "DisclosureTriangle1").at(530, 402, 12, 12).tip("Collapse Window to show minimal info.")
+        .tabOrder(2).labelledBy("StaticText4"),
     qx::control(K::Label, "StaticText4", "Less Detail").at(548, 402, 60, 16).size(10).font("Helvetica"),
     qx::control(K::Custom, "MoonPhase").at(565, 26, 44, 44),
     qx::control(K::CheckBox, "SpreadingCheckbox", "Spreading").at(217, 54, 86, 20).size(12).tip(kSpreadingHelp)

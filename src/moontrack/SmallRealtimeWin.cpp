@@ -119,16 +119,18 @@ void SmallRealtimeWin::CreateControls()
     triangle->setObjectName(QStringLiteral("DisclosureTriangle1"));
     triangle->setArrowType(Qt::RightArrow);  // collapsed
     triangle->setAutoRaise(true);
-    triangle->setFocusPolicy(Qt::NoFocus);
     const qx::ControlRow& triangleRow = kControls[kTriangleRow];
     triangle->setGeometry(triangleRow.place());
     triangle->setToolTip(QString::fromUtf8(triangleRow.helpTag));
     triangle->setEnabled(static_cast<bool>(largeFormOpener()));
 
-    // The default button: Return presses it (keyPressEvent); no tab stop.
+    // The default button: Return presses it (keyPressEvent), unless the
+    // triangle has the focus.
     QPushButton* preferences = PushButton1();
     preferences->setDefault(true);
-    preferences->setFocusPolicy(Qt::NoFocus);
+    moontrack::makeKeyboardButtons(preferences, triangle);
+    qx::setKeyboardOrder(this, kControls);
+    qx::nameControls(this, kControls);
 
     connect(timer, &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });
     connect(preferences, &QPushButton::clicked, this, [this] { qx::guarded([this] { PushButton1_Action(); }); });
@@ -277,7 +279,7 @@ bool SmallRealtimeWin::event(QEvent* event)
 void SmallRealtimeWin::keyPressEvent(QKeyEvent* event)
 {
     if (moontrack::isReturnKey(event)) {
-        qx::guarded([this] { PushButton1()->click(); });
+        qx::guarded([this] { moontrack::buttonForReturn(PushButton1(), DisclosureTriangle1())->click(); });
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -36,11 +36,12 @@ inline constexpr qx::ControlRow kControls[] = {
     qx::control(K::Custom, "CalcTimer"),
     qx::control(K::Label, "titletext", "Quorvane X").at(358, 4, 113, 26).size(18),
     qx::control(K::Label, "Bandtext", "BandMHz").at(8, 62, 97, 17).size(10).aligned(TextAlign::Centre),
-    qx::control(K::PushButton, "PushButton1", "Preferences").at(366, 57, 88, 23).size(12),
+    qx::control(K::PushButton, "PushButton1", "Preferences").at(366, 57, 88, 23).size(12).tabOrder(0),
     qx::control(K::Label, "StatusField", "RX").at(16, 30, 72, 24).size(24).aligned(TextAlign::Centre),
     qx::control(K::Label, "Stationtext", "WEST").at(16, 12, 33, 16).size(10),
     qx::control(K::Label, "Periodtext", "2 Mins").at(60, 12, 45, 16).size(10),
-    qx::control(K::Custom, "DisclosureTriangle1").at(377, 90, 12, 12).tip("Expand Window to show full details"),
+    qx::control(K::Custom, "DisclosureTriangle1").at(377, 90, 12, 12).tip("Expand Window to show full details")
+        .tabOrder(1).labelledBy("StaticText1"),
     qx::control(K::Label, "StaticText1", "More Detail").at(395, 88, 70, 16).size(10).font("Helvetica"),
 };
 static_assert(std::size(kControls) == 16, "the compact Moon Track window has 16 controls");

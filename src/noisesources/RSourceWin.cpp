@@ -147,6 +147,7 @@ void RSourceWin::CreateControls()
     }
     fitSourceTitle();
     qx::setKeyboardOrder(this, ns::kControls);
+    qx::nameControls(this, ns::kControls);
 
     QTimer* calc = CalcTimer();
     connect(calc, &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });

@@ -33,8 +33,10 @@ inline constexpr qx::ControlRow kControls[] = {
     qx::control(K::RadioButton, "SunButton", "Sun").in("GroupBox1").at(34, 289, 80, 20).size(12).tabOrder(7),
     qx::control(K::RadioButton, "CustomButton", "Custom").in("GroupBox1").at(34, 331, 80, 20).size(12).tabOrder(8),
     // 10
-    qx::control(K::TextField, "RAField").in("GroupBox1").at(23, 372, 80, 21).size(12).tabOrder(9),
-    qx::control(K::TextField, "DECField").in("GroupBox1").at(111, 372, 80, 21).size(12).tabOrder(10),
+    qx::control(K::TextField, "RAField").in("GroupBox1").at(23, 372, 80, 21).size(12).tabOrder(9)
+        .labelledBy("RAStatic"),
+    qx::control(K::TextField, "DECField").in("GroupBox1").at(111, 372, 80, 21).size(12).tabOrder(10)
+        .labelledBy("DecStatic"),
     qx::control(K::Label, "RAStatic", "RA h").in("GroupBox1").at(28, 350, 65, 16).size(12).tabOrder(11),
     qx::control(K::Label, "DecStatic", "Dec °").in("GroupBox1").at(123, 350, 60, 16).size(12).tabOrder(12),
     qx::control(K::RadioButton, "MoonButton", "Moon").in("GroupBox1").at(34, 311, 80, 20).size(12).checked()

@@ -158,6 +158,7 @@ void Preferences::CreateControls()
     static_cast<Canvas*>(Canvas2())->backdrop = moonPicture();
 
     setTabOrder();
+    qx::nameControls(this, kControls);
 }
 
 QWidget* Preferences::createControl(const qx::ControlRow& row)

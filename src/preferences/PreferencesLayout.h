@@ -42,12 +42,14 @@ inline constexpr qx::ControlRow kControls[] = {
     // "DX Location"
     control(K::GroupBox, "GroupBox3", "DX Location").at(299, 8, 292, 206).size(12).tabOrder(0),
     control(K::TextField, "DXCallsign").in("GroupBox3").at(314, 144, 109, 22).size(12).tabOrder(0)
-        .tip("DX Callsign to find"),
+        .labelledBy("GroupBox3", "call").tip("DX Callsign to find"),
     control(K::List, "CallList").in("GroupBox3").at(314, 27, 124, 110).size(12).tabOrder(1)
-        .tip("List of stations in VIZA3.TXT"),
-    control(K::TextField, "DXLatitude").in("GroupBox3").at(505, 30, 80, 22).size(12).tabOrder(2).tip(kDxLatitudeTip),
-    control(K::TextField, "DXLongitude").in("GroupBox3").at(505, 69, 80, 22).size(12).tabOrder(3).tip(kDxLongitudeTip),
-    control(K::TextField, "DXLocator").in("GroupBox3").at(505, 106, 80, 22).size(12).tabOrder(4).limit(6)
+        .labelledBy("GroupBox3", "call list").tip("List of stations in VIZA3.TXT"),
+    control(K::TextField, "DXLatitude").in("GroupBox3").at(505, 30, 80, 22).size(12).tabOrder(2).labelledBy("StaticText4")
+        .tip(kDxLatitudeTip),
+    control(K::TextField, "DXLongitude").in("GroupBox3").at(505, 69, 80, 22).size(12).tabOrder(3).labelledBy("StaticText5")
+        .tip(kDxLongitudeTip),
+    control(K::TextField, "DXLocator").in("GroupBox3").at(505, 106, 80, 22).size(12).tabOrder(4).limit(6).labelledBy("StaticText6")
         .tip("Grid Locator - enter it  or it is calculated from the Lat and Lon."),
     control(K::Label, "StaticText4", "Latitude").in("GroupBox3").at(440, 33, 60, 16).size(12).aligned(A::Right),
     control(K::Label, "StaticText5", "Longitude").in("GroupBox3").at(440, 72, 60, 16).size(12).aligned(A::Right),
@@ -59,9 +61,11 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::Label, "StaticText13", "+ is West").in("GroupBox3").at(444, 86, 56, 19).size(9).aligned(A::Centre),
     // "My Location"
     control(K::GroupBox, "GroupBox1", "My Location").at(13, 8, 207, 144).size(12).tabOrder(1),
-    control(K::TextField, "HomeLatitude").in("GroupBox1").at(104, 44, 80, 22).size(12).tabOrder(0).tip(kHomeLatitudeTip),
-    control(K::TextField, "HomeLongitude").in("GroupBox1").at(104, 79, 80, 22).size(12).tabOrder(1).tip(kHomeLongitudeTip),
-    control(K::TextField, "HomeLocator").in("GroupBox1").at(104, 118, 80, 22).size(12).tabOrder(2).limit(6)
+    control(K::TextField, "HomeLatitude").in("GroupBox1").at(104, 44, 80, 22).size(12).tabOrder(0).labelledBy("StaticText1")
+        .tip(kHomeLatitudeTip),
+    control(K::TextField, "HomeLongitude").in("GroupBox1").at(104, 79, 80, 22).size(12).tabOrder(1).labelledBy("StaticText2")
+        .tip(kHomeLongitudeTip),
+    control(K::TextField, "HomeLocator").in("GroupBox1").at(104, 118, 80, 22).size(12).tabOrder(2).limit(6).labelledBy("StaticText3")
         .tip("Your Grid Locator - enter it  or it is calculated from the Lat and Lon."),
     control(K::Label, "StaticText1", "Latitude").in("GroupBox1").at(39, 47, 60, 16).size(12).aligned(A::Right),
     control(K::Label, "StaticText2", "Longitude").in("GroupBox1").at(33, 82, 66, 16).size(12).aligned(A::Right),
@@ -70,7 +74,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::Label, "StaticText11", "+ is North").in("GroupBox1").at(43, 63, 56, 19).size(9).aligned(A::Centre),
     // The operator's own call sign, under the Moon picture.
     control(K::Label, "MyCallLabel", "My Call").at(224, 116, 70, 16).size(9).aligned(A::Centre),
-    control(K::TextField, "MyCallsign").at(224, 132, 70, 22).size(12).tabOrder(2),
+    control(K::TextField, "MyCallsign").at(224, 132, 70, 22).size(12).tabOrder(2).labelledBy("MyCallLabel"),
     // Buttons and pictures on the window.
     control(K::PushButton, "OK", "OK").at(505, 307, 60, 20).size(12).tabOrder(3),
     control(K::PushButton, "Cancel", "Cancel").at(426, 307, 60, 20).size(12).tabOrder(4),
@@ -108,6 +112,7 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::RadioButton, "Button222", "222").in("TabPanel1", 1).at(114, 194, 49, 20).size(12).tabOrder(8),
     control(K::RadioButton, "Button50", "50").in("TabPanel1", 1).at(20, 194, 42, 17).size(12).tabOrder(9),
     control(K::TextField, "beamwidthfield", "13").in("TabPanel1", 4).at(114, 274, 22, 19).size(10).tabOrder(1)
+        .labelledBy("StaticText7")
         .tip("Beamwidth of antenna in degrees between 3dB points. This is used to check if the Sun is within "
              "the beam of the antenna at NewMoon."),
     control(K::Label, "StaticText7", "Antena Beamwidth").in("TabPanel1", 4).at(20, 274, 91, 21).size(10).tabOrder(2)
@@ -122,7 +127,8 @@ inline constexpr qx::ControlRow kControls[] = {
     control(K::CheckBox, "SkedMakerCheckBox", "Sked Maker").in("GroupBox5").at(22, 205, 80, 20).size(10).tabOrder(5),
     control(K::RadioButton, "Button47G", "47G").in("TabPanel1", 1).at(231, 264, 48, 20).size(12).tabOrder(10),
     control(K::RadioButton, "ButtonOther", "Other").in("TabPanel1", 1).at(62, 286, 57, 20).size(12).tabOrder(11),
-    control(K::TextField, "OtherField").in("TabPanel1", 1).at(122, 285, 80, 22).size(12).tabOrder(12),
+    control(K::TextField, "OtherField").in("TabPanel1", 1).at(122, 285, 80, 22).size(12).tabOrder(12)
+        .labelledBy("ButtonOther", "MHz"),
     control(K::Label, "StaticText8", "MHz").in("TabPanel1", 1).at(208, 286, 49, 20).size(12).tabOrder(13),
     control(K::CheckBox, "autoupdatecheckbox", "Auto check for updates to Quorvane").in("TabPanel1", 4)
         .at(20, 293, 251, 20).size(10).tabOrder(4).sharesSizeWith(kDefaultsTexts),

@@ -237,6 +237,7 @@ void SkedMakerWin::CreateControls()
 
     qx::placeControls(content_, kControls, kLayoutSize);
     qx::setKeyboardOrder(this, kControls);
+    qx::nameControls(this, kControls);
     connectHandlers();
 }
 

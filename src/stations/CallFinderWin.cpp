@@ -121,6 +121,7 @@ void CallFinderWin::CreateControls()
     qx::setTextColour(WithMoonNumber(), kMoonLabelColour);
     qx::setTextColour(StaticText2(), kMoonLabelColour);
     qx::setKeyboardOrder(this, kControls);
+    qx::nameControls(this, kControls);
     qx::placeControls(content_, kControls, kLayoutSize);
 
     connect(PartialField(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { PartialField_TextChange(); }); });

@@ -22,6 +22,7 @@
 #include "GlobalsModule.h"
 #include "Menu.h"
 #include "PrefsModule.h"
+#include "ProgramWindows.h"
 #include "../skedmaker/SkedMakerDriver.h"
 #include "Subsystems.h"
 #include "TestEnvironment.h"
@@ -31,8 +32,6 @@
 namespace G = GlobalsModule;
 
 namespace {
-
-const QDateTime kInstant(QDate(2000, 1, 1), QTime(12, 0, 0), Qt::UTC);
 
 // A window as the Window menu opens it.
 struct WindowCase {
@@ -72,50 +71,15 @@ const PlaceCase kPlaces[] = {
     {"just beyond the farthest place", kFar + 1, -kFar - 1, kFar, -kFar},
 };
 
-QMainWindow* shownWindowOfClass(const char* windowClass)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qstrcmp(widget->metaObject()->className(), windowClass) == 0 && widget->isVisible()) {
-            return qobject_cast<QMainWindow*>(widget);
-        }
-    }
-    return nullptr;
-}
+using qxtest::ProgramWindows;
 
 }  // namespace
 
 class WindowPlacesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        root_ = std::make_unique<QTemporaryDir>();
-        qx::Folders::setRootsForTesting(root_->path() + "/config", root_->path() + "/program",
-                                        root_->path() + "/desktop");
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        AppHooks::resetForTesting();
-        registerSubsystems(AppHooks::hooks());
-        qx::UtcClock::setForTesting([] { return kInstant; });
-        G::gBand = 144;
-        G::gBeamwidth = 16.0;
-        qxtest::resetStationArrays(G::kInitialStationUpperBound);
-    }
-    void cleanup()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible()) {
-                widget->close();
-            }
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppHooks::resetForTesting();
-        qx::UtcClock::reset();
-        PrefsModule::resetForTesting();
-        qx::Folders::resetForTesting();
-        Menu::release();
-        root_.reset();
-    }
+    void init() { windows_.setUp(); }
+    void cleanup() { windows_.tearDown(); }
 
     void opensAtTheStoredPlace_data()
     {
@@ -141,7 +105,7 @@ private slots:
         const std::function<void()>& opener = AppHooks::hooks().*(w.opener);
         QVERIFY(opener);
         opener();
-        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QMainWindow* shown = ProgramWindows::shownWindowOfClass(w.windowClass);
         QVERIFY(shown != nullptr);
         QCOMPARE(shown->geometry().topLeft(), QPoint(p.left, p.top));
     }
@@ -177,7 +141,7 @@ private slots:
         PrefsModule::SetIntegerValue(leftKey, 200, false);
 
         (AppHooks::hooks().*(w.opener))();
-        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QMainWindow* shown = ProgramWindows::shownWindowOfClass(w.windowClass);
         QVERIFY(shown != nullptr);
         shown->setGeometry(QRect(movedTo, shown->geometry().size()));
         shown->close();
@@ -200,7 +164,7 @@ private slots:
         QFETCH(int, window);
         const WindowCase& w = kWindows[window];
         (AppHooks::hooks().*(w.opener))();
-        QMainWindow* shown = shownWindowOfClass(w.windowClass);
+        QMainWindow* shown = ProgramWindows::shownWindowOfClass(w.windowClass);
         QVERIFY(shown != nullptr);
         shown->setGeometry(QRect(QPoint(321, 87), shown->geometry().size()));
         const int rewritesBefore = PrefsModule::rewriteCount();
@@ -270,7 +234,7 @@ private slots:
         const int width = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakerwidth"), -1, false);
         const int height = PrefsModule::GetIntegerValue(QStringLiteral("SkedMakerheight"), -1, false);
         QCOMPARE(QRect(left, top, width, height), QRect(10, 50, 630, 400));
-        QMainWindow* shown = shownWindowOfClass("SkedMakerWin");
+        QMainWindow* shown = ProgramWindows::shownWindowOfClass("SkedMakerWin");
         QVERIFY(shown != nullptr);
         QCOMPARE(shown->geometry().topLeft(), QPoint(10, 50));
         shown->close();
@@ -278,7 +242,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> root_;
+    ProgramWindows windows_;
 };
 
 QXTEST_ISOLATED_MAIN(WindowPlacesTest)

@@ -331,7 +331,65 @@ private slots:
         QCOMPARE(preferencesShown_, 3);
         QTest::keyClick(w, Qt::Key_Space);
         QCOMPARE(preferencesShown_, 3);
-        QCOMPARE(w->PushButton1()->focusPolicy(), Qt::NoFocus);  // no tab stop
+        QCOMPARE(w->PushButton1()->focusPolicy(), Qt::TabFocus);  // a tab stop a click does not focus
+    }
+
+    // Tab and Shift+Tab reach the "Preferences" button and the triangle in
+    // turn; Space presses the focused one, and so does Return (the triangle
+    // takes it from the default button while it has the focus).
+    void keysReachTheButtons_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<int>("preferences");  // times the Preferences dialog was asked for
+        QTest::addColumn<int>("switches");     // times the large form was opened
+        const struct {
+            const char* name;
+            const char* stop;
+            Qt::Key key;
+            bool backwards;
+            int preferences;
+            int switches;
+        } cases[] = {
+            {"Space on Preferences", "PushButton1", Qt::Key_Space, false, 1, 0},
+            {"Return on Preferences", "PushButton1", Qt::Key_Return, false, 1, 0},
+            {"Space on the triangle", "DisclosureTriangle1", Qt::Key_Space, false, 0, 1},
+            {"Return on the triangle", "DisclosureTriangle1", Qt::Key_Return, false, 0, 1},
+            {"Enter on the triangle", "DisclosureTriangle1", Qt::Key_Enter, false, 0, 1},
+            {"Space on the triangle by Shift+Tab", "DisclosureTriangle1", Qt::Key_Space, true, 0, 1},
+            {"Return on Preferences by Shift+Tab", "PushButton1", Qt::Key_Return, true, 1, 0},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.stop) << int(c.key) << c.backwards << c.preferences
+                                  << c.switches;
+        }
+    }
+    void keysReachTheButtons()
+    {
+        QFETCH(QString, stop);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        QFETCH(int, preferences);
+        QFETCH(int, switches);
+        int opened = 0;
+        SmallRealtimeWin::setLargeFormOpener([&opened] { ++opened; });
+        SmallRealtimeWin* w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* target = w->findChild<QWidget*>(stop);
+        QVERIFY(target != nullptr);
+        // Round the stops until the one asked for has the focus, by keys only.
+        for (int i = 0; i < 3 && QApplication::focusWidget() != target; ++i) {
+            QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+            QTest::keyClick(at, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key(key));
+        SmallRealtimeWin::setLargeFormOpener(nullptr);
+        QCOMPARE(preferencesShown_, preferences);
+        QCOMPARE(opened, switches);
+        QCOMPARE(G::gSmallRealtimeWinOpen, switches == 0);  // the triangle closes its own form
+        Menu::instance().itemNamed(QStringLiteral("WindowMoonTrack")).setChecked(false);
     }
 
     void drop_data()
@@ -564,7 +622,7 @@ private slots:
         connectClient();
         SmallRealtimeWin* w = open();
         QVERIFY(w->DisclosureTriangle1()->isEnabled());
-        QCOMPARE(w->DisclosureTriangle1()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->DisclosureTriangle1()->focusPolicy(), Qt::TabFocus);  // a click does not focus it
         w->setGeometry(40, 70, w->width(), w->height());
         QTest::mouseClick(w->DisclosureTriangle1(), Qt::LeftButton);
         SmallRealtimeWin::setLargeFormOpener(nullptr);

@@ -298,6 +298,87 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     return widget;
 }
 
+namespace {
+
+// The text a user sees on a label, a group box or a button.
+QString visibleText(const QWidget* widget)
+{
+    if (widget == nullptr) {
+        return {};
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        return group->title();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return {};
+}
+
+bool readsItsCaption(ControlKind kind)
+{
+    return kind == ControlKind::PushButton || kind == ControlKind::BevelButton || kind == ControlKind::RadioButton
+           || kind == ControlKind::CheckBox;
+}
+
+const ControlRow* rowNamed(const ControlRow* rows, std::size_t count, const char* name)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sameName(rows[i].name, name)) {
+            return &rows[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void nameControls(QWidget* window, const ControlRow* rows, std::size_t count)
+{
+    auto widgetOf = [window](const char* name) { return window->findChild<QWidget*>(QString::fromLatin1(name)); };
+    struct Reading {
+        const ControlRow* row;
+        QWidget* widget;
+        QString name;
+        bool labelled;
+    };
+    std::vector<Reading> readings;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ControlRow& row = rows[i];
+        QWidget* widget = widgetOf(row.name);
+        const bool labelled = row.labelRow[0] != '\0' || row.labelDetail[0] != '\0';
+        if (widget == nullptr || (!labelled && !readsItsCaption(row.kind))) {
+            continue;
+        }
+        QWidget* label = row.labelRow[0] != '\0' ? widgetOf(row.labelRow) : nullptr;
+        QString name = visibleText(labelled ? label : widget).trimmed();
+        if (row.labelDetail[0] != '\0') {
+            name += QLatin1Char(' ') + QString::fromUtf8(row.labelDetail);
+        }
+        readings.push_back({&row, widget, name.trimmed(), labelled});
+    }
+    for (const Reading& reading : readings) {
+        const auto alike = std::count_if(readings.begin(), readings.end(), [&reading](const Reading& other) {
+            return other.name.compare(reading.name, Qt::CaseInsensitive) == 0;
+        });
+        QString name = reading.name;
+        const ControlRow* group = rowNamed(rows, count, reading.row->parent);
+        if (alike > 1 && group != nullptr && group->kind == ControlKind::GroupBox) {
+            name = visibleText(widgetOf(group->name)).trimmed() + QLatin1Char(' ') + name;
+        }
+        if (reading.labelled || name != reading.name) {
+            reading.widget->setAccessibleName(name);
+        }
+        auto* label = reading.row->labelRow[0] != '\0' ? qobject_cast<QLabel*>(widgetOf(reading.row->labelRow)) : nullptr;
+        if (label != nullptr) {
+            label->setBuddy(reading.widget);
+        }
+    }
+}
+
 QList<QWidget*> keyboardStops(QWidget* window, const ControlRow* rows, std::size_t count)
 {
     std::vector<const ControlRow*> ordered;

@@ -72,6 +72,9 @@ struct ControlRow {
     const char* helpTag = "";
     unsigned lockedEdges = kNoEdge;
     const char* sizeGroup = "";  // captions that share one size (besides a group box's)
+    const char* labelRow = "";   // the row whose visible text names this control (nameControls)
+    const char* labelDetail = "";  // what tells it apart from a control of the same label
+
 
     constexpr ControlRow in(const char* container, int tabNumber = 0) const
     {
@@ -147,6 +150,18 @@ struct ControlRow {
     {
         ControlRow c = *this;
         c.sizeGroup = groupName;
+        return c;
+    }
+    // The control reads as the visible text of row `rowName` (a label, a
+    // group box, a button), followed by `detail` where that text names more
+    // than this control: labelledBy("GroupBox3", "call") beside a "Latitude"
+    // field of the same box; labelledBy("", "Results") for a control no label
+    // names, by what a user sees of it.
+    constexpr ControlRow labelledBy(const char* rowName, const char* detail = "") const
+    {
+        ControlRow c = *this;
+        c.labelRow = rowName;
+        c.labelDetail = detail;
         return c;
     }
     constexpr QRect place() const { return QRect(left, top, width, height); }
@@ -257,6 +272,21 @@ void fitCaption(QWidget* control, const QString& text = QString(), int room = -1
 
 // The Qt alignment of a row's text (vertically centred).
 Qt::Alignment alignmentOf(TextAlign align);
+
+// Names the rows' controls under `window` for a screen reader, one rule for
+// every window: a control whose row is labelledBy another row takes that
+// row's visible text (a label's text, a group box's title, a button's
+// caption), followed by the row's detail, as its accessible name; a label
+// also takes it as its buddy. A button, check box or radio button reads its
+// own caption. Where two controls would read alike (in any letter case), each
+// reads with the title of the group box its row stands in put first
+// ("DX Location Latitude", "My Location Latitude").
+void nameControls(QWidget* window, const ControlRow* rows, std::size_t count);
+template <std::size_t N>
+void nameControls(QWidget* window, const ControlRow (&rows)[N])
+{
+    nameControls(window, rows, N);
+}
 
 // Chains Tab through the rows' controls under `window` in their keyboard
 // order (rows with order >= 0, sorted by order, ties in table order);
