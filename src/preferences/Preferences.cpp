@@ -152,7 +152,9 @@ void Preferences::CreateControls()
     edits_ = new qx::EditedSinceFocus(this);
     edits_->watch(HomeLocator(), [this] { HomeLocator_LostFocus(); });
     edits_->watch(DXLocator(), [this] { DXLocator_LostFocus(); });
+    // A click into the "Other" band field, or typing in it, chooses "Other" (eventFilter).
     OtherField()->installEventFilter(this);
+    connect(OtherField(), &QLineEdit::textEdited, this, [this] { qx::guarded([this] { OtherField_GotFocus(); }); });
     OK()->setDefault(true);  // Return presses OK
     static_cast<Canvas*>(Canvas1())->paintHandler = [this](QPainter& painter) { Canvas1_Paint(painter); };
     static_cast<Canvas*>(Canvas2())->backdrop = moonPicture();

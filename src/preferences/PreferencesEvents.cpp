@@ -373,7 +373,9 @@ bool Preferences::isOn(const char* name) const
 
 bool Preferences::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == OtherField() && event->type() == QEvent::FocusIn && !closing_) {
+    // A click into the field chooses "Other", also when the field had the
+    // focus already; reaching it by Tab or Shift+Tab chooses nothing.
+    if (watched == OtherField() && event->type() == QEvent::MouseButtonPress && !closing_) {
         qx::guarded([this] { OtherField_GotFocus(); });
     }
     return QDialog::eventFilter(watched, event);

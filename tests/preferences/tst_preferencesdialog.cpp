@@ -47,6 +47,8 @@ private slots:
     void valueTables_data();
     void valueTables();
     void otherFieldFocusTurnsOtherOn();
+    void otherFieldByKeysAndMouse_data();
+    void otherFieldByKeysAndMouse();
     void okWritesEverything();
 
     void firstRun();
@@ -227,13 +229,13 @@ void PreferencesDialogTest::tabOrder()
         seen << focusName();
     }
     QCOMPARE(seen, expected);
-    // Then the controls of the Band tab; Tab into OtherField turns "Other" on.
+    // Then the controls of the Band tab; Tab into OtherField leaves the band alone.
     for (int i = 0; i < 20 && focusName() != QStringLiteral("OtherField"); ++i) {
         press(Qt::Key_Tab);
     }
     QCOMPARE(focusName(), QStringLiteral("OtherField"));
-    QVERIFY(dialog->ButtonOther()->isChecked());
-    QVERIFY(!dialog->Button144()->isChecked());
+    QVERIFY(!dialog->ButtonOther()->isChecked());
+    QVERIFY(dialog->Button144()->isChecked());
     QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QA1AA"));
     QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
 }
@@ -504,6 +506,74 @@ void PreferencesDialogTest::otherFieldFocusTurnsOtherOn()
     press(Qt::Key_Return);
     QVERIFY(Preferences::openInstance() == nullptr);
     QCOMPARE(G::gBand, 144);
+}
+
+namespace {
+// How the user comes into the "Other" band field.
+enum class Reach { Tab, ShiftTab, Click, TabThenClick };
+}  // namespace
+
+void PreferencesDialogTest::otherFieldByKeysAndMouse_data()
+{
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("otherOn");
+    QTest::addColumn<int>("storedBand");
+    // The dialog opens on 1296 with the field empty; Return then presses OK.
+    // "Other" with an empty field stores 144.
+    const struct {
+        const char* name;
+        Reach reach;
+        const char* typed;
+        bool otherOn;
+        int storedBand;
+    } cases[] = {
+        {"Tab into the field keeps 1296", Reach::Tab, "", false, 1296},
+        {"Shift+Tab into the field keeps 1296", Reach::ShiftTab, "", false, 1296},
+        {"typing after Tab chooses Other", Reach::Tab, "2400", true, 2400},
+        {"a click into the field chooses Other", Reach::Click, "", true, 144},
+        {"a click into the field focused by Tab", Reach::TabThenClick, "", true, 144},
+        {"a click and typing", Reach::Click, "5000", true, 5000},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.reach) << QString::fromLatin1(c.typed) << c.otherOn << c.storedBand;
+    }
+}
+
+void PreferencesDialogTest::otherFieldByKeysAndMouse()
+{
+    QFETCH(int, reach);
+    QFETCH(QString, typed);
+    QFETCH(bool, otherOn);
+    QFETCH(int, storedBand);
+    G::gBand = 1296;
+    Preferences* dialog = openDialog();
+    QVERIFY(dialog->Button1296()->isChecked());
+    QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
+    switch (Reach(reach)) {
+    case Reach::ShiftTab:
+        // Back from the first stop of the window: the last stop of the Band tab.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        break;
+    case Reach::Tab:
+    case Reach::TabThenClick:
+        for (int i = 0; i < 30 && focusName() != QStringLiteral("OtherField"); ++i) {
+            press(Qt::Key_Tab);
+        }
+        break;
+    case Reach::Click:
+        break;
+    }
+    if (Reach(reach) == Reach::Click || Reach(reach) == Reach::TabThenClick) {
+        clickOn(dialog->OtherField());
+    }
+    QCOMPARE(focusName(), QStringLiteral("OtherField"));
+    type(typed);
+    QCOMPARE(dialog->ButtonOther()->isChecked(), otherOn);
+    QCOMPARE(dialog->Button1296()->isChecked(), !otherOn);
+    press(Qt::Key_Return);
+    QVERIFY(Preferences::openInstance() == nullptr);
+    QCOMPARE(G::gBand, storedBand);
 }
 
 void PreferencesDialogTest::okWritesEverything()
