@@ -863,6 +863,50 @@ private slots:
         QCOMPARE(preferencesShown_, 3);
     }
 
+    // Tab from the receive angle reaches the "Preferences" button, then the
+    // triangle; Space or Return presses the one with the focus.
+    void keysReachTheButtons_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("preferences");  // times the Preferences dialog was asked for
+        QTest::addColumn<bool>("switched");    // the compact form replaced this one
+        const struct {
+            const char* name;
+            const char* stop;
+            Qt::Key key;
+            int preferences;
+            bool switched;
+        } cases[] = {
+            {"Space on Preferences", "PushButton1", Qt::Key_Space, 1, false},
+            {"Space on the triangle", "DisclosureTriangle1", Qt::Key_Space, 0, true},
+            {"Return on the triangle", "DisclosureTriangle1", Qt::Key_Return, 0, true},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.stop) << int(c.key) << c.preferences << c.switched;
+        }
+    }
+    void keysReachTheButtons()
+    {
+        QFETCH(QString, stop);
+        QFETCH(int, key);
+        QFETCH(int, preferences);
+        QFETCH(bool, switched);
+        RealtimeWin* w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->RXPolfield()->setFocus(Qt::TabFocusReason);
+        auto* target = w->findChild<QWidget*>(stop);
+        QVERIFY(target != nullptr);
+        for (int i = 0; i < 3 && QApplication::focusWidget() != target; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(preferencesShown_, preferences);
+        QCOMPARE(G::gSmallRealtimeWinOpen, switched);
+        QCOMPARE(G::gRealTimeWinOpen, !switched);
+    }
+
     // A drop sets all ten DX fields; the labels and the help tag follow at
     // the next tick.
     void drop()
