@@ -547,6 +547,7 @@ void PreferencesDialogTest::otherFieldByKeysAndMouse()
     QFETCH(bool, otherOn);
     QFETCH(int, storedBand);
     G::gBand = 1296;
+    const QString before = globalsSnapshot();
     Preferences* dialog = openDialog();
     QVERIFY(dialog->Button1296()->isChecked());
     QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
@@ -574,6 +575,9 @@ void PreferencesDialogTest::otherFieldByKeysAndMouse()
     press(Qt::Key_Return);
     QVERIFY(Preferences::openInstance() == nullptr);
     QCOMPARE(G::gBand, storedBand);
+    if (!otherOn) {
+        QCOMPARE(globalsSnapshot(), before);  // a pass by keys changed nothing at all
+    }
 }
 
 void PreferencesDialogTest::okWritesEverything()

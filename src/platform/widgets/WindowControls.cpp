@@ -344,6 +344,7 @@ void nameControls(QWidget* window, const ControlRow* rows, std::size_t count)
         QWidget* widget;
         QString name;
         bool labelled;
+        QWidget* label;  // the control that names it, if any
     };
     std::vector<Reading> readings;
     for (std::size_t i = 0; i < count; ++i) {
@@ -358,7 +359,7 @@ void nameControls(QWidget* window, const ControlRow* rows, std::size_t count)
         if (row.labelDetail[0] != '\0') {
             name += QLatin1Char(' ') + QString::fromUtf8(row.labelDetail);
         }
-        readings.push_back({&row, widget, name.trimmed(), labelled});
+        readings.push_back({&row, widget, name.trimmed(), labelled, label});
     }
     for (const Reading& reading : readings) {
         const auto alike = std::count_if(readings.begin(), readings.end(), [&reading](const Reading& other) {
@@ -372,8 +373,7 @@ void nameControls(QWidget* window, const ControlRow* rows, std::size_t count)
         if (reading.labelled || name != reading.name) {
             reading.widget->setAccessibleName(name);
         }
-        auto* label = reading.row->labelRow[0] != '\0' ? qobject_cast<QLabel*>(widgetOf(reading.row->labelRow)) : nullptr;
-        if (label != nullptr) {
+        if (auto* label = qobject_cast<QLabel*>(reading.label)) {
             label->setBuddy(reading.widget);
         }
     }
