@@ -118,7 +118,6 @@ void Preferences::CreateControls()
         group->setExclusive(true);
         for (const char* name : names) {
             QRadioButton* button = control<QRadioButton>(name);
-            button->setAutoExclusive(false);
             group->addButton(button);
         }
     };

@@ -1,12 +1,14 @@
 // What a screen reader hears in every window of the program: each window is
 // opened through the program's own openers and its accessible tree walked
 // (QAccessible, as AT-SPI reads it). Every field, list, text box, check box,
-// radio button, popup and button has a name, no two alike in one window, and
+// radio button, popup and button has a name, no two alike in one window (and
+// a radio button reads as one), and
 // the fields that once read alike or not at all read as their labels say.
 // (A popup menu reads its present choice on Linux, as Qt names it there.)
 #include <QtTest>
 
 #include <QAccessible>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -100,6 +102,7 @@ bool isControl(QAccessible::Role role)
 struct Heard {
     QString name;
     QString control;  // object name and role, for the failure message
+    bool roleAsItIs;  // a radio button reads as one, not as a check box
 };
 
 void collect(QAccessibleInterface* node, QList<Heard>& heard)
@@ -112,7 +115,8 @@ void collect(QAccessibleInterface* node, QList<Heard>& heard)
         heard.append({node->text(QAccessible::Name),
                       QStringLiteral("%1 (role %2)")
                           .arg(object != nullptr ? object->objectName() : QStringLiteral("?"))
-                          .arg(int(node->role()), 0, 16)});
+                          .arg(int(node->role()), 0, 16),
+                      qobject_cast<const QRadioButton*>(object) == nullptr || node->role() == QAccessible::RadioButton});
         if (node->role() != QAccessible::EditableText) {
             return;  // a list's rows or a popup's own parts are no controls of the window
         }
@@ -162,6 +166,7 @@ private slots:
         QStringList names;
         for (const Heard& h : heard) {
             QVERIFY2(!h.name.trimmed().isEmpty(), qPrintable(h.control + QStringLiteral(" has no name")));
+            QVERIFY2(h.roleAsItIs, qPrintable(h.control + QStringLiteral(" is a radio button read as another kind")));
             for (const QString& earlier : names) {
                 QVERIFY2(earlier.compare(h.name, Qt::CaseInsensitive) != 0,
                          qPrintable(h.control + QStringLiteral(" reads \"") + h.name
