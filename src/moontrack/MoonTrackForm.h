@@ -1,8 +1,9 @@
 #pragma once
 // What the two Moon Track forms share as windows: the frame (title "Moon
 // Track", close and minimise buttons, the menu bar, a fixed content area),
-// the label styles their rows do not carry, Return as the "Preferences"
-// button, and text drops.
+// the label styles their rows do not carry, the "Preferences" button and the
+// disclosure triangle as keyboard stops with Return as the default button's
+// key, and text drops.
 
 #include <QString>
 

@@ -348,6 +348,8 @@ void Preferences::finish(int result)
 
 // ---- the rest -------------------------------------------------------------------
 
+// Runs on a click into the "Other" band field and on typing in it
+// (eventFilter, CreateControls), not when Tab passes over it.
 void Preferences::OtherField_GotFocus()
 {
     checkRadio(kBandOtherButton);
