@@ -2,7 +2,8 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (x11-utils, ImageMagick, python3-ephem, AT-SPI for Python;
+#            (x11-utils, ImageMagick, python3-ephem, AT-SPI for Python,
+#            fusefat and dosfstools;
 #            Xvfb, openbox, xdotool, poppler-utils and faketime come with
 #            the tests' packages).
 # Runs apt-get update only when something is missing.
@@ -38,6 +39,8 @@ TOOLS=(
   x11-utils imagemagick python3-ephem
   # what a screen reader reads of the windows (AT-SPI from Python)
   at-spi2-core python3-pyatspi
+  # prints and exports tried on a FAT image through FUSE (modes not kept)
+  fusefat dosfstools
 )
 
 want=("${PACKAGES[@]}")
