@@ -2,8 +2,7 @@
 # Installs the Debian packages Quorvane X needs to build, run and test.
 # Usage: scripts/install-deps.sh [--tools]
 #   --tools  also installs what a developer uses to look at the program by hand
-#            (x11-utils, ImageMagick, python3-ephem, AT-SPI for Python,
-#            fusefat and dosfstools;
+#            (x11-utils, ImageMagick, python3-ephem, AT-SPI for Python;
 #            Xvfb, openbox, xdotool, poppler-utils and faketime come with
 #            the tests' packages).
 # Runs apt-get update only when something is missing.
@@ -33,14 +32,15 @@ PACKAGES=(
   xvfb openbox xdotool libx11-dev
   # tests: the program under a clock set back (test_endwithsound)
   faketime
+  # tests: prints and exports on a FAT image through FUSE, which keeps no
+  # modes and makes no file without a name (test_printjob, test_replacementfile)
+  fusefat dosfstools
 )
 
 TOOLS=(
   x11-utils imagemagick python3-ephem
   # what a screen reader reads of the windows (AT-SPI from Python)
   at-spi2-core python3-pyatspi
-  # prints and exports tried on a FAT image through FUSE (modes not kept)
-  fusefat dosfstools
 )
 
 want=("${PACKAGES[@]}")

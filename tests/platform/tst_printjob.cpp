@@ -4,9 +4,10 @@
 // job or between its pages (links put at the chosen file, the chosen path or
 // the linked file turned into a device or a FIFO of the test's own, a
 // read-only folder, a write-protected old file, a full or read-only small
-// file system). Whatever happens, a file elsewhere is never written, an old
-// file at the chosen path stays whole until the job ends, nothing of the
-// job's own is left, and a message names the cause. Also: the replaced file
+// file system, a FAT image through FUSE). Whatever happens, a file
+// elsewhere is never written, an old file at the chosen path stays whole
+// until the job ends, nothing of the job's own is left, and a message names
+// the cause. Also: the replaced file
 // keeps its mode and group (a group the user may not give is passed over),
 // the umask does not stop the job, and a job cut off by its process ending
 // leaves the old file byte for byte, also where it is overwritten in place.
@@ -31,6 +32,7 @@
 #include <iterator>
 #include <memory>
 
+#include "FatImage.h"
 #include "OwnNode.h"
 #include "PlainUserRights.h"
 #include "PrintJob.h"
@@ -62,6 +64,7 @@ enum class Meddling {
     FullDisk,             // a small file system with a few kilobytes left
     FullDiskInPlace,      // as FullDisk, and the folder made read-only
     ReadOnlyFileSystem,   // before the job: the small file system remounted read-only
+    FatThroughFuse,       // the folder on a FAT image mounted through FUSE: no modes, no file without a name
 };
 
 // What stands at the chosen path afterwards.
@@ -115,6 +118,8 @@ constexpr Case kCases[] = {
      "The printout \"%1\" could not be written: No space left on device.", Left::Nothing},
     {"full disk, old file written in place: refused with the old file whole", Meddling::FullDiskInPlace, true, true,
      "The printout \"%1\" could not be written: No space left on device.", Left::OldFile},
+    {"FAT image through FUSE, new file", Meddling::FatThroughFuse, false, true, "", Left::NewPdf},
+    {"FAT image through FUSE, old file replaced", Meddling::FatThroughFuse, true, true, "", Left::NewPdf},
     {"read-only file system", Meddling::ReadOnlyFileSystem, true, false,
      "The printout \"%1\" could not be written: Read-only file system.", Left::OldFile},
 };
@@ -223,6 +228,15 @@ void PrintJobTest::onlyItsOwnFile()
         folder = disk->filePath(QStringLiteral("chosen"));
         QVERIFY(QDir().mkpath(folder));
         mountPoint = QFile::encodeName(QFileInfo(folder).absolutePath());
+    }
+    std::unique_ptr<qxtest::FatImage> fat;
+    if (meddling == Meddling::FatThroughFuse) {
+        fat = std::make_unique<qxtest::FatImage>();
+        if (!fat->mounted()) {
+            QSKIP("no FAT image can be mounted through FUSE here (needs fusefat, mkfs.fat, /dev/fuse)");
+        }
+        folder = QDir(fat->path()).filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
     }
     const QString target = QDir(folder).filePath(QStringLiteral("print.pdf"));
     if (oldFile) {

@@ -9,7 +9,8 @@
 // - the one link rule;
 // - durable and faithful: the folder synced, the owner kept by root, a
 //   write-protected file refused to root, a FIFO put at the name before the
-//   commit, a group the user is not in, a sticky folder of another user.
+//   commit, a group the user is not in, a sticky folder of another user;
+// - a FAT image through FUSE.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "FatImage.h"
 #include "PlainUserRights.h"
 #include "RefusedCalls.h"
 #include "SelfInChild.h"
@@ -325,6 +327,7 @@ private slots:
     void links();
     void faithful_data();
     void faithful();
+    void fatThroughFuse();
 };
 
 void ReplacementFileTest::inPlace_data()
@@ -597,6 +600,25 @@ void ReplacementFileTest::faithful()
         break;
     }
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+// A FAT image through FUSE keeps no modes and makes no file without a name:
+// a new file and its replacement land whole all the same.
+void ReplacementFileTest::fatThroughFuse()
+{
+    const qxtest::FatImage fat;
+    if (!fat.mounted()) {
+        QSKIP("no FAT image can be mounted through FUSE here (needs fusefat, mkfs.fat, /dev/fuse)");
+    }
+    const QString target = QDir(fat.path()).filePath(QString::fromLatin1(kName));
+    for (const QByteArray& bytes : {lines("first", 30000), lines("second", 20000)}) {
+        const Outcome outcome = exportBytes(target, bytes);
+        QVERIFY(outcome.created);
+        QCOMPARE(outcome.errorNumber, 0);
+        QCOMPARE(int(outcome.commit), int(Commit::Done));
+        QCOMPARE(contents(target), bytes);
+        QCOMPARE(entries(fat.path()), QStringList{QString::fromLatin1(kName)});
+    }
 }
 
 int main(int argc, char** argv)

@@ -141,7 +141,10 @@ std::optional<QString> PrintJob::finish(QPainter& painter)
 std::optional<QString> PrintJob::finishPdf()
 {
     printer_.setOutputFileName(target_);
-    if (!wholePdfAt(pdf_->descriptor())) {
+    // Read back through a descriptor of its own: a FUSE file system (fusefat)
+    // may refuse to read through the job's descriptor what the printer wrote
+    // through another.
+    if (!isWholePdf(pdf_->descriptorPath())) {
         noteFailure(errno);
         if (errorNumber_ == 0) {
             errorNumber_ = probeWriteError(QFileInfo(target_).absolutePath());

@@ -382,9 +382,17 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
         errorNumber_ = reserved;
         return Commit::Failed;
     }
+    // Read through a descriptor of its own, as a writer that opened the
+    // file by name wrote it (some FUSE file systems read back through the
+    // first descriptor only what it wrote itself).
+    const int source = ::open(descriptorName(fd_).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        errorNumber_ = errno;
+        return Commit::Failed;
+    }
     QByteArray block(qsizetype(kCopyBlock), Qt::Uninitialized);
     for (off_t done = 0; done < length;) {
-        const ssize_t got = ::pread(fd_, block.data(), size_t(std::min<off_t>(off_t(kCopyBlock), length - done)), done);
+        const ssize_t got = ::pread(source, block.data(), size_t(std::min<off_t>(off_t(kCopyBlock), length - done)), done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -394,10 +402,12 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
         }
         if (got <= 0 || put <= 0) {
             errorNumber_ = got == 0 || put == 0 ? EIO : errno;
+            closed(source);
             return Commit::Damaged;
         }
         done += put;
     }
+    closed(source);
     if (::ftruncate(oldFd_, length) != 0 || ::fsync(oldFd_) != 0) {
         errorNumber_ = errno;
         return Commit::Damaged;
