@@ -436,7 +436,11 @@ ReplacementFile::Commit ReplacementFile::commit()
     if (inPlace_) {
         return overwriteOld();
     }
-    if (!nameJobFile() || !keepMode()) {
+    if (!nameJobFile()) {
+        // A folder removed meanwhile takes no name: the file has no place to go.
+        return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
+    }
+    if (!keepMode()) {
         return Commit::Failed;
     }
     if (::fsync(fd_) != 0) {
@@ -455,7 +459,6 @@ ReplacementFile::Commit ReplacementFile::commit()
         errorNumber_ = 0;
         return overwriteOld();  // a sticky folder: another's file is not renamed over, but may be written
     }
-    // A folder removed meanwhile takes no name: the file has no place to go.
     return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
 }
 
