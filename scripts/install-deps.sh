@@ -32,6 +32,9 @@ PACKAGES=(
   xvfb openbox xdotool libx11-dev
   # tests: the program under a clock set back (test_endwithsound)
   faketime
+  # tests: prints and exports on a FAT image through FUSE, which keeps no
+  # modes and makes no file without a name (test_printjob, test_replacementfile)
+  fusefat dosfstools
 )
 
 TOOLS=(

@@ -51,6 +51,7 @@ public:
     bool commit()
     {
         const qx::ReplacementFile::Commit commit = file_.commit();
+        damaged_ = commit == qx::ReplacementFile::Commit::Damaged;
         return check(commit == qx::ReplacementFile::Commit::Done);
     }
     void cancel() { file_.discard(); }
@@ -59,8 +60,9 @@ public:
         if (file_.isRefused()) {
             return qx::nonRegularOutputText(path_);
         }
-        return QStringLiteral("\"%1\" could not be saved: %2.")
-            .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
+        const QString text = QStringLiteral("\"%1\" could not be saved: %2.")
+                                 .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
+        return damaged_ ? text + QLatin1Char(' ') + qx::oldFileMayBeDamagedText() : text;
     }
 
 private:
@@ -74,6 +76,7 @@ private:
 
     QString path_;
     qx::ReplacementFile file_;
+    bool damaged_ = false;
 };
 
 }  // namespace

@@ -105,6 +105,8 @@ private slots:
     void printDialog();
     void printDialogOffersEveryPage();
     void printDialogRefusesAFifo();
+    void printDialogLeavesNothing_data();
+    void printDialogLeavesNothing();
     void printDialogOffersTheLastFile();
 };
 
@@ -474,6 +476,50 @@ void DialogsTest::printDialogRefusesAFifo()
     QVERIFY2(!fifo.rescued(), "the dialog opened the FIFO");
     QVERIFY(stayedOpen);
     QCOMPARE(messages, QStringList(2, qxtest::fifoOutputRefusal(path)));
+}
+
+void DialogsTest::printDialogLeavesNothing_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("new name") << false;
+    QTest::newRow("link to a name not there") << true;
+}
+
+// Print clicked with a file not there yet, or a link that leads to one: the
+// dialog is done, the link stands as it stood and nothing is made (Qt's
+// own check of the file would make it through the link and remove the link).
+void DialogsTest::printDialogLeavesNothing()
+{
+    QFETCH(bool, link);
+    QTemporaryDir root;
+    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(chosenFolder) && QDir().mkpath(elsewhere));
+    const QString chosen = QDir(chosenFolder).filePath(QStringLiteral("print.pdf"));
+    const QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.pdf"));
+    if (link) {
+        QVERIFY(QFile::link(linked, chosen));
+    }
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file != nullptr && file->isEnabled());
+        file->setText(chosen);
+        buttonCaptioned(dialog, QStringLiteral("&Print"))->click();
+    });
+    std::unique_ptr<QPrinter> printer = qx::choosePrinter(std::nullopt);
+    QVERIFY(printer != nullptr);
+    QCOMPARE(printer->outputFileName(), chosen);
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    if (link) {
+        QCOMPARE(QFile::symLinkTarget(chosen), linked);
+    } else {
+        QVERIFY(!QFileInfo::exists(chosen));
+    }
+    QCOMPARE(QDir(chosenFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             link ? QStringList{QStringLiteral("print.pdf")} : QStringList());
 }
 
 // A second print in the same run is offered the file the first went to,

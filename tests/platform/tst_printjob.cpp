@@ -1,14 +1,16 @@
 // A print to a PDF file writes only a file it made itself, or the file a
-// link at the chosen name leads to: a job of three pages to a real file in a
-// temporary folder, with the paths meddled with before the job or between
-// its pages (links put at the chosen file, the chosen path or the linked
-// file turned into a device of the test's own, a read-only folder, a
-// write-protected old file, a full or read-only small file system).
-// Whatever happens, a file elsewhere is never written, an old file at the
-// chosen path stays whole until the job ends, nothing of the job's own is
-// left, and a message names the cause. Also: the replaced file keeps its
-// mode and group, the umask does not stop the job, and a job cut off by its
-// process ending leaves only the old file.
+// link at the chosen name leads to (or is to make): a job of three pages to
+// a real file in a temporary folder, with the paths meddled with before the
+// job or between its pages (links put at the chosen file, the chosen path or
+// the linked file turned into a device or a FIFO of the test's own, a
+// read-only folder, a write-protected old file, a full or read-only small
+// file system, a FAT image through FUSE). Whatever happens, a file
+// elsewhere is never written, an old file at the chosen path stays whole
+// until the job ends, nothing of the job's own is left, and a message names
+// the cause. Also: the replaced file
+// keeps its mode and group (a group the user may not give is passed over),
+// the umask does not stop the job, and a job cut off by its process ending
+// leaves the old file byte for byte, also where it is overwritten in place.
 #include <QtTest>
 
 #include <QDir>
@@ -23,13 +25,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 
+#include "FatImage.h"
 #include "OwnNode.h"
 #include "PlainUserRights.h"
 #include "PrintJob.h"
+#include "RefusedCalls.h"
+#include "SelfInChild.h"
 #include "SmallFileSystem.h"
 
 namespace {
@@ -47,14 +55,20 @@ enum class Meddling {
     LinkToFile,           // before the job: the chosen name is a link to a regular file elsewhere
     LinkToDevice,         // before the job: the chosen name is a link to the test's device
     LinkedFileToDevice,   // as LinkToFile, and between pages the linked file becomes the test's device
+    LinkToNothing,        // before the job: the chosen name is a link to a name not there yet
+    LinkIntoNothing,      // before the job: the chosen name is a link into a folder not there
+    FifoAtTarget,         // between pages: the chosen file becomes a FIFO of the test's own
     ReadOnlyFolder,       // before the job, after the dialog: the folder made read-only
-    WriteProtected,       // before the job: the old file made read-only (0444)
+    WriteProtected,       // before the job: the old file made read-only (0444), a user's rights
+    WriteProtectedRoot,   // as WriteProtected, the process's own rights (root's in CI)
     FullDisk,             // a small file system with a few kilobytes left
+    FullDiskInPlace,      // as FullDisk, and the folder made read-only
     ReadOnlyFileSystem,   // before the job: the small file system remounted read-only
+    FatThroughFuse,       // the folder on a FAT image mounted through FUSE: no modes, no file without a name
 };
 
 // What stands at the chosen path afterwards.
-enum class Left { Nothing, OldFile, NewPdf, DeviceLink, LinkToNewPdf, LinkToOldFile };
+enum class Left { Nothing, OldFile, NewPdf, DeviceLink, LinkToNewPdf, LinkToOldFile, LinkToNothing, Fifo };
 
 struct Case {
     const char* name;
@@ -81,6 +95,13 @@ constexpr Case kCases[] = {
      Left::LinkToNewPdf},
     {"link to a device: refused before the job", Meddling::LinkToDevice, false, false, kDeviceRefusal,
      Left::DeviceLink},
+    {"link to a name not there: made through it, the link kept", Meddling::LinkToNothing, false, true, "",
+     Left::LinkToNewPdf},
+    {"link into a folder not there: refused", Meddling::LinkIntoNothing, false, false,
+     "The printout \"%1\" could not be written: No such file or directory.", Left::LinkToNothing},
+    {"FIFO put at the chosen name during the job: refused, left alone", Meddling::FifoAtTarget, true, true,
+     "\"%1\" cannot be written: it is a FIFO, and Quorvane X writes prints and exports only to regular files.",
+     Left::Fifo},
     {"linked file turned into a device during the job", Meddling::LinkedFileToDevice, false, true, kDeviceRefusal,
      Left::DeviceLink},
     {"folder taking no new file: the old file written in place", Meddling::ReadOnlyFolder, true, true, "",
@@ -89,10 +110,16 @@ constexpr Case kCases[] = {
      "The printout \"%1\" could not be written: Permission denied.", Left::Nothing},
     {"write-protected old file", Meddling::WriteProtected, true, false,
      "The printout \"%1\" could not be written: Permission denied.", Left::OldFile},
+    {"write-protected old file, refused to root too", Meddling::WriteProtectedRoot, true, false,
+     "The printout \"%1\" could not be written: Permission denied.", Left::OldFile},
     {"full disk", Meddling::FullDisk, true, true, "The printout \"%1\" could not be written: No space left on device.",
      Left::OldFile},
     {"full disk, no old file", Meddling::FullDisk, false, true,
      "The printout \"%1\" could not be written: No space left on device.", Left::Nothing},
+    {"full disk, old file written in place: refused with the old file whole", Meddling::FullDiskInPlace, true, true,
+     "The printout \"%1\" could not be written: No space left on device.", Left::OldFile},
+    {"FAT image through FUSE, new file", Meddling::FatThroughFuse, false, true, "", Left::NewPdf},
+    {"FAT image through FUSE, old file replaced", Meddling::FatThroughFuse, true, true, "", Left::NewPdf},
     {"read-only file system", Meddling::ReadOnlyFileSystem, true, false,
      "The printout \"%1\" could not be written: Read-only file system.", Left::OldFile},
 };
@@ -155,7 +182,8 @@ private slots:
     void onlyItsOwnFile();
     void keepsModeAndGroup_data();
     void keepsModeAndGroup();
-    void cutOffLeavesOnlyTheOldFile();
+    void inChild_data();
+    void inChild();
 };
 
 void PrintJobTest::onlyItsOwnFile_data()
@@ -186,16 +214,29 @@ void PrintJobTest::onlyItsOwnFile()
     const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(elsewhere));
     const QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.pdf"));
-    const bool smallDisk = meddling == Meddling::FullDisk || meddling == Meddling::ReadOnlyFileSystem;
+    const bool fullDisk = meddling == Meddling::FullDisk || meddling == Meddling::FullDiskInPlace;
+    const bool smallDisk = fullDisk || meddling == Meddling::ReadOnlyFileSystem;
     std::unique_ptr<qxtest::SmallFileSystem> disk;
     QString folder = root.filePath(QStringLiteral("chosen"));
+    QByteArray mountPoint;
     QVERIFY(QDir().mkpath(folder));
     if (smallDisk) {
         disk = std::make_unique<qxtest::SmallFileSystem>(64 * 1024);
         if (!disk->mounted()) {
             QSKIP("no small file system can be mounted here (needs root)");
         }
-        folder = QFileInfo(disk->filePath(QStringLiteral("x"))).absolutePath();
+        folder = disk->filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        mountPoint = QFile::encodeName(QFileInfo(folder).absolutePath());
+    }
+    std::unique_ptr<qxtest::FatImage> fat;
+    if (meddling == Meddling::FatThroughFuse) {
+        fat = std::make_unique<qxtest::FatImage>();
+        if (!fat->mounted()) {
+            QSKIP("no FAT image can be mounted through FUSE here (needs fusefat, mkfs.fat, /dev/fuse)");
+        }
+        folder = QDir(fat->path()).filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
     }
     const QString target = QDir(folder).filePath(QStringLiteral("print.pdf"));
     if (oldFile) {
@@ -208,24 +249,31 @@ void PrintJobTest::onlyItsOwnFile()
     if (meddling == Meddling::LinkToDevice) {
         QVERIFY(QFile::link(node.path(), target));
     }
+    if (meddling == Meddling::LinkToNothing) {
+        QVERIFY(QFile::link(linked, target));
+    }
+    if (meddling == Meddling::LinkIntoNothing) {
+        QVERIFY(QFile::link(QDir(elsewhere).filePath(QStringLiteral("missing/linked.pdf")), target));
+    }
     QStringList before = entries(folder);
-    if (meddling == Meddling::FullDisk) {
+    if (fullDisk) {
         disk->fill(QStringLiteral("filler"), 4 * 1024);  // a page of room: less than a PDF of three pages
-        before = entries(folder);
     }
     if (meddling == Meddling::ReadOnlyFileSystem) {
-        QVERIFY(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        QVERIFY(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
     }
     std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
-    if (meddling == Meddling::ReadOnlyFolder) {
+    if (meddling == Meddling::ReadOnlyFolder || meddling == Meddling::FullDiskInPlace) {
         readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
         if (!readOnly->binds()) {
             QSKIP("a read-only folder does not bind this process");
         }
     }
     std::unique_ptr<qxtest::PlainUserRights> plainRights;
-    if (meddling == Meddling::WriteProtected) {
+    if (meddling == Meddling::WriteProtected || meddling == Meddling::WriteProtectedRoot) {
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    if (meddling == Meddling::WriteProtected) {
         plainRights = std::make_unique<qxtest::PlainUserRights>();
     }
 
@@ -235,13 +283,17 @@ void PrintJobTest::onlyItsOwnFile()
     bool oldFileWholeMeanwhile = true;
     bool targetReplaced = false;  // by the test: no longer the old file
     const JobEnd end = printPages(printer, [&](int page) {
-        if (oldFile && !targetReplaced && meddling != Meddling::ReadOnlyFolder) {
+        if (oldFile && !targetReplaced) {
             oldFileWholeMeanwhile = oldFileWholeMeanwhile && contents(target) == kOldFile;
         }
         if (page != 1) {
             return;
         }
-        if (meddling == Meddling::LinkAtTarget || meddling == Meddling::DeviceLinkAtTarget) {
+        if (meddling == Meddling::FifoAtTarget) {
+            targetReplaced = true;
+            QVERIFY(QFile::remove(target));
+            QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+        } else if (meddling == Meddling::LinkAtTarget || meddling == Meddling::DeviceLinkAtTarget) {
             targetReplaced = true;
             QFile::remove(target);
             QVERIFY(QFile::link(meddling == Meddling::LinkAtTarget ? victim : node.path(), target));
@@ -255,7 +307,7 @@ void PrintJobTest::onlyItsOwnFile()
     readOnly.reset();
     plainRights.reset();
     if (meddling == Meddling::ReadOnlyFileSystem) {
-        ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT, nullptr);
+        ::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT, nullptr);
     }
     const QString nodeNow = meddling == Meddling::LinkedFileToDevice ? linked : node.path();
 
@@ -292,6 +344,15 @@ void PrintJobTest::onlyItsOwnFile()
         }
         break;
     }
+    case Left::LinkToNothing:
+        QVERIFY(standing.isSymLink() && !standing.exists());
+        break;
+    case Left::Fifo: {
+        struct stat info {};
+        QVERIFY(::lstat(QFile::encodeName(target).constData(), &info) == 0);
+        QVERIFY2(S_ISFIFO(info.st_mode), "the FIFO was replaced");
+        break;
+    }
     case Left::LinkToNewPdf:
     case Left::LinkToOldFile:
         QCOMPARE(standing.symLinkTarget(), linked);
@@ -313,10 +374,17 @@ void PrintJobTest::onlyItsOwnFile()
 
 namespace {
 
+// The old file's group.
+enum class GroupOf {
+    Own,      // the process's own
+    Other,    // another the process may give a file
+    NotMine,  // one the process may not give (root without its power to): passed over
+};
+
 struct ModeCase {
     const char* name;
-    int oldMode;     // -1: no old file
-    bool ownGroup;   // else a group other than the process's own
+    int oldMode;  // -1: no old file
+    GroupOf group;
     int umask;
     int expectedMode;
 };
@@ -324,10 +392,11 @@ struct ModeCase {
 // The modes: the old file's as it stood; a new file's as the umask makes
 // 0666 (0666 & ~0277 = 0400).
 constexpr ModeCase kModeCases[] = {
-    {"private printout 0600 stays 0600", 0600, true, 022, 0600},
-    {"group-shared printout 0640 keeps mode and group", 0640, false, 022, 0640},
-    {"new printout under umask 0277 is read back", -1, true, 0277, 0400},
-    {"old printout under umask 0277 keeps 0644", 0644, true, 0277, 0644},
+    {"private printout 0600 stays 0600", 0600, GroupOf::Own, 022, 0600},
+    {"group-shared printout 0640 keeps mode and group", 0640, GroupOf::Other, 022, 0640},
+    {"new printout under umask 0277 is read back", -1, GroupOf::Own, 0277, 0400},
+    {"old printout under umask 0277 keeps 0644", 0644, GroupOf::Own, 0277, 0644},
+    {"printout of a group the user is not in: the group passed over", 0640, GroupOf::NotMine, 022, 0640},
 };
 
 // A group the process may give its files other than its own: root may give
@@ -358,34 +427,73 @@ private:
     mode_t saved_;
 };
 
-constexpr char kPrintThenExit[] = "--print-then-exit";
+constexpr char kPrintInChild[] = "--print-in-child";
 
-// The child's part: a job that ends its process half-way, as a lost display
-// or a kill does: no destructor, no finish.
-int printThenExit(int argc, char** argv)
+// What befalls a job run in a child process.
+enum class ChildEnd {
+    CutOff,     // the process ends after page 1, as a lost display or a kill ends it: no destructor, no finish
+    CopyFails,  // the old file is overwritten in place and the system refuses a write (EIO) half-way
+};
+
+struct ChildCase {
+    const char* name;
+    ChildEnd end;
+    bool inPlace;         // the folder taking no new file
+    int exitCode;
+    const char* message;  // %1: the chosen file
+    bool oldFileWhole;
+};
+
+constexpr ChildCase kChildCases[] = {
+    {"cut off after page 1", ChildEnd::CutOff, false, 1, "", true},
+    {"in place, cut off after page 1: the old file byte for byte", ChildEnd::CutOff, true, 1, "", true},
+    {"in place, a write refused during the copy: says the old file may be damaged", ChildEnd::CopyFails, true, 0,
+     "The printout \"%1\" could not be written: Input/output error. The old file was being overwritten when this "
+     "happened: it may now be damaged.",
+     false},
+};
+
+// The child's part: the row's job on the file named, its message on
+// standard output.
+int printInChild(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const ChildCase& c = kChildCases[std::atoi(argv[2])];
+    const QString target = QString::fromLocal8Bit(argv[3]);
+    std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
+    if (c.inPlace) {
+        readOnly = std::make_unique<qxtest::ReadOnlyFolder>(QFileInfo(target).absolutePath());
+        if (!readOnly->binds()) {
+            return qxtest::kChildCannotRun;
+        }
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(argv[2]));
-    printPages(printer, [](int page) {
-        if (page == 2) {
+    printer.setOutputFileName(target);
+    const JobEnd end = printPages(printer, [&c](int page) {
+        if (page == 2 && c.end == ChildEnd::CutOff) {
             std::exit(1);
         }
+        if (page == 2 && c.end == ChildEnd::CopyFails) {
+            qxtest::refuseCalls({{SYS_pwrite64, EIO}});  // the PDF is written with write(), the copy with pwrite()
+        }
     });
-    return 0;  // never reached
+    std::fputs(end.message.toLocal8Bit().constData(), stdout);
+    return 0;
 }
 
 }  // namespace
 
+Q_DECLARE_METATYPE(GroupOf)
+
 void PrintJobTest::keepsModeAndGroup_data()
 {
     QTest::addColumn<int>("oldMode");
-    QTest::addColumn<bool>("ownGroup");
+    QTest::addColumn<GroupOf>("groupOf");
     QTest::addColumn<int>("umask");
     QTest::addColumn<int>("expectedMode");
     for (const ModeCase& c : kModeCases) {
-        QTest::newRow(c.name) << c.oldMode << c.ownGroup << c.umask << c.expectedMode;
+        QTest::newRow(c.name) << c.oldMode << c.group << c.umask << c.expectedMode;
     }
 }
 
@@ -395,13 +503,16 @@ void PrintJobTest::keepsModeAndGroup_data()
 void PrintJobTest::keepsModeAndGroup()
 {
     QFETCH(int, oldMode);
-    QFETCH(bool, ownGroup);
+    QFETCH(GroupOf, groupOf);
     QFETCH(int, umask);
     QFETCH(int, expectedMode);
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("shared.pdf"));
     const QByteArray native = QFile::encodeName(target);
-    const int group = ownGroup ? int(::getegid()) : otherGroup();
+    if (groupOf == GroupOf::NotMine && ::geteuid() != 0) {
+        QSKIP("a file of a group the user is not in is made by root");
+    }
+    const int group = groupOf == GroupOf::Own ? int(::getegid()) : otherGroup();
     if (group < 0) {
         QSKIP("this user is in no other group");
     }
@@ -413,7 +524,8 @@ void PrintJobTest::keepsModeAndGroup()
     JobEnd end;
     {
         const Umask mask(umask);
-        const qxtest::PlainUserRights rights;
+        const qxtest::PlainUserRights rights(groupOf == GroupOf::NotMine ? qxtest::PlainUserRights::Groups::OwnOnly
+                                                                         : qxtest::PlainUserRights::Groups::Any);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target);
@@ -425,34 +537,49 @@ void PrintJobTest::keepsModeAndGroup()
     struct stat info {};
     QVERIFY(::stat(native.constData(), &info) == 0);
     QCOMPARE(int(info.st_mode & 07777), expectedMode);
-    QCOMPARE(int(info.st_gid), group);
+    QCOMPARE(int(info.st_gid), groupOf == GroupOf::NotMine ? int(::getegid()) : group);
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("shared.pdf")});
 }
 
-// A job whose process ends half-way (exit(1) after the first page) leaves
-// the old file whole and nothing beside it.
-void PrintJobTest::cutOffLeavesOnlyTheOldFile()
+void PrintJobTest::inChild_data()
 {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("print.pdf"));
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kChildCases)); ++i) {
+        QTest::newRow(kChildCases[i].name) << i;
+    }
+}
+
+// A job whose process ends half-way (exit(1) after the first page) leaves
+// the old file whole, byte for byte, and nothing beside it; in place, a
+// failure during the final copy says what it may have cost.
+void PrintJobTest::inChild()
+{
+    QFETCH(int, row);
+    const ChildCase& c = kChildCases[row];
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("print.pdf"));
     QVERIFY(writeFile(target, kOldFile));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));  // it ends mid-job on purpose
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintThenExit), target});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 1);
-    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("print.pdf")});
-    QCOMPARE(contents(target), kOldFile);
+    const qxtest::ChildRun run = qxtest::runSelfInChild({QString::fromLatin1(kPrintInChild), QString::number(row), target});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (run.exitCode == qxtest::kChildCannotRun) {
+        QSKIP("a read-only folder does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, c.exitCode);
+    QCOMPARE(QString::fromLocal8Bit(run.output), QString::fromUtf8(c.message).arg(target));
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("print.pdf")});
+    if (c.oldFileWhole) {
+        QCOMPARE(contents(target), kOldFile);
+    }
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::strcmp(argv[1], kPrintThenExit) == 0) {
-        return printThenExit(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], kPrintInChild) == 0) {
+        return printInChild(argc, argv);
     }
     QApplication application(argc, argv);
     PrintJobTest test;

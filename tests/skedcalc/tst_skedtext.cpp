@@ -2,13 +2,25 @@
 // files as they are written on disk, and the plain and the spread drag.
 #include <QtTest>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "SkedCells.h"
 #include "SkedExample.h"
 #include "SkedResultModel.h"
+#include "PlainUserRights.h"
+#include "RefusedCalls.h"
+#include "SelfInChild.h"
 #include "SkedText.h"
 #include "SmallFileSystem.h"
+
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
 
 using skedcalc::RowSelection;
 using skedcalc::SkedHeader;
@@ -77,7 +89,45 @@ bool writeOldFile(const QString& path)
     return old.open(QIODevice::WriteOnly) && old.write("old sked\n") == 9;
 }
 
+// Where an export over an old file fails in a folder that takes no new
+// file (the old file is overwritten in place at the end).
+enum class InPlaceTrouble {
+    FullDisk,   // no room for the new length: refused before the old file is touched
+    CopyFails,  // the system refuses a write during the copy (EIO), in a child process
+};
+
+constexpr char kExportInChild[] = "--export-in-child";
+constexpr int kInPlaceRows = 3000;
+
+// An export of the test table in place, the folder made read-only; its
+// message, or nothing when the read-only folder does not bind.
+std::optional<QString> exportInPlace(const QString& path, bool refuseCopy)
+{
+    const qxtest::ReadOnlyFolder readOnly(QFileInfo(path).absolutePath());
+    if (!readOnly.binds()) {
+        return std::nullopt;
+    }
+    if (refuseCopy) {
+        qxtest::refuseCalls({{SYS_pwrite64, EIO}});  // the contents are written with write(), the copy with pwrite()
+    }
+    SkedResultModel table;
+    fill(table, kInPlaceRows, true);
+    return skedcalc::exportTextFile(path, table, exampleHeader(true), false).message;
+}
+
+int exportInChild(const QString& path)
+{
+    const std::optional<QString> message = exportInPlace(path, true);
+    if (!message.has_value()) {
+        return qxtest::kChildCannotRun;
+    }
+    std::fputs(message->toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(InPlaceTrouble)
 
 class SkedTextTest : public QObject {
     Q_OBJECT
@@ -101,6 +151,8 @@ private slots:
     void stoppedExportKeepsOldFile();
     void copyStopped();
     void fullDiskNamesTheReason();
+    void inPlaceFailure_data();
+    void inPlaceFailure();
 };
 
 void SkedTextTest::copy_data()
@@ -303,21 +355,26 @@ void SkedTextTest::saveFailure()
     QVERIFY(!QFileInfo::exists(path));
 }
 
+// A folder that takes no new file and an old file the user may not write:
+// refused with the system's reason, the old file as it was.
 void SkedTextTest::failedSaveKeepsOldFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("spread.txt"));
     QVERIFY(writeOldFile(path));
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(folder.path()).isWritable()) {
-        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("this user may write into a read-only folder (root)");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    skedcalc::ExportOutcome outcome;
+    {
+        qxtest::ReadOnlyFolder readOnly(folder.path());
+        if (!readOnly.binds()) {
+            QSKIP("a read-only folder does not bind this process");
+        }
+        SkedResultModel table;
+        fill(table, 1, false);
+        outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), true);
     }
-    SkedResultModel table;
-    fill(table, 1, false);
-    const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), true);
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
+    QCOMPARE(outcome.message, QStringLiteral("\"%1\" could not be saved: Permission denied.").arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old sked\n"));
@@ -437,5 +494,74 @@ void SkedTextTest::fullDiskNamesTheReason()
     QCOMPARE(disk.entries(), (QStringList{"all.txt", "filler"}));
 }
 
-QTEST_GUILESS_MAIN(SkedTextTest)
+void SkedTextTest::inPlaceFailure_data()
+{
+    QTest::addColumn<InPlaceTrouble>("trouble");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("oldFileWhole");
+    // The system's texts (strerror) for the causes.
+    QTest::newRow("full disk: refused with the old file whole")
+        << InPlaceTrouble::FullDisk << QStringLiteral("\"%1\" could not be saved: No space left on device.") << true;
+    QTest::newRow("a write refused during the copy: the old file may be damaged")
+        << InPlaceTrouble::CopyFails
+        << QStringLiteral("\"%1\" could not be saved: Input/output error. The old file was being overwritten when "
+                          "this happened: it may now be damaged.")
+        << false;
+}
+
+// In place, the old file is touched only once the room for the new length
+// is reserved; a failure during the copy itself says what it may have cost.
+void SkedTextTest::inPlaceFailure()
+{
+    QFETCH(InPlaceTrouble, trouble);
+    QFETCH(QString, message);
+    QFETCH(bool, oldFileWhole);
+    QTemporaryDir root;
+    std::unique_ptr<qxtest::SmallFileSystem> disk;
+    QString folder = root.filePath(QStringLiteral("shared"));
+    if (trouble == InPlaceTrouble::FullDisk) {
+        disk = std::make_unique<qxtest::SmallFileSystem>(64 * 1024);
+        if (!disk->mounted()) {
+            QSKIP("no small file system can be mounted here (needs root)");
+        }
+        folder = disk->filePath(QStringLiteral("shared"));
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("all.txt"));
+    QVERIFY(writeOldFile(path));
+    std::optional<QString> said;
+    if (trouble == InPlaceTrouble::FullDisk) {
+        disk->fill(QStringLiteral("filler"));
+        said = exportInPlace(path, false);
+    } else {
+        const qxtest::ChildRun run = qxtest::runSelfInChild({QString::fromLatin1(kExportInChild), path});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(run.finished);
+        if (run.exitCode != qxtest::kChildCannotRun) {
+            said = QString::fromLocal8Bit(run.output);
+        }
+    }
+    if (!said.has_value()) {
+        QSKIP("a read-only folder does not bind this process");
+    }
+    QCOMPARE(*said, message.arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (oldFileWhole) {
+        QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("all.txt")});
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kExportInChild) == 0) {
+        return exportInChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication application(argc, argv);
+    SkedTextTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_skedtext.moc"

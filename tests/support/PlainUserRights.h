@@ -27,7 +27,8 @@ namespace qxtest {
 
 class PlainUserRights {
 public:
-    PlainUserRights()
+    enum class Groups { Any, OwnOnly };
+    explicit PlainUserRights(Groups groups = Groups::Any)
     {
         header_.version = _LINUX_CAPABILITY_VERSION_3;
         header_.pid = 0;
@@ -37,6 +38,9 @@ public:
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
         for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
             lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        }
+        if (groups == Groups::OwnOnly) {
+            lowered[CAP_CHOWN / 32].effective &= ~(1u << (CAP_CHOWN % 32));
         }
         lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
     }

@@ -60,6 +60,10 @@ void makePlainText(QMessageBox& box)
 // that path is looked at first, without opening it, and anything but a
 // regular file (or nothing) is refused with a message naming it. The Print
 // button runs Qt's check by a connection of its own: it is put behind ours.
+// Qt's check makes a file it does not find and removes it again: through a
+// link that leads to nothing yet it would make the file the link leads to
+// and remove the link. There the print goes ahead without it (the job says
+// what fails, if anything does).
 class PrintDialog : public QPrintDialog {
 public:
     PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
@@ -67,7 +71,12 @@ public:
         auto* buttons = findChild<QDialogButtonBox*>();
         if (buttons != nullptr && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields()))) {
             connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-                if (!refusesFile()) {
+                if (refusesFile()) {
+                    return;
+                }
+                if (isLinkToNothing(fileField())) {
+                    accept();
+                } else {
                     QMetaObject::invokeMethod(this, "_q_checkFields");
                 }
             });
@@ -82,13 +91,20 @@ public:
     }
 
 private:
-    bool refusesFile()
+    // The PDF file named, empty when the output is a printer.
+    QString fileField() const
     {
         const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
-        if (file == nullptr || !file->isEnabled()) {
+        return file != nullptr && file->isEnabled() ? file->text() : QString();
+    }
+
+    bool refusesFile()
+    {
+        const QString file = fileField();
+        if (file.isEmpty()) {
             return false;
         }
-        const std::optional<QString> refusal = refuseNonRegularOutput(file->text());
+        const std::optional<QString> refusal = refuseNonRegularOutput(file);
         if (refusal.has_value()) {
             showMessageBox(*refusal);
         }

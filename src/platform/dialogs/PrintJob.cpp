@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileFailure.h"
 #include "RegularFile.h"
 
 namespace qx {
@@ -87,11 +88,6 @@ bool PrintJob::begin(QPainter& painter)
 {
     target_ = pdfFile();
     if (!target_.isEmpty()) {
-        notStarted_ = refuseNonRegularOutput(target_);
-        if (notStarted_.has_value()) {
-            failed_ = true;
-            return false;
-        }
         pdf_ = std::make_unique<ReplacementFile>(target_);
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
@@ -145,7 +141,10 @@ std::optional<QString> PrintJob::finish(QPainter& painter)
 std::optional<QString> PrintJob::finishPdf()
 {
     printer_.setOutputFileName(target_);
-    if (!wholePdfAt(pdf_->descriptor())) {
+    // Read back through a descriptor of its own: a FUSE file system (fusefat)
+    // may refuse to read through the job's descriptor what the printer wrote
+    // through another.
+    if (!isWholePdf(pdf_->descriptorPath())) {
         noteFailure(errno);
         if (errorNumber_ == 0) {
             errorNumber_ = probeWriteError(QFileInfo(target_).absolutePath());
@@ -155,10 +154,6 @@ std::optional<QString> PrintJob::finishPdf()
     if (!failed_) {
         // The chosen path turned into a FIFO, a device or a folder meanwhile
         // is refused as it would have been at the start.
-        if (std::optional<QString> refusal = refuseNonRegularOutput(target_)) {
-            pdf_->discard();
-            return refusal;
-        }
         const ReplacementFile::Commit commit = pdf_->commit();
         if (commit == ReplacementFile::Commit::Done) {
             return std::nullopt;
@@ -166,6 +161,11 @@ std::optional<QString> PrintJob::finishPdf()
         if (commit == ReplacementFile::Commit::Refused) {
             pdf_->discard();
             return nonRegularOutputText(target_);
+        }
+        if (commit == ReplacementFile::Commit::Damaged) {
+            noteFailure(pdf_->errorNumber());
+            pdf_->discard();
+            return notWrittenText(reasonText()) + QLatin1Char(' ') + oldFileMayBeDamagedText();
         }
         gone = commit == ReplacementFile::Commit::Gone;
         noteFailure(gone ? 0 : pdf_->errorNumber());

@@ -4,14 +4,13 @@
 // the painter has ended, whether the job ended well.
 //
 // A PDF file is written as ReplacementFile.h writes every print and export:
-// the job writes a new file with no name in the chosen file's folder and
-// puts it in the chosen file's place only when the job has ended, whole, or
-// was stopped (its pages so far make a whole file). Until then an old file
-// there stays whole; a job that fails or is cut off leaves nothing of its
-// own. A link at the chosen name to a regular file is written through; a
-// path to anything but a regular file is refused, before the job and again
-// before the file is put in place. Where the folder takes no new file, an
-// old file that may be written is written in place.
+// the job writes a new file with no name (in the chosen file's folder, or,
+// where that folder takes no new file, elsewhere) and puts it in the chosen
+// file's place only when the job has ended, whole, or was stopped (its pages
+// so far make a whole file). Until then an old file there stays whole, byte
+// for byte; a job that fails or is cut off leaves nothing of its own. Links
+// follow ReplacementFile's one rule; a path to anything but a regular file
+// is refused, before the job and again before the file is put in place.
 //
 // Every message names the cause: the file and the system's reason ("No
 // space left on device", "Permission denied"), or what stands at the path.

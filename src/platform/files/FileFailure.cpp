@@ -20,4 +20,9 @@ QString fileFailureReason(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+QString oldFileMayBeDamagedText()
+{
+    return QStringLiteral("The old file was being overwritten when this happened: it may now be damaged.");
+}
+
 }  // namespace qx

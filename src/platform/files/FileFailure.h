@@ -16,5 +16,8 @@ namespace qx {
 QString fileFailureReason(const QFileDevice& file, int errorNumber);
 // The C library's text for errorNumber, for a write made without a QFile.
 QString fileFailureReason(int errorNumber);
+// Said after the failure of a file overwritten in place half-way
+// (ReplacementFile::Commit::Damaged): the old file is no longer whole.
+QString oldFileMayBeDamagedText();
 
 }  // namespace qx

@@ -124,6 +124,14 @@ QString nonRegularOutputText(const QString& path)
     return refuseNonRegularOutput(path).value_or(notRegularText(path, QStringLiteral("not a regular file"), Use::Write));
 }
 
+bool isLinkToNothing(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode)
+           && ::stat(native.constData(), &info) != 0 && errno == ENOENT;
+}
+
 std::optional<QString> refuseNonRegularInput(const QString& path)
 {
     return refuseNonRegular(path, Use::Read);

@@ -49,6 +49,9 @@ std::optional<QString> refuseNonRegularOutput(const QString& path);
 // The refusal of an output found not to be a regular file once opened: what
 // stands at the path now, should it have changed since.
 QString nonRegularOutputText(const QString& path);
+// Whether a link stands at the path that leads to nothing yet (a print or
+// an export makes the file it leads to, the link kept).
+bool isLinkToNothing(const QString& path);
 // The same for a file the program reads (the station list): nothing when
 // nothing or a regular file stands at the path.
 std::optional<QString> refuseNonRegularInput(const QString& path);

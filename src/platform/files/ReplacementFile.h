@@ -3,27 +3,37 @@
 // chosen file's place whole, at the end, and a job cut off on the way (a
 // failure, a kill, a lost display) leaves the old file as it was and nothing
 // beside it.
-// - A link at the chosen name is followed once, at the start: a link to a
-//   regular file is written through (the link stays, the new file takes the
-//   place of the file it leads to); a link to anything else, and anything
-//   but a regular file, is refused.
+// - Links, one rule: a link at the chosen name that leads to a regular file,
+//   or to a name not there yet in a folder that exists, is written through
+//   (the link stays; the file it leads to is replaced, or made, whole). A
+//   link to anything else, and anything but a regular file, is refused.
 // - What is replaced is checked on what is actually opened: the folder that
 //   holds it is held open from the start, the old file is opened without
-//   following a link and must be a regular file that may be written (a
-//   write-protected file is refused, "Permission denied").
+//   following a link and must be a regular file that may be written (a file
+//   whose mode grants no one a write is refused, root included: "Permission
+//   denied").
 // - The new file is made with no name in that folder (O_TMPFILE), written
 //   through its own descriptor (descriptorPath() names the very file for a
 //   writer that opens by name) and given a name only by commit(), which
-//   then renames it over the old one. Where the file system cannot make a
-//   file with no name, a hidden one is made and removed on failure.
-// - Where the folder refuses a new file but the old file may be written,
-//   the old file itself is written in place (writesInPlace()).
-// - The replacement keeps the old file's mode and, where the user may set
-//   it, its group; a new file gets the mode the umask gives. While it is
+//   then renames it over the old one and syncs the folder. Where the file
+//   system cannot make a file with no name, a hidden one is made and removed
+//   on failure.
+// - In place: where the folder takes no new file but the old file may be
+//   written (writesInPlace()), or where the folder refuses the rename (a
+//   sticky folder, another user's file), the new contents are made elsewhere
+//   first (a file with no name in memory) and only commit() touches the old
+//   file: it reserves the new length on it (a full disk refuses with the old
+//   file whole), then overwrites it, cuts it to the new length and syncs it.
+//   Only a failure during that copy can leave the old file damaged
+//   (Commit::Damaged).
+// - The replacement keeps the old file's mode, its group where the user may
+//   set it and its owner where the process may (root); a new file gets the
+//   mode the umask gives. A file system that keeps no modes or owners (FAT
+//   through FUSE, some network shares) does not stop the job. While it is
 //   written the owner may always read and write it.
 // Errors keep the system's error number.
 //     ReplacementFile file(target);
-//     if (!file.create()) { ... file.refusedKind() or std::strerror(file.errorNumber()) ... }
+//     if (!file.create()) { ... file.isRefused() or std::strerror(file.errorNumber()) ... }
 //     ... file.write(bytes) or write through file.descriptorPath() ...
 //     if (file.commit() != ReplacementFile::Commit::Done) { ... } // discarded by the destructor
 
@@ -49,15 +59,14 @@ public:
     // A name that opens this very file, whatever stands at its own name.
     QString descriptorPath() const;
     int errorNumber() const { return errorNumber_; }
-    // Whether the old file itself is written (the folder takes no new file).
+    // Whether the old file itself is to be overwritten (the folder takes no
+    // new file): the new contents wait elsewhere until commit().
     bool writesInPlace() const { return inPlace_; }
     // Whether the job's file is still the one made (a hidden name made where
     // no file without a name can be made may be meddled with).
     bool isInPlace() const;
 
-    // Appends bytes to the new contents. Written in place, they are kept
-    // until commit(), so that a job stopped or failed on the way leaves the
-    // old file whole.
+    // Appends bytes to the new contents.
     bool write(const QByteArray& bytes);
 
     enum class Commit {
@@ -65,19 +74,27 @@ public:
         Gone,     // the job's file lost its hidden name, or its folder went: nothing was replaced
         Refused,  // something else than a regular file or a link stands there now: nothing was replaced
         Failed,   // the system refused (errorNumber() says why): nothing was replaced
+        Damaged,  // overwriting the old file in place failed half-way (errorNumber() says why)
     };
-    // Gives the file the old file's mode and group, writes it to the disk
-    // and puts it in the old file's place.
+    // Gives the file the old file's mode, group and owner, writes it to the
+    // disk and puts it in the old file's place.
     Commit commit();
     // Lets the new file go, leaving nothing of it behind.
     void discard();
 
 private:
     bool resolve();
+    bool openFolder(const QString& folder);
     bool openOld();
     bool makeNew();
     void makeNamedNew();
+    bool makeElsewhere();
+    bool standsRefused();
+    bool keepMode();
+    void keepOwner();
+    bool nameJobFile();
     bool putInPlace();
+    Commit overwriteOld();
     bool writeAll(const QByteArray& bytes);
     bool fail();
     void close();
@@ -89,9 +106,8 @@ private:
     int oldFd_ = -1;  // the old file, checked and open for writing; -1: none
     int fd_ = -1;
     int oldMode_ = -1;  // the old file's permissions, -1: none
+    int oldOwner_ = -1;
     int oldGroup_ = -1;
-    QByteArray pending_;  // written in place: the contents until commit
-    bool buffered_ = false;
     int errorNumber_ = 0;
     bool refused_ = false;
     bool inPlace_ = false;

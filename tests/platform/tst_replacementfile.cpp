@@ -1,0 +1,635 @@
+// The one replacement piece, driven as an export drives it (made, written in
+// pieces, committed), on real files in a temporary folder:
+// - in place (a folder that takes no new file): the old file is touched only
+//   by the commit, cut to the new length, and a full disk refuses with the
+//   old file whole;
+// - in a child process, what this machine's file systems hide: no file
+//   without a name (the named temporary file), modes not kept, a cut-off
+//   mid-job, a file size limit, a copy that fails half-way;
+// - the one link rule;
+// - durable and faithful: the folder synced, the owner kept by root, a
+//   write-protected file refused to root, a FIFO put at the name before the
+//   commit, a group the user is not in, a sticky folder of another user;
+// - a FAT image through FUSE.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "FatImage.h"
+#include "PlainUserRights.h"
+#include "RefusedCalls.h"
+#include "SelfInChild.h"
+#include "ReplacementFile.h"
+#include "SmallFileSystem.h"
+
+using Commit = qx::ReplacementFile::Commit;
+
+namespace {
+
+// Every folder the code under test synced, by device and inode: the test's
+// own fsync stands before the C library's for the whole executable.
+std::vector<std::pair<dev_t, ino_t>> syncedFolders;
+
+}  // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        syncedFolders.emplace_back(info.st_dev, info.st_ino);
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+constexpr char kName[] = "file.txt";
+constexpr int kPieceBytes = 4096;
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not read)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Lines of text of about that many bytes, each line different.
+QByteArray lines(const char* word, int bytes)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += QByteArray(word) + ' ' + QByteArray::number(i) + '\n';
+    }
+    return text.left(bytes);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct Outcome {
+    bool created = false;
+    Commit commit = Commit::Failed;
+    int errorNumber = 0;
+    bool refused = false;
+};
+
+// An export of `bytes` in pieces, as the program writes one; `beforeCommit`
+// runs once all is written (false: the job ends there, uncommitted).
+Outcome exportBytes(const QString& target, const QByteArray& bytes,
+                    const std::function<bool(qx::ReplacementFile&)>& beforeCommit = {})
+{
+    Outcome outcome;
+    qx::ReplacementFile file(target);
+    outcome.created = file.create();
+    if (outcome.created) {
+        for (int done = 0; done < bytes.size() && outcome.created; done += kPieceBytes) {
+            outcome.created = file.write(bytes.mid(done, kPieceBytes));
+        }
+        if (outcome.created && (!beforeCommit || beforeCommit(file))) {
+            outcome.commit = file.commit();
+        }
+    }
+    outcome.errorNumber = file.errorNumber();
+    outcome.refused = file.isRefused();
+    return outcome;
+}
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    int mode = 0;
+};
+
+Identity identity(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {};
+    }
+    return {info.st_dev, info.st_ino, info.st_uid, info.st_gid, int(info.st_mode & 07777)};
+}
+
+// ---- in place --------------------------------------------------------------
+
+struct InPlaceCase {
+    const char* name;
+    int oldBytes;
+    int newBytes;
+    bool fullDisk;  // a small file system with no room left
+    Commit commit;
+    int errorNumber;
+};
+
+constexpr InPlaceCase kInPlaceCases[] = {
+    {"longer old file cut to the new length", 30000, 40, false, Commit::Done, 0},
+    {"shorter old file grows to the new length", 40, 300000, false, Commit::Done, 0},
+    {"no new contents empty the old file", 3000, 0, false, Commit::Done, 0},
+    {"full disk: the room refused, the old file whole", 4096, 128 * 1024, true, Commit::Failed, ENOSPC},
+};
+
+// ---- in a child --------------------------------------------------------------
+
+constexpr char kJobInChild[] = "--job-in-child";
+
+enum class Trouble {
+    NoFileWithoutName,  // openat with O_TMPFILE refused, as many network shares and FUSE do
+    ModeNotKept,        // fchmod refused with the row's error number
+    CutOff,             // the process ends before the commit
+    FileSizeLimit,      // RLIMIT_FSIZE below the new length, set before the commit
+    CopyFails,          // pwrite refused with EIO
+};
+
+enum class Left { NewBytes, OldBytes, Unknown };
+
+struct ChildCase {
+    const char* name;
+    Trouble trouble;
+    int troubleError;
+    bool inPlace;  // the folder made read-only in the child
+    bool oldFile;
+    bool ends;  // the child reports a commit (else it exits 1 before it)
+    bool created;
+    Commit commit;
+    int errorNumber;
+    Left left;
+};
+
+constexpr ChildCase kChildCases[] = {
+    {"no file without a name: a named temporary file", Trouble::NoFileWithoutName, EOPNOTSUPP, false, true, true,
+     true, Commit::Done, 0, Left::NewBytes},
+    {"no file without a name, no old file", Trouble::NoFileWithoutName, EOPNOTSUPP, false, false, true, true,
+     Commit::Done, 0, Left::NewBytes},
+    {"modes not kept: Function not implemented", Trouble::ModeNotKept, ENOSYS, false, true, true, true, Commit::Done,
+     0, Left::NewBytes},
+    {"modes not kept: Operation not supported", Trouble::ModeNotKept, EOPNOTSUPP, false, true, true, true,
+     Commit::Done, 0, Left::NewBytes},
+    {"modes not kept: Operation not permitted", Trouble::ModeNotKept, EPERM, false, false, true, true, Commit::Done,
+     0, Left::NewBytes},
+    {"a mode change failing otherwise still refuses", Trouble::ModeNotKept, EIO, false, true, true, false,
+     Commit::Failed, EIO, Left::OldBytes},
+    {"cut off before the commit", Trouble::CutOff, 0, false, true, false, true, Commit::Failed, 0, Left::OldBytes},
+    {"in place, cut off before the commit: old file byte for byte", Trouble::CutOff, 0, true, true, false, true,
+     Commit::Failed, 0, Left::OldBytes},
+    {"in place, file size limit: refused with the old file whole", Trouble::FileSizeLimit, 0, true, true, true, true,
+     Commit::Failed, EFBIG, Left::OldBytes},
+    {"in place, the copy fails half-way: may be damaged", Trouble::CopyFails, EIO, true, true, true, true,
+     Commit::Damaged, EIO, Left::Unknown},
+};
+
+const QByteArray kChildOld = lines("old", 3000);
+const QByteArray kChildNew = lines("new", 200000);
+constexpr rlim_t kFileSizeLimit = 16 * 1024;
+
+// The child's part: the row's trouble, then the export; the outcome on
+// standard output ("created commit errno named") or exit code 1 for a cut-off.
+int jobInChild(int row, const QString& folder)
+{
+    const ChildCase& c = kChildCases[row];
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
+    if (c.inPlace) {
+        readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
+        if (!readOnly->binds()) {
+            return qxtest::kChildCannotRun;
+        }
+    }
+    if (c.trouble == Trouble::NoFileWithoutName) {
+        qxtest::refuseCalls({{SYS_openat, c.troubleError, 2, unsigned(O_TMPFILE & ~O_DIRECTORY)}});
+    } else if (c.trouble == Trouble::ModeNotKept) {
+        qxtest::refuseCalls({{SYS_fchmod, c.troubleError}});
+    }
+    bool named = false;  // a hidden name of the job's own was seen beside the target
+    const Outcome outcome = exportBytes(target, kChildNew, [&](qx::ReplacementFile&) {
+        named = entries(folder).size() > (c.oldFile ? 1 : 0);
+        if (c.trouble == Trouble::CutOff) {
+            std::exit(1);
+        }
+        if (c.trouble == Trouble::FileSizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        } else if (c.trouble == Trouble::CopyFails) {
+            qxtest::refuseCalls({{SYS_pwrite64, c.troubleError}});
+        }
+        return true;
+    });
+    std::printf("%d %d %d %d\n", int(outcome.created), int(outcome.commit), outcome.errorNumber, int(named));
+    return 0;
+}
+
+// ---- links -------------------------------------------------------------------
+
+enum class LinkTo {
+    RegularFile,     // elsewhere/linked.txt, an old file
+    NameNotThere,    // elsewhere/linked.txt, not there yet
+    RelativeName,    // ../elsewhere/linked.txt, not there yet
+    LinkToNothing,   // a link to a link to elsewhere/linked.txt, not there yet
+    MissingFolder,   // elsewhere/missing/linked.txt
+    Fifo,            // elsewhere/linked.txt, the test's FIFO
+    Loop,            // a link to itself
+};
+
+struct LinkCase {
+    const char* name;
+    LinkTo to;
+    bool created;
+    bool refused;
+    int errorNumber;
+};
+
+// Sources: the system's texts for the causes (strerror).
+constexpr LinkCase kLinkCases[] = {
+    {"link to a regular file: written through, the link kept", LinkTo::RegularFile, true, false, 0},
+    {"link to a name not there: made through it, the link kept", LinkTo::NameNotThere, true, false, 0},
+    {"relative link to a name not there", LinkTo::RelativeName, true, false, 0},
+    {"link to a link to a name not there", LinkTo::LinkToNothing, true, false, 0},
+    {"link into a missing folder: refused, No such file or directory", LinkTo::MissingFolder, false, false, ENOENT},
+    {"link to a FIFO: refused", LinkTo::Fifo, false, true, EINVAL},
+    {"link to itself: refused, Too many levels of symbolic links", LinkTo::Loop, false, false, ELOOP},
+};
+
+// ---- durable and faithful ------------------------------------------------------
+
+enum class Faith {
+    FolderSynced,       // the folder is synced once the new name is in it
+    OwnerKept,          // root over another user's file: the user stays its owner
+    WriteProtected,     // root over a 0444 file: refused
+    FifoBeforeCommit,   // a FIFO put at the name after the writing
+    GroupNotMine,       // a group the process may not give: passed over
+    StickyFolder,       // another user's file in another user's sticky folder
+};
+
+struct FaithCase {
+    const char* name;
+    Faith faith;
+    bool needsRoot;  // to give files to other users and groups
+    bool created;
+    Commit commit;
+    int errorNumber;
+};
+
+constexpr uid_t kOtherUser = 4242;
+constexpr uid_t kThirdUser = 4243;
+constexpr gid_t kOtherGroup = 4244;
+
+constexpr FaithCase kFaithCases[] = {
+    {"folder synced after the rename", Faith::FolderSynced, false, true, Commit::Done, 0},
+    {"root keeps another user's file theirs", Faith::OwnerKept, true, true, Commit::Done, 0},
+    {"write-protected file refused, to root too", Faith::WriteProtected, false, false, Commit::Failed, EACCES},
+    {"FIFO put at the name before the commit: refused", Faith::FifoBeforeCommit, false, true, Commit::Refused,
+     EINVAL},
+    {"group the user is not in: passed over", Faith::GroupNotMine, true, true, Commit::Done, 0},
+    {"sticky folder refuses the rename: written in place", Faith::StickyFolder, true, true, Commit::Done, 0},
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Commit)
+Q_DECLARE_METATYPE(LinkTo)
+Q_DECLARE_METATYPE(Faith)
+
+class ReplacementFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void inPlace_data();
+    void inPlace();
+    void inChild_data();
+    void inChild();
+    void links_data();
+    void links();
+    void faithful_data();
+    void faithful();
+    void fatThroughFuse();
+};
+
+void ReplacementFileTest::inPlace_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kInPlaceCases)); ++i) {
+        QTest::newRow(kInPlaceCases[i].name) << i;
+    }
+}
+
+// In a folder that takes no new file: the old file stays byte for byte until
+// the commit, then holds the new contents and no more; nothing is left beside.
+void ReplacementFileTest::inPlace()
+{
+    QFETCH(int, row);
+    const InPlaceCase& c = kInPlaceCases[row];
+    QTemporaryDir root;
+    std::unique_ptr<qxtest::SmallFileSystem> disk;
+    QString folder = root.filePath(QStringLiteral("shared"));
+    if (c.fullDisk) {
+        disk = std::make_unique<qxtest::SmallFileSystem>(64 * 1024);
+        if (!disk->mounted()) {
+            QSKIP("no small file system can be mounted here (needs root)");
+        }
+        folder = disk->filePath(QStringLiteral("shared"));
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const QByteArray oldBytes = lines("old", c.oldBytes);
+    const QByteArray newBytes = lines("new", c.newBytes);
+    QVERIFY(writeFile(target, oldBytes));
+    if (c.fullDisk) {
+        disk->fill(QStringLiteral("filler"));
+    }
+    const Identity before = identity(target);
+    Outcome outcome;
+    bool oldWholeMeanwhile = false;
+    {
+        qxtest::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.binds()) {
+            QSKIP("a read-only folder does not bind this process");
+        }
+        outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
+            oldWholeMeanwhile = file.writesInPlace() && contents(target) == oldBytes;
+            return true;
+        });
+    }
+    QVERIFY(outcome.created);
+    QVERIFY2(oldWholeMeanwhile, "the old file was touched before the commit");
+    QCOMPARE(int(outcome.commit), int(c.commit));
+    QCOMPARE(outcome.errorNumber, c.errorNumber);
+    QCOMPARE(contents(target), c.commit == Commit::Done ? newBytes : oldBytes);
+    QCOMPARE(identity(target).inode, before.inode);
+    QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+void ReplacementFileTest::inChild_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kChildCases)); ++i) {
+        QTest::newRow(kChildCases[i].name) << i;
+    }
+}
+
+void ReplacementFileTest::inChild()
+{
+    QFETCH(int, row);
+    const ChildCase& c = kChildCases[row];
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    if (c.oldFile) {
+        QVERIFY(writeFile(target, kChildOld));
+    }
+    const qxtest::ChildRun run = qxtest::runSelfInChild({QString::fromLatin1(kJobInChild), QString::number(row), folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (run.exitCode == qxtest::kChildCannotRun) {
+        QSKIP("a read-only folder does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, c.ends ? 0 : 1);
+    if (c.ends) {
+        const QList<QByteArray> report = run.output.trimmed().split(' ');
+        QCOMPARE(report.size(), 4);
+        QCOMPARE(report[0].toInt(), int(c.created));
+        QCOMPARE(report[1].toInt(), int(c.commit));
+        QCOMPARE(report[2].toInt(), c.errorNumber);
+        if (c.trouble == Trouble::NoFileWithoutName) {
+            QVERIFY2(report[3] == "1", "no named temporary file was made");
+        }
+    }
+    if (c.left == Left::NewBytes) {
+        QCOMPARE(contents(target), kChildNew);
+    } else if (c.left == Left::OldBytes) {
+        QCOMPARE(contents(target), kChildOld);
+    }
+    QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+void ReplacementFileTest::links_data()
+{
+    QTest::addColumn<LinkTo>("to");
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("errorNumber");
+    for (const LinkCase& c : kLinkCases) {
+        QTest::newRow(c.name) << c.to << c.created << c.refused << c.errorNumber;
+    }
+}
+
+// A link at the chosen name stays a link, leading where it led; the file it
+// leads to is replaced or made whole, or nothing is made.
+void ReplacementFileTest::links()
+{
+    QFETCH(LinkTo, to);
+    QFETCH(bool, created);
+    QFETCH(bool, refused);
+    QFETCH(int, errorNumber);
+    QTemporaryDir root;
+    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(chosenFolder) && QDir().mkpath(elsewhere));
+    const QString chosen = QDir(chosenFolder).filePath(QString::fromLatin1(kName));
+    QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.txt"));
+    QString linkText = linked;
+    switch (to) {
+    case LinkTo::RegularFile:
+        QVERIFY(writeFile(linked, lines("old", 100)));
+        break;
+    case LinkTo::RelativeName:
+        linkText = QStringLiteral("../elsewhere/linked.txt");
+        break;
+    case LinkTo::LinkToNothing:
+        linkText = QDir(elsewhere).filePath(QStringLiteral("between"));
+        QVERIFY(QFile::link(linked, linkText));
+        break;
+    case LinkTo::MissingFolder:
+        linked = QDir(elsewhere).filePath(QStringLiteral("missing/linked.txt"));
+        linkText = linked;
+        break;
+    case LinkTo::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(linked).constData(), 0600) == 0);
+        break;
+    case LinkTo::Loop:
+        linkText = chosen;
+        break;
+    case LinkTo::NameNotThere:
+        break;
+    }
+    QVERIFY(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(chosen).constData()) == 0);
+    const QStringList elsewhereBefore = entries(elsewhere);
+    const QByteArray newBytes = lines("new", 10000);
+
+    const Outcome outcome = exportBytes(chosen, newBytes);
+
+    QCOMPARE(outcome.created, created);
+    QCOMPARE(outcome.refused, refused);
+    QCOMPARE(outcome.errorNumber, errorNumber);
+    if (created) {
+        QCOMPARE(int(outcome.commit), int(Commit::Done));
+    }
+    QCOMPARE(QFile::symLinkTarget(chosen), QDir::cleanPath(QDir(chosenFolder).filePath(linkText)));
+    QCOMPARE(entries(chosenFolder), QStringList{QString::fromLatin1(kName)});
+    QStringList elsewhereAfter = elsewhereBefore;
+    if (created && !elsewhereAfter.contains(QStringLiteral("linked.txt"))) {
+        elsewhereAfter << QStringLiteral("linked.txt");
+        elsewhereAfter.sort();
+    }
+    QCOMPARE(entries(elsewhere), elsewhereAfter);
+    if (created) {
+        QCOMPARE(contents(linked), newBytes);
+    }
+}
+
+void ReplacementFileTest::faithful_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kFaithCases)); ++i) {
+        QTest::newRow(kFaithCases[i].name) << i;
+    }
+}
+
+void ReplacementFileTest::faithful()
+{
+    QFETCH(int, row);
+    const FaithCase& c = kFaithCases[row];
+    if (c.needsRoot && ::geteuid() != 0) {
+        QSKIP("giving files to other users and groups needs root");
+    }
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const QByteArray native = QFile::encodeName(target);
+    const QByteArray oldBytes = lines("old", 5000);
+    const QByteArray newBytes = lines("new", 20000);
+    QVERIFY(writeFile(target, oldBytes));
+    std::unique_ptr<qxtest::PlainUserRights> rights;
+    switch (c.faith) {
+    case Faith::OwnerKept:
+        QVERIFY(::chown(native.constData(), kOtherUser, kOtherGroup) == 0 && ::chmod(native.constData(), 0640) == 0);
+        break;
+    case Faith::WriteProtected:
+        QVERIFY(::chmod(native.constData(), 0444) == 0);
+        break;
+    case Faith::GroupNotMine:
+        QVERIFY(::chown(native.constData(), ::geteuid(), kOtherGroup) == 0 && ::chmod(native.constData(), 0640) == 0);
+        rights = std::make_unique<qxtest::PlainUserRights>(qxtest::PlainUserRights::Groups::OwnOnly);
+        break;
+    case Faith::StickyFolder:
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), kThirdUser, kThirdUser) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0 && ::chmod(native.constData(), 0666) == 0);
+        rights = std::make_unique<qxtest::PlainUserRights>();
+        break;
+    case Faith::FolderSynced:
+    case Faith::FifoBeforeCommit:
+        break;
+    }
+    const Identity before = identity(target);
+    syncedFolders.clear();
+    const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile&) {
+        if (c.faith == Faith::FifoBeforeCommit) {
+            return QFile::remove(target) && ::mkfifo(native.constData(), 0600) == 0;
+        }
+        return true;
+    });
+    rights.reset();
+    QCOMPARE(outcome.created, c.created);
+    QCOMPARE(int(outcome.commit), int(c.commit));
+    QCOMPARE(outcome.errorNumber, c.errorNumber);
+    const Identity after = identity(target);
+    const QByteArray expected = c.commit == Commit::Done ? newBytes : oldBytes;
+    switch (c.faith) {
+    case Faith::FolderSynced: {
+        const Identity ofFolder = identity(folder);
+        QCOMPARE(contents(target), expected);
+        QVERIFY2(std::find(syncedFolders.begin(), syncedFolders.end(), std::make_pair(ofFolder.device, ofFolder.inode))
+                     != syncedFolders.end(),
+                 "the folder was not synced");
+        break;
+    }
+    case Faith::OwnerKept:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.owner, kOtherUser);
+        QCOMPARE(after.group, kOtherGroup);
+        QCOMPARE(after.mode, 0640);
+        break;
+    case Faith::WriteProtected:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.mode, 0444);
+        break;
+    case Faith::FifoBeforeCommit: {
+        struct stat info {};
+        QVERIFY(::lstat(native.constData(), &info) == 0);
+        QVERIFY2(S_ISFIFO(info.st_mode), "the FIFO was replaced");
+        break;
+    }
+    case Faith::GroupNotMine:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.group, ::getegid());
+        QCOMPARE(after.mode, 0640);
+        break;
+    case Faith::StickyFolder:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.inode, before.inode);  // overwritten, not renamed over
+        QCOMPARE(after.owner, kOtherUser);
+        break;
+    }
+    QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+// A FAT image through FUSE keeps no modes and makes no file without a name:
+// a new file and its replacement land whole all the same.
+void ReplacementFileTest::fatThroughFuse()
+{
+    const qxtest::FatImage fat;
+    if (!fat.mounted()) {
+        QSKIP("no FAT image can be mounted through FUSE here (needs fusefat, mkfs.fat, /dev/fuse)");
+    }
+    const QString target = QDir(fat.path()).filePath(QString::fromLatin1(kName));
+    for (const QByteArray& bytes : {lines("first", 30000), lines("second", 20000)}) {
+        const Outcome outcome = exportBytes(target, bytes);
+        QVERIFY(outcome.created);
+        QCOMPARE(outcome.errorNumber, 0);
+        QCOMPARE(int(outcome.commit), int(Commit::Done));
+        QCOMPARE(contents(target), bytes);
+        QCOMPARE(entries(fat.path()), QStringList{QString::fromLatin1(kName)});
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 3 && std::strcmp(argv[1], kJobInChild) == 0) {
+        return jobInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication application(argc, argv);
+    ReplacementFileTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_replacementfile.moc"
