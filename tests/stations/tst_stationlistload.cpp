@@ -174,17 +174,16 @@ private slots:
     }
 
     // The longest list the program reads: at the load's first turn of the
-    // events the window is up, and the memory its two million entries take
-    // (nine arrays of them, some 300 MB) has not been taken yet: making them
-    // is the load's work, done in steps after the window shows. Esc there
-    // ends it with nothing of the list made. First, before other cases
-    // leave freed memory behind for the entries to reuse.
-    void windowShowsBeforeTheEntriesAreMade()
+    // events the window is up, and neither the file (32 MB) nor its two
+    // million entries (nine arrays of them, some 300 MB) have taken their
+    // memory yet: reading the file and making the entries is the load's
+    // work, done in steps after the window shows. Esc there ends it with
+    // nothing read. First, before other cases leave freed memory behind for
+    // the load to reuse.
+    void windowShowsBeforeTheListIsRead()
     {
-        writeFile(listFile(), QByteArray(kLimitLines, '\n'));
-        // What the entries take at least: a text, two numbers and a flag each.
-        constexpr qint64 kEntryBytes = 6 * qint64(sizeof(QString)) + 2 * qint64(sizeof(double)) + 1;
-        constexpr qint64 kEntriesBytes = kLimitLines * kEntryBytes;
+        const QByteArray list = QByteArray("Q,JO65mr,EME,MA\n").repeated(kLimitLines);
+        writeFile(listFile(), list);
         qxtest::resetStationArrays(G::kInitialStationUpperBound);
         qx::DialogTestDouble dialogs;
         const qint64 before = residentBytes();
@@ -205,7 +204,7 @@ private slots:
         firstTurn.start();
         StationList::loadcall3(listFile());
         QVERIFY(windowUp);
-        QVERIFY2(grown >= 0 && grown < kEntriesBytes / 4,
+        QVERIFY2(grown >= 0 && grown < list.size() / 2,
                  qPrintable(QStringLiteral("%1 MB taken before the window's first turn").arg(grown >> 20)));
         QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
