@@ -54,6 +54,8 @@ public:
     // them: a quit during its station-list load leaves them as stored), the
     // event loop ends.
     void quit();
+    // True once a quit has begun.
+    bool quitting() const { return m_quitting; }
 
     // Qt shows no automatic busy cursor; the switch is kept for start-up's steps.
     bool automaticBusyCursor() const { return m_automaticBusyCursor; }
