@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +28,7 @@
 #include "BenchStationList.h"
 #include "CallFinderSearch.h"
 #include "CallFinderWin.h"
+#include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
 #include "StationListFile.h"
 #include "StationListParser.h"
@@ -69,9 +69,9 @@ BENCHMARK(BM_LoadStationListFile)->Unit(benchmark::kMillisecond);
 
 // A load of the longest list the program reads, 2,000,000 stations in
 // some 50 MB: from loadcall3's start to the first turn it gives the events,
-// with its "Loading Database" window up; Esc there ends it. The time the
-// user waits for the window and for the program's first answer. The list
-// in place meanwhile is the shipped-size one.
+// with its "Loading Database" window up: the time the user waits for the
+// window and for the program's first answer. The load is stopped there as a
+// quit stops it.
 void BM_LoadStationListFirstShow(benchmark::State& state)
 {
     ensureApplication();
@@ -95,12 +95,9 @@ void BM_LoadStationListFirstShow(benchmark::State& state)
         QObject::connect(&firstTurn, &QTimer::timeout, [&] {
             shownMs = double(clock.nsecsElapsed()) / 1e6;
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && w->windowTitle() == QLatin1String("Loading Database")) {
-                    windowUp = true;
-                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(w, &esc);
-                }
+                windowUp = windowUp || (w->isVisible() && w->windowTitle() == QLatin1String("Loading Database"));
             }
+            qx::stopLongWorkThen({});  // as a quit stops it
         });
         firstTurn.start(0);
         clock.start();
