@@ -1,5 +1,6 @@
 // Station list and Call Finder: reading a 20,000-line VIZA3.TXT (the bare
-// parse, and the whole load from the file under its progress window), one
+// parse, and the whole load from the file under its progress window), the
+// first show of a 2,000,000-line load's window, one
 // Call Finder search over that list (the search, and the window's keystroke
 // handler that shows it), and the Call Finder on lists at the program's
 // limits: the whole search shown, the longest hold of the event loop and the
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "BenchStationList.h"
 #include "CallFinderSearch.h"
 #include "CallFinderWin.h"
+#include "EventLoopHelpers.h"
 #include "GlobalsModule.h"
 #include "StationListFile.h"
 #include "StationListParser.h"
@@ -63,6 +66,47 @@ void BM_LoadStationListFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kStationLines);
 }
 BENCHMARK(BM_LoadStationListFile)->Unit(benchmark::kMillisecond);
+
+// A load of the longest list the program reads, 2,000,000 stations in
+// some 50 MB: from loadcall3's start to the first turn it gives the events,
+// with its "Loading Database" window up: the time the user waits for the
+// window and for the program's first answer. The load is stopped there as a
+// quit stops it.
+void BM_LoadStationListFirstShow(benchmark::State& state)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIZA3.TXT"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray bytes;
+        for (int i = 1; i <= 2000000; ++i) {
+            bytes += "QA" + QByteArray::number(i) + ",JO65mr,EME,MA,Ann\n";
+        }
+        file.write(bytes);
+    }
+    double shownMs = 0.0;
+    bool windowUp = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        QTimer firstTurn;
+        firstTurn.setSingleShot(true);
+        QObject::connect(&firstTurn, &QTimer::timeout, [&] {
+            shownMs = double(clock.nsecsElapsed()) / 1e6;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                windowUp = windowUp || (w->isVisible() && w->windowTitle() == QLatin1String("Loading Database"));
+            }
+            qx::stopLongWorkThen({});  // as a quit stops it
+        });
+        firstTurn.start(0);
+        clock.start();
+        StationList::loadcall3(path);
+        state.SetIterationTime(shownMs / 1e3);
+    }
+    state.counters["window up"] = windowUp ? 1.0 : 0.0;
+}
+BENCHMARK(BM_LoadStationListFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The match list for a partial call: "Q1" matches about a tenth of the list,
 // "QX1A" a few calls.

@@ -108,13 +108,18 @@ void AppClass::Event_Open()
         // places) reaches the file in one rewrite, before any dialog waits
         // for the user.
         PrefsModule::OneRewrite startUpSettings;
+        m_settingsUnread = true;
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
         getcallfile();
+        if (m_quitting) {
+            return;  // quit during the load: nothing more starts
+        }
         AppHooks::call(AppHooks::hooks().initialiseAstronomy);
         StartIPCSockets();
 
         Settings::readStep(Settings::ReadStep::Stations);
         Settings::readStep(Settings::ReadStep::Sequence);
+        m_settingsUnread = false;
         startStationsAtHome();
         if (!G::gHomeLocator.isEmpty()) {
             const bool checkForUpdates = openAtStart();
@@ -126,6 +131,9 @@ void AppClass::Event_Open()
             startUpSettings.finish();
             if (AppHooks::hooks().showPreferencesModal) {
                 AppHooks::hooks().showPreferencesModal(false);
+            }
+            if (m_quitting) {
+                return;  // quit while the dialog filled its call list
             }
             startStationsAtHome();  // the home station the dialog has just given
             PrefsModule::OneRewrite skedMakerSettings;
@@ -194,7 +202,9 @@ bool AppClass::openAtStart()
 
 void AppClass::Event_Close()
 {
-    Settings::writeAll();
+    if (!m_settingsUnread) {
+        Settings::writeAll();  // before start-up reads them they hold no choice of the user's
+    }
 }
 
 void AppClass::quit()

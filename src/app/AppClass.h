@@ -50,8 +50,12 @@ public:
 
     // File > Quit (its key too while long work holds the menus) and closing
     // the menu-bar window: long work stops (as Esc stops it) and ends; then
-    // the windows close, the settings are written, the event loop ends.
+    // the windows close, the settings are written (once start-up has read
+    // them: a quit during its station-list load leaves them as stored), the
+    // event loop ends.
     void quit();
+    // True once a quit has begun.
+    bool quitting() const { return m_quitting; }
 
     // Qt shows no automatic busy cursor; the switch is kept for start-up's steps.
     bool automaticBusyCursor() const { return m_automaticBusyCursor; }
@@ -69,6 +73,8 @@ private:
 
     bool m_automaticBusyCursor = true;
     bool m_quitting = false;
+    // From the start of start-up until it has read the settings.
+    bool m_settingsUnread = false;
     MenuBarWindow* m_menuBarWindow = nullptr;
 };
 

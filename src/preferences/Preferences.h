@@ -41,7 +41,8 @@ public:
     static Preferences* instance();
     // The open dialog, or nullptr; never builds one.
     static Preferences* openInstance();
-    // Gets the dialog and shows it modally; returns once it has closed.
+    // Gets the dialog and shows it modally; returns once it has closed, or
+    // at once when the program quit while the dialog was being opened.
     // disableCancel: the first run, which only an accepted OK ends.
     static void showModal(bool disableCancel = false);
 
@@ -180,6 +181,8 @@ private:
     // A DX locator typed by hand: OK forgets the previous station's details.
     bool forgetDxDetails_ = false;
     bool closing_ = false;
+    // A quit came while Open filled the call list: the dialog is not shown.
+    bool quitDuringOpen_ = false;
 
     static QPointer<Preferences> instance_;
 };

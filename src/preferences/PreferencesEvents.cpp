@@ -92,16 +92,24 @@ void Preferences::Event_Open()
     qx::setElidedText(Info(), G::gDXinfo);
 
     // Every call of the station list, sorted: a long list is sorted and
-    // added a piece at a time, the program answering between the pieces.
+    // added a piece at a time, the program answering between the pieces as
+    // it does during other long work: the quit key stops the fill and quits
+    // once it has stopped (the dialog then never shows); other input is
+    // dropped.
     QListWidget* list = CallList();
     const QSignalBlocker quiet(list);
-    StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
-    while (!feed.done()) {
-        const QStringList calls = feed.nextPiece();
-        if (!calls.isEmpty()) {
-            list->addItems(calls);
+    {
+        const qx::LongWorkScope longWork;
+        const qx::CancelKeyWatcher quitKey;
+        StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
+        while (!feed.done() && !qx::longWorkStopAsked()) {
+            const QStringList calls = feed.nextPiece();
+            if (!calls.isEmpty()) {
+                list->addItems(calls);
+            }
+            qx::yieldToFramework();
         }
-        qx::yieldToFramework();
+        quitDuringOpen_ = qx::longWorkStopAsked();
     }
     list->clearSelection();
     list->setCurrentRow(-1);

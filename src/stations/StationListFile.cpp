@@ -80,26 +80,49 @@ std::optional<QString> unusableLocation(const QString& stored)
     return std::nullopt;
 }
 
-// The nine station arrays of a new list, filled line by line and put in
-// place at the end in one step.
+// The nine station arrays of a new list, made entry by entry as the lines
+// are read (entry i for line i), and put in place at the end in one step.
+// Room for them is taken only when the reading starts: making two million
+// entries up front would hold the program before its window shows.
 struct StationArrays {
-    explicit StationArrays(qsizetype size)
-        : callsign(size), latitude(size, 0.0), longitude(size, 0.0), eme(size, false), info(size), state(size),
-          firstName(size), email(size), update(size)
+    void reserve(qsizetype size)
     {
+        callsign.reserve(size);
+        latitude.reserve(size);
+        longitude.reserve(size);
+        eme.reserve(size);
+        info.reserve(size);
+        state.reserve(size);
+        firstName.reserve(size);
+        email.reserve(size);
+        update.reserve(size);
     }
 
-    void store(qsizetype i, const qx::stations::StationRecord& r)
+    // The next entry: empty text, 0 and false.
+    void appendEmpty()
     {
-        callsign[i] = QString::fromStdString(r.callsign);
-        latitude[i] = r.latitudeDeg;
-        longitude[i] = r.longitudeDeg;
-        eme[i] = r.eme;
-        info[i] = QString::fromStdString(r.info);
-        state[i] = QString::fromStdString(r.state);
-        firstName[i] = QString::fromStdString(r.firstName);
-        email[i] = QString::fromStdString(r.email);
-        update[i] = QString::fromStdString(r.update);
+        callsign.append(QString());
+        latitude.append(0.0);
+        longitude.append(0.0);
+        eme.append(false);
+        info.append(QString());
+        state.append(QString());
+        firstName.append(QString());
+        email.append(QString());
+        update.append(QString());
+    }
+
+    void append(const qx::stations::StationRecord& r)
+    {
+        callsign.append(QString::fromStdString(r.callsign));
+        latitude.append(r.latitudeDeg);
+        longitude.append(r.longitudeDeg);
+        eme.append(r.eme);
+        info.append(QString::fromStdString(r.info));
+        state.append(QString::fromStdString(r.state));
+        firstName.append(QString::fromStdString(r.firstName));
+        email.append(QString::fromStdString(r.email));
+        update.append(QString::fromStdString(r.update));
     }
 
     void install()
@@ -128,51 +151,94 @@ struct StationArrays {
     QVector<QString> update;
 };
 
-// Reads the lines under the progress window; the arrays change only at the end.
-void loadLines(qx::stations::StationListParser& parser)
+// The file is read and its lines counted in steps of this many bytes, the
+// events having their turn between them.
+constexpr qint64 kReadStepBytes = 4 * 1024 * 1024;
+
+// A load's "Loading Database" window, shown as soon as the file is found
+// readable, before any of the long work (reading, counting, making the
+// entries); from then on the cancel key (Esc, Ctrl+.) and the quit key are
+// watched and the rest of the input is held off. Closed as it goes.
+class LoadWindow {
+public:
+    LoadWindow() : window_(std::make_unique<ProgressWin>())
+    {
+        // While the window is in front, the menu update keeps the commands off too.
+        Menu::setEnableMenuItemsHandler(window_.get(), [] { LoadingScope::setCommandsEnabled(false); });
+        window_->show();
+        window_->repaint();
+        cancel_.emplace();  // once the window is up, so that its keys reach the watcher
+        pacer_.yieldNow();
+    }
+    ~LoadWindow()
+    {
+        window_->close();
+        cancel_.reset();
+    }
+    LoadWindow(const LoadWindow&) = delete;
+    LoadWindow& operator=(const LoadWindow&) = delete;
+
+    ProgressWin& window() { return *window_; }
+
+    // Gives the events their turn once the yield period has passed (at once
+    // when `now`); true once the load should stop: the cancel key was
+    // pressed, or a quit asked the long work to stop.
+    bool stopAsked(bool now = false)
+    {
+        if (now) {
+            pacer_.yieldNow();
+        } else {
+            pacer_();
+        }
+        return cancel_->cancelled();
+    }
+
+private:
+    std::unique_ptr<ProgressWin> window_;
+    std::optional<qx::CancelKeyWatcher> cancel_;
+    qx::YieldPacer pacer_;
+};
+
+// Reads the lines into new arrays under the window, a step at a time: false
+// when the load was stopped (nothing then changes).
+bool loadLines(qx::stations::StationListParser& parser, LoadWindow& progress, StationArrays& arrays)
 {
     const int pieces = parser.upperBound();
     const int linesPerUpdate = pieces / 10;
-    StationArrays arrays(qsizetype(pieces) + 1);
-
-    auto window = std::make_unique<ProgressWin>();
-    // While the window is in front, the menu update keeps the commands off too.
-    Menu::setEnableMenuItemsHandler(window.get(), [] { LoadingScope::setCommandsEnabled(false); });
-    QProgressBar* bar = window->ProgressBar1();
-    QLabel* info = window->infotext();
+    QProgressBar* bar = progress.window().ProgressBar1();
+    QLabel* info = progress.window().infotext();
     bar->setMaximum(pieces);
-    window->show();
-    window->repaint();
-
-    // The events have their turn before the first line, at each step of
-    // the progress shown, and each yield period between: a turn a line
-    // would make a two-million-line list take many times as long.
-    qx::YieldPacer pacer;
-    pacer.yieldNow();
+    if (progress.stopAsked(true)) {  // the count shown
+        return false;
+    }
+    arrays.reserve(qsizetype(pieces) + 1);
+    arrays.appendEmpty();  // entry 0
+    // The events have their turn at each step of the progress shown and
+    // each yield period between: a turn a line would make a two-million-line
+    // list take many times as long.
     int stored = 0;
     qx::stations::StationRecord record;
     while (!parser.atEnd()) {
         bool progressed = false;
         if (parser.parseNext(record)) {
-            arrays.store(parser.lineNumber(), record);
+            arrays.append(record);
             ++stored;
             if (stored == linesPerUpdate) {
-                qx::setElidedText(info, arrays.callsign[parser.lineNumber()]);
+                qx::setElidedText(info, arrays.callsign.constLast());
                 info->repaint();
                 bar->setValue(bar->value() + linesPerUpdate);
                 stored = 0;
                 progressed = true;
             }
-        }
-        if (progressed) {
-            pacer.yieldNow();
         } else {
-            pacer();
+            arrays.appendEmpty();  // a comment or "ZZZZZZ" line
+        }
+        if (progress.stopAsked(progressed)) {
+            return false;
         }
     }
-    window->close();
-    window.reset();
-    arrays.install();
+    arrays.appendEmpty();  // entry N
+    return true;
 }
 
 const QString kCountMask = QStringLiteral("###,###,###,###");
@@ -205,13 +271,29 @@ void loadcall3(const QString& file)
         return;  // a load never starts inside another
     }
     LoadingScope scope;
+    // A quit asked during the load stops it and happens once its window has gone.
+    const qx::LongWorkScope longWork;
+    std::optional<LoadWindow> progress;
     try {
         if (file.isEmpty()) {
             throw qx::NilObjectException("no station list file");
         }
         // Opened without blocking and checked as opened: a FIFO, a device or
         // a file swapped in after the location was looked at is never read.
-        const qx::FileRead input = qx::readRegularFile(file, kMaxFileBytes);
+        // The window shows once the file is found readable, before its first
+        // byte is read.
+        const qx::FileRead input = qx::readRegularFile(file, kMaxFileBytes, kReadStepBytes, [&progress] {
+            if (!progress) {
+                progress.emplace();
+            }
+            return !progress->stopAsked();
+        });
+        if (input.status == qx::FileReadStatus::Stopped) {
+            return;
+        }
+        if (input.status != qx::FileReadStatus::Read) {
+            progress.reset();  // a file that changed as it was read; the others show no window
+        }
         if (input.status == qx::FileReadStatus::Missing) {
             qx::showMessageBox(QStringLiteral("The File VIZA3.TXT doesn't exist!"));
             return;
@@ -225,14 +307,29 @@ void loadcall3(const QString& file)
             qx::showMessageBox(kInvalidPathname + QLatin1Char(' ') + qx::readFailureText(file, input));
             return;
         }
-        const QByteArray& bytes = input.bytes;
-        qx::stations::StationListParser parser(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (parser.lineCount() > kMaxLines) {
-            qx::showMessageBox(tooManyLinesText(parser.lineCount()));
+        if (!progress) {
+            progress.emplace();
+        }
+        const std::string_view bytes(input.bytes.constData(), std::size_t(input.bytes.size()));
+        qx::stations::LineCounter counter(bytes);
+        while (!counter.countSome(std::size_t(kReadStepBytes))) {
+            if (progress->stopAsked()) {
+                return;
+            }
+        }
+        if (counter.lineCount() > kMaxLines) {
+            progress.reset();
+            qx::showMessageBox(tooManyLinesText(counter.lineCount()));
             return;
         }
-        loadLines(parser);
+        qx::stations::StationListParser parser(bytes, counter.lineCount());
+        StationArrays arrays;
+        if (loadLines(parser, *progress, arrays)) {
+            progress.reset();
+            arrays.install();
+        }
     } catch (const qx::NilObjectException&) {
+        progress.reset();
         qx::showMessageBox(kInvalidPathname);
     }
 }

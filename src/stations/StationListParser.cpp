@@ -68,24 +68,9 @@ bool isSkipped(std::string_view line)
 // the last line end is a line too.
 long long countLines(std::string_view bytes)
 {
-    long long lines = 0;
-    std::size_t i = 0;
-    std::size_t lineStart = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i];
-        if (c == '\n' || c == '\r') {
-            ++lines;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            lineStart = i + 1;
-        }
-        ++i;
-    }
-    if (lineStart < bytes.size()) {
-        ++lines;
-    }
-    return lines;
+    LineCounter counter(bytes);
+    counter.countSome(bytes.size());
+    return counter.lineCount();
 }
 
 // Indices stay Int32; callers cap the file far below this.
@@ -135,10 +120,30 @@ bool parseStationLine(std::string_view line, StationRecord& record)
     return true;
 }
 
-StationListParser::StationListParser(std::string_view bytes)
-    : bytes_(bytes),
-      lineCount_(countLines(bytes)),
-      upperBound_(static_cast<int>(std::min(lineCount_, kMaxIndexedLines)) + 1)
+bool LineCounter::countSome(std::size_t step)
+{
+    const std::size_t end = bytes_.size() - position_ > step ? position_ + step : bytes_.size();
+    long long ends = 0;
+    for (std::size_t i = position_; i < end; ++i) {
+        const char c = bytes_[i];
+        // A CR counts unless an LF follows it, which counts for the pair.
+        ends += c == '\n' || (c == '\r' && (i + 1 == bytes_.size() || bytes_[i + 1] != '\n')) ? 1 : 0;
+    }
+    lineEnds_ += ends;
+    position_ = end;
+    return position_ == bytes_.size();
+}
+
+long long LineCounter::lineCount() const
+{
+    const bool unended = !bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r';
+    return lineEnds_ + (unended ? 1 : 0);
+}
+
+StationListParser::StationListParser(std::string_view bytes) : StationListParser(bytes, countLines(bytes)) {}
+
+StationListParser::StationListParser(std::string_view bytes, long long lineCount)
+    : bytes_(bytes), lineCount_(lineCount), upperBound_(static_cast<int>(std::min(lineCount_, kMaxIndexedLines)) + 1)
 {
 }
 

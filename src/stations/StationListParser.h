@@ -35,12 +35,33 @@ struct StationRecord {
 // leaves `record` alone, for a comment or "ZZZZZZ" line.
 bool parseStationLine(std::string_view line, StationRecord& record);
 
+// Counts the lines of a file as StationListParser counts them (every line
+// end once, CR LF as one; text after the last line end is a line too), a
+// piece at a time: a long file is counted while the program answers.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+
+    // Counts on through at most `step` more bytes; true once the whole file
+    // is counted.
+    bool countSome(std::size_t step);
+    // The number of lines, once countSome has answered true.
+    long long lineCount() const;
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    long long lineEnds_ = 0;
+};
+
 // Walks the file one line at a time, so that a caller can show progress
 // between lines and store each station where it wants. The bytes must
 // outlive the parser.
 class StationListParser {
 public:
     explicit StationListParser(std::string_view bytes);
+    // The same, its lines counted already (LineCounter).
+    StationListParser(std::string_view bytes, long long lineCount);
 
     // Number of lines of the file (a last line without a line end counts).
     long long lineCount() const { return lineCount_; }

@@ -182,6 +182,7 @@ void ReadIn()
     case qx::FileReadStatus::NotRegular:
     case qx::FileReadStatus::TooLarge:
     case qx::FileReadStatus::Unreadable:
+    case qx::FileReadStatus::Stopped:  // not read in steps
         break;
     }
     s.leaveFileAlone = true;

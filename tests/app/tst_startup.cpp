@@ -14,6 +14,7 @@
 #include "AppHooks.h"
 #include "Application.h"
 #include "Dialogs.h"
+#include "EventLoopHelpers.h"
 #include "FifoWatchdog.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -309,6 +310,52 @@ private slots:
         QCOMPARE(PrefsModule::GetStringValue("DXLongitude", "x", false), QString("71.25"));
         QCOMPARE(PrefsModule::GetStringValue("HomeLocator", "x", false), QString("JO65MR"));
         QCOMPARE(PrefsModule::GetBooleanValue("autoupdate", false, false), true);
+    }
+
+    // A quit during start-up's long work (the station list's load, the
+    // first run's Preferences filling its call list) stops the work and
+    // ends start-up there: nothing after it starts. Settings read by then
+    // are written back; before they are read, the file keeps them as stored.
+    void quitDuringStartUpsLongWork_data()
+    {
+        QTest::addColumn<bool>("duringLoad");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("bandWritten");
+        QTest::newRow("the station list's load") << true << QStringList{"getcallfile"} << false;
+        QTest::newRow("the first run's Preferences")
+            << false << QStringList{"getcallfile", "astronomy", "sockets", "preferences cancel=0"} << true;
+    }
+    void quitDuringStartUpsLongWork()
+    {
+        QFETCH(bool, duringLoad);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, bandWritten);
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetIntegerValue("Band", 1296, false);  // read at start; 432 when the quit comes
+        PrefsModule::resetForTesting();
+        AppClass app;
+        AppHooks::Hooks& hooks = AppHooks::hooks();
+        const auto quitDuringWork = [&app] {
+            const qx::LongWorkScope work;
+            G::gBand = 432;
+            app.quit();
+        };
+        if (duringLoad) {
+            hooks.getcallfile = [this, quitDuringWork] {
+                m_log << "getcallfile";
+                quitDuringWork();
+            };
+        } else {
+            hooks.showPreferencesModal = [this, quitDuringWork](bool cancelEnabled) {
+                m_log << QString("preferences cancel=%1").arg(cancelEnabled);
+                quitDuringWork();
+            };
+        }
+        app.Event_Open();
+        QCOMPARE(m_log, steps);
+        PrefsModule::resetForTesting();
+        PrefsModule::SetName(kFileName, "????");
+        QCOMPARE(PrefsModule::GetIntegerValue("Band", -1, false), bandWritten ? 432 : 1296);
     }
 
     void tooOldSystemShowsMessageAndStops()

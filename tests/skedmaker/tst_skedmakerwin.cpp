@@ -390,8 +390,8 @@ private slots:
     }
 
     // A long station list fills the call lists after the window shows, a
-    // piece at a time, the event loop running between pieces; a close while
-    // it fills stops it.
+    // piece at a time, the event loop running between pieces; its timer
+    // stops with the last piece; a close while it fills stops it.
     void longCallListFillsInPieces()
     {
         constexpr int kStations = 3 * int(StationList::CallListFeed::kPiece) + 17;
@@ -412,6 +412,7 @@ private slots:
         QVERIFY(fill != nullptr);
         fill->blockSignals(false);
         QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
+        QVERIFY2(!fill->isActive(), "the fill's timer runs on with the lists whole");
         QCOMPARE(listTexts(w->HomeCallList()), expected);
         QCOMPARE(listTexts(w->DXCallList()), expected);
         // Reopened and closed while it fills: nothing fills a window that is

@@ -324,6 +324,23 @@ private slots:
         QCOMPARE(G::gcallsign[qsizetype(limit)], QStringLiteral("QLAST"));
     }
 
+    // A list corrected in place (a mistyped call put right, as many lines
+    // as before) and loaded again: lookups answer from the new list, not
+    // from the index of the old one.
+    void listCorrectedInPlaceIsLookedUpAnew()
+    {
+        writeFile(programFile(), "QP1P,JO01\nQP2X,FN42\n");
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QCOMPARE(G::FindCallsign(QStringLiteral("QP2X")), 2);  // the index made for this list
+        writeFile(programFile(), kProgramList);
+        StationList::getcallfile();
+        QCOMPARE(G::gcallsign.size(), 4);  // the same size as before
+        QCOMPARE(G::FindCallsign(QStringLiteral("QP2P")), 2);
+        QCOMPARE(G::FindCallsign(QStringLiteral("QP2X")), 0);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     void editLocationLoadsTheChosenList()
     {
         writeFile(programFile(), kProgramList);

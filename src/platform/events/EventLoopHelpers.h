@@ -25,10 +25,10 @@ void yieldToFramework();
 constexpr qint64 kYieldPeriodMs = 40;
 
 // The yield alone, for a long loop that cannot be stopped (the text of a
-// row drag, made before the drag starts; a station list being read): called
-// once per pass, it lets pending events other than the user's run every
-// kYieldPeriodMs; yieldNow gives them a turn at once and starts the period
-// anew.
+// row drag, made before the drag starts), or one whose CancelKeyWatcher
+// lets the cancel and quit keys in (a station list being read): called once
+// per pass, it lets pending events run every kYieldPeriodMs; yieldNow gives
+// them a turn at once and starts the period anew.
 class YieldPacer {
 public:
     YieldPacer() { sinceYield_.start(); }
@@ -48,8 +48,8 @@ private:
     QElapsedTimer sinceYield_;
 };
 
-// Long work run inside a handler (a sked run, an export, a copy, a print)
-// lives inside a LongWorkScope, from its start to the end of what it shows
+// Long work run inside a handler (a sked run, an export, a copy, a print, a
+// station list's load) lives inside a LongWorkScope, from its start to the end of what it shows
 // afterwards; scopes nest. stopLongWorkThen asks the long work to stop as
 // the cancel key does (every CancelKeyWatcher reads as cancelled) and runs
 // `then` once the outermost scope has ended: the quit, which must not leave

@@ -151,6 +151,11 @@ QString readFailureText(const QString& path, const FileRead& read)
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
+    return readRegularFile(path, maxBytes, maxBytes + 1, {});
+}
+
+FileRead readRegularFile(const QString& path, qint64 maxBytes, qint64 stepBytes, const std::function<bool()>& step)
+{
     FileRead result;
     const QByteArray native = QFile::encodeName(path);
     const Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -174,6 +179,16 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
         result.size = qint64(info.st_size);
         return result;
     }
+    const auto stopped = [&step, &result] {
+        if (step && !step()) {
+            result.status = FileReadStatus::Stopped;
+            return true;
+        }
+        return false;
+    };
+    if (stopped()) {
+        return result;
+    }
     // The file may grow while it is read: never more than the limit and a byte.
     QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
     qint64 total = 0;
@@ -186,7 +201,8 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
             }
             bytes.resize(static_cast<qsizetype>(qMin(maxBytes + 1, total * 2 + 4096)));
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+        const ssize_t got =
+            ::read(file.get(), bytes.data() + total, static_cast<size_t>(std::min(bytes.size() - total, stepBytes)));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -199,6 +215,9 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
             break;
         }
         total += got;
+        if (stopped()) {
+            return result;
+        }
     }
     if (total > maxBytes) {
         result.status = FileReadStatus::TooLarge;

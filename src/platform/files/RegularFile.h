@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qx {
@@ -19,6 +20,7 @@ enum class FileReadStatus {
     NotRegular,  // a folder, FIFO, device or socket
     TooLarge,    // more than the limit
     Unreadable,  // it could not be opened or read
+    Stopped,     // the caller stopped a read in steps
 };
 
 struct FileRead {
@@ -29,6 +31,11 @@ struct FileRead {
 };
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
+// The same read in steps of at most stepBytes, for a long read during which
+// the program answers: `step` runs once the file is open and found a
+// regular file of at most maxBytes, before its first byte is read, and
+// again after each step; the read ends Stopped when it answers false.
+FileRead readRegularFile(const QString& path, qint64 maxBytes, qint64 stepBytes, const std::function<bool()>& step);
 
 // Which file stands at a path: its device and inode (links followed).
 struct FileIdentity {
