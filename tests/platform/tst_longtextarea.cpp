@@ -663,8 +663,9 @@ private slots:
             QStringList events;
             for (const auto& event : qxtest::AccessibleEvents::textEventsOf(box)) {
                 events << QStringLiteral("%1 at %2, selection %3 to %4, removed %5, inserted %6")
-                              .arg(event.type == QAccessible::TextCaretMoved ? QStringLiteral("caret moved")
-                                                                              : QString::number(event.type, 16))
+                              .arg(event.type == QAccessible::TextCaretMoved         ? QStringLiteral("caret moved")
+                                   : event.type == QAccessible::TextSelectionChanged ? QStringLiteral("selection")
+                                                                                     : QString::number(event.type, 16))
                               .arg(event.position)
                               .arg(event.selectionStart)
                               .arg(event.selectionEnd)
