@@ -489,6 +489,7 @@ private slots:
         QVERIFY(areaText != nullptr);
         QCOMPARE(areaText->characterCount(), plainText->characterCount());
         QCOMPARE(areaText->text(0, areaText->characterCount()), text);
+        QCOMPARE(areaText->text(0, -1), text);  // -1: the end, as at every offset
         const auto type = QAccessible::TextBoundaryType(boundary);
         int plainStart = -1;
         int plainEnd = -1;
