@@ -211,11 +211,12 @@ std::pair<qsizetype, qsizetype> LongTextArea::readerWordAt(qsizetype position) c
 {
     const qsizetype n = text_.size();
     position = std::clamp<qsizetype>(position, 0, n);
-    // The word before: back over the characters that are no word's.
-    qsizetype last = position < n && isWordCharacter(text_.at(position)) ? position : position - 1;
     if (position == n && (n == 0 || !isWordCharacter(text_.at(n - 1)))) {
         return {n, n};  // the end, after spaces: no word
     }
+    // The word there, or the one before: back over the characters that are
+    // no word's.
+    qsizetype last = position < n && isWordCharacter(text_.at(position)) ? position : position - 1;
     while (last >= 0 && position - last < kLongestWord && !isWordCharacter(text_.at(last))) {
         --last;
     }

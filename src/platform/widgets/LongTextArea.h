@@ -40,10 +40,10 @@ public:
     // in pieces (tellTextRemoved, tellTextInserted).
     void setPlainText(const QString& text);
     QString toPlainText() const { return text_; }
-    // Adds text at the end and tells assistive technology (once for a piece
-    // of up to kLongestToldText characters). The view and
-    // the selection stay as they are; the view follows the end while it
-    // shows the end, and an insertion point at the end stays at the end.
+    // Adds text at the end and tells assistive technology once (once a
+    // piece for a text longer than kLongestToldText). The view and the
+    // selection stay as they are; the view follows the end while it shows
+    // the end, and an insertion point at the end stays at the end.
     void appendText(const QString& more);
     // Room for a text of that many characters, taken at once, so that text
     // added in many pieces is never moved as it grows. Pages of the room not

@@ -164,9 +164,10 @@ void LongTextAreaAccessible::setCursorPosition(int position)
 
 QString LongTextAreaAccessible::text(int startOffset, int endOffset) const
 {
-    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, area()->toPlainText().size());
-    const qsizetype end = std::clamp<qsizetype>(endOffset, start, area()->toPlainText().size());
-    return area()->toPlainText().mid(start, end - start);
+    const qsizetype n = area()->toPlainText().size();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, n);
+    const qsizetype end = endOffset == -1 ? n : std::clamp<qsizetype>(endOffset, start, n);
+    return area()->toPlainText().mid(start, end - start);  // the whole text shared, not copied
 }
 
 int LongTextAreaAccessible::characterCount() const
