@@ -12,6 +12,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <functional>
+
+#include "AccessibleEvents.h"
+#include "DragStart.h"
 #include "LongTextArea.h"
 
 namespace {
@@ -43,6 +47,43 @@ void dragTo(QWidget* view, QPoint to)
     QMouseEvent held(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &held);
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
+// Both boxes in the compared font and size, shown.
+bool showAlike(std::initializer_list<QAbstractScrollArea*> boxes)
+{
+    for (QAbstractScrollArea* box : boxes) {
+        box->setFont(comparedFont());
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->resize(203, 167);
+        box->show();
+        if (!QTest::qWaitForWindowExposed(box)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A piece of text a screen reader asked for: the text and its offsets.
+struct Piece {
+    QString text;
+    int start = -1;
+    int end = -1;
+    bool operator==(const Piece& other) const
+    {
+        return text == other.text && start == other.start && end == other.end;
+    }
+    QString shown() const { return QStringLiteral("[%1,%2) \"%3\"").arg(start).arg(end).arg(text); }
+};
+
+using Reading = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+
+Piece read(const QAccessibleTextInterface* text, Reading reading, int offset, QAccessible::TextBoundaryType type)
+{
+    Piece piece;
+    piece.text = (text->*reading)(offset, type, &piece.start, &piece.end);
+    return piece;
 }
 
 }  // namespace
@@ -167,6 +208,10 @@ private slots:
             << QStringLiteral("drag") << QStringLiteral("QA2B  QA3B  QA");
         QTest::newRow("click, Shift+click further on")
             << QStringLiteral("shift") << QStringLiteral("QA2B  QA3B  QA");
+        QTest::newRow("click, Shift+click, Shift+click back: from the anchor")
+            << QStringLiteral("shift, shift back") << QStringLiteral("QA2B");
+        QTest::newRow("Shift+click inside a selection: it shortens")
+            << QStringLiteral("drag, shift inside") << QStringLiteral("QA2B");
         QTest::newRow("Ctrl+A") << QStringLiteral("all") << calls(200);
     }
     void selecting()
@@ -174,6 +219,7 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(QString, selected);
         qx::LongTextArea area(calls(200));
+        qx::dragSelectedText(&area, area.selectionForDrag());  // as a window's text area has it
         area.resize(203, 167);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -194,9 +240,17 @@ private slots:
         } else if (gesture == QLatin1String("drag")) {
             QTest::mousePress(view, Qt::LeftButton, {}, area.cursorRect(6).center());
             dragTo(view, area.cursorRect(20).center());
-        } else if (gesture == QLatin1String("shift")) {
+        } else if (gesture.startsWith(QLatin1String("shift"))) {
             QTest::mouseClick(view, Qt::LeftButton, {}, area.cursorRect(6).center());
             QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, area.cursorRect(20).center());
+            if (gesture == QLatin1String("shift, shift back")) {
+                QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, area.cursorRect(10).center());
+            }
+        } else if (gesture == QLatin1String("drag, shift inside")) {
+            QTest::mousePress(view, Qt::LeftButton, {}, area.cursorRect(6).center());
+            dragTo(view, area.cursorRect(20).center());
+            QCOMPARE(area.selectedText(), QStringLiteral("QA2B  QA3B  QA"));
+            QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, area.cursorRect(10).center());
         } else {
             QTest::keyClick(&area, Qt::Key_A, Qt::ControlModifier);
         }
@@ -228,6 +282,7 @@ private slots:
         for (const auto& c : cases) {
             QTest::newRow(c.name) << QString::fromLatin1(c.before) << c.followsEnd << QString::fromLatin1(c.selected);
         }
+        QTest::newRow("a selection to the end (Ctrl+A): it stays") << QStringLiteral("all") << true << calls(100);
     }
     void adding()
     {
@@ -255,6 +310,8 @@ private slots:
             }
             bar->setValue(bar->maximum());
             value = bar->value();
+        } else if (before == QLatin1String("all")) {
+            QTest::keyClick(&area, Qt::Key_A, Qt::ControlModifier);
         }
         area.appendText(calls(100));
         if (before == QLatin1String("drag")) {
@@ -418,14 +475,7 @@ private slots:
         QPlainTextEdit plain(text);
         plain.setReadOnly(true);
         qx::LongTextArea area(text);
-        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&plain), static_cast<QAbstractScrollArea*>(&area)}) {
-            box->setFont(comparedFont());
-            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            box->resize(203, 167);
-            box->show();
-            QVERIFY(QTest::qWaitForWindowExposed(box));
-        }
+        QVERIFY(showAlike({&plain, &area}));
         QAccessibleInterface* expected = QAccessible::queryAccessibleInterface(&plain);
         QAccessibleInterface* got = QAccessible::queryAccessibleInterface(&area);
         QVERIFY(expected != nullptr && got != nullptr);
@@ -439,6 +489,7 @@ private slots:
         QVERIFY(areaText != nullptr);
         QCOMPARE(areaText->characterCount(), plainText->characterCount());
         QCOMPARE(areaText->text(0, areaText->characterCount()), text);
+        QCOMPARE(areaText->text(0, -1), text);  // -1: the end, as at every offset
         const auto type = QAccessible::TextBoundaryType(boundary);
         int plainStart = -1;
         int plainEnd = -1;
@@ -459,6 +510,227 @@ private slots:
         areaText->selection(0, &start, &end);
         QCOMPARE(qMakePair(start, end), qMakePair(6, 20));
         QCOMPARE(areaText->cursorPosition(), 20);
+    }
+
+    // A screen reader's requests at every offset from -2 to n + 1, for each
+    // kind of piece, read as the read-only plain text area of the same size
+    // and font reads them, but for what the plain area answers by a Qt
+    // quirk that no reader relies on (its cursor cannot leave the text, and
+    // it asks its cursor) and where QAccessibleTextInterface's contract
+    // (followed by Qt's line edit) says otherwise:
+    // - -1 is the end of the text: the plain area reads offset 0 there;
+    // - any other offset outside 0..n answers an empty text at -1, -1: the
+    //   plain area reads offset 0;
+    // - before the first piece there is none (empty, -1, -1): the plain
+    //   area answers the first piece again;
+    // - after a piece comes the piece the plain area reads at the first
+    //   offset from its end on that starts after it, or none (empty, -1,
+    //   -1): the plain area answers the same word, row, paragraph or whole
+    //   text again where the piece's end falls in it (a row's end left out
+    //   of it, the spaces after a word read with the word, the end).
+    // (Sentences: calls hold no full stops; the plain area reads the
+    // paragraph.)
+    void readAtEveryOffset_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("boundary");
+        const struct {
+            const char* name;
+            QString text;
+        } texts[] = {
+            {"empty", QString()},
+            {"one call", QStringLiteral("QA1B  ")},
+            {"Not Checked", QStringLiteral("Not Checked")},
+            {"many rows", calls(60)},
+        };
+        const struct {
+            const char* name;
+            QAccessible::TextBoundaryType type;
+        } boundaries[] = {
+            {"character", QAccessible::CharBoundary},     {"word", QAccessible::WordBoundary},
+            {"sentence", QAccessible::SentenceBoundary},  {"paragraph", QAccessible::ParagraphBoundary},
+            {"line", QAccessible::LineBoundary},          {"whole text", QAccessible::NoBoundary},
+        };
+        for (const auto& t : texts) {
+            for (const auto& b : boundaries) {
+                QTest::addRow("%s, %s", t.name, b.name) << t.text << int(b.type);
+            }
+        }
+    }
+    void readAtEveryOffset()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, boundary);
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        QPlainTextEdit plain(text);
+        plain.setReadOnly(true);
+        qx::LongTextArea area(text);
+        QVERIFY(showAlike({&plain, &area}));
+        const QAccessibleTextInterface* plainText = QAccessible::queryAccessibleInterface(&plain)->textInterface();
+        const QAccessibleTextInterface* areaText = QAccessible::queryAccessibleInterface(&area)->textInterface();
+        QVERIFY(areaText != nullptr);
+        const int n = int(text.size());
+        QCOMPARE(plainText->characterCount(), n);
+        QVector<Piece> plainAt;
+        for (int k = 0; k <= n; ++k) {
+            plainAt << read(plainText, &QAccessibleTextInterface::textAtOffset, k, type);
+        }
+        const Piece none;
+        QStringList wrong;
+        for (int offset = -2; offset <= n + 1; ++offset) {
+            const int at = offset == -1 ? n : offset;
+            Piece expectedAt = none;
+            Piece expectedBefore = none;
+            Piece expectedAfter = none;
+            if (at >= 0 && at <= n) {
+                expectedAt = plainAt[at];
+                if (expectedAt.start > 0) {
+                    expectedBefore = plainAt[expectedAt.start - 1];
+                }
+                for (int k = std::max(expectedAt.end, 0); k <= n; ++k) {
+                    if (plainAt[k].start > expectedAt.start) {
+                        expectedAfter = plainAt[k];
+                        break;
+                    }
+                }
+            }
+            const struct {
+                const char* name;
+                Reading reading;
+                Piece expected;
+            } requests[] = {
+                {"at", &QAccessibleTextInterface::textAtOffset, expectedAt},
+                {"before", &QAccessibleTextInterface::textBeforeOffset, expectedBefore},
+                {"after", &QAccessibleTextInterface::textAfterOffset, expectedAfter},
+            };
+            for (const auto& request : requests) {
+                const Piece got = read(areaText, request.reading, offset, type);
+                if (!(got == request.expected)) {
+                    wrong << QStringLiteral("%1 %2: %3, expected %4")
+                                 .arg(QLatin1String(request.name))
+                                 .arg(offset)
+                                 .arg(got.shown(), request.expected.shown());
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 wrong, the first: ").arg(wrong.size())
+                                             + wrong.mid(0, 4).join(QStringLiteral("; "))));
+    }
+
+    // What a screen reader hears of a click, a Shift+click and Ctrl+End on
+    // a box of 200 calls after a click on QA2B: what the read-only plain text
+    // area of the same size and font sends (its insertion point's move, its
+    // selection). The plain area sends a Shift+click's selection twice and
+    // orders the two events by its own workings: each gesture's events are
+    // compared as a set.
+    void toldAsAPlainTextArea_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click on QA4B") << QStringLiteral("click");
+        QTest::newRow("Shift+click on QA4B") << QStringLiteral("Shift+click");
+        QTest::newRow("Ctrl+End: the view moves, not the insertion point") << QStringLiteral("Ctrl+End");
+    }
+    void toldAsAPlainTextArea()
+    {
+        QFETCH(QString, gesture);
+        qxtest::AccessibleEvents reader;
+        QVERIFY(reader.active());
+        QPlainTextEdit plain(calls(200));
+        plain.setReadOnly(true);
+        qx::LongTextArea area(calls(200));
+        QVERIFY(showAlike({&plain, &area}));
+        // Source: calls(200): "QA2B" stands at 6 to 9, "QA4B" at 18 to 21.
+        const auto plainPoint = [&plain](int position) {
+            QTextCursor at(plain.document());
+            at.setPosition(position);
+            return plain.cursorRect(at).center();
+        };
+        const auto areaPoint = [&area](int position) { return area.cursorRect(position).center(); };
+        const auto told = [&gesture](QAbstractScrollArea* box, const std::function<QPoint(int)>& point) {
+            box->activateWindow();
+            box->setFocus();
+            if (!QTest::qWaitForWindowActive(box)) {
+                return QStringList{QStringLiteral("the box never took the focus")};
+            }
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point(6));
+            qxtest::AccessibleEvents::clear();
+            if (gesture == QLatin1String("click")) {
+                QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point(20));
+            } else if (gesture == QLatin1String("Shift+click")) {
+                QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ShiftModifier, point(20));
+            } else {
+                QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            }
+            QStringList events;
+            for (const auto& event : qxtest::AccessibleEvents::textEventsOf(box)) {
+                events << QStringLiteral("%1 at %2, selection %3 to %4, removed %5, inserted %6")
+                              .arg(event.type == QAccessible::TextCaretMoved         ? QStringLiteral("caret moved")
+                                   : event.type == QAccessible::TextSelectionChanged ? QStringLiteral("selection")
+                                                                                     : QString::number(event.type, 16))
+                              .arg(event.position)
+                              .arg(event.selectionStart)
+                              .arg(event.selectionEnd)
+                              .arg(event.removed.size())
+                              .arg(event.inserted.size());
+            }
+            events.sort();
+            events.removeDuplicates();
+            return events;
+        };
+        const QString expected = told(&plain, plainPoint).join(QStringLiteral("; "));
+        QCOMPARE(told(&area, areaPoint).join(QStringLiteral("; ")), expected);
+        QCOMPARE(expected.contains(QStringLiteral("caret moved at 20")), gesture != QLatin1String("Ctrl+End"));
+    }
+
+    // A long text set, cleared, or added to: a screen reader hears it in
+    // events of under a megabyte each, which, applied in order to the text
+    // it knew, give the text the box now holds.
+    void toldInPieces_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("longText");
+        // 1,200,000 characters of calls; 700,001 of characters beyond the
+        // first plane (a pair of surrogates each), one character before
+        // them so that pairs start at odd offsets.
+        const QString longCalls = QStringLiteral("QA1B  ").repeated(200000);
+        const QString pairs = QStringLiteral("Q") + QStringLiteral("\U0001D4E0").repeated(350000);
+        QTest::newRow("a long text set") << QStringLiteral("set") << longCalls;
+        QTest::newRow("a long text cleared") << QStringLiteral("clear") << longCalls;
+        QTest::newRow("a long text added") << QStringLiteral("add") << longCalls;
+        QTest::newRow("surrogate pairs cleared") << QStringLiteral("clear") << pairs;
+        QTest::newRow("surrogate pairs added") << QStringLiteral("add") << pairs;
+    }
+    void toldInPieces()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, longText);
+        constexpr qsizetype kMegabyte = 512 * 1024;  // characters of two bytes
+        qxtest::AccessibleEvents reader;
+        QVERIFY(reader.active());
+        qx::LongTextArea area(change == QLatin1String("clear") ? longText : QStringLiteral("QA1B  "));
+        QString heard = area.toPlainText();
+        qxtest::AccessibleEvents::clear();
+        if (change == QLatin1String("add")) {
+            area.appendText(longText);
+        } else {
+            area.setPlainText(change == QLatin1String("set") ? longText : QString());
+        }
+        int changes = 0;
+        for (const auto& event : qxtest::AccessibleEvents::textEventsOf(&area)) {
+            if (event.removed.isEmpty() && event.inserted.isEmpty()) {
+                continue;
+            }
+            ++changes;
+            for (const QString& piece : {event.removed, event.inserted}) {
+                QVERIFY2(piece.size() < kMegabyte, qPrintable(QStringLiteral("%1 characters").arg(piece.size())));
+                QVERIFY(piece.isEmpty() || (!piece.front().isLowSurrogate() && !piece.back().isHighSurrogate()));
+            }
+            QCOMPARE(heard.mid(event.position, event.removed.size()), event.removed);
+            heard.remove(event.position, event.removed.size());
+            heard.insert(event.position, event.inserted);
+        }
+        QVERIFY(changes > 1);
+        QVERIFY(heard == area.toPlainText());
     }
 };
 

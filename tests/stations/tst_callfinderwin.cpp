@@ -644,8 +644,9 @@ private slots:
 
     // A screen reader hears of the matches and of the Moon list once a
     // step, not once a call: on a list of 40,000 matches each box sends a
-    // few text-inserted events (the steps), which one after the other spell
-    // out its whole text.
+    // few text-inserted events (the steps), which, applied one after the
+    // other with the removals of the old text to what it held before,
+    // spell out its whole text. Clear tells the removal of all of it.
     void screenReaderToldOnceAStep()
     {
         qxtest::AccessibleEvents reader;
@@ -658,29 +659,44 @@ private slots:
             G::glatitude[i] = nl60.latitudeDeg;
             G::glongitude[i] = nl60.longitudeDeg;
         }
-        const auto toldInSteps = [](const qx::LongTextArea* box) -> QString {
-            const QVector<qxtest::AccessibleEvents::TextInsert> inserts = qxtest::AccessibleEvents::insertsInto(box);
-            if (inserts.size() < 2 || inserts.size() > kLines / 1000) {
-                return QStringLiteral("%1 events for %2 calls").arg(inserts.size()).arg(kLines);
-            }
-            QString told;
-            for (const auto& insert : inserts) {
-                if (insert.position != told.size()) {
-                    return QStringLiteral("an event at %1 after %2 characters").arg(insert.position).arg(told.size());
+        // What a reader that knew the box's text `from` heard since: an
+        // empty answer when it heard the box's text now, in steps.
+        const auto heard = [](const qx::LongTextArea* box, QString from, bool inSteps) -> QString {
+            int inserts = 0;
+            for (const auto& event : qxtest::AccessibleEvents::textEventsOf(box)) {
+                if (from.mid(event.position, event.removed.size()) != event.removed) {
+                    return QStringLiteral("a removal at %1 of text that is not there").arg(event.position);
                 }
-                told += insert.text;
+                from.remove(event.position, event.removed.size());
+                from.insert(event.position, event.inserted);
+                inserts += event.inserted.isEmpty() ? 0 : 1;
             }
-            return told == box->toPlainText() ? QString() : QStringLiteral("the events spell another text");
+            if (inSteps && (inserts < 2 || inserts > kLines / 1000)) {
+                return QStringLiteral("%1 insertions for %2 calls").arg(inserts).arg(kLines);
+            }
+            return from == box->toPlainText() ? QString() : QStringLiteral("the events spell another text");
         };
         CallFinderWin& w = openFinder();
+        QString matches = w.ResultField()->toPlainText();
+        QString withMoon = w.HasMoon()->toPlainText();
+        qxtest::AccessibleEvents::clear();
         type(w, QStringLiteral("qa"));
         QX_TRY_VERIFY(!w.searching(), 60000);
         QCOMPARE(w.FoundNumber()->text(), QString::number(kLines));
-        QCOMPARE(toldInSteps(w.ResultField()), QString());
+        QCOMPARE(heard(w.ResultField(), matches, true), QString());
+        withMoon = w.HasMoon()->toPlainText();
+        qxtest::AccessibleEvents::clear();
         QTest::mouseClick(w.PushButton2(), Qt::LeftButton);
         QX_TRY_VERIFY(!w.checking(), 60000);
         QCOMPARE(w.WithMoonNumber()->text(), QString::number(kLines));
-        QCOMPARE(toldInSteps(w.HasMoon()), QString());
+        QCOMPARE(heard(w.HasMoon(), withMoon, true), QString());
+        matches = w.ResultField()->toPlainText();
+        withMoon = w.HasMoon()->toPlainText();
+        qxtest::AccessibleEvents::clear();
+        QTest::mouseClick(w.ClearBtn(), Qt::LeftButton);
+        QVERIFY(w.ResultField()->toPlainText().isEmpty());
+        QCOMPARE(heard(w.ResultField(), matches, false), QString());
+        QCOMPARE(heard(w.HasMoon(), withMoon, false), QString());
     }
 
     // The search or the check of a long list stopped part way: by a new

@@ -26,10 +26,21 @@ public:
         int position = 0;
         QString text;
     };
+    // A text event: an insertion, a removal, an update (a removal and an
+    // insertion at one position), a caret move or a selection change.
+    struct TextEvent {
+        QPointer<QObject> object;
+        QAccessible::Event type = QAccessible::TextUpdated;
+        int position = 0;  // where the text changed, or the insertion point
+        int selectionStart = -1;  // a selection change's
+        int selectionEnd = -1;
+        QString removed;
+        QString inserted;
+    };
 
     AccessibleEvents()
     {
-        inserts().clear();
+        clear();
         if (QPlatformAccessibility* platform = platformAccessibility()) {
             platform->setActive(true);
         }
@@ -41,7 +52,7 @@ public:
         if (QPlatformAccessibility* platform = platformAccessibility()) {
             platform->setActive(false);
         }
-        inserts().clear();
+        clear();
     }
     AccessibleEvents(const AccessibleEvents&) = delete;
     AccessibleEvents& operator=(const AccessibleEvents&) = delete;
@@ -49,18 +60,29 @@ public:
     // Whether events now reach the test, as they reach a screen reader.
     static bool active() { return QAccessible::isActive(); }
 
-    // The text-inserted events sent for one object so far, in order.
-    static QVector<TextInsert> insertsInto(const QObject* object)
+    // Every text event sent for one object so far, in order.
+    static QVector<TextEvent> textEventsOf(const QObject* object)
     {
-        QVector<TextInsert> found;
-        for (const TextInsert& insert : inserts()) {
-            if (insert.object == object) {
-                found.append(insert);
+        QVector<TextEvent> found;
+        for (const TextEvent& event : events()) {
+            if (event.object == object) {
+                found.append(event);
             }
         }
         return found;
     }
-    static void clear() { inserts().clear(); }
+    // The text-inserted events sent for one object so far, in order.
+    static QVector<TextInsert> insertsInto(const QObject* object)
+    {
+        QVector<TextInsert> found;
+        for (const TextEvent& event : textEventsOf(object)) {
+            if (event.type == QAccessible::TextInserted) {
+                found.append({event.object, event.position, event.inserted});
+            }
+        }
+        return found;
+    }
+    static void clear() { events().clear(); }
 
 private:
     static QPlatformAccessibility* platformAccessibility()
@@ -68,17 +90,50 @@ private:
         QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
         return integration ? integration->accessibility() : nullptr;
     }
-    static std::vector<TextInsert>& inserts()
+    static std::vector<TextEvent>& events()
     {
-        static std::vector<TextInsert> list;
+        static std::vector<TextEvent> list;
         return list;
     }
     static void record(QAccessibleEvent* event)
     {
-        if (event->type() == QAccessible::TextInserted) {
+        TextEvent told;
+        told.object = event->object();
+        told.type = event->type();
+        switch (event->type()) {
+        case QAccessible::TextInserted: {
             const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
-            inserts().push_back({insert->object(), insert->changePosition(), insert->textInserted()});
+            told.position = insert->changePosition();
+            told.inserted = insert->textInserted();
+            break;
         }
+        case QAccessible::TextRemoved: {
+            const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+            told.position = remove->changePosition();
+            told.removed = remove->textRemoved();
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            told.position = update->changePosition();
+            told.removed = update->textRemoved();
+            told.inserted = update->textInserted();
+            break;
+        }
+        case QAccessible::TextCaretMoved:
+            told.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            break;
+        case QAccessible::TextSelectionChanged: {
+            const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+            told.position = selection->cursorPosition();
+            told.selectionStart = selection->selectionStart();
+            told.selectionEnd = selection->selectionEnd();
+            break;
+        }
+        default:
+            return;
+        }
+        events().push_back(told);
     }
 };
 

@@ -55,6 +55,8 @@ LongTextArea::~LongTextArea() = default;
 void LongTextArea::setPlainText(const QString& text)
 {
     const QString old = text_;  // shared, not copied
+    const qsizetype oldAnchor = anchor_;
+    const qsizetype oldPosition = position_;
     text_ = text;
     anchor_ = 0;
     position_ = 0;
@@ -63,8 +65,9 @@ void LongTextArea::setPlainText(const QString& text)
     rewrap();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    QAccessibleTextUpdateEvent event(this, 0, old, text_);
-    QAccessible::updateAccessibility(&event);
+    tellTextRemoved(this, 0, old);
+    tellTextInserted(this, 0, text_);
+    announceSelection(oldAnchor, oldPosition);
 }
 
 void LongTextArea::appendText(const QString& more)
@@ -75,6 +78,8 @@ void LongTextArea::appendText(const QString& more)
     QScrollBar* bar = verticalScrollBar();
     const bool followEnd = bar->value() == bar->maximum();
     const qsizetype before = text_.size();
+    const qsizetype oldAnchor = anchor_;
+    const qsizetype oldPosition = position_;
     const bool caretAtEnd = anchor_ == before && position_ == before;
     text_ += more;
     rows_->extend(text_);
@@ -87,8 +92,8 @@ void LongTextArea::appendText(const QString& more)
         bar->setValue(bar->maximum());
     }
     viewport()->update();
-    QAccessibleTextInsertEvent event(this, int(std::min<qsizetype>(before, INT_MAX)), more);
-    QAccessible::updateAccessibility(&event);
+    tellTextInserted(this, before, more);
+    announceSelection(oldAnchor, oldPosition);
 }
 
 QString LongTextArea::selectedText() const
@@ -103,14 +108,23 @@ void LongTextArea::setSelection(qsizetype anchor, qsizetype position)
     if (anchor == anchor_ && position == position_) {
         return;
     }
+    const qsizetype oldAnchor = anchor_;
+    const qsizetype oldPosition = position_;
     anchor_ = anchor;
     position_ = position;
     viewport()->update();
-    announceSelection();
+    announceSelection(oldAnchor, oldPosition);
 }
 
-void LongTextArea::announceSelection()
+void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition)
 {
+    if (position_ != oldPosition) {
+        QAccessibleTextCursorEvent caret(this, int(std::min<qsizetype>(position_, INT_MAX)));
+        QAccessible::updateAccessibility(&caret);
+    }
+    if (anchor_ == oldAnchor && position_ == oldPosition) {
+        return;
+    }
     const int start = int(std::min<qsizetype>(selectionStart(), INT_MAX));
     const int end = int(std::min<qsizetype>(selectionEnd(), INT_MAX));
     QAccessibleTextSelectionEvent selection(this, start, end);
@@ -193,22 +207,33 @@ Qt::LayoutDirection LongTextArea::paragraphDirection(qsizetype position) const
     return Qt::LeftToRight;  // not kept: a strong letter may still come
 }
 
-std::pair<qsizetype, qsizetype> LongTextArea::wordRunAt(qsizetype position) const
+std::pair<qsizetype, qsizetype> LongTextArea::readerWordAt(qsizetype position) const
 {
-    if (position < 0 || position >= text_.size()) {
-        return {text_.size(), text_.size()};
+    const qsizetype n = text_.size();
+    position = std::clamp<qsizetype>(position, 0, n);
+    if (position == n && (n == 0 || !isWordCharacter(text_.at(n - 1)))) {
+        return {n, n};  // the end, after spaces: no word
     }
-    const bool word = isWordCharacter(text_.at(position));
-    const auto same = [this, word](qsizetype i) { return isWordCharacter(text_.at(i)) == word; };
-    qsizetype start = position;
-    while (start > 0 && position - start < kLongestWord && same(start - 1)) {
-        --start;
+    // The word there, or the one before: back over the characters that are
+    // no word's.
+    qsizetype last = position < n && isWordCharacter(text_.at(position)) ? position : position - 1;
+    while (last >= 0 && position - last < kLongestWord && !isWordCharacter(text_.at(last))) {
+        --last;
     }
-    qsizetype end = position + 1;
-    while (end < text_.size() && end - position < kLongestWord && same(end)) {
-        ++end;
+    if (last < 0 || !isWordCharacter(text_.at(last))) {
+        return {position, position};
     }
-    return {start, end};
+    return wordAt(last);
+}
+
+qsizetype LongTextArea::nextWordStart(qsizetype position) const
+{
+    const qsizetype n = text_.size();
+    qsizetype next = std::clamp<qsizetype>(position, 0, n);
+    while (next < n && !isWordCharacter(text_.at(next))) {
+        ++next;
+    }
+    return next;
 }
 
 int LongTextArea::rowHeight() const

@@ -36,11 +36,14 @@ public:
     ~LongTextArea() override;
 
     // The whole text; the insertion point at its start, the box at its top.
+    // Assistive technology hears the old text removed and the new inserted,
+    // in pieces (tellTextRemoved, tellTextInserted).
     void setPlainText(const QString& text);
     QString toPlainText() const { return text_; }
-    // Adds text at the end and tells assistive technology once. The view and
-    // the selection stay as they are; the view follows the end while it
-    // shows the end, and an insertion point at the end stays at the end.
+    // Adds text at the end and tells assistive technology once (once a
+    // piece for a text longer than kLongestToldText). The view and the
+    // selection stay as they are; the view follows the end while it shows
+    // the end, and an insertion point at the end stays at the end.
     void appendText(const QString& more);
     // Room for a text of that many characters, taken at once, so that text
     // added in many pieces is never moved as it grows. Pages of the room not
@@ -74,9 +77,13 @@ public:
     // The paragraph that holds a position: [start, end), its separator left
     // out.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const;
-    // The word that holds the character at a position, or the run of
-    // characters between words there: [start, end).
-    std::pair<qsizetype, qsizetype> wordRunAt(qsizetype position) const;
+    // The word a screen reader reads at a position, as the plain text area
+    // answers it: the word that holds the character there, or else the last
+    // word before it (the spaces after a word read with it); at the end, the
+    // word that ends there. [start, end), empty where there is no such word.
+    std::pair<qsizetype, qsizetype> readerWordAt(qsizetype position) const;
+    // The first character of a word at or after a position, or the end.
+    qsizetype nextWordStart(qsizetype position) const;
     // The direction of the paragraph that holds a position: that of its
     // first letter of a strong direction, left to right when it has none.
     Qt::LayoutDirection paragraphDirection(qsizetype position) const;
@@ -117,8 +124,9 @@ private:
     void selectTo(qsizetype position);
     void offerSelection() const;
     // Tells assistive technology where the selection and the insertion
-    // point are.
-    void announceSelection();
+    // point are now, when either moved from where they were: the insertion
+    // point's move (a caret move), then the selection.
+    void announceSelection(qsizetype oldAnchor, qsizetype oldPosition);
 
     QString text_;
     std::unique_ptr<TextRows> rows_;

@@ -1,8 +1,8 @@
 #include "LongTextAreaAccessible.h"
 
-
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "LongTextArea.h"
 
@@ -26,7 +26,52 @@ QAccessibleInterface* buildFor(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The end of a piece to tell that starts at `from`: at most
+// kLongestToldText characters on, never between a pair of surrogates.
+qsizetype pieceEnd(const QString& text, qsizetype from)
+{
+    qsizetype end = std::min(text.size(), from + kLongestToldText);
+    if (end < text.size() && end > from + 1 && text.at(end - 1).isHighSurrogate()) {
+        --end;
+    }
+    return end;
+}
+
 }  // namespace
+
+void tellTextInserted(QObject* object, qsizetype position, const QString& inserted)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    for (qsizetype from = 0; from < inserted.size();) {
+        const qsizetype end = pieceEnd(inserted, from);
+        // A text that fits one piece goes as it is: shared, not copied.
+        QAccessibleTextInsertEvent event(object, asOffset(position + from),
+                                         end - from == inserted.size() ? inserted : inserted.mid(from, end - from));
+        QAccessible::updateAccessibility(&event);
+        from = end;
+    }
+}
+
+void tellTextRemoved(QObject* object, qsizetype position, const QString& removed)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // The pieces as an insertion would cut them, told from the last back.
+    std::vector<qsizetype> starts;
+    for (qsizetype from = 0; from < removed.size(); from = pieceEnd(removed, from)) {
+        starts.push_back(from);
+    }
+    qsizetype end = removed.size();
+    for (auto start = starts.crbegin(); start != starts.crend(); ++start) {
+        QAccessibleTextRemoveEvent event(object, asOffset(position + *start),
+                                         end - *start == removed.size() ? removed : removed.mid(*start, end - *start));
+        QAccessible::updateAccessibility(&event);
+        end = *start;
+    }
+}
 
 void installLongTextAreaAccessible()
 {
@@ -119,9 +164,10 @@ void LongTextAreaAccessible::setCursorPosition(int position)
 
 QString LongTextAreaAccessible::text(int startOffset, int endOffset) const
 {
-    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, area()->toPlainText().size());
-    const qsizetype end = std::clamp<qsizetype>(endOffset, start, area()->toPlainText().size());
-    return area()->toPlainText().mid(start, end - start);
+    const qsizetype n = area()->toPlainText().size();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, n);
+    const qsizetype end = endOffset == -1 ? n : std::clamp<qsizetype>(endOffset, start, n);
+    return area()->toPlainText().mid(start, end - start);  // the whole text shared, not copied
 }
 
 int LongTextAreaAccessible::characterCount() const
@@ -129,25 +175,36 @@ int LongTextAreaAccessible::characterCount() const
     return asOffset(area()->toPlainText().size());
 }
 
+std::optional<qsizetype> LongTextAreaAccessible::offsetIn(int offset) const
+{
+    const qsizetype n = area()->toPlainText().size();
+    if (offset == -1) {
+        return n;
+    }
+    if (offset < 0 || offset > n) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
 std::pair<qsizetype, qsizetype> LongTextAreaAccessible::boundaries(qsizetype offset,
                                                                    QAccessible::TextBoundaryType type) const
 {
     const QString& text = area()->toPlainText();
     const qsizetype n = text.size();
-    if (offset >= n) {
-        return {n, n};
-    }
-    offset = std::max<qsizetype>(offset, 0);
     switch (type) {
     case QAccessible::CharBoundary: {
+        if (offset >= n) {
+            return {n, n};
+        }
         const bool pair = text.at(offset).isHighSurrogate() && offset + 1 < n && text.at(offset + 1).isLowSurrogate();
         return {offset, offset + (pair ? 2 : 1)};
     }
     case QAccessible::WordBoundary:
-        return area()->wordRunAt(offset);
+        return area()->readerWordAt(offset);
     case QAccessible::LineBoundary: {
         // A row that a space or a separator ends reads without it, as the
-        // plain text area reads its lines.
+        // plain text area reads its lines; the last row reads whole.
         const qsizetype row = area()->rowOf(offset);
         const qsizetype start = area()->rowStart(row);
         qsizetype end = area()->rowEnd(row);
@@ -165,6 +222,29 @@ std::pair<qsizetype, qsizetype> LongTextAreaAccessible::boundaries(qsizetype off
     return {0, n};
 }
 
+qsizetype LongTextAreaAccessible::nextStart(std::pair<qsizetype, qsizetype> piece,
+                                            QAccessible::TextBoundaryType type) const
+{
+    const QString& text = area()->toPlainText();
+    const qsizetype n = text.size();
+    switch (type) {
+    case QAccessible::CharBoundary:
+        return piece.second;
+    case QAccessible::WordBoundary:
+        // The spaces after a word read with it: the next word starts at the
+        // next word character, or there is only the end.
+        return area()->nextWordStart(piece.second);
+    case QAccessible::LineBoundary:
+        return area()->rowEnd(area()->rowOf(piece.first));
+    case QAccessible::SentenceBoundary:
+    case QAccessible::ParagraphBoundary:
+        return piece.second < n ? piece.second + 1 : n;  // past the separator
+    case QAccessible::NoBoundary:
+        break;
+    }
+    return n;
+}
+
 QString LongTextAreaAccessible::piece(std::pair<qsizetype, qsizetype> range, int* startOffset, int* endOffset) const
 {
     *startOffset = asOffset(range.first);
@@ -172,42 +252,51 @@ QString LongTextAreaAccessible::piece(std::pair<qsizetype, qsizetype> range, int
     return area()->toPlainText().mid(range.first, range.second - range.first);
 }
 
+QString LongTextAreaAccessible::nothing(int* startOffset, int* endOffset)
+{
+    *startOffset = -1;
+    *endOffset = -1;
+    return QString();
+}
+
 QString LongTextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const
 {
-    return piece(boundaries(offset, boundaryType), startOffset, endOffset);
+    const std::optional<qsizetype> at = offsetIn(offset);
+    if (!at) {
+        return nothing(startOffset, endOffset);
+    }
+    return piece(boundaries(*at, boundaryType), startOffset, endOffset);
 }
 
 QString LongTextAreaAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                                  int* startOffset, int* endOffset) const
 {
-    const qsizetype n = area()->toPlainText().size();
-    qsizetype from = std::min<qsizetype>(offset, n);
-    if (boundaryType == QAccessible::LineBoundary) {
-        from = area()->rowStart(area()->rowOf(from));
-    } else if (from < n) {
-        from = boundaries(from, boundaryType).first;
+    const std::optional<qsizetype> at = offsetIn(offset);
+    if (!at) {
+        return nothing(startOffset, endOffset);
     }
-    if (from <= 0 || boundaryType == QAccessible::NoBoundary) {
-        return piece({0, 0}, startOffset, endOffset);
+    const qsizetype start = boundaries(*at, boundaryType).first;
+    if (start <= 0) {
+        return nothing(startOffset, endOffset);  // the first piece: none before it
     }
-    return piece(boundaries(from - 1, boundaryType), startOffset, endOffset);
+    return piece(boundaries(start - 1, boundaryType), startOffset, endOffset);
 }
 
 QString LongTextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                                 int* startOffset, int* endOffset) const
 {
-    const qsizetype n = area()->toPlainText().size();
-    if (offset >= n || boundaryType == QAccessible::NoBoundary) {
-        return piece({n, n}, startOffset, endOffset);
+    const std::optional<qsizetype> at = offsetIn(offset);
+    if (!at) {
+        return nothing(startOffset, endOffset);
     }
-    qsizetype next = boundaries(offset, boundaryType).second;
-    if (boundaryType == QAccessible::LineBoundary) {
-        next = area()->rowEnd(area()->rowOf(offset));
-    } else if (boundaryType == QAccessible::ParagraphBoundary || boundaryType == QAccessible::SentenceBoundary) {
-        ++next;  // past the separator
+    const std::pair<qsizetype, qsizetype> here = boundaries(*at, boundaryType);
+    const qsizetype next = nextStart(here, boundaryType);
+    const std::pair<qsizetype, qsizetype> after = boundaries(std::min(next, area()->toPlainText().size()), boundaryType);
+    if (after.first <= here.first) {
+        return nothing(startOffset, endOffset);  // the last piece: none after it
     }
-    return piece(boundaries(next, boundaryType), startOffset, endOffset);
+    return piece(after, startOffset, endOffset);
 }
 
 QRect LongTextAreaAccessible::characterRect(int offset) const
