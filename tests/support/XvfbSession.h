@@ -347,9 +347,11 @@ public:
 
 private:
     // One try at the server and the window manager. Now and then, on a
-    // machine busy with other displays, a fresh server never gets going: a
+    // machine busy with other displays, a fresh server never got going: a
     // try is given up once the server (or the window manager) has ended, or
-    // has settled without going on, and the next runs on a fresh display.
+    // has used a step's processor time without going on, and the next runs
+    // on a fresh display. (The server waits for the keyboard compiler it
+    // starts: its settling says nothing.)
     bool startOnce(QString* seen)
     {
         endsWithTheTest(server_);
@@ -367,12 +369,11 @@ private:
                           server_.waitForReadyRead(20);
                           number += server_.readAllStandardOutput();
                           return number.contains('\n') || server_.state() == QProcess::NotRunning;
-                      },
-                      Retry::IfSettled);
+                      });
         if (!number.contains('\n')) {
             *seen = QStringLiteral("Xvfb gave no display number (%1): %2")
                         .arg(server_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
-                                                                     : QStringLiteral("it settled without one"))
+                                                                     : QStringLiteral("still running"))
                         .arg(QString::fromLocal8Bit(server_.readAllStandardError()).trimmed());
             return false;
         }
@@ -398,13 +399,12 @@ private:
             windowManager_.processId(), {server_.processId()},
             [this, check] {
                 return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
-            },
-            Retry::IfSettled);
+            });
         if (!managed || windowManager_.state() == QProcess::NotRunning) {
             *seen = QStringLiteral("openbox did not take over %1 (%2): %3")
                         .arg(name_)
                         .arg(windowManager_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
-                                                                            : QStringLiteral("it settled before"))
+                                                                            : QStringLiteral("still running"))
                         .arg(QString::fromLocal8Bit(windowManager_.readAllStandardError()).trimmed());
             return false;
         }
