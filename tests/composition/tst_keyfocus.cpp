@@ -39,6 +39,8 @@ namespace {
 
 using qxtest::placeIn;
 
+// How the modal window closes while another program has the keyboard.
+enum class Closing { Load, About, Folder };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
@@ -249,27 +251,43 @@ private slots:
         quitByKey();
     }
 
-    // The user clicks into another program while one of ours stands modal
-    // and stays there: when ours closes, at the end of the load or by the
-    // window manager, the keyboard stays with the other program.
+    // The user goes on in another program while one of ours stands modal,
+    // in a window of that program's (clicked into) or in a popup of its own
+    // that bypasses the window manager and takes the keyboard itself. When
+    // ours closes (at the end of the load, or by the window manager), the
+    // keyboard stays with the other program; so it does when the folder
+    // chooser closed by the window manager brings "Folder selection
+    // cancelled" up.
     void otherProgramKeepsKeyboard_data()
     {
-        addCases("byLoad", {
-                               {"Loading Database closes at the end of a list load", true},
-                               {"About closed by the window manager", false},
-                           });
+        QTest::addColumn<int>("closing");
+        QTest::addColumn<bool>("popup");
+        const struct {
+            const char* name;
+            Closing closing;
+            bool popup;
+        } cases[] = {
+            {"Loading Database closes at the end of a list load", Closing::Load, false},
+            {"About closed by the window manager", Closing::About, false},
+            {"Loading Database closes, the keys in a popup", Closing::Load, true},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.closing) << c.popup;
+        }
     }
     void otherProgramKeepsKeyboard()
     {
-        QFETCH(bool, byLoad);
+        QFETCH(int, closing);
+        QFETCH(bool, popup);
+        const Closing how = Closing(closing);
         startProgram();
         if (QTest::currentTestFailed()) {
             return;
         }
-        const QString modal = byLoad ? kProgressWindow : kAbout;
-        if (byLoad) {
+        const QString modal = how == Closing::Load ? kProgressWindow : how == Closing::About ? kAbout : kFolderDialog;
+        if (how == Closing::Load) {
             startHeldLoad();
-        } else {
+        } else if (how == Closing::About) {
             // Help > About Quorvane X..., by the menu's keys.
             const std::size_t before = keyboard_->unmanagedWindows().size();
             QVERIFY2(pressUntil("alt+h", [&] { return keyboard_->unmanagedWindows().size() > before; }, 1),
@@ -277,30 +295,73 @@ private slots:
             QVERIFY(x_.xdotool({"key", "Down", "Return"}));
             QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kAbout).empty(); }),
                      "Help > About Quorvane X... showed no window");
+        } else {
+            QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                     "Ctrl+Shift+L opened no folder chooser");
+            keyboardAt(kFolderDialog, 1, "in the folder chooser");
         }
         if (QTest::currentTestFailed()) {
             return;
         }
-        const Window closing = x_.windowsTitled(modal).back();
-        const Window other = keyboard_->openOtherProgram(kOtherPlace);
+        const Window closing_ = x_.windowsTitled(modal).back();
+        const Window other = popup ? keyboard_->openOtherProgramPopup(kOtherPlace)
+                                   : keyboard_->openOtherProgram(kOtherPlace);
         QVERIFY2(program_.waitFor([&] { return keyboard_->isViewable(other); }),
                  "the other program's window did not show");
-        program_.click(x_.clientRect(other).center());
+        if (popup) {
+            keyboard_->giveKeyboardTo(other);
+        } else {
+            program_.click(x_.clientRect(other).center());
+        }
         QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other; }),
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
                                 .arg(keyboard_->focusText())));
-        if (byLoad) {
+        if (how == Closing::Load && popup) {
+            // The window manager held, so that it cannot hand the keys on by
+            // itself (it focuses no window of its own while a popup has them):
+            // only the program could.
+            QVERIFY(x_.pauseWindowManager());
+            QVERIFY(QFile::remove(holdFile()));
+            const bool closed = program_.waitFor([&] { return !keyboard_->isViewable(closing_); });
+            const Window keysTo = keyboard_->focus();
+            x_.resumeWindowManager();
+            QVERIFY2(closed, "Loading Database did not close");
+            QVERIFY2(keysTo == other,
+                     qPrintable(QStringLiteral("after Loading Database closed X sends the keys to %1, not to the "
+                                               "other program's popup")
+                                    .arg(keyboard_->focusText())));
+        } else if (how == Closing::Load) {
             QVERIFY(QFile::remove(holdFile()));
         } else {
-            x_.closeByWindowManager(closing);
+            x_.closeByWindowManager(closing_);
         }
-        QVERIFY2(keyboard_->settle(closing, program_),
-                 qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
-        QVERIFY2(keyboard_->focus() == other,
-                 qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
-                                .arg(modal, keyboard_->focusText())));
-        // Back in the program by the window manager, as a click on it does.
+        if (!popup) {
+            QVERIFY2(keyboard_->settle(closing_, program_),
+                     qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
+        }
+        if (how == Closing::Folder) {
+            // The box that follows, mapped, and the window manager's last word on it.
+            QVERIFY2(program_.waitFor([this] { return !programBoxes().empty(); }),
+                     "no \"Folder selection cancelled\" after the folder chooser closed");
+            QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+        }
+        if (!popup) {
+            QVERIFY2(keyboard_->focus() == other,
+                     qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
+                                    .arg(modal, keyboard_->focusText())));
+        }
+        // Back in the program by the window manager, as a click on it does:
+        // its boxes answered, then the Sked Maker.
         keyboard_->closeOtherProgram();
+        QVERIFY(program_.waitFor(
+            [this] {
+                const std::vector<Window> boxes = programBoxes();
+                if (!boxes.empty()) {
+                    x_.xdotool({"windowactivate", "--sync", QString::number(boxes.back()), "key", "Return"});
+                }
+                return programBoxes().empty();
+            },
+            qxtest::Retry::IfSettled));
         QVERIFY(x_.xdotool({"windowactivate", "--sync", QString::number(x_.windowsTitled(kSkedMaker).back())}));
         quitByKey();
     }
@@ -481,6 +542,18 @@ private:
             });
         QVERIFY2(there, qPrintable(roundText(round, when) + QStringLiteral(": X sends the keys to no %1 window; windows: %2")
                                                              .arg(title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // The program's message boxes on the screen.
+    std::vector<Window> programBoxes() const
+    {
+        std::vector<Window> boxes;
+        for (Window window : x_.windowsTitled(kProgramBox)) {
+            if (x_.isDialog(window)) {
+                boxes.push_back(window);
+            }
+        }
+        return boxes;
     }
 
     // Whether X sends the keys to the Sked Maker and no other window of the

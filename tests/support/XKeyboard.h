@@ -100,6 +100,21 @@ public:
         XSync(display_, False);
         return other_;
     }
+    // A window of the other program that bypasses the window manager (a
+    // popup of its own) and takes the keyboard itself, at the place given.
+    Window openOtherProgramPopup(const QRect& place)
+    {
+        closeOtherProgram();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0xa06030;
+        other_ = XCreateWindow(display_, DefaultRootWindow(display_), place.x(), place.y(), unsigned(place.width()),
+                               unsigned(place.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(display_, other_);
+        XSync(display_, False);
+        return other_;
+    }
     void closeOtherProgram()
     {
         if (other_ != 0) {
@@ -164,7 +179,8 @@ public:
     }
 
     // Waits until the program and the window manager have dealt with all
-    // the program did when its modal window closed, so that what the test
+    // the program did when its modal window closed (0: with what it did
+    // last), so that what the test
     // sees next is their last word: the program destroys the window after
     // it has dealt with its closing (such as asking the window manager to
     // activate another window); then the window manager answers a request
@@ -173,7 +189,7 @@ public:
     {
         const Window root = DefaultRootWindow(display_);
         const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
-        const bool destroyed = program.waitFor(
+        const bool destroyed = closed == 0 || program.waitFor(
             [&] {
                 XWindowAttributes attributes{};
                 return XGetWindowAttributes(display_, closed, &attributes) == 0;
