@@ -303,6 +303,11 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
+        // The window manager has done its part for the modal window first.
+        keyboardAt(modal, 1, "in the modal window");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const Window closing_ = x_.windowsTitled(modal).back();
         const Window other = popup ? keyboard_->openOtherProgramPopup(kOtherPlace)
                                    : keyboard_->openOtherProgram(kOtherPlace);
@@ -319,13 +324,21 @@ private slots:
         if (how == Closing::Load && popup) {
             // The window manager held, so that it cannot hand the keys on by
             // itself (it focuses no window of its own while a popup has them):
-            // only the program could.
+            // only the program could, itself or by asking the window manager.
+            const Window sked = x_.windowsTitled(kSkedMaker).back();
+            keyboard_->watchActivationRequests(true);
             QVERIFY(x_.pauseWindowManager());
             QVERIFY(QFile::remove(holdFile()));
             const bool closed = program_.waitFor([&] { return !keyboard_->isViewable(closing_); });
+            // The program's last word on the close: a request it sends after
+            // the window has gone reaches the test before the round trip.
+            const bool asked = program_.waitFor([&] { return keyboard_->activationRequested(sked); },
+                                                qxtest::Retry::IfSettled);
             const Window keysTo = keyboard_->focus();
             x_.resumeWindowManager();
+            keyboard_->watchActivationRequests(false);
             QVERIFY2(closed, "Loading Database did not close");
+            QVERIFY2(!asked, "the program asked the window manager to activate the Sked Maker");
             QVERIFY2(keysTo == other,
                      qPrintable(QStringLiteral("after Loading Database closed X sends the keys to %1, not to the "
                                                "other program's popup")
@@ -362,7 +375,7 @@ private slots:
                 return programBoxes().empty();
             },
             qxtest::Retry::IfSettled));
-        QVERIFY(x_.xdotool({"windowactivate", "--sync", QString::number(x_.windowsTitled(kSkedMaker).back())}));
+        backToSkedMaker();
         quitByKey();
     }
 
@@ -542,6 +555,23 @@ private:
             });
         QVERIFY2(there, qPrintable(roundText(round, when) + QStringLiteral(": X sends the keys to no %1 window; windows: %2")
                                                              .arg(title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // Back in the Sked Maker by the window manager, as a person goes back:
+    // asked to activate it, and where the window manager took it for the
+    // active window already (a popup had the keys meanwhile), a click on its
+    // background.
+    void backToSkedMaker()
+    {
+        // (xdotool gives up on its request where the window manager names no
+        // active window: the click then.)
+        x_.xdotool({"windowactivate", QString::number(x_.windowsTitled(kSkedMaker).back())});
+        if (!program_.waitFor([this] { return skedMakerHoldsKeyboard(); }, qxtest::Retry::IfSettled)) {
+            program_.click(skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
+        }
+        QVERIFY2(program_.waitFor([this] { return skedMakerHoldsKeyboard(); }, qxtest::Retry::IfSettled),
+                 qPrintable(QStringLiteral("back in the Sked Maker, X sends the keys to %1; windows: %2")
+                                .arg(keyboard_->focusText(), x_.titles().join(QStringLiteral(", ")))));
     }
 
     // The program's message boxes on the screen.

@@ -61,12 +61,12 @@ inline qint64 ticksToMs(qint64 ticks)
 }  // namespace detail
 
 // The processor time the process has used, all its threads, in ms; -1 when
-// it is gone.
+// it has ended (gone, or a zombie its parent has not yet reaped).
 inline qint64 processorMs(qint64 pid)
 {
     const QList<QByteArray> fields = detail::statFields(QStringLiteral("/proc/%1/stat").arg(pid));
     // utime and stime are the 14th and 15th fields; the state is the 3rd.
-    if (fields.size() < 13) {
+    if (fields.size() < 13 || fields.at(0) == "Z" || fields.at(0) == "X") {
         return -1;
     }
     return detail::ticksToMs(fields.at(11).toLongLong() + fields.at(12).toLongLong());
@@ -91,7 +91,8 @@ inline int msToDeadline()
 }
 
 // How much the processes have run, counted by the times each thread was
-// put on a processor, and whether every thread of theirs sleeps now.
+// put on a processor, and whether every thread of theirs sleeps (or is
+// held) now.
 struct Activity {
     quint64 runs = 0;
     bool asleep = true;
@@ -111,7 +112,8 @@ inline Activity activityOf(const QList<qint64>& pids)
             if (fields.isEmpty()) {
                 continue;  // a thread that has just ended
             }
-            seen.asleep = seen.asleep && fields.at(0) == "S";
+            // Asleep, or held (a window manager a test holds still).
+            seen.asleep = seen.asleep && (fields.at(0) == "S" || fields.at(0) == "T");
             QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
             if (schedstat.open(QIODevice::ReadOnly)) {
                 seen.runs += schedstat.readAll().trimmed().split(' ').value(2).toULongLong();
@@ -146,6 +148,7 @@ bool waitOnProgram(qint64 pid, const QList<qint64>& display, Effect effect, Retr
                    qint64 processorBudgetMs = kStepProcessorMs)
 {
     constexpr int kLookMs = 20;
+    constexpr int kReapLooks = 50;
     const qint64 startedAt = processorMs(pid);
     int looks = 0;
     for (;;) {
@@ -153,7 +156,15 @@ bool waitOnProgram(qint64 pid, const QList<qint64>& display, Effect effect, Retr
             return true;
         }
         const qint64 used = processorMs(pid);
-        if (used < 0 || msToDeadline() == 0 || used - startedAt > processorBudgetMs) {
+        if (used < 0) {
+            // Ended: the test's own view of the process (QProcess) follows
+            // once its event loop has reaped it.
+            for (int look = 0; look < kReapLooks && !effect(); ++look) {
+                QTest::qWait(kLookMs);
+            }
+            return effect();
+        }
+        if (msToDeadline() == 0 || used - startedAt > processorBudgetMs) {
             return effect();
         }
         // Settling is looked for from time to time only: each look holds the
