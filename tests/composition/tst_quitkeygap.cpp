@@ -98,9 +98,8 @@ private:
         table->startRun(14, 144, skedcalc::SkedHeader{});
         table->store().resize(kRows);
         table->publish();
-        QTimer::singleShot(0, w, [w] {  // at the export's first yield
-            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        });
+        // Esc reaches the export at its first yield, whatever its speed.
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         w->ResultList()->chooseContextualItem(QStringLiteral("Export All"));
     }
 
