@@ -1,18 +1,30 @@
-# qx_add_test(<name> SOURCES <files...> [LIBS <targets...>] [WILL_FAIL])
+# qx_add_test(<name> SOURCES <files...> [LIBS <targets...>] [WILL_FAIL]
+#             [FUNCTIONS <test functions...>])
 # One QtTest executable, one CTest entry, headless. The time limit only
 # catches a test that hangs: each takes under 30 s on a quiet machine, and
-# several times that on one loaded far beyond its processors.
+# several times that on one loaded far beyond its processors. With
+# FUNCTIONS, one CTest entry per test function instead, <name>_<function>,
+# each with a time limit of its own.
 function(qx_add_test name)
-  cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
+  set(entries)
+  if(T_FUNCTIONS)
+    foreach(function ${T_FUNCTIONS})
+      add_test(NAME ${name}_${function} COMMAND ${name} ${function})
+      list(APPEND entries ${name}_${function})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(entries ${name})
+  endif()
+  set_tests_properties(${entries} PROPERTIES
     TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
   if(T_WILL_FAIL)
-    set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
+    set_tests_properties(${entries} PROPERTIES WILL_FAIL TRUE)
   endif()
 endfunction()
 

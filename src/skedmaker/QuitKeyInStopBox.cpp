@@ -5,20 +5,36 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
+#include <optional>
 #include <utility>
 
 #include "EventLoopHelpers.h"
 #include "Guard.h"
+#include "XKeys.h"
 
 QuitKeyInStopBox::QuitKeyInStopBox(std::function<void()> chosen) : chosen_(std::move(chosen))
 {
     QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 QuitKeyInStopBox::~QuitKeyInStopBox()
 {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void QuitKeyInStopBox::choose()
+{
+    if (!taken_) {
+        taken_ = true;
+        qx::quitItem()->trigger();
+        if (chosen_) {
+            qx::guarded(chosen_);
+        }
+    }
 }
 
 bool QuitKeyInStopBox::eventFilter(QObject* watched, QEvent* event)
@@ -34,12 +50,22 @@ bool QuitKeyInStopBox::eventFilter(QObject* watched, QEvent* event)
     }
     // The key comes as an override and then as a press: Quit is chosen once.
     event->accept();
-    if (!taken_) {
-        taken_ = true;
-        qx::quitItem()->trigger();
-        if (chosen_) {
-            qx::guarded(chosen_);
-        }
+    choose();
+    return true;
+}
+
+bool QuitKeyInStopBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
+{
+    // Only a key that Qt would give a window other than the box: the box's
+    // own keys reach eventFilter.
+    const QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr || box->windowHandle() == nullptr || QGuiApplication::focusWindow() == box->windowHandle()) {
+        return false;
     }
+    const std::optional<QKeyCombination> keys = qx::xKeyPress(eventType, message);
+    if (!keys.has_value() || !qx::isQuitKey(*keys)) {
+        return false;
+    }
+    qx::guarded([this] { choose(); });
     return true;
 }

@@ -1,26 +1,36 @@
 #pragma once
 // RAII, around the box that tells a user an export or a printout was stopped
-// by the cancel key: the quit item's key pressed in the box (the user pressed
-// the cancel key and then the quit key, and the box took the keyboard between
-// the two) chooses Quit once, which takes effect after the box as it would
-// have during the work, and then `chosen` runs (to say so in the box).
-// Other keys stay the box's.
+// by the cancel key: the quit item's key pressed after the cancel key, once
+// the work has let go of the keys, chooses Quit once, which takes effect
+// after the box as it would have during the work, and then `chosen` runs
+// (to say so in the box). Other keys stay the box's.
+//
+// The quit key is taken in the box, and also on its way to a window the
+// box blocks: under X the keys go on to the window that had them until the
+// window manager gives the box the keyboard, and Qt drops a key for a
+// blocked window before any event filter sees it, so it is read from X's
+// own event.
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <functional>
 
-class QuitKeyInStopBox : public QObject {
+class QuitKeyInStopBox : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit QuitKeyInStopBox(std::function<void()> chosen);
     ~QuitKeyInStopBox() override;
     QuitKeyInStopBox(const QuitKeyInStopBox&) = delete;
     QuitKeyInStopBox& operator=(const QuitKeyInStopBox&) = delete;
 
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void choose();
+
     std::function<void()> chosen_;
     bool taken_ = false;
 };

@@ -27,7 +27,6 @@ namespace {
 using namespace qxtest;
 using Windows = DragWindowsOnX;
 
-constexpr int kEffectMs = ProgramOnX::kEffectMs;
 
 // Where the windows stand and how large their contents are (stored before
 // the start): nothing the test uses covered by another window. The Call
@@ -152,7 +151,7 @@ private slots:
             }
         }
         QVERIFY2(program_.running(), qPrintable(ended()));
-        QVERIFY2(QTest::qWaitFor([this] { return x_.pointerFree(); }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return x_.pointerFree(); }),
                  "the program still holds the pointer after the release");
         // The program still answers: a click on "Echo Width" ticks or clears it.
         const QRect echoWidth = placeIn(skedmaker::kControls, "LibrationCheckbox").translated(skedMaker(QPoint(0, 0)));
@@ -166,7 +165,7 @@ private slots:
         program_.click(skedMaker(kSkedBackground));
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
         QProcess& program = program_.process();
-        QVERIFY2(program.waitForFinished(kEffectMs), "Ctrl+Q did not quit");
+        QVERIFY2(program.waitForFinished(qxtest::msToDeadline()), "Ctrl+Q did not quit");
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, qPrintable(ended()));
     }
 
@@ -255,7 +254,7 @@ private:
         QVERIFY2(!windows.empty(), qPrintable(title + QStringLiteral(" is not open")));
         const QRect where = x_.clientRect(windows.back());
         x_.closeByWindowManager(windows.back());
-        const bool gone = QTest::qWaitFor([&] { return x_.windowsTitled(title).empty(); }, kEffectMs);
+        const bool gone = program_.waitFor([&] { return x_.windowsTitled(title).empty(); });
         const QPoint middle = where.center();
         program_.movesTo(middle, middle + QPoint(20, 10));
         program_.release();
@@ -267,7 +266,7 @@ private:
     // again. A shortcut the program did not see yet is sent again.
     void reopen(const QString& title, const QString& shortcut)
     {
-        const bool opened = QTest::qWaitFor(
+        const bool opened = program_.waitFor(
             [&] {
                 if (!program_.running()) {
                     return true;
@@ -276,9 +275,8 @@ private:
                 if (!track.empty()) {
                     x_.xdotool({"windowactivate", "--sync", QString::number(track.back()), "key", shortcut});
                 }
-                return QTest::qWaitFor([&] { return !x_.windowsTitled(title).empty(); }, 3000);
-            },
-            kEffectMs);
+                return program_.waitFor([&] { return !x_.windowsTitled(title).empty(); }, qxtest::Retry::IfSettled);
+            });
         QVERIFY2(program_.running(), qPrintable(ended()));
         QVERIFY2(opened, qPrintable(shortcut + QStringLiteral(" did not open ") + title));
         // The new window drawn: its controls take the drag.

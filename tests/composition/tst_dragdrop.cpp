@@ -32,7 +32,6 @@ using namespace qxtest;
 // the start): side by side, nothing the test uses covered by another window.
 using Windows = DragWindowsOnX;
 
-constexpr int kEffectMs = ProgramOnX::kEffectMs;
 
 QPoint middleOf(const QRect& control) { return control.center(); }
 
@@ -120,14 +119,14 @@ private slots:
         const QString call = selectCall(2);
         dragFromStations(2, largeMoonTrack(middleOf(placeIn(RealtimeWinLayout::kControls, "GroupBox2"))));
         checkPointerFreeAndClicksAct();
-        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(largeMoonTrackRect(dxCall)) != emptyDx; }, kEffectMs),
+        QVERIFY2(program_.waitFor([&] { return x_.pixels(largeMoonTrackRect(dxCall)) != emptyDx; }),
                  "the large Moon Track shows no DX call after the drop");
         // A click on "Spreading" ticks it instead of dropping the call again.
         QVERIFY(clickToggles(largeMoonTrackRect(placeIn(RealtimeWinLayout::kControls, "SpreadingCheckbox"))));
 
         const QRect triangle = placeIn(RealtimeWinLayout::kControls, "DisclosureTriangle1");
         click(largeMoonTrack(middleOf(triangle)));
-        QVERIFY2(QTest::qWaitFor([this] { return compactMoonTrack() != 0; }, kEffectMs), "no compact Moon Track");
+        QVERIFY2(program_.waitFor([this] { return compactMoonTrack() != 0; }), "no compact Moon Track");
         compactCall_ = selectCall(1);
         QVERIFY(compactCall_ != call);
         const QRect group = placeIn(SmallRealtimeWinLayout::kControls, "GroupBox5");
@@ -171,7 +170,7 @@ private slots:
     {
         click(skedMaker(kSkedBackground));
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
-        QVERIFY2(program_.process().waitForFinished(kEffectMs), "Ctrl+Q did not quit");
+        QVERIFY2(program_.process().waitForFinished(qxtest::msToDeadline()), "Ctrl+Q did not quit");
         const QString output = errorsWritten();
         QVERIFY2(!output.contains(QStringLiteral("possibly invalid state")), qPrintable(output.left(2000)));
         PrefsModule::resetForTesting();
@@ -248,15 +247,14 @@ private:
     // click may come after the double-click time (two single clicks select
     // nothing), and a search just made may not have listed its calls yet:
     // the double-click is made again, past the double-click time, until a
-    // call is copied. Empty when none was within kEffectMs; copiesSeen_
+    // call is copied. Empty when none was in kCopyTries; copiesSeen_
     // then holds what each try copied.
     QString selectCall(int line)
     {
         constexpr int kCopyMs = 5000;  // for one try's copy; a late one is read by the next try
         static const QRegularExpression aCall(QStringLiteral("^[A-Z0-9/]+$"));
         const QPoint at = stationsLine(line);
-        QElapsedTimer clock;
-        clock.start();
+        constexpr int kCopyTries = 8;
         QStringList copies;
         do {
             if (!copies.isEmpty()) {
@@ -270,7 +268,7 @@ private:
                 return call;
             }
             copies << QLatin1Char('"') + call.left(40) + QLatin1Char('"');
-        } while (clock.elapsed() < kEffectMs);
+        } while (copies.size() < kCopyTries && program_.running() && qxtest::msToDeadline() > 0);
         copiesSeen_ = copies.join(QStringLiteral(", "));
         return {};
     }
@@ -299,7 +297,7 @@ private:
     // the "Echo Width" box ticks or clears it instead of dropping again.
     void checkPointerFreeAndClicksAct()
     {
-        QVERIFY2(QTest::qWaitFor([this] { return x_.pointerFree(); }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return x_.pointerFree(); }),
                  "the program still holds the pointer after the release");
         const QRect echoWidth = placeIn(skedmaker::kControls, "LibrationCheckbox");
         QVERIFY2(clickToggles(echoWidth.translated(skedMaker(QPoint(0, 0)))), "a click on a check box did not tick it");

@@ -33,9 +33,14 @@
 namespace {
 
 // Waits for an effect (the program's start, its window, its end), against a
-// hang only; each ends as soon as it is met. A program that waited for the
-// server would end after about 30 s, inside this wait, and fail by its log.
-constexpr int kEffectMs = 60000;
+// hang only; each ends as soon as it is met, at the latest at the test's
+// deadline (LoadProofWait.h), kept inside its CTest time-out. A program that
+// waited for the server would end after about 30 s, inside this wait, and
+// fail by its log.
+int effectWaitMs()
+{
+    return qxtest::msToDeadline();
+}
 
 const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 const QString kSkedMaker = QStringLiteral("Sked Maker");
@@ -120,25 +125,25 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationFilePath(),
                       qxtest::programRunArguments(folder.filePath(QStringLiteral("sockets"))));
-        QVERIFY(program.waitForStarted(kEffectMs));
+        QVERIFY(program.waitForStarted(effectWaitMs()));
         // The Sked Maker shows at start.
         QX_TRY_VERIFY(!x.windowsTitled(kSkedMaker).empty() || program.state() == QProcess::NotRunning,
-                      kEffectMs);
+                      effectWaitMs());
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
         // Start-up's one rewrite of the settings (every missing key's default)
         // may come after the window shows: the file is taken once it holds them.
-        QX_TRY_VERIFY(contents(preferencePath()).contains("OpenSkedMaker"), kEffectMs);
+        QX_TRY_VERIFY(contents(preferencePath()).contains("OpenSkedMaker"), effectWaitMs());
         const QByteArray settings = contents(preferencePath());
         // Only then the beep, which waits on the server until the audio system
         // gives up (half a minute): a start slower than that on a busy machine
         // would find the sound no longer held.
         QCOMPARE(server.connections(), 0);
         program.write("beep\n");
-        QX_TRY_VERIFY(server.connections() > 0 || program.state() == QProcess::NotRunning, kEffectMs);
+        QX_TRY_VERIFY(server.connections() > 0 || program.state() == QProcess::NotRunning, effectWaitMs());
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
 
         x.killServer();
-        QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after its display was lost");
+        QVERIFY2(program.waitForFinished(effectWaitMs()), "the program never ended after its display was lost");
         const QByteArray log = program.readAllStandardError();
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 1, log.constData());
         // It ended without waiting for the server, and says so.
@@ -181,12 +186,12 @@ private slots:
         qxtest::endsWithTheTest(program);
         program.setProcessEnvironment(environment);
         program.start(command, arguments);
-        QVERIFY(program.waitForStarted(kEffectMs));
+        QVERIFY(program.waitForStarted(effectWaitMs()));
         // Start-up is over (it makes the tracking sockets after the beep).
         const QString socket = QDir(folder.filePath(QStringLiteral("sockets"))).filePath(TrackingHooks::kSock2Name);
-        QX_TRY_VERIFY(QFileInfo::exists(socket) || program.state() == QProcess::NotRunning, kEffectMs);
+        QX_TRY_VERIFY(QFileInfo::exists(socket) || program.state() == QProcess::NotRunning, effectWaitMs());
         program.write("quit\n");
-        QVERIFY2(program.waitForFinished(kEffectMs), "the program never ended after Quit");
+        QVERIFY2(program.waitForFinished(effectWaitMs()), "the program never ended after Quit");
         const QByteArray log = program.readAllStandardError();
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, log.constData());
         QVERIFY2(!log.contains(qx::Sound::kThreadLeftText), log.constData());

@@ -33,13 +33,14 @@
 #include "PrefsModule.h"
 #include "SkedMakerLayout.h"
 #include "StationListFile.h"
-#include "ProgramOnX.h"  // last: Xlib's macros
+#include "XKeyboard.h"  // last: Xlib's macros
 
 namespace {
 
 using qxtest::placeIn;
 
-constexpr int kEffectMs = qxtest::ProgramOnX::kEffectMs;
+// How the modal window closes while another program has the keyboard.
+enum class Closing { Load, About, Folder };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
@@ -141,204 +142,6 @@ private:
     bool holding_ = false;
 };
 
-// The test's own view of X focus and popups, on a connection of its own.
-class XKeyboard {
-public:
-    explicit XKeyboard(const QString& display) : display_(XOpenDisplay(display.toLatin1().constData())) {}
-    ~XKeyboard()
-    {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-    }
-    XKeyboard(const XKeyboard&) = delete;
-    XKeyboard& operator=(const XKeyboard&) = delete;
-
-    bool isOpen() const { return display_ != nullptr; }
-
-    // The window that X sends the keys to now (0 for none or the root).
-    Window focus() const
-    {
-        Window window = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &window, &revert);
-        return window == PointerRoot ? 0 : window;
-    }
-
-    // What X sends the keys to, for a failure's message.
-    QString focusText() const
-    {
-        Window window = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &window, &revert);
-        if (window == None) {
-            return QStringLiteral("none");
-        }
-        if (window == PointerRoot) {
-            return QStringLiteral("the window under the pointer");
-        }
-        char* name = nullptr;
-        QString text = QStringLiteral("window 0x%1").arg(window, 0, 16);
-        if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
-            text += QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(name));
-            XFree(name);
-        }
-        return text;
-    }
-
-    // The mapped windows that bypass the window manager (popup menus, tool tips).
-    std::vector<Window> unmanagedWindows() const
-    {
-        std::vector<Window> found;
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
-            for (unsigned int i = 0; i < count; ++i) {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display_, children[i], &attributes) != 0
-                    && attributes.map_state == IsViewable && attributes.override_redirect != False) {
-                    found.push_back(children[i]);
-                }
-            }
-            XFree(children);
-        }
-        return found;
-    }
-
-    // A plain window of the test's own, standing in for another program
-    // the user works in: mapped at the place given, taking the keyboard
-    // when the window manager offers it.
-    Window openOtherProgram(const QRect& place)
-    {
-        closeOtherProgram();
-        other_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x(), place.y(),
-                                     unsigned(place.width()), unsigned(place.height()), 0, 0, 0x3060a0);
-        XStoreName(display_, other_, "Another program");
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display_, other_, &hints);
-        XSizeHints size{};
-        size.flags = USPosition | PPosition;
-        XSetWMNormalHints(display_, other_, &size);
-        XMapWindow(display_, other_);
-        XSync(display_, False);
-        return other_;
-    }
-    void closeOtherProgram()
-    {
-        if (other_ != 0) {
-            XDestroyWindow(display_, other_);
-            XSync(display_, False);
-            other_ = 0;
-        }
-    }
-
-    bool isViewable(Window window) const
-    {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
-
-    // Sends the keys to the window, as a program or a window manager does.
-    void giveKeyboardTo(Window window) const
-    {
-        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
-        XSync(display_, False);
-    }
-
-    // The window the window manager parks the keys on when it focuses no
-    // window (its check window, off the screen), 0 when it names none.
-    Window windowManagerOwn() const
-    {
-        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long left = 0;
-        unsigned char* data = nullptr;
-        Window found = 0;
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &left, &data) == Success && data != nullptr) {
-            if (count == 1 && format == 32) {
-                found = *reinterpret_cast<const Window*>(data);
-            }
-            XFree(data);
-        }
-        return found;
-    }
-
-    // Whether the test sees the requests to activate a window that
-    // clients send the window manager (on the root window).
-    void watchActivationRequests(bool watch)
-    {
-        XSelectInput(display_, DefaultRootWindow(display_), watch ? StructureNotifyMask : NoEventMask);
-        XSync(display_, True);
-    }
-    // Whether a request to activate the window has come since the last look.
-    bool activationRequested(Window window)
-    {
-        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-        XEvent seen{};
-        while (XCheckTypedEvent(display_, ClientMessage, &seen) != 0) {
-            if (seen.xclient.message_type == active && seen.xclient.window == window) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Waits until the program and the window manager have dealt with all
-    // the program did when its modal window closed, so that what the test
-    // sees next is their last word: the program destroys the window after
-    // it has dealt with its closing (such as asking the window manager to
-    // activate another window); then the window manager answers a request
-    // for a window's frame sizes after every request that reached it before.
-    bool settle(Window closed)
-    {
-        const Window root = DefaultRootWindow(display_);
-        const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
-        const bool destroyed = QTest::qWaitFor(
-            [&] {
-                XWindowAttributes attributes{};
-                return XGetWindowAttributes(display_, closed, &attributes) == 0;
-            },
-            kEffectMs);
-        if (!destroyed) {
-            return false;
-        }
-        const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
-        XSelectInput(display_, probe, PropertyChangeMask);
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = probe;
-        request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
-        request.xclient.format = 32;
-        XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-        XFlush(display_);
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                XEvent seen{};
-                while (XCheckTypedWindowEvent(display_, probe, PropertyNotify, &seen) != 0) {
-                    if (seen.xproperty.atom == extents) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            kEffectMs);
-        XDestroyWindow(display_, probe);
-        XSync(display_, True);
-        return answered;
-    }
-
-private:
-    Display* display_;
-    Window other_ = 0;
-};
-
 }  // namespace
 
 class KeyFocusXTest : public QObject {
@@ -349,7 +152,7 @@ private slots:
         QXTEST_SKIP_WITHOUT_X_TOOLS();
         QString error;
         QVERIFY2(x_.start(&error), qPrintable(error));
-        keyboard_ = std::make_unique<XKeyboard>(x_.displayName());
+        keyboard_ = std::make_unique<qxtest::XKeyboard>(x_.displayName());
         QVERIFY(keyboard_->isOpen());
         // The Desktop holds the station list and the old export: the folder
         // chooser opens there as the save dialog does.
@@ -431,7 +234,7 @@ private slots:
             if (QTest::currentTestFailed()) {
                 return;
             }
-            QVERIFY2(QTest::qWaitFor([this] { return readExport() != kOldExport; }, kEffectMs),
+            QVERIFY2(program_.waitFor([this] { return readExport() != kOldExport; }),
                      qPrintable(roundText(round, "the export did not replace the old file")));
             QVERIFY2(pressUntil("ctrl+f", [this] { return !x_.windowsTitled(kCallFinder).empty(); }, round),
                      qPrintable(roundText(round, "Ctrl+F after the export opened no Call Finder")));
@@ -441,66 +244,138 @@ private slots:
                 return;
             }
             QVERIFY(x_.xdotool({"key", "alt+F4"}));
-            QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kCallFinder).empty(); }, kEffectMs),
+            QVERIFY2(program_.waitFor([this] { return x_.windowsTitled(kCallFinder).empty(); }),
                      qPrintable(roundText(round, "the Call Finder did not close")));
             qInfo("Export All round %d of %d", round, rounds());
         }
         quitByKey();
     }
 
-    // The user clicks into another program while one of ours stands modal
-    // and stays there: when ours closes, at the end of the load or by the
-    // window manager, the keyboard stays with the other program.
+    // The user goes on in another program while one of ours stands modal,
+    // in a window of that program's (clicked into) or in a popup of its own
+    // that bypasses the window manager and takes the keyboard itself. When
+    // ours closes (at the end of the load, or by the window manager), the
+    // keyboard stays with the other program; so it does when the folder
+    // chooser closed by the window manager brings "Folder selection
+    // cancelled" up.
     void otherProgramKeepsKeyboard_data()
     {
-        addCases("byLoad", {
-                               {"Loading Database closes at the end of a list load", true},
-                               {"About closed by the window manager", false},
-                           });
+        QTest::addColumn<int>("closing");
+        QTest::addColumn<bool>("popup");
+        const struct {
+            const char* name;
+            Closing closing;
+            bool popup;
+        } cases[] = {
+            {"Loading Database closes at the end of a list load", Closing::Load, false},
+            {"About closed by the window manager", Closing::About, false},
+            {"Loading Database closes, the keys in a popup", Closing::Load, true},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.closing) << c.popup;
+        }
     }
     void otherProgramKeepsKeyboard()
     {
-        QFETCH(bool, byLoad);
+        QFETCH(int, closing);
+        QFETCH(bool, popup);
+        const Closing how = Closing(closing);
         startProgram();
         if (QTest::currentTestFailed()) {
             return;
         }
-        const QString modal = byLoad ? kProgressWindow : kAbout;
-        if (byLoad) {
+        const QString modal = how == Closing::Load ? kProgressWindow : how == Closing::About ? kAbout : kFolderDialog;
+        if (how == Closing::Load) {
             startHeldLoad();
-        } else {
+        } else if (how == Closing::About) {
             // Help > About Quorvane X..., by the menu's keys.
             const std::size_t before = keyboard_->unmanagedWindows().size();
             QVERIFY2(pressUntil("alt+h", [&] { return keyboard_->unmanagedWindows().size() > before; }, 1),
                      "Alt+H opened no Help menu");
             QVERIFY(x_.xdotool({"key", "Down", "Return"}));
-            QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kAbout).empty(); }, kEffectMs),
+            QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kAbout).empty(); }),
                      "Help > About Quorvane X... showed no window");
+        } else {
+            QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                     "Ctrl+Shift+L opened no folder chooser");
+            keyboardAt(kFolderDialog, 1, "in the folder chooser");
         }
         if (QTest::currentTestFailed()) {
             return;
         }
-        const Window closing = x_.windowsTitled(modal).back();
-        const Window other = keyboard_->openOtherProgram(kOtherPlace);
-        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->isViewable(other); }, kEffectMs),
+        // The window manager has done its part for the modal window first.
+        keyboardAt(modal, 1, "in the modal window");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window closing_ = x_.windowsTitled(modal).back();
+        const Window other = popup ? keyboard_->openOtherProgramPopup(kOtherPlace)
+                                   : keyboard_->openOtherProgram(kOtherPlace);
+        QVERIFY2(program_.waitFor([&] { return keyboard_->isViewable(other); }),
                  "the other program's window did not show");
-        program_.click(x_.clientRect(other).center());
-        QVERIFY2(QTest::qWaitFor([&] { return keyboard_->focus() == other; }, kEffectMs),
+        if (popup) {
+            keyboard_->giveKeyboardTo(other);
+        } else {
+            program_.click(x_.clientRect(other).center());
+        }
+        QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other; }),
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
                                 .arg(keyboard_->focusText())));
-        if (byLoad) {
+        if (how == Closing::Load && popup) {
+            // The window manager held, so that it cannot hand the keys on by
+            // itself (it focuses no window of its own while a popup has them):
+            // only the program could, itself or by asking the window manager.
+            const Window sked = x_.windowsTitled(kSkedMaker).back();
+            keyboard_->watchActivationRequests(true);
+            QVERIFY(x_.pauseWindowManager());
+            QVERIFY(QFile::remove(holdFile()));
+            const bool closed = program_.waitFor([&] { return !keyboard_->isViewable(closing_); });
+            // The program's last word on the close: a request it sends after
+            // the window has gone reaches the test before the round trip.
+            const bool asked = program_.waitFor([&] { return keyboard_->activationRequested(sked); },
+                                                qxtest::Retry::IfSettled);
+            const Window keysTo = keyboard_->focus();
+            x_.resumeWindowManager();
+            keyboard_->watchActivationRequests(false);
+            QVERIFY2(closed, "Loading Database did not close");
+            QVERIFY2(!asked, "the program asked the window manager to activate the Sked Maker");
+            QVERIFY2(keysTo == other,
+                     qPrintable(QStringLiteral("after Loading Database closed X sends the keys to %1, not to the "
+                                               "other program's popup")
+                                    .arg(keyboard_->focusText())));
+        } else if (how == Closing::Load) {
             QVERIFY(QFile::remove(holdFile()));
         } else {
-            x_.closeByWindowManager(closing);
+            x_.closeByWindowManager(closing_);
         }
-        QVERIFY2(keyboard_->settle(closing),
-                 qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
-        QVERIFY2(keyboard_->focus() == other,
-                 qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
-                                .arg(modal, keyboard_->focusText())));
-        // Back in the program by the window manager, as a click on it does.
+        if (!popup) {
+            QVERIFY2(keyboard_->settle(closing_, program_),
+                     qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
+        }
+        if (how == Closing::Folder) {
+            // The box that follows, mapped, and the window manager's last word on it.
+            QVERIFY2(program_.waitFor([this] { return !programBoxes().empty(); }),
+                     "no \"Folder selection cancelled\" after the folder chooser closed");
+            QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+        }
+        if (!popup) {
+            QVERIFY2(keyboard_->focus() == other,
+                     qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
+                                    .arg(modal, keyboard_->focusText())));
+        }
+        // Back in the program by the window manager, as a click on it does:
+        // its boxes answered, then the Sked Maker.
         keyboard_->closeOtherProgram();
-        QVERIFY(x_.xdotool({"windowactivate", "--sync", QString::number(x_.windowsTitled(kSkedMaker).back())}));
+        QVERIFY(program_.waitFor(
+            [this] {
+                const std::vector<Window> boxes = programBoxes();
+                if (!boxes.empty()) {
+                    x_.xdotool({"windowactivate", "--sync", QString::number(boxes.back()), "key", "Return"});
+                }
+                return programBoxes().empty();
+            },
+            qxtest::Retry::IfSettled));
+        backToSkedMaker();
         quitByKey();
     }
 
@@ -540,7 +415,7 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QVERIFY2(QTest::qWaitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }, 3 * kEffectMs),
+        QVERIFY2(program_.waitFor([&] { return x_.windowsTitled(kProgressWindow).empty(); }),
                  "Loading Database did not close");
         QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
                  "Ctrl+Shift+L after the load opened no folder chooser");
@@ -570,7 +445,7 @@ private:
         QVERIFY(hold.open(QIODevice::WriteOnly));
         hold.close();
         QVERIFY(x_.xdotool({"key", "Return"}));
-        QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kProgressWindow).empty(); }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kProgressWindow).empty(); }),
                  "the load showed no Loading Database");
     }
 
@@ -587,7 +462,7 @@ private:
         QVERIFY(x_.pauseWindowManager());
         struct Resume {
             const qxtest::XvfbSession& x;
-            XKeyboard& keyboard;
+            qxtest::XKeyboard& keyboard;
             ~Resume()
             {
                 x.resumeWindowManager();
@@ -596,11 +471,11 @@ private:
         } resume{x_, *keyboard_};
         keyboard_->giveKeyboardTo(keysTo);
         if (passedOn) {
-            QVERIFY2(QTest::qWaitFor([&] { return keyboard_->activationRequested(progress); }, kEffectMs),
+            QVERIFY2(program_.waitFor([&] { return keyboard_->activationRequested(progress); }),
                      "the program did not pass the keyboard on to Loading Database");
         }
         QVERIFY(QFile::remove(holdFile()));
-        QVERIFY2(QTest::qWaitFor([&] { return !keyboard_->isViewable(progress); }, 3 * kEffectMs),
+        QVERIFY2(program_.waitFor([&] { return !keyboard_->isViewable(progress); }),
                  "Loading Database did not close");
         QVERIFY2(keyboard_->focus() == keysTo,
                  qPrintable(QStringLiteral("X sends the keys to %1 meanwhile").arg(keyboard_->focusText())));
@@ -613,9 +488,9 @@ private:
     {
         const qint64 before = loadsEnded();
         QVERIFY(x_.xdotool({"key", "Return"}));
-        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return x_.windowsTitled(kFolderDialog).empty(); }),
                  qPrintable(roundText(round, "the folder chooser did not close")));
-        QVERIFY2(QTest::qWaitFor([&] { return loadsEnded() > before; }, 3 * kEffectMs),
+        QVERIFY2(program_.waitFor([&] { return loadsEnded() > before; }),
                  qPrintable(roundText(round, "the load did not end")));
     }
 
@@ -661,9 +536,8 @@ private:
     void startProgram()
     {
         QVERIFY(program_.start(QString(), desktop()));
-        const bool opened = QTest::qWaitFor(
-            [this] { return !program_.running() || !x_.windowsTitled(kSkedMaker).empty(); },
-            qxtest::XvfbSession::kStartMs);
+        const bool opened = program_.waitFor(
+            [this] { return !program_.running() || !x_.windowsTitled(kSkedMaker).empty(); });
         QVERIFY2(program_.running(), qPrintable(QStringLiteral("the program ended at its start; errors: %1")
                                                     .arg(program_.errorsWritten())));
         QVERIFY2(opened, qPrintable(QStringLiteral("the Sked Maker did not open; windows: %1")
@@ -674,14 +548,42 @@ private:
     // what a person sees as that window being in front and active.
     void keyboardAt(const QString& title, int round, const char* when)
     {
-        const bool there = QTest::qWaitFor(
+        const bool there = program_.waitFor(
             [&] {
                 const std::vector<Window> windows = x_.windowsTitled(title);
                 return !windows.empty() && keyboard_->focus() == windows.back();
-            },
-            kEffectMs);
+            });
         QVERIFY2(there, qPrintable(roundText(round, when) + QStringLiteral(": X sends the keys to no %1 window; windows: %2")
                                                              .arg(title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // Back in the Sked Maker by the window manager, as a person goes back:
+    // asked to activate it, and where the window manager took it for the
+    // active window already (a popup had the keys meanwhile), a click on its
+    // background.
+    void backToSkedMaker()
+    {
+        // (xdotool gives up on its request where the window manager names no
+        // active window: the click then.)
+        x_.xdotool({"windowactivate", QString::number(x_.windowsTitled(kSkedMaker).back())});
+        if (!program_.waitFor([this] { return skedMakerHoldsKeyboard(); }, qxtest::Retry::IfSettled)) {
+            program_.click(skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
+        }
+        QVERIFY2(program_.waitFor([this] { return skedMakerHoldsKeyboard(); }, qxtest::Retry::IfSettled),
+                 qPrintable(QStringLiteral("back in the Sked Maker, X sends the keys to %1; windows: %2")
+                                .arg(keyboard_->focusText(), x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // The program's message boxes on the screen.
+    std::vector<Window> programBoxes() const
+    {
+        std::vector<Window> boxes;
+        for (Window window : x_.windowsTitled(kProgramBox)) {
+            if (x_.isDialog(window)) {
+                boxes.push_back(window);
+            }
+        }
+        return boxes;
     }
 
     // Whether X sends the keys to the Sked Maker and no other window of the
@@ -703,7 +605,7 @@ private:
     {
         constexpr int kPresses = 3;
         for (int press = 1; press <= kPresses; ++press) {
-            if (!QTest::qWaitFor([this] { return skedMakerHoldsKeyboard(); }, kEffectMs)) {
+            if (!program_.waitFor([this] { return skedMakerHoldsKeyboard(); })) {
                 qWarning("%s: X sends the keys to %s, not a Sked Maker in front; windows: %s",
                          qPrintable(roundText(round, keys)), qPrintable(keyboard_->focusText()),
                          qPrintable(x_.titles().join(QStringLiteral(", "))));
@@ -712,7 +614,7 @@ private:
             if (!x_.xdotool({"key", keys})) {
                 return false;
             }
-            if (QTest::qWaitFor(effect, kEffectMs / kPresses)) {
+            if (program_.waitFor(effect, qxtest::Retry::IfSettled)) {
                 if (press > 1) {
                     qInfo("%s: took effect at press %d", qPrintable(roundText(round, keys)), press);
                 }
@@ -736,15 +638,15 @@ private:
         bool menuShown = false;
         for (int click = 0; click < 3 && !menuShown; ++click) {
             program_.click(skedOrigin() + list.topLeft() + QPoint(80, 32), 3);
-            menuShown = QTest::qWaitFor([&] { return keyboard_->unmanagedWindows().size() > before; }, kEffectMs / 3);
+            menuShown = program_.waitFor([&] { return keyboard_->unmanagedWindows().size() > before; }, qxtest::Retry::IfSettled);
         }
         QVERIFY2(menuShown, qPrintable(roundText(round, "no menu on the result list")));
         QVERIFY(x_.xdotool({"key", "Up", "Return"}));  // the last item: Export All
-        QVERIFY2(QTest::qWaitFor([this] { return !x_.windowsTitled(kSaveDialog).empty(); }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kSaveDialog).empty(); }),
                  qPrintable(roundText(round, "Export All showed no save dialog")));
         keyboardAt(kSaveDialog, round, "in the save dialog");
         QVERIFY(x_.xdotool({"key", "Return"}));
-        QVERIFY2(QTest::qWaitFor([this] { return x_.windowsTitled(kSaveDialog).size() == 2; }, kEffectMs),
+        QVERIFY2(program_.waitFor([this] { return x_.windowsTitled(kSaveDialog).size() == 2; }),
                  qPrintable(roundText(round, "no replace question")));
         keyboardAt(kSaveDialog, round, "in the replace question");
         QVERIFY(x_.xdotool({"key", "alt+y"}));
@@ -758,11 +660,11 @@ private:
         constexpr int kPresses = 3;
         bool ended = false;
         for (int press = 1; press <= kPresses && !ended; ++press) {
-            QVERIFY2(QTest::qWaitFor([this] { return skedMakerHoldsKeyboard(); }, kEffectMs),
+            QVERIFY2(program_.waitFor([this] { return skedMakerHoldsKeyboard(); }),
                      qPrintable(QStringLiteral("before Ctrl+Q: X sends the keys to %1, not a Sked Maker in front")
                                     .arg(keyboard_->focusText())));
             QVERIFY(x_.xdotool({"key", "ctrl+q"}));
-            ended = QTest::qWaitFor(
+            ended = program_.waitFor(
                 [this] {
                     for (Window box : x_.windowsTitled(kProgramBox)) {
                         if (x_.isDialog(box)) {
@@ -770,8 +672,7 @@ private:
                         }
                     }
                     return program_.process().state() == QProcess::NotRunning;
-                },
-                kEffectMs / kPresses);
+                }, qxtest::Retry::IfSettled);
             if (ended && press > 1) {
                 qInfo("Ctrl+Q took effect at press %d", press);
             }
@@ -783,7 +684,7 @@ private:
     }
 
     qxtest::XvfbSession x_;
-    std::unique_ptr<XKeyboard> keyboard_;
+    std::unique_ptr<qxtest::XKeyboard> keyboard_;
     qxtest::ProgramOnX program_{x_};
 };
 

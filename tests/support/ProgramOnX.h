@@ -6,7 +6,6 @@
 // output is kept in a file for the test's checks and failure messages.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -53,17 +52,8 @@ inline QPoint inside(const QRect& control) { return control.topLeft() + QPoint(8
 
 class ProgramOnX {
 public:
-    // The longest wait for an effect of the input on a busy machine.
-    static constexpr int kEffectMs = 15000;
-
-    // The program's start on a fresh display. Now and then, on a machine busy
-    // with other displays, a program started on a fresh display keeps its
-    // windows unmapped for minutes: a try whose windows have not shown within
-    // kShowMs is given up and the next runs on a fresh display. The tries
-    // together stay within kStartBudgetMs, which leaves the test's steps their
-    // time inside its CTest time-out (120 s).
-    static constexpr int kShowMs = 25000;
-    static constexpr int kStartBudgetMs = 55000;
+    // The waits for an effect of the input end on what the program does
+    // (LoadProofWait.h): waitFor.
 
     explicit ProgramOnX(XvfbSession& x) : x_(x) {}
     ProgramOnX(const ProgramOnX&) = delete;
@@ -90,15 +80,26 @@ public:
         // the test's own.
         program_.start(QCoreApplication::applicationFilePath(),
                        programRunArguments(QDir::homePath() + QStringLiteral("/sockets")));
-        return program_.waitForStarted(XvfbSession::kStartMs);
+        return program_.waitForStarted(XvfbSession::startWaitMs());
     }
 
-    // Waits for windows with each of the titles, as long as a start on a
-    // loaded machine may take; a message box the start may show is
-    // answered. Ends at once when the program has ended; false then.
-    bool waitForWindows(const QStringList& titles, int waitMs = XvfbSession::kStartMs)
+    // Waits for the effect of the program's work or of input to it: true
+    // once it shows; false once the program has ended, or has used a
+    // step's processor time without it, or (with Retry::IfSettled) once the
+    // program, its server and its window manager have settled without it,
+    // or at the test's deadline.
+    template <typename Effect>
+    bool waitFor(Effect effect, Retry retry = Retry::No) const
     {
-        return QTest::qWaitFor(
+        return running() && waitOnProgram(program_.processId(), x_.processes(), effect, retry);
+    }
+
+    // Waits for windows with each of the titles, as long as the start takes
+    // (see waitFor); a message box the start may show is answered. False
+    // when the program has ended, or has settled without them.
+    bool waitForWindows(const QStringList& titles)
+    {
+        return waitFor(
                    [&] {
                        if (!running()) {
                            return true;
@@ -116,19 +117,20 @@ public:
                        }
                        return true;
                    },
-                   waitMs)
+                   Retry::IfSettled)
                && running();
     }
 
     // Starts the display and the program on it (with start's sanitizer
-    // options) and waits for windows with each of the titles, on a fresh
-    // display again while the start's budget lasts. Empty when they showed,
-    // else what each try saw (the windows on the display, mapped or not, and
-    // the program's error output).
+    // options) and waits for windows with each of the titles. Now and then,
+    // on a machine busy with other displays, a program started on a fresh
+    // display kept its windows unmapped for minutes: a try whose program
+    // settles without them is given up and the next runs on a fresh
+    // display, while the test's time lasts. Empty when they showed, else
+    // what each try saw (the windows on the display, mapped or not, and the
+    // program's error output).
     QString startShowing(const QStringList& titles, const QString& sanitizerOptions = QString())
     {
-        QElapsedTimer clock;
-        clock.start();
         QStringList tries;
         for (int attempt = 1;; ++attempt) {
             kill();  // a try before's, before its display goes
@@ -139,9 +141,8 @@ public:
             if (!start(sanitizerOptions)) {
                 return QStringLiteral("the program did not start: ") + program_.errorString();
             }
-            QElapsedTimer shown;
-            shown.start();
-            const bool opened = waitForWindows(titles, kShowMs);
+            const qint64 startedAt = testRunMs();
+            const bool opened = waitForWindows(titles);
             // A program that ended at its start is a fault of its own, not the display's.
             if (!running()) {
                 return QStringLiteral("the program ended at its start (exit code %1); errors: %2")
@@ -155,11 +156,13 @@ public:
                 }
                 return {};
             }
-            tries << QStringLiteral("try %1: the windows did not show within %2 ms; %3; errors: %4")
+            tries << QStringLiteral("try %1: the windows did not show in %2 ms (%3 ms of the program's processor "
+                                    "time); %4; errors: %5")
                          .arg(attempt)
-                         .arg(shown.elapsed())
+                         .arg(testRunMs() - startedAt)
+                         .arg(processorMs(program_.processId()))
                          .arg(x_.windowsSeen(), errorsWritten().right(2000));
-            if (clock.elapsed() + kShowMs > kStartBudgetMs) {
+            if (msToDeadline() == 0) {
                 return QStringLiteral("the program's windows never showed; ") + tries.join(QStringLiteral("; "));
             }
         }
@@ -183,7 +186,7 @@ public:
     {
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
-            program_.waitForFinished(kEffectMs);
+            program_.waitForFinished(XvfbSession::startWaitMs());
         }
     }
 
@@ -257,7 +260,7 @@ public:
         const QRect box(checkBox.topLeft(), QSize(checkBox.height(), checkBox.height()));
         const QImage before = x_.pixels(box);
         click(box.center());
-        return QTest::qWaitFor([&] { return x_.pixels(box) != before; }, kEffectMs);
+        return waitFor([&] { return x_.pixels(box) != before; });
     }
 
     // "Calculate" in the Sked Maker whose content stands at the origin, and
@@ -268,7 +271,7 @@ public:
         const QRect rows = QRect(list.left() + 4, list.top() + 24, list.width() / 2, 40).translated(skedMakerOrigin);
         const QImage empty = x_.pixels(rows);
         click(skedMakerOrigin + placeIn(skedmaker::kControls, "Calculate").center());
-        QVERIFY2(QTest::qWaitFor([&] { return x_.pixels(rows) != empty; }, 3 * kEffectMs), "the sked lists no rows");
+        QVERIFY2(waitFor([&] { return x_.pixels(rows) != empty; }), "the sked lists no rows");
     }
 
 private:

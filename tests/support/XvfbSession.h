@@ -7,7 +7,6 @@
 // reads what the program copies to the clipboard.
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -15,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+
+#include "LoadProofWait.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -49,22 +50,13 @@ public:
         return missing;
     }
 
-    // The longest wait for a program to start: the server with its window
-    // manager (every try together), a tool, the program under test. A loaded
-    // machine may start one slowly, and a slow start is not the fault a test
-    // looks for: every such wait ends at once when what it waits for stands
-    // or when the process has ended, so only a start that never comes waits
-    // this long. It stays well inside a test's CTest time-out (120 s), with
-    // room for the test's own steps after the start.
-    static constexpr int kStartMs = 40000;
-    // One try at the server and its window manager. Now and then, on a
-    // machine busy with other displays, a fresh server never gets going: a
-    // try that has not stood within this is given up, and the next one runs
-    // on a fresh display.
-    static constexpr int kTryMs = 15000;
-    // The longest wait for the program's answer (a copy on the clipboard)
-    // and for a tool to finish.
-    static constexpr int kAnswerMs = 20000;
+    // The longest wait for a process to start (a tool, the program under
+    // test): it ends at once when the process stands or failed; the guard
+    // against a hang is the test's deadline (LoadProofWait.h).
+    static int startWaitMs() { return msToDeadline(); }
+    // The longest wait for a tool to finish, and for the program's answer
+    // (a copy on the clipboard): the test's deadline too.
+    static int answerWaitMs() { return msToDeadline(); }
 
     XvfbSession() = default;
     XvfbSession(const XvfbSession&) = delete;
@@ -76,28 +68,26 @@ public:
     // saw. Called again, it ends the running session first and starts anew.
     bool start(QString* error)
     {
-        QElapsedTimer clock;
-        clock.start();
         QStringList tries;
-        for (int attempt = 1;; ++attempt) {
+        for (int attempt = 1; msToDeadline() > 0; ++attempt) {
             stop();
-            const int left = kStartMs - int(clock.elapsed());
             QString seen;
-            if (startOnce(std::min(kTryMs, left), &seen)) {
+            if (startOnce(&seen)) {
                 if (!tries.isEmpty()) {
                     qInfo("XvfbSession: started on %s after %s", qPrintable(name_), qPrintable(tries.join(u"; ")));
                 }
                 return true;
             }
             tries << QStringLiteral("try %1: %2").arg(attempt).arg(seen);
-            if (kStartMs - clock.elapsed() < kTryMs / 3) {
-                break;  // no time left for a fair try
-            }
         }
         stop();
         *error = tries.join(QStringLiteral("; "));
         return false;
     }
+
+    // The processes of the display, the server and the window manager, for
+    // the waits that look at how much they have run.
+    QList<qint64> processes() const { return {server_.processId(), windowManager_.processId()}; }
 
     // Ends the window manager and the server; the session may be started again.
     void stop()
@@ -144,7 +134,7 @@ public:
             display_ = nullptr;
         }
         server_.kill();
-        server_.waitForFinished(kStartMs);
+        server_.waitForFinished(startWaitMs());
     }
 
     // The system environment with this display and Qt's X11 plugin.
@@ -162,7 +152,7 @@ public:
         QProcess tool;
         tool.setProcessEnvironment(environment());
         tool.start(QStringLiteral("xdotool"), arguments);
-        const bool finished = tool.waitForFinished(kAnswerMs);
+        const bool finished = tool.waitForFinished(answerWaitMs());
         if (!finished) {
             tool.kill();
             tool.waitForFinished(5000);
@@ -281,7 +271,7 @@ public:
 
     // The text a program put on the clipboard since clearClipboard (UTF-8),
     // empty when none came in time.
-    QString clipboardText(int waitMs = kAnswerMs) const
+    QString clipboardText(int waitMs = answerWaitMs()) const
     {
         const Atom clipboard = atom("CLIPBOARD");
         if (!QTest::qWaitFor([this, clipboard] { return XGetSelectionOwner(display_, clipboard) != own_; }, waitMs)) {
@@ -356,11 +346,14 @@ public:
     }
 
 private:
-    // One try at the server and the window manager, within tryMs.
-    bool startOnce(int tryMs, QString* seen)
+    // One try at the server and the window manager. Now and then, on a
+    // machine busy with other displays, a fresh server never got going: a
+    // try is given up once the server (or the window manager) has ended, or
+    // has used a step's processor time without going on, and the next runs
+    // on a fresh display. (The server waits for the keyboard compiler it
+    // starts: its settling says nothing.)
+    bool startOnce(QString* seen)
     {
-        QElapsedTimer clock;
-        clock.start();
         endsWithTheTest(server_);
         endsWithTheTest(windowManager_);
         // Xvfb writes the display number it chose to the given descriptor
@@ -370,13 +363,15 @@ private:
                                                QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
                                                QStringLiteral("tcp")});
         QByteArray number;
-        while (!number.contains('\n') && clock.elapsed() < tryMs && server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(200);
-            number += server_.readAllStandardOutput();
-        }
+        server_.waitForStarted(startWaitMs());
+        waitOnProgram(server_.processId(), {},
+                      [&] {
+                          server_.waitForReadyRead(20);
+                          number += server_.readAllStandardOutput();
+                          return number.contains('\n') || server_.state() == QProcess::NotRunning;
+                      });
         if (!number.contains('\n')) {
-            *seen = QStringLiteral("Xvfb gave no display number within %1 ms (%2): %3")
-                        .arg(clock.elapsed())
+            *seen = QStringLiteral("Xvfb gave no display number (%1): %2")
                         .arg(server_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
                                                                      : QStringLiteral("still running"))
                         .arg(QString::fromLocal8Bit(server_.readAllStandardError()).trimmed());
@@ -397,17 +392,17 @@ private:
         managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
         windowManager_.setProcessEnvironment(managerEnvironment);
         windowManager_.start(QStringLiteral("openbox"), {});
+        windowManager_.waitForStarted(startWaitMs());
         // openbox has taken over once it names itself on the root window.
         const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
-        const bool managed = QTest::qWaitFor(
+        const bool managed = waitOnProgram(
+            windowManager_.processId(), {server_.processId()},
             [this, check] {
                 return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
-            },
-            std::max(0, tryMs - int(clock.elapsed())));
+            });
         if (!managed || windowManager_.state() == QProcess::NotRunning) {
-            *seen = QStringLiteral("openbox did not take over %1 within %2 ms (%3): %4")
+            *seen = QStringLiteral("openbox did not take over %1 (%2): %3")
                         .arg(name_)
-                        .arg(clock.elapsed())
                         .arg(windowManager_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
                                                                             : QStringLiteral("still running"))
                         .arg(QString::fromLocal8Bit(windowManager_.readAllStandardError()).trimmed());

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "Folders.h"
+#include "KeyboardReturn.h"
 #include "RegularFile.h"
 
 namespace qx {
@@ -44,6 +45,16 @@ QMessageBox::Icon boxIcon(DialogIcon icon)
         break;
     }
     return QMessageBox::Information;
+}
+
+// A box the program shows while the user works in another program (after
+// a window of ours was closed from the window manager, say) shows without
+// taking the keyboard from it.
+void showWithoutTakingKeyboard(QWidget& box)
+{
+    if (keyboardWithAnotherProgram()) {
+        box.setAttribute(Qt::WA_ShowWithoutActivating);
+    }
 }
 
 // Every text label of the box shows plain text, the explanation included.
@@ -123,6 +134,7 @@ void showMessageBox(const QString& text)
         }
     }
     QMessageBox box(QApplication::activeWindow());
+    showWithoutTakingKeyboard(box);
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -147,6 +159,7 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog)
         return dialog.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
     }
     QMessageBox box(QApplication::activeWindow());
+    showWithoutTakingKeyboard(box);
     box.setWindowTitle(dialog.title);
     box.setIcon(boxIcon(dialog.icon));
     box.setTextFormat(Qt::PlainText);

@@ -115,6 +115,11 @@ bool isQuitKey(const QKeyEvent& key)
     return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
 }
 
+bool isQuitKey(QKeyCombination keys)
+{
+    return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(QKeySequence(keys));
+}
+
 QKeySequence pressedKeys(const QKeyEvent& key)
 {
     return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));

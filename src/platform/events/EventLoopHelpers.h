@@ -73,8 +73,10 @@ bool longWorkStopAsked();
 // press, so there is no second copy of it.
 void setQuitItem(QAction* quit);
 QAction* quitItem();
-// True when the key event presses the quit item's key.
+// True when the key event presses the quit item's key; the keys as a
+// shortcut reads them.
 bool isQuitKey(const QKeyEvent& key);
+bool isQuitKey(QKeyCombination keys);
 
 // The keys of a key event as a shortcut reads them (the keypad's modifier
 // aside).

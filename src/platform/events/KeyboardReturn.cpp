@@ -12,20 +12,11 @@
 
 #include <cstdlib>
 
+#include "XKeys.h"
+
 namespace qx {
 
 namespace {
-
-// The connection to the X server the windows are on, or nullptr (another
-// platform: the offscreen one answers the X11 interface without one).
-xcb_connection_t* xConnection()
-{
-    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 // The window X sends the keys to now, or XCB_NONE.
 xcb_window_t keyboardWindow(xcb_connection_t* connection)
@@ -76,20 +67,80 @@ QVector<xcb_window_t> lineageOf(xcb_connection_t* connection, xcb_window_t windo
     return lineage;
 }
 
-bool isOverrideRedirect(xcb_connection_t* connection, xcb_window_t window)
+// The window the window manager names as its own on the root window
+// (_NET_SUPPORTING_WM_CHECK, which names itself again), or XCB_NONE when no
+// window manager runs.
+xcb_window_t windowManagerCheck(xcb_connection_t* connection, xcb_window_t root)
 {
-    xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
-    const bool overrideRedirect = reply != nullptr && reply->override_redirect != 0;
+    const QByteArray name = QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK");
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t(XCB_NONE);
+    std::free(atom);
+    if (check == XCB_NONE) {
+        return XCB_NONE;
+    }
+    const auto named = [connection, check](xcb_window_t on) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t window = XCB_NONE;
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+            window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        }
+        std::free(reply);
+        return window;
+    };
+    const xcb_window_t window = named(root);
+    return window != XCB_NONE && named(window) == window ? window : xcb_window_t(XCB_NONE);
+}
+
+// Whether the two windows were made by the same X client: X hands each
+// client a range of its own for the numbers of what it makes.
+bool sameClient(xcb_connection_t* connection, xcb_window_t a, xcb_window_t b)
+{
+    const quint32 idMask = xcb_get_setup(connection)->resource_id_mask;
+    return (a & ~idMask) == (b & ~idMask);
+}
+
+// Whether a window of another client than the one that made `top` stands
+// inside `window`, a few levels down (a window manager's frame around a
+// program's window).
+bool holdsAnotherClient(xcb_connection_t* connection, xcb_window_t top, xcb_window_t window, int depth)
+{
+    xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    bool found = false;
+    const xcb_window_t* children = xcb_query_tree_children(reply);
+    for (int i = 0; i < xcb_query_tree_children_length(reply) && !found; ++i) {
+        found = !sameClient(connection, top, children[i])
+                || (depth > 1 && holdsAnotherClient(connection, top, children[i], depth - 1));
+    }
     std::free(reply);
-    return overrideRedirect;
+    return found;
+}
+
+// Whether the window at the top of the tree is the window manager's own:
+// its check window, on which it parks the keys when it focuses no window,
+// or another window its client made that holds no program's window (its
+// menus, its task switcher; not a frame around another program's window).
+bool isWindowManagers(xcb_connection_t* connection, xcb_window_t root, xcb_window_t top)
+{
+    constexpr int kFrameDepth = 3;
+    const xcb_window_t check = windowManagerCheck(connection, root);
+    if (check == XCB_NONE) {
+        return false;
+    }
+    return top == check
+           || (sameClient(connection, top, check) && !holdsAnotherClient(connection, top, top, kFrameDepth));
 }
 
 // Whether X sends the keys to another program's window: one that is not
-// ours, nor inside or around one of ours. No window (None, the pointer's
-// window, the root) is no program's; nor is a window that bypasses the
-// window manager at the top of the tree: the one openbox parks the keys on,
-// out of sight, when it focuses no window.
+// ours, nor inside or around one of ours, nor the window manager's own. No
+// window (None, the pointer's window, the root) is no program's. A window
+// that bypasses the window manager is the program's that made it, and
+// keeps the keys as a managed one does.
 bool anotherProgramHasKeyboard(xcb_connection_t* connection, xcb_window_t focus)
 {
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -114,7 +165,7 @@ bool anotherProgramHasKeyboard(xcb_connection_t* connection, xcb_window_t focus)
             return false;
         }
     }
-    return !isOverrideRedirect(connection, focusLineage.last());
+    return !isWindowManagers(connection, root, focusLineage.last());
 }
 
 bool isModalWindow(const QWidget* widget)
@@ -185,6 +236,12 @@ private:
 };
 
 }  // namespace
+
+bool keyboardWithAnotherProgram()
+{
+    xcb_connection_t* connection = xConnection();
+    return connection != nullptr && anotherProgramHasKeyboard(connection, keyboardWindow(connection));
+}
 
 void returnKeyboardAfterModalWindows()
 {

@@ -14,4 +14,9 @@ namespace qx {
 // calls it.
 void returnKeyboardAfterModalWindows();
 
+// Whether X sends the keys to another program's window now (not ours, nor
+// the window manager's own): a window the program opens by itself then
+// shows without taking the keyboard. False off X.
+bool keyboardWithAnotherProgram();
+
 }  // namespace qx

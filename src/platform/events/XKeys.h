@@ -1,0 +1,26 @@
+#pragma once
+// What X itself says about the keyboard, for the few places where Qt's view
+// comes too late: the connection to the X server, and the key of a key
+// press read from X's own event, before Qt drops a key that goes to a
+// window a modal window blocks. Only X needs this; elsewhere there is no
+// connection and no X event.
+
+#include <QByteArray>
+#include <QKeyCombination>
+
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace qx {
+
+// The connection to the X server the windows are on, or nullptr (another
+// platform: the offscreen one answers the X11 interface without one).
+xcb_connection_t* xConnection();
+
+// The keys of an X key press as a shortcut reads them (its letter or digit
+// key, unshifted, with Shift, Ctrl, Alt and Meta as held), for a native
+// event of an X connection; nullopt for any other event or key.
+std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* message);
+
+}  // namespace qx
