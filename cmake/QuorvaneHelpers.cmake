@@ -4,7 +4,7 @@
 # catches a test that hangs: each takes under 30 s on a quiet machine, and
 # several times that on one loaded far beyond its processors. With
 # FUNCTIONS, one CTest entry per test function instead, <name>_<function>,
-# each with a time limit of its own.
+# each with a time limit of its own. 120 s is the most any test may take.
 function(qx_add_test name)
   cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -21,7 +21,7 @@ function(qx_add_test name)
     set(entries ${name})
   endif()
   set_tests_properties(${entries} PROPERTIES
-    TIMEOUT 600
+    TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
   if(T_WILL_FAIL)
     set_tests_properties(${entries} PROPERTIES WILL_FAIL TRUE)
