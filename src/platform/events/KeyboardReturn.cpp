@@ -264,7 +264,7 @@ public:
     {
         QCoreApplication::instance()->installNativeEventFilter(&quietMap_);
     }
-    ~KeyboardReturn() override { QCoreApplication::instance()->removeNativeEventFilter(&quietMap_); }
+    // (The filter takes itself out of the event dispatcher as it goes.)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
