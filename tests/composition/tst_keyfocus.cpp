@@ -270,6 +270,8 @@ private slots:
             {"Loading Database closes at the end of a list load", Closing::Load, false},
             {"About closed by the window manager", Closing::About, false},
             {"Loading Database closes, the keys in a popup", Closing::Load, true},
+            {"Folder selection cancelled after the window manager closed the folder chooser", Closing::Folder,
+             false},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << int(c.closing) << c.popup;
@@ -362,6 +364,15 @@ private slots:
             QVERIFY2(keyboard_->focus() == other,
                      qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
                                     .arg(modal, keyboard_->focusText())));
+        }
+        if (how == Closing::Folder) {
+            // Back in the program by a click on the Sked Maker the box
+            // blocks: the box comes forward with the keys.
+            program_.click(skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
+            keyboardAt(kProgramBox, 1, "after a click on the Sked Maker behind the box");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
         }
         // Back in the program by the window manager, as a click on it does:
         // its boxes answered, then the Sked Maker.

@@ -5,8 +5,10 @@
 // return to (the modal window under it, else the program's last active
 // window) is asked for again: when X already sends it the keys, Qt is told
 // so; otherwise the window manager is asked to activate it, unless the user
-// has gone on in another program meanwhile. Only X needs this; elsewhere
-// nothing is done.
+// has gone on in another program meanwhile. A modal window shown without
+// activating (Qt::WA_ShowWithoutActivating) asks for no activation until
+// the keys come back to the program. Only X needs this; elsewhere nothing
+// is done.
 
 namespace qx {
 
