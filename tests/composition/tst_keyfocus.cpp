@@ -82,6 +82,13 @@ QString holdFile()
     return QDir::homePath() + QStringLiteral("/hold-load");
 }
 
+// The file a held load makes once the program counts itself inactive (no
+// window of its own has the keys).
+QString inactiveFile()
+{
+    return QDir::homePath() + QStringLiteral("/program-inactive");
+}
+
 // The file that grows by a byte each time a load's "Loading Database"
 // goes: the test sees when a load has ended.
 QString loadsEndedFile()
@@ -134,6 +141,9 @@ private:
         holding_ = true;
         while (QFile::exists(holdFile())) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive && !QFile::exists(inactiveFile())) {
+                QFile(inactiveFile()).open(QIODevice::WriteOnly);
+            }
             QThread::msleep(10);
         }
         holding_ = false;
@@ -316,6 +326,7 @@ private slots:
         QVERIFY2(program_.waitFor([&] { return keyboard_->isViewable(other); }),
                  "the other program's window did not show");
         if (popup) {
+            QFile::remove(inactiveFile());
             keyboard_->giveKeyboardTo(other);
         } else {
             program_.click(x_.clientRect(other).center());
@@ -323,6 +334,16 @@ private slots:
         QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other; }),
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
                                 .arg(keyboard_->focusText())));
+        if (how == Closing::Load && popup) {
+            // Qt's X platform counts a window's loss of the keys as the
+            // program's deactivation only a moment later (a FocusIn may
+            // follow at once); until then the program still counts itself
+            // active and, as any program does, gives the keys to a window of
+            // its own when its modal window closes. This case is about what
+            // the program does once it knows.
+            QVERIFY2(program_.waitFor([] { return QFile::exists(inactiveFile()); }),
+                     "the program never counted itself inactive with the keys in the popup");
+        }
         if (how == Closing::Load && popup) {
             // The window manager held, so that it cannot hand the keys on by
             // itself (it focuses no window of its own while a popup has them):
