@@ -31,6 +31,7 @@
 #include <initializer_list>
 
 #include "PrefsModule.h"
+#include "ProgramOnXPreferences.h"
 #include "SkedMakerLayout.h"
 #include "StationListFile.h"
 #include "XKeyboard.h"  // last: Xlib's macros
@@ -170,12 +171,13 @@ private slots:
         const QString list = QDir(desktop()).filePath(StationList::kFileName);
         QFile::remove(list);
         QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(StationList::kFileName), list));
-        writePreferences(list);
+        qxtest::writeProgramPreferences(list);
     }
 
     void init()
     {
         QFile::remove(holdFile());
+        x_.resumeWindowManager();  // held by a step that failed
         if (keyboard_ != nullptr) {
             keyboard_->closeOtherProgram();
         }
@@ -327,6 +329,12 @@ private slots:
                  "the other program's window did not show");
         if (popup) {
             QFile::remove(inactiveFile());
+            if (how == Closing::Load) {
+                // The window manager held from here on: with a popup holding
+                // the keys it would hand them back to the Sked Maker by
+                // itself; only the program may act now.
+                QVERIFY(x_.pauseWindowManager());
+            }
             keyboard_->giveKeyboardTo(other);
         } else {
             program_.click(x_.clientRect(other).center());
@@ -345,12 +353,12 @@ private slots:
                      "the program never counted itself inactive with the keys in the popup");
         }
         if (how == Closing::Load && popup) {
-            // The window manager held, so that it cannot hand the keys on by
-            // itself (it focuses no window of its own while a popup has them):
-            // only the program could, itself or by asking the window manager.
+            // The window manager is held, so that it cannot hand the keys on
+            // by itself (it focuses no window of its own while a popup has
+            // them): only the program could, itself or by asking the window
+            // manager.
             const Window sked = x_.windowsTitled(kSkedMaker).back();
             keyboard_->watchActivationRequests(true);
-            QVERIFY(x_.pauseWindowManager());
             QVERIFY(QFile::remove(holdFile()));
             const bool closed = program_.waitFor([&] { return !keyboard_->isViewable(closing_); });
             // The program's last word on the close: a request it sends after
@@ -542,25 +550,6 @@ private:
     static QString roundText(int round, const char* what)
     {
         return QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(what));
-    }
-
-    static void writePreferences(const QString& list)
-    {
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        {
-            PrefsModule::OneRewrite together;
-            PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("JO65MR"), false);
-            PrefsModule::SetStringValue(QStringLiteral("HomeCallsign"), QStringLiteral("OZ1TE"), false);
-            PrefsModule::SetStringValue(StationList::kLocationKey, list, false);
-            PrefsModule::SetBooleanValue(QStringLiteral("OpenSkedMaker"), true, false);
-            PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), false, false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakertop"), 60, false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerleft"), 200, false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerwidth"), skedmaker::kLayoutSize.width(), false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerheight"), skedmaker::kLayoutSize.height(), false);
-        }
-        PrefsModule::resetForTesting();
     }
 
     // The program started in the Desktop (where its save dialog opens),

@@ -22,6 +22,7 @@
 #include "Dialogs.h"
 #include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
+#include "ProgramOnXPreferences.h"
 #include "SkedMakerLayout.h"
 #include "SkedMakerWin.h"
 #include "SkedResultModel.h"
@@ -119,19 +120,7 @@ private slots:
         const QString list = QDir::home().filePath(StationList::kFileName);
         QFile::remove(list);
         QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(StationList::kFileName), list));
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
-        {
-            PrefsModule::OneRewrite together;
-            PrefsModule::SetStringValue(QStringLiteral("HomeLocator"), QStringLiteral("JO65MR"), false);
-            PrefsModule::SetStringValue(QStringLiteral("HomeCallsign"), QStringLiteral("OZ1TE"), false);
-            PrefsModule::SetStringValue(StationList::kLocationKey, list, false);
-            PrefsModule::SetBooleanValue(QStringLiteral("OpenSkedMaker"), true, false);
-            PrefsModule::SetBooleanValue(QStringLiteral("autoupdate"), false, false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakertop"), 60, false);
-            PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerleft"), 200, false);
-        }
-        PrefsModule::resetForTesting();
+        qxtest::writeProgramPreferences(list);
     }
 
     void cleanup()
