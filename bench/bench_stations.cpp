@@ -1,6 +1,7 @@
 // Station list and Call Finder: reading a 20,000-line VIZA3.TXT (the bare
 // parse, and the whole load from the file under its progress window), the
-// first show of a 2,000,000-line load's window, one
+// first show of a 2,000,000-line load's window and the longest hold of the
+// events when such a list replaces another, one
 // Call Finder search over that list (the search, and the window's keystroke
 // handler that shows it), and the Call Finder on lists at the program's
 // limits: the whole search shown, the longest hold of the event loop and the
@@ -67,6 +68,21 @@ void BM_LoadStationListFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadStationListFile)->Unit(benchmark::kMillisecond);
 
+// The longest list the program reads, 2,000,000 stations in some 50 MB,
+// written as VIZA3.TXT in the folder; its path.
+QString writeLongestList(const QTemporaryDir& dir)
+{
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIZA3.TXT"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray bytes;
+    for (int i = 1; i <= 2000000; ++i) {
+        bytes += "QA" + QByteArray::number(i) + ",JO65mr,EME,MA,Ann\n";
+    }
+    file.write(bytes);
+    return path;
+}
+
 // A load of the longest list the program reads, 2,000,000 stations in
 // some 50 MB: from loadcall3's start to the first turn it gives the events,
 // with its "Loading Database" window up: the time the user waits for the
@@ -76,16 +92,7 @@ void BM_LoadStationListFirstShow(benchmark::State& state)
 {
     ensureApplication();
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIZA3.TXT"));
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        QByteArray bytes;
-        for (int i = 1; i <= 2000000; ++i) {
-            bytes += "QA" + QByteArray::number(i) + ",JO65mr,EME,MA,Ann\n";
-        }
-        file.write(bytes);
-    }
+    const QString path = writeLongestList(dir);
     double shownMs = 0.0;
     bool windowUp = false;
     for (auto _ : state) {
@@ -107,6 +114,21 @@ void BM_LoadStationListFirstShow(benchmark::State& state)
     state.counters["window up"] = windowUp ? 1.0 : 0.0;
 }
 BENCHMARK(BM_LoadStationListFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The longest list loaded over another as long: the longest the events wait
+// for their turn, from the choice to the window's close, while the lines
+// are read, the new list's index is built and the old list is freed.
+void BM_ReplaceLongestListLongestHold(benchmark::State& state)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString path = writeLongestList(dir);
+    StationList::loadcall3(path);
+    for (auto _ : state) {
+        state.SetIterationTime(longestTimerGapDuring([&path] { StationList::loadcall3(path); }) / 1e3);
+    }
+}
+BENCHMARK(BM_ReplaceLongestListLongestHold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The match list for a partial call: "Q1" matches about a tenth of the list,
 // "QX1A" a few calls.

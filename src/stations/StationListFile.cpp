@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -125,7 +126,9 @@ struct StationArrays {
         update.append(QString::fromStdString(r.update));
     }
 
-    void install()
+    // The new list in place of the old one, its index with it; these arrays
+    // then hold the old list.
+    void install(GlobalsModule::PendingCallsignIndex& index)
     {
         GlobalsModule::gcallsign.swap(callsign);
         GlobalsModule::glatitude.swap(latitude);
@@ -137,9 +140,39 @@ struct StationArrays {
         GlobalsModule::gEmail.swap(email);
         GlobalsModule::gUpdate.swap(update);
         GlobalsModule::stationListChanged();
-        GlobalsModule::indexCallsigns();  // the lookups' index, with the list it stands for
+        index.install();
     }
 
+    // The last `entries` entries of every array freed, and once none is
+    // left, one array's room a call (each holds tens of megabytes of a long
+    // list); true once all is freed.
+    bool releaseSome(qsizetype entries)
+    {
+        if (!callsign.isEmpty()) {
+            const qsizetype keep = std::max<qsizetype>(callsign.size() - entries, 0);
+            callsign.resize(keep);
+            latitude.resize(keep);
+            longitude.resize(keep);
+            eme.resize(keep);
+            info.resize(keep);
+            state.resize(keep);
+            firstName.resize(keep);
+            email.resize(keep);
+            update.resize(keep);
+            return false;
+        }
+        return !dropOne(callsign, latitude, longitude, eme, info, state, firstName, email, update);
+    }
+
+private:
+    // Frees the room of the first array that still holds some; false when none does.
+    template <typename... Arrays>
+    static bool dropOne(Arrays&... arrays)
+    {
+        return ((arrays.capacity() > 0 ? (arrays = {}, true) : false) || ...);
+    }
+
+public:
     QVector<QString> callsign;
     QVector<double> latitude;
     QVector<double> longitude;
@@ -241,6 +274,9 @@ bool loadLines(qx::stations::StationListParser& parser, LoadWindow& progress, St
     return true;
 }
 
+// Entries indexed, or freed, between two looks at the clock.
+constexpr qsizetype kEntriesAStep = 4096;
+
 const QString kCountMask = QStringLiteral("###,###,###,###");
 
 QString tooManyLinesText(long long lines)
@@ -324,10 +360,27 @@ void loadcall3(const QString& file)
         }
         qx::stations::StationListParser parser(bytes, counter.lineCount());
         StationArrays arrays;
-        if (loadLines(parser, *progress, arrays)) {
-            progress.reset();
-            arrays.install();
+        if (!loadLines(parser, *progress, arrays)) {
+            return;
         }
+        // The lookups' index of the new list, built under the window too;
+        // a stop here still leaves the old list and its index as they were.
+        GlobalsModule::PendingCallsignIndex index(arrays.callsign);
+        if (progress->stopAsked(true)) {
+            return;
+        }
+        while (!index.addSome(kEntriesAStep)) {
+            if (progress->stopAsked()) {
+                return;
+            }
+        }
+        arrays.install(index);
+        // The old list's entries are freed under the window as well: the
+        // new list is in place, so neither key stops this.
+        while (!arrays.releaseSome(kEntriesAStep)) {
+            progress->stopAsked();
+        }
+        progress.reset();
     } catch (const qx::NilObjectException&) {
         progress.reset();
         qx::showMessageBox(kInvalidPathname);

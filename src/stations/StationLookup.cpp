@@ -83,16 +83,12 @@ struct CallsignIndex {
 
     std::uint32_t hashBits(std::uint64_t hash) const { return std::uint32_t(hash >> 32) & ~indexMask; }
 
-    void build()
+    // An empty table for the calls, room for each entry's call.
+    void start(const QVector<QString>& calls)
     {
-        const QVector<QString>& calls = gcallsign;
         const qsizetype upperBound = calls.size() - 1;
-        qsizetype filled = 0;
-        for (qsizetype i = 1; i < upperBound; ++i) {
-            filled += calls[i].isEmpty() ? 0 : 1;
-        }
         std::size_t capacity = 16;
-        while (capacity < std::size_t(filled) * 2) {
+        while (capacity < std::size_t(std::max<qsizetype>(upperBound - 1, 0)) * 2) {
             capacity *= 2;
         }
         table.assign(capacity, 0);
@@ -101,13 +97,19 @@ struct CallsignIndex {
         while (indexMask < std::uint64_t(std::max<qsizetype>(upperBound, 0))) {
             indexMask = indexMask * 2 + 1;
         }
-        for (qsizetype i = 1; i < upperBound; ++i) {
+        listSize = -1;
+    }
+
+    // Entries from .. to - 1 (within 1 .. upper bound - 1) added, in order.
+    void add(const QVector<QString>& calls, qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i) {
             const QString& call = calls[i];
             if (call.isEmpty()) {
                 continue;
             }
             const std::uint64_t hash = foldedHash(call);
-            if (findFrom(hash, call) == 0) {
+            if (findFrom(hash, call, calls) == 0) {
                 std::uint64_t at = hash & mask;
                 while (table[at] != 0) {
                     at = (at + 1) & mask;
@@ -115,11 +117,23 @@ struct CallsignIndex {
                 table[at] = hashBits(hash) | std::uint32_t(i);
             }  // else an earlier entry holds it already
         }
-        listSize = calls.size();
+    }
+
+    // Stands for the station list as it is now.
+    void stamp()
+    {
+        listSize = gcallsign.size();
         version = stationListVersion();
     }
 
-    std::int32_t find(QStringView callsign) const { return findFrom(foldedHash(callsign), callsign); }
+    void build()
+    {
+        start(gcallsign);
+        add(gcallsign, 1, gcallsign.size() - 1);
+        stamp();
+    }
+
+    std::int32_t find(QStringView callsign) const { return findFrom(foldedHash(callsign), callsign, gcallsign); }
 
     // Many calls: the hashes of a group first, asking the processor to
     // fetch each one's slot, then the probes, so that the group's reads of
@@ -136,14 +150,13 @@ struct CallsignIndex {
             }
             for (std::size_t k = 0; k < n; ++k) {
                 const QStringView callsign = callsigns[from + k];
-                indices[from + k] = callsign.isEmpty() ? 0 : findFrom(hashes[k], callsign);
+                indices[from + k] = callsign.isEmpty() ? 0 : findFrom(hashes[k], callsign, gcallsign);
             }
         }
     }
 
-    std::int32_t findFrom(std::uint64_t hash, QStringView callsign) const
+    std::int32_t findFrom(std::uint64_t hash, QStringView callsign, const QVector<QString>& calls) const
     {
-        const QVector<QString>& calls = gcallsign;
         const std::uint32_t bits = hashBits(hash);
         for (std::uint64_t at = hash & mask; table[at] != 0; at = (at + 1) & mask) {
             const std::uint32_t slot = table[at];
@@ -165,6 +178,37 @@ CallsignIndex& callsignIndex()
 }
 
 }  // namespace
+
+struct PendingCallsignIndex::Table : CallsignIndex {
+};
+
+PendingCallsignIndex::PendingCallsignIndex(const QVector<QString>& calls)
+    : calls_(calls), next_(1), table_(std::make_unique<Table>())
+{
+    table_->start(calls);
+}
+
+PendingCallsignIndex::~PendingCallsignIndex() = default;
+
+bool PendingCallsignIndex::addSome(qsizetype entries)
+{
+    const qsizetype end = std::max<qsizetype>(calls_.size() - 1, 1);
+    const qsizetype to = std::min(end, next_ + std::max<qsizetype>(entries, 1));
+    table_->add(calls_, next_, to);
+    next_ = to;
+    return next_ >= end;
+}
+
+void PendingCallsignIndex::install()
+{
+    // Any calls not yet in are read from the list in place: the loader's
+    // arrays hold the old list once the new one is swapped in.
+    table_->add(gcallsign, next_, std::max<qsizetype>(gcallsign.size() - 1, next_));
+    next_ = std::max<qsizetype>(gcallsign.size() - 1, 1);
+    CallsignIndex& index = callsignIndex();
+    static_cast<CallsignIndex&>(index) = std::move(static_cast<CallsignIndex&>(*table_));
+    index.stamp();
+}
 
 void indexCallsigns()
 {

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <QVector>
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class QAbstractItemModel;
 
@@ -30,6 +33,32 @@ void FindCallsigns(const QStringView* callsigns, std::int32_t* indices, std::siz
 // station list as it is (see stationListChanged): the loader builds it with
 // each list it puts in place, so that no lookup waits for it.
 void indexCallsigns();
+
+// The index of a list not yet in place, built a step at a time while the
+// list is still only the loader's (under its window, the events having
+// their turn between steps), so that putting the list in place costs no
+// more than a swap. The calls must stay as they are while it is built, and
+// be gcallsign's, entry for entry, when it is installed.
+class PendingCallsignIndex {
+public:
+    explicit PendingCallsignIndex(const QVector<QString>& calls);
+    ~PendingCallsignIndex();
+    PendingCallsignIndex(const PendingCallsignIndex&) = delete;
+    PendingCallsignIndex& operator=(const PendingCallsignIndex&) = delete;
+
+    // Adds the next `entries` calls; true once every call is in.
+    bool addSome(qsizetype entries);
+    // The index FindCallsign uses from now on. Call it once the calls are in
+    // gcallsign and stationListChanged has been told; any not yet added are
+    // added then, from gcallsign.
+    void install();
+
+private:
+    struct Table;
+    const QVector<QString>& calls_;
+    qsizetype next_;
+    std::unique_ptr<Table> table_;
+};
 
 // Row of a call list (column 0 of its rows: the Preferences dialog's or the
 // Sked Maker's list, handed in by the window itself) holding the call sign,

@@ -85,16 +85,18 @@ struct StationArraysCopy {
     QVector<QString> update = G::gUpdate;
 };
 
-// Sends the key to the progress window once the load has reached the step,
-// from a timer that fires at every turn the load gives the events.
+// Sends the key to the progress window at the load's given turn (1: the
+// first) once it has reached the step, from a timer that fires at every
+// turn the load gives the events.
 class KeyDuringLoad {
 public:
-    KeyDuringLoad(int atProgress, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    KeyDuringLoad(int atProgress, int turn, Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, atProgress, key, modifiers] {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, atProgress, turn, key, modifiers] {
             ProgressWin* w = openProgressWindow();
-            if (w == nullptr || !w->isVisible() || sent_ || w->ProgressBar1()->value() < atProgress) {
+            if (w == nullptr || !w->isVisible() || sent_ || w->ProgressBar1()->value() < atProgress
+                || ++turnsThere_ < turn) {
                 return;
             }
             sent_ = true;
@@ -108,6 +110,7 @@ public:
 
 private:
     QTimer timer_;
+    int turnsThere_ = 0;
     bool sent_ = false;
     int valueAtKey_ = -1;
 };
@@ -218,25 +221,31 @@ private slots:
     void cancelKeyKeepsTheOldList_data()
     {
         QTest::addColumn<int>("atTenth");  // the tenths read when the key comes
+        QTest::addColumn<int>("turn");     // at the first turn there, or a later one
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         const struct {
             const char* name;
             int atTenth;
+            int turn;
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
         } cases[] = {
-            {"Esc at the first turn", 0, Qt::Key_Escape, Qt::NoModifier},
-            {"Esc midway", 5, Qt::Key_Escape, Qt::NoModifier},
-            {"Ctrl+. midway", 5, Qt::Key_Period, Qt::ControlModifier},
+            {"Esc at the first turn", 0, 1, Qt::Key_Escape, Qt::NoModifier},
+            {"Esc midway", 5, 1, Qt::Key_Escape, Qt::NoModifier},
+            {"Ctrl+. midway", 5, 1, Qt::Key_Period, Qt::ControlModifier},
+            // The turn after the last tenth's: the lines are read and the
+            // lookups' index of the new list is being built.
+            {"Esc once the lines are read", 10, 2, Qt::Key_Escape, Qt::NoModifier},
         };
         for (const auto& c : cases) {
-            QTest::newRow(c.name) << c.atTenth << int(c.key) << int(c.modifiers);
+            QTest::newRow(c.name) << c.atTenth << c.turn << int(c.key) << int(c.modifiers);
         }
     }
     void cancelKeyKeepsTheOldList()
     {
         QFETCH(int, atTenth);
+        QFETCH(int, turn);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         qx::DialogTestDouble dialogs;
@@ -244,11 +253,12 @@ private slots:
         const StationArraysCopy before;
         writeFile(listFile(), longList(kLongListLines));
         const int tenth = (kLongListLines + 1) / 10;
+        const int atProgress = atTenth * tenth;
         {
-            const KeyDuringLoad press(atTenth * tenth, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            const KeyDuringLoad press(atProgress, turn, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             StationList::getcallfile();
             QVERIFY(press.sent());
-            QCOMPARE(press.valueAtKey(), atTenth * tenth);
+            QCOMPARE(press.valueAtKey(), atProgress);
         }
         verifyOldListWhole(before);
         verifyLoadEnded();

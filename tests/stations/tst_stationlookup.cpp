@@ -145,6 +145,51 @@ private slots:
         QCOMPARE(G::FindCallsign(QStringLiteral("qy2z")), 2);
     }
 
+    // The index a load builds under its window, a step at a time, for a
+    // list not yet in place: the list in place is looked up in its own
+    // index until the new one is installed with the new list; then the new
+    // list answers as the worked examples above, however the steps fell.
+    void pendingIndexAnswersOnceInstalled_data()
+    {
+        QTest::addColumn<int>("entriesAStep");
+        QTest::addColumn<bool>("installedEarly");  // steps still left at the install
+        QTest::newRow("one entry a step") << 1 << false;
+        QTest::newRow("five a step, the last step short") << 5 << false;
+        QTest::newRow("all in one step") << 1000 << false;
+        QTest::newRow("installed after one step: the rest added then") << 2 << true;
+    }
+    void pendingIndexAnswersOnceInstalled()
+    {
+        QFETCH(int, entriesAStep);
+        QFETCH(bool, installedEarly);
+        setList(4, {{2, "QOLD2"}});
+        QCOMPARE(G::FindCallsign(QStringLiteral("qold2")), 2);
+
+        QVector<QString> calls(13);
+        for (const auto& [line, call] : QList<QPair<int, QString>>{
+                 {4, "QÄ1ÖB"}, {5, "QX1AB"}, {7, "QY7B"}, {9, "QX1AB"}, {10, "qä1öb"}, {11, "qς2σ"}, {12, "QZ0LAST"}}) {
+            calls[line] = call;
+        }
+        G::PendingCallsignIndex index(calls);
+        int steps = 0;
+        do {
+            ++steps;
+            QCOMPARE(G::FindCallsign(QStringLiteral("qold2")), 2);  // the list in place, its own index
+            QCOMPARE(G::FindCallsign(QStringLiteral("QX1AB")), 0);
+        } while (!index.addSome(entriesAStep) && !(installedEarly && steps == 1));
+        QCOMPARE(steps, installedEarly ? 1 : (11 + entriesAStep - 1) / entriesAStep);
+
+        G::gcallsign.swap(calls);  // as the loader puts a list in place
+        G::stationListChanged();
+        index.install();
+        QCOMPARE(G::FindCallsign(QStringLiteral("qx1ab")), 5);
+        QCOMPARE(G::FindCallsign(QStringLiteral("qy7b")), 7);
+        QCOMPARE(G::FindCallsign(QStringLiteral("qä1öb")), 4);
+        QCOMPARE(G::FindCallsign(QStringLiteral("QΣ2Σ")), 11);
+        QCOMPARE(G::FindCallsign(QStringLiteral("QZ0LAST")), 0);  // the upper-bound entry
+        QCOMPARE(G::FindCallsign(QStringLiteral("qold2")), 0);
+    }
+
     void beforeAnyLoad()
     {
         qxtest::resetStationArrays(G::kInitialStationUpperBound);
