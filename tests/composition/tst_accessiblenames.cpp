@@ -4,11 +4,15 @@
 // radio button, popup and button has a name, no two alike in one window (and
 // a radio button reads as one), and
 // the fields that once read alike or not at all read as their labels say.
+// The update window is read as it opens, checking.
 // (A popup menu reads its present choice on Linux, as Qt names it there.)
 #include <QtTest>
 
 #include <QAccessible>
+#include <QHostAddress>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTcpServer>
 
 #include <functional>
 
@@ -18,6 +22,7 @@
 #include "Preferences.h"
 #include "ProgramWindows.h"
 #include "TestEnvironment.h"
+#include "UpdateWindow.h"
 
 namespace G = GlobalsModule;
 
@@ -54,6 +59,27 @@ std::function<QWidget*()> modal()
     };
 }
 
+// The update window as it opens, its check asked of a server on 127.0.0.1
+// that takes the request and never answers: the window stays as it is
+// while it is read, and nothing goes out to the network.
+std::function<QWidget*()> updateWindowChecking()
+{
+    return []() -> QWidget* {
+        static QPointer<QTcpServer> silent;
+        if (silent == nullptr) {
+            silent = new QTcpServer(QCoreApplication::instance());
+            if (!silent->listen(QHostAddress::LocalHost)) {
+                return nullptr;
+            }
+        }
+        qputenv("QUORVANE_UPDATE_URL",
+                QStringLiteral("http://127.0.0.1:%1/update.xml").arg(silent->serverPort()).toUtf8());
+        updateWindow* window = updateWindow::instance();
+        window->open();
+        return window;
+    };
+}
+
 QList<WindowCase> windowCases()
 {
     using H = AppHooks::Hooks;
@@ -76,6 +102,7 @@ QList<WindowCase> windowCases()
           "DX Location Locator", "My Location Latitude", "My Location Longitude", "My Location Locator", "My Call",
           "Other MHz", "Antena Beamwidth", "Find", "OK", "Cancel"}},
         {"About", modal<AboutWindow>(), {"OK"}},
+        {"Update", updateWindowChecking(), {"Cancel"}},
     };
 }
 
@@ -143,6 +170,8 @@ private slots:
         if (Preferences* dialog = Preferences::openInstance()) {
             dialog->Cancel_Action();  // ended as its Cancel ends it
         }
+        delete updateWindow::openInstance();
+        qunsetenv("QUORVANE_UPDATE_URL");
         windows_.tearDown();
     }
 
