@@ -41,7 +41,7 @@ namespace {
 using qxtest::placeIn;
 
 // How the modal window closes while another program has the keyboard.
-enum class Closing { Load, About, Folder };
+enum class Closing { Load, About, Folder, Print };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
@@ -49,6 +49,8 @@ const QString& kSkedMaker = qxtest::kSkedMakerTitle;
 const QString& kCallFinder = qxtest::kCallFinderTitle;
 const QString kFolderDialog = QStringLiteral("Quorvane");  // the folder chooser's title
 const QString kAbout = QStringLiteral("Quorvane");  // the About window's title
+const QString kPrintDialog = QStringLiteral("Print");
+const QString& kMoonGraph = qxtest::kMoonGraphTitle;
 const QString kProgressWindow = QStringLiteral("Loading Database");
 const QString kSaveDialog = QStringLiteral("Save As");  // the save dialog and its replace question
 const QString kProgramBox = QStringLiteral("Quorvane X");  // the program's message boxes
@@ -268,8 +270,8 @@ private slots:
     // that bypasses the window manager and takes the keyboard itself. When
     // ours closes (at the end of the load, or by the window manager), the
     // keyboard stays with the other program; so it does when the folder
-    // chooser closed by the window manager brings "Folder selection
-    // cancelled" up.
+    // chooser or the print dialog closed by the window manager brings
+    // "Folder selection cancelled" or "Print aborted by user" up.
     void otherProgramKeepsKeyboard_data()
     {
         QTest::addColumn<int>("closing");
@@ -283,6 +285,8 @@ private slots:
             {"About closed by the window manager", Closing::About, false},
             {"Loading Database closes, the keys in a popup", Closing::Load, true},
             {"Folder selection cancelled after the window manager closed the folder chooser", Closing::Folder,
+             false},
+            {"Print aborted by user after the window manager closed the Moon Graph's print dialog", Closing::Print,
              false},
         };
         for (const auto& c : cases) {
@@ -298,7 +302,10 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const QString modal = how == Closing::Load ? kProgressWindow : how == Closing::About ? kAbout : kFolderDialog;
+        const QString modal = how == Closing::Load    ? kProgressWindow
+                              : how == Closing::About ? kAbout
+                              : how == Closing::Print ? kPrintDialog
+                                                      : kFolderDialog;
         if (how == Closing::Load) {
             startHeldLoad();
         } else if (how == Closing::About) {
@@ -309,6 +316,18 @@ private slots:
             QVERIFY(x_.xdotool({"key", "Down", "Return"}));
             QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kAbout).empty(); }),
                      "Help > About Quorvane X... showed no window");
+        } else if (how == Closing::Print) {
+            // Window > Moon Graph, then File > Print... in it.
+            QVERIFY2(pressUntil("ctrl+shift+g", [this] { return !x_.windowsTitled(kMoonGraph).empty(); }, 1),
+                     "Ctrl+Shift+G opened no Moon Graph");
+            keyboardAt(kMoonGraph, 1, "in the Moon Graph");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY(x_.xdotool({"key", "ctrl+p"}));
+            QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kPrintDialog).empty(); }),
+                     "Ctrl+P in the Moon Graph opened no print dialog");
+            keyboardAt(kPrintDialog, 1, "in the print dialog");
         } else {
             QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
                      "Ctrl+Shift+L opened no folder chooser");
@@ -383,10 +402,10 @@ private slots:
             QVERIFY2(keyboard_->settle(closing_, program_),
                      qPrintable(modal + QStringLiteral(" did not close, or the window manager did not answer")));
         }
-        if (how == Closing::Folder) {
+        if (how == Closing::Folder || how == Closing::Print) {
             // The box that follows, mapped, and the window manager's last word on it.
             QVERIFY2(program_.waitFor([this] { return !programBoxes().empty(); }),
-                     "no \"Folder selection cancelled\" after the folder chooser closed");
+                     qPrintable(QStringLiteral("no box after %1 closed").arg(modal)));
             QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
         }
         if (!popup) {
@@ -394,7 +413,7 @@ private slots:
                      qPrintable(QStringLiteral("after %1 closed X sends the keys to %2, not to the other program")
                                     .arg(modal, keyboard_->focusText())));
         }
-        if (how == Closing::Folder) {
+        if (how == Closing::Folder || how == Closing::Print) {
             // Back in the program by a click on the Sked Maker the box
             // blocks: the box comes forward with the keys.
             program_.click(skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
