@@ -4,7 +4,8 @@
 # catches a test that hangs: each takes under 30 s on a quiet machine, and
 # several times that on one loaded far beyond its processors. With
 # FUNCTIONS, one CTest entry per test function instead, <name>_<function>,
-# each with a time limit of its own. 120 s is the most any test may take.
+# each with a time limit of its own, and an entry that checks the list
+# names every function of the test. 120 s is the most any test may take.
 function(qx_add_test name)
   cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,6 +20,14 @@ function(qx_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set(entries ${name})
+  endif()
+  if(T_FUNCTIONS)
+    # The list holds every function of the test: a function left out of it
+    # would never run.
+    add_test(NAME ${name}_functions_listed
+             COMMAND ${CMAKE_COMMAND} -DTEST=$<TARGET_FILE:${name}> "-DLISTED=${T_FUNCTIONS}"
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestFunctions.cmake)
+    list(APPEND entries ${name}_functions_listed)
   endif()
   set_tests_properties(${entries} PROPERTIES
     TIMEOUT 120
