@@ -99,22 +99,38 @@ struct StationArrays {
         update.reserve(size);
     }
 
-    // The next entry: empty text, 0 and false.
+    // The next entry: empty text, 0 and false. Runs of them (comment lines)
+    // are made together, when the next station comes, the run grows long
+    // or the list ends.
     void appendEmpty()
     {
-        callsign.append(QString());
-        latitude.append(0.0);
-        longitude.append(0.0);
-        eme.append(false);
-        info.append(QString());
-        state.append(QString());
-        firstName.append(QString());
-        email.append(QString());
-        update.append(QString());
+        if (++emptyToMake_ == kEmptyRun) {
+            makeEmpty();
+        }
+    }
+
+    // The empty entries not yet made.
+    void makeEmpty()
+    {
+        if (emptyToMake_ == 0) {
+            return;
+        }
+        const qsizetype size = callsign.size() + emptyToMake_;
+        callsign.resize(size);
+        latitude.resize(size, 0.0);
+        longitude.resize(size, 0.0);
+        eme.resize(size, false);
+        info.resize(size);
+        state.resize(size);
+        firstName.resize(size);
+        email.resize(size);
+        update.resize(size);
+        emptyToMake_ = 0;
     }
 
     void append(const qx::stations::StationRecord& r)
     {
+        makeEmpty();
         callsign.append(QString::fromStdString(r.callsign));
         latitude.append(r.latitudeDeg);
         longitude.append(r.longitudeDeg);
@@ -165,6 +181,9 @@ struct StationArrays {
     }
 
 private:
+    static constexpr qsizetype kEmptyRun = 4096;
+    qsizetype emptyToMake_ = 0;
+
     // Frees the room of the first array that still holds some; false when none does.
     template <typename... Arrays>
     static bool dropOne(Arrays&... arrays)
@@ -271,6 +290,7 @@ bool loadLines(qx::stations::StationListParser& parser, LoadWindow& progress, St
         }
     }
     arrays.appendEmpty();  // entry N
+    arrays.makeEmpty();
     return true;
 }
 
