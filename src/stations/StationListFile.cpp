@@ -115,16 +115,7 @@ struct StationArrays {
         if (emptyToMake_ == 0) {
             return;
         }
-        const qsizetype size = callsign.size() + emptyToMake_;
-        callsign.resize(size);
-        latitude.resize(size, 0.0);
-        longitude.resize(size, 0.0);
-        eme.resize(size, false);
-        info.resize(size);
-        state.resize(size);
-        firstName.resize(size);
-        email.resize(size);
-        update.resize(size);
+        resizeAll(callsign.size() + emptyToMake_);
         emptyToMake_ = 0;
     }
 
@@ -165,16 +156,7 @@ struct StationArrays {
     bool releaseSome(qsizetype entries)
     {
         if (!callsign.isEmpty()) {
-            const qsizetype keep = std::max<qsizetype>(callsign.size() - entries, 0);
-            callsign.resize(keep);
-            latitude.resize(keep);
-            longitude.resize(keep);
-            eme.resize(keep);
-            info.resize(keep);
-            state.resize(keep);
-            firstName.resize(keep);
-            email.resize(keep);
-            update.resize(keep);
+            resizeAll(std::max<qsizetype>(callsign.size() - entries, 0));
             return false;
         }
         return !dropOne(callsign, latitude, longitude, eme, info, state, firstName, email, update);
@@ -183,6 +165,21 @@ struct StationArrays {
 private:
     static constexpr qsizetype kEmptyRun = 4096;
     qsizetype emptyToMake_ = 0;
+
+    // Every array to the size: entries cut from the end, or empty ones (empty
+    // text, 0 and false) added.
+    void resizeAll(qsizetype size)
+    {
+        callsign.resize(size);
+        latitude.resize(size);
+        longitude.resize(size);
+        eme.resize(size);
+        info.resize(size);
+        state.resize(size);
+        firstName.resize(size);
+        email.resize(size);
+        update.resize(size);
+    }
 
     // Frees the room of the first array that still holds some; false when none does.
     template <typename... Arrays>
