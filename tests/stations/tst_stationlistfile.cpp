@@ -324,6 +324,36 @@ private slots:
         QCOMPARE(G::gcallsign[qsizetype(limit)], QStringLiteral("QLAST"));
     }
 
+    // Entry i stands for line i in all nine arrays, comment lines included:
+    // a comment's entry reads as empty text, 0 and false, and the station
+    // after a run of comments lands on its own line's entry.
+    void commentLinesKeepTheirEntries()
+    {
+        writeFile(programFile(), "QA1,JO01\n//one\n//two\nQB4,FN42,EME,MA,Ann,a@example.org,8x17,2024\n");
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QVERIFY(dialogs.messages().isEmpty());
+        for (const qsizetype size : {G::gcallsign.size(), G::glatitude.size(), G::glongitude.size(),
+                                     G::gEMEflag.size(), G::gStationInfo.size(), G::gState.size(),
+                                     G::gFirstName.size(), G::gEmail.size(), G::gUpdate.size()}) {
+            QCOMPARE(size, qsizetype(6));  // entries 0 to 5: four lines, and one on each side
+        }
+        for (const int comment : {2, 3}) {
+            QVERIFY(G::gcallsign[comment].isEmpty() && G::gState[comment].isEmpty()
+                    && G::gFirstName[comment].isEmpty() && G::gEmail[comment].isEmpty()
+                    && G::gStationInfo[comment].isEmpty() && G::gUpdate[comment].isEmpty());
+            QCOMPARE(G::glatitude[comment], 0.0);
+            QCOMPARE(G::glongitude[comment], 0.0);
+            QCOMPARE(G::gEMEflag[comment], false);
+        }
+        QCOMPARE(G::gcallsign[1], QStringLiteral("QA1"));
+        QCOMPARE(G::gcallsign[4], QStringLiteral("QB4"));
+        QCOMPARE(G::glatitude[4], 42.5);  // FN42 centre, worked example
+        QCOMPARE(G::gEMEflag[4], true);
+        QCOMPARE(G::gFirstName[4], QStringLiteral("Ann"));
+        QCOMPARE(G::FindCallsign(QStringLiteral("qb4")), 4);
+    }
+
     // A list corrected in place (a mistyped call put right, as many lines
     // as before) and loaded again: lookups answer from the new list, not
     // from the index of the old one.
