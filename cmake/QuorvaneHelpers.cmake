@@ -5,7 +5,10 @@
 # several times that on one loaded far beyond its processors. With
 # FUNCTIONS, one CTest entry per test function instead, <name>_<function>,
 # each with a time limit of its own, and an entry that checks the list
-# names every function of the test. 120 s is the most any test may take.
+# names every function of the test. A heavy data-driven function may be
+# listed row by row instead, as "<function>:<row>", one entry a row
+# (<name>_<function>:<row>, spaces as _); the check then wants every row
+# of it listed. 120 s is the most any test may take.
 function(qx_add_test name)
   cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -13,9 +16,10 @@ function(qx_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(entries)
   if(T_FUNCTIONS)
-    foreach(function ${T_FUNCTIONS})
-      add_test(NAME ${name}_${function} COMMAND ${name} ${function})
-      list(APPEND entries ${name}_${function})
+    foreach(function IN LISTS T_FUNCTIONS)
+      string(REPLACE " " "_" entry "${name}_${function}")
+      add_test(NAME ${entry} COMMAND ${name} "${function}")
+      list(APPEND entries ${entry})
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
