@@ -326,32 +326,48 @@ private slots:
 
     // Entry i stands for line i in all nine arrays, comment lines included:
     // a comment's entry reads as empty text, 0 and false, and the station
-    // after a run of comments lands on its own line's entry.
+    // after a run of comments lands on its own line's entry. The loader
+    // makes a run's empty entries a few thousand at a time: runs on either
+    // side of 4,096 and over several of them.
+    void commentLinesKeepTheirEntries_data()
+    {
+        QTest::addColumn<int>("comments");
+        QTest::newRow("two comment lines") << 2;
+        QTest::newRow("4,095 comment lines") << 4095;
+        QTest::newRow("4,096 comment lines") << 4096;
+        QTest::newRow("4,097 comment lines") << 4097;
+        QTest::newRow("10,000 comment lines") << 10000;
+    }
     void commentLinesKeepTheirEntries()
     {
-        writeFile(programFile(), "QA1,JO01\n//one\n//two\nQB4,FN42,EME,MA,Ann,a@example.org,8x17,2024\n");
+        QFETCH(int, comments);
+        const QByteArray file = "QA1,JO01\n" + QByteArray("//comment\n").repeated(comments)
+                                + "QB,FN42,EME,MA,Ann,a@example.org,8x17,2024\n";
+        writeFile(programFile(), file);
         qx::DialogTestDouble dialogs;
         StationList::getcallfile();
         QVERIFY(dialogs.messages().isEmpty());
+        const int last = comments + 2;  // the line of QB
         for (const qsizetype size : {G::gcallsign.size(), G::glatitude.size(), G::glongitude.size(),
                                      G::gEMEflag.size(), G::gStationInfo.size(), G::gState.size(),
                                      G::gFirstName.size(), G::gEmail.size(), G::gUpdate.size()}) {
-            QCOMPARE(size, qsizetype(6));  // entries 0 to 5: four lines, and one on each side
+            QCOMPARE(size, qsizetype(last + 2));  // the lines, and an entry on each side
         }
-        for (const int comment : {2, 3}) {
-            QVERIFY(G::gcallsign[comment].isEmpty() && G::gState[comment].isEmpty()
-                    && G::gFirstName[comment].isEmpty() && G::gEmail[comment].isEmpty()
-                    && G::gStationInfo[comment].isEmpty() && G::gUpdate[comment].isEmpty());
-            QCOMPARE(G::glatitude[comment], 0.0);
-            QCOMPARE(G::glongitude[comment], 0.0);
-            QCOMPARE(G::gEMEflag[comment], false);
+        for (int comment = 2; comment < last; ++comment) {
+            QVERIFY2(G::gcallsign[comment].isEmpty() && G::gState[comment].isEmpty()
+                         && G::gFirstName[comment].isEmpty() && G::gEmail[comment].isEmpty()
+                         && G::gStationInfo[comment].isEmpty() && G::gUpdate[comment].isEmpty()
+                         && G::glatitude[comment] == 0.0 && G::glongitude[comment] == 0.0
+                         && !G::gEMEflag[comment],
+                     qPrintable(QStringLiteral("entry %1 of a comment line is not empty").arg(comment)));
         }
         QCOMPARE(G::gcallsign[1], QStringLiteral("QA1"));
-        QCOMPARE(G::gcallsign[4], QStringLiteral("QB4"));
-        QCOMPARE(G::glatitude[4], 42.5);  // FN42 centre, worked example
-        QCOMPARE(G::gEMEflag[4], true);
-        QCOMPARE(G::gFirstName[4], QStringLiteral("Ann"));
-        QCOMPARE(G::FindCallsign(QStringLiteral("qb4")), 4);
+        QCOMPARE(G::gcallsign[last], QStringLiteral("QB"));
+        QCOMPARE(G::glatitude[last], 42.5);  // FN42 centre, worked example
+        QCOMPARE(G::gEMEflag[last], true);
+        QCOMPARE(G::gFirstName[last], QStringLiteral("Ann"));
+        QCOMPARE(G::FindCallsign(QStringLiteral("qb")), last);
+        QVERIFY(G::gcallsign[last + 1].isEmpty());
     }
 
     // A list corrected in place (a mistyped call put right, as many lines
