@@ -3,6 +3,19 @@
 # listed for it: this fails when the executable has one the list leaves out,
 # or the list names one it does not have. A function listed row by row
 # ("<function>:<row>") must have every one of its rows listed, and no other.
+
+# Fails unless the listed items are the ones found: names the ones left out
+# and the ones listed that the test does not have.
+function(require_listed what found listed)
+  set(missing ${found})
+  list(REMOVE_ITEM missing ${listed})
+  set(unknown ${listed})
+  list(REMOVE_ITEM unknown ${found})
+  if(missing OR unknown OR NOT found)
+    message(FATAL_ERROR "${what} not listed for their own entries: ${missing}; listed but not in the test: ${unknown}")
+  endif()
+endfunction()
+
 execute_process(COMMAND "${TEST}" -functions OUTPUT_VARIABLE out RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TEST} -functions failed (${result})")
@@ -25,13 +38,7 @@ endforeach()
 list(REMOVE_DUPLICATES listedFunctions)
 list(REMOVE_DUPLICATES byRows)
 
-set(missing ${found})
-list(REMOVE_ITEM missing ${listedFunctions})
-set(unknown ${listedFunctions})
-list(REMOVE_ITEM unknown ${found})
-if(missing OR unknown)
-  message(FATAL_ERROR "functions not listed for their own entries: ${missing}; listed but not in the test: ${unknown}")
-endif()
+require_listed("functions" "${found}" "${listedFunctions}")
 
 if(byRows)
   # -datatags prints "<test class> <function> <row>" a row.
@@ -54,12 +61,6 @@ if(byRows)
         list(APPEND listedRows "${item}")
       endif()
     endforeach()
-    set(missing ${rows})
-    list(REMOVE_ITEM missing ${listedRows})
-    set(unknown ${listedRows})
-    list(REMOVE_ITEM unknown ${rows})
-    if(missing OR unknown OR NOT rows)
-      message(FATAL_ERROR "rows of ${function} not listed for their own entries: ${missing}; listed but not in the test: ${unknown}")
-    endif()
+    require_listed("rows of ${function}" "${rows}" "${listedRows}")
   endforeach()
 endif()
