@@ -2,14 +2,16 @@
 // pieces, committed), on real files in a temporary folder:
 // - in place (a folder that takes no new file): the old file is touched only
 //   by the commit, cut to the new length, and a full disk refuses with the
-//   old file whole;
+//   old file whole (also where the C library wrote part of the room out);
 // - in a child process, what this machine's file systems hide: no file
 //   without a name (the named temporary file), modes not kept, a cut-off
 //   mid-job, a file size limit, a copy that fails half-way;
-// - the one link rule;
-// - durable and faithful: the folder synced, the owner kept by root, a
-//   write-protected file refused to root, a FIFO put at the name before the
-//   commit, a group the user is not in, a sticky folder of another user;
+// - the one link rule, a chain of links through two folders included;
+// - durable and faithful: the folder synced, the new file synced before it
+//   takes the name, the old file synced when written in place, the owner
+//   kept by root, a write-protected file refused to root, a FIFO put at the
+//   name before the commit, a group the user is not in, a sticky folder of
+//   another user, another member's file in a folder shared by a group;
 // - a FAT image through FUSE.
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "FatImage.h"
+#include "OtherUser.h"
 #include "PlainUserRights.h"
 #include "RefusedCalls.h"
 #include "SelfInChild.h"
@@ -49,15 +53,143 @@ namespace {
 // own fsync stands before the C library's for the whole executable.
 std::vector<std::pair<dev_t, ino_t>> syncedFolders;
 
+// While a row watches a name, every regular file synced: what it held then
+// and whether the name led to it already (fdatasync is noted as fsync is).
+struct FileSync {
+    dev_t device;
+    ino_t inode;
+    bool atName;
+    QByteArray held;
+};
+std::vector<FileSync> syncedFiles;
+QByteArray watchedName;
+
+constexpr off_t kMostHeldNoted = 4 << 20;
+
+void noteSync(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        syncedFolders.emplace_back(info.st_dev, info.st_ino);
+        return;
+    }
+    if (watchedName.isEmpty() || !S_ISREG(info.st_mode)) {
+        return;
+    }
+    struct stat named {};
+    const bool atName = ::stat(watchedName.constData(), &named) == 0 && named.st_dev == info.st_dev
+                        && named.st_ino == info.st_ino;
+    QByteArray held(qsizetype(std::min(info.st_size, kMostHeldNoted)), '\0');
+    qsizetype got = 0;
+    while (got < held.size()) {
+        const ssize_t n = ::pread(fd, held.data() + got, size_t(held.size() - got), off_t(got));
+        if (n <= 0) {
+            held = "(not read back)";
+            break;
+        }
+        got += n;
+    }
+    syncedFiles.push_back({info.st_dev, info.st_ino, atName, held});
+}
+
+// Whether the file at `name` was synced holding `bytes`, and where it stood then.
+bool syncedHolding(const QString& name, const QByteArray& bytes, bool atName)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(name).constData(), &info) != 0) {
+        return false;
+    }
+    return std::any_of(syncedFiles.begin(), syncedFiles.end(), [&](const FileSync& sync) {
+        return sync.device == info.st_dev && sync.inode == info.st_ino && sync.atName == atName && sync.held == bytes;
+    });
+}
+
+// While set, the room asked for is refused as the C library refuses it where
+// it writes the reservation out itself (FAT through FUSE, some network
+// shares): the system's call is not supported, the library's own writes
+// zeros up to the room there is, and then answers ENOSPC with the file grown.
+bool reservationWrittenOut = false;
+constexpr off_t kBlock = 4096;
+
+int reserveAsWrittenOut(int fd, off_t offset, off_t length)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    const off_t roomEnds = info.st_size + (offset + length - info.st_size) / 2;
+    for (off_t at = info.st_size; at < roomEnds; at = (at / kBlock + 1) * kBlock) {
+        if (::pwrite(fd, "", 1, at) != 1) {
+            return errno;
+        }
+    }
+    return ENOSPC;
+}
+
+template <typename Call>
+Call libraryCall(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+int testFallocate(int fd, int mode, off_t offset, off_t length, const char* name)
+{
+    if (reservationWrittenOut) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return libraryCall<int (*)(int, int, off_t, off_t)>(name)(fd, mode, offset, length);
+}
+
+int testPosixFallocate(int fd, off_t offset, off_t length, const char* name)
+{
+    if (reservationWrittenOut) {
+        return reserveAsWrittenOut(fd, offset, length);
+    }
+    return libraryCall<int (*)(int, off_t, off_t)>(name)(fd, offset, length);
+}
+
 }  // namespace
 
 extern "C" int fsync(int fd)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        syncedFolders.emplace_back(info.st_dev, info.st_ino);
-    }
+    noteSync(fd);
     return int(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd)
+{
+    noteSync(fd);
+    return int(::syscall(SYS_fdatasync, fd));
+}
+
+// The reservation calls under both of the C library's names.
+extern "C" int testFallocateCall(int fd, int mode, off_t offset, off_t length) __asm__("fallocate");
+extern "C" int testFallocate64Call(int fd, int mode, off_t offset, off_t length) __asm__("fallocate64");
+extern "C" int testPosixFallocateCall(int fd, off_t offset, off_t length) __asm__("posix_fallocate");
+extern "C" int testPosixFallocate64Call(int fd, off_t offset, off_t length) __asm__("posix_fallocate64");
+
+int testFallocateCall(int fd, int mode, off_t offset, off_t length)
+{
+    return testFallocate(fd, mode, offset, length, "fallocate");
+}
+
+int testFallocate64Call(int fd, int mode, off_t offset, off_t length)
+{
+    return testFallocate(fd, mode, offset, length, "fallocate64");
+}
+
+int testPosixFallocateCall(int fd, off_t offset, off_t length)
+{
+    return testPosixFallocate(fd, offset, length, "posix_fallocate");
+}
+
+int testPosixFallocate64Call(int fd, off_t offset, off_t length)
+{
+    return testPosixFallocate(fd, offset, length, "posix_fallocate64");
 }
 
 namespace {
@@ -146,6 +278,7 @@ struct InPlaceCase {
     bool fullDisk;  // a small file system with no room left
     Commit commit;
     int errorNumber;
+    bool reservationWrittenOut = false;  // the C library writes the reservation out, then refuses it
 };
 
 constexpr InPlaceCase kInPlaceCases[] = {
@@ -153,6 +286,8 @@ constexpr InPlaceCase kInPlaceCases[] = {
     {"shorter old file grows to the new length", 40, 300000, false, Commit::Done, 0},
     {"no new contents empty the old file", 3000, 0, false, Commit::Done, 0},
     {"full disk: the room refused, the old file whole", 4096, 128 * 1024, true, Commit::Failed, ENOSPC},
+    {"room refused after the C library wrote part of it: the old file keeps its length", 3000, 200000, false,
+     Commit::Failed, ENOSPC, true},
 };
 
 // ---- in a child --------------------------------------------------------------
@@ -255,6 +390,7 @@ enum class LinkTo {
     MissingFolder,   // elsewhere/missing/linked.txt
     Fifo,            // elsewhere/linked.txt, the test's FIFO
     Loop,            // a link to itself
+    RelativeSecond,  // a link to elsewhere/between, a link to "linked.txt" there, an old file
 };
 
 struct LinkCase {
@@ -274,6 +410,8 @@ constexpr LinkCase kLinkCases[] = {
     {"link into a missing folder: refused, No such file or directory", LinkTo::MissingFolder, false, false, ENOENT},
     {"link to a FIFO: refused", LinkTo::Fifo, false, true, EINVAL},
     {"link to itself: refused, Too many levels of symbolic links", LinkTo::Loop, false, false, ELOOP},
+    {"link to a link in another folder leading on relatively: the file it leads to written", LinkTo::RelativeSecond,
+     true, false, 0},
 };
 
 // ---- durable and faithful ------------------------------------------------------
@@ -285,6 +423,9 @@ enum class Faith {
     FifoBeforeCommit,   // a FIFO put at the name after the writing
     GroupNotMine,       // a group the process may not give: passed over
     StickyFolder,       // another user's file in another user's sticky folder
+    OtherMembersFile,   // another member's 0660 file in a folder shared by a group (0770), replaced by a member
+    SyncedBeforeName,   // the new file synced before the old one's name leads to it
+    SyncedInPlace,      // in place: the old file synced once it holds the new contents
 };
 
 struct FaithCase {
@@ -299,6 +440,7 @@ struct FaithCase {
 constexpr uid_t kOtherUser = 4242;
 constexpr uid_t kThirdUser = 4243;
 constexpr gid_t kOtherGroup = 4244;
+constexpr uid_t kMember = 4245;  // a user of its own group 4245, a member of kOtherGroup too
 
 constexpr FaithCase kFaithCases[] = {
     {"folder synced after the rename", Faith::FolderSynced, false, true, Commit::Done, 0},
@@ -308,6 +450,10 @@ constexpr FaithCase kFaithCases[] = {
      EINVAL},
     {"group the user is not in: passed over", Faith::GroupNotMine, true, true, Commit::Done, 0},
     {"sticky folder refuses the rename: written in place", Faith::StickyFolder, true, true, Commit::Done, 0},
+    {"another member's file in a group's folder keeps the group", Faith::OtherMembersFile, true, true, Commit::Done,
+     0},
+    {"new file synced before it takes the name", Faith::SyncedBeforeName, false, true, Commit::Done, 0},
+    {"in place: the old file synced with the new contents", Faith::SyncedInPlace, false, true, Commit::Done, 0},
 };
 
 }  // namespace
@@ -370,16 +516,20 @@ void ReplacementFileTest::inPlace()
         if (!readOnly.binds()) {
             QSKIP("a read-only folder does not bind this process");
         }
+        reservationWrittenOut = c.reservationWrittenOut;
         outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
             oldWholeMeanwhile = file.writesInPlace() && contents(target) == oldBytes;
             return true;
         });
+        reservationWrittenOut = false;
     }
     QVERIFY(outcome.created);
     QVERIFY2(oldWholeMeanwhile, "the old file was touched before the commit");
     QCOMPARE(int(outcome.commit), int(c.commit));
     QCOMPARE(outcome.errorNumber, c.errorNumber);
-    QCOMPARE(contents(target), c.commit == Commit::Done ? newBytes : oldBytes);
+    const QByteArray expected = c.commit == Commit::Done ? newBytes : oldBytes;
+    QCOMPARE(contents(target).size(), expected.size());
+    QCOMPARE(contents(target), expected);
     QCOMPARE(identity(target).inode, before.inode);
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
 }
@@ -478,6 +628,11 @@ void ReplacementFileTest::links()
         break;
     case LinkTo::NameNotThere:
         break;
+    case LinkTo::RelativeSecond:
+        QVERIFY(writeFile(linked, lines("old", 100)));
+        linkText = QDir(elsewhere).filePath(QStringLiteral("between"));
+        QVERIFY(QFile::link(QStringLiteral("linked.txt"), linkText));
+        break;
     }
     QVERIFY(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(chosen).constData()) == 0);
     const QStringList elsewhereBefore = entries(elsewhere);
@@ -528,6 +683,8 @@ void ReplacementFileTest::faithful()
     const QByteArray newBytes = lines("new", 20000);
     QVERIFY(writeFile(target, oldBytes));
     std::unique_ptr<qxtest::PlainUserRights> rights;
+    std::unique_ptr<qxtest::OtherUser> member;
+    std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
     switch (c.faith) {
     case Faith::OwnerKept:
         QVERIFY(::chown(native.constData(), kOtherUser, kOtherGroup) == 0 && ::chmod(native.constData(), 0640) == 0);
@@ -545,19 +702,40 @@ void ReplacementFileTest::faithful()
         QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0 && ::chmod(native.constData(), 0666) == 0);
         rights = std::make_unique<qxtest::PlainUserRights>();
         break;
+    case Faith::OtherMembersFile:
+        // Not setgid: a new file there takes its maker's own group.
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0770) == 0);
+        QVERIFY(::chown(native.constData(), kOtherUser, kOtherGroup) == 0 && ::chmod(native.constData(), 0660) == 0);
+        member = std::make_unique<qxtest::OtherUser>(kMember, gid_t(kMember), std::vector<gid_t>{kOtherGroup});
+        QVERIFY(member->acts());
+        break;
+    case Faith::SyncedInPlace:
+        readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
+        if (!readOnly->binds()) {
+            QSKIP("a read-only folder does not bind this process");
+        }
+        break;
     case Faith::FolderSynced:
     case Faith::FifoBeforeCommit:
+    case Faith::SyncedBeforeName:
         break;
     }
     const Identity before = identity(target);
     syncedFolders.clear();
+    syncedFiles.clear();
+    watchedName = native;
     const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile&) {
         if (c.faith == Faith::FifoBeforeCommit) {
             return QFile::remove(target) && ::mkfifo(native.constData(), 0600) == 0;
         }
         return true;
     });
+    watchedName.clear();
     rights.reset();
+    member.reset();
+    readOnly.reset();
     QCOMPARE(outcome.created, c.created);
     QCOMPARE(int(outcome.commit), int(c.commit));
     QCOMPARE(outcome.errorNumber, c.errorNumber);
@@ -597,6 +775,20 @@ void ReplacementFileTest::faithful()
         QCOMPARE(contents(target), expected);
         QCOMPARE(after.inode, before.inode);  // overwritten, not renamed over
         QCOMPARE(after.owner, kOtherUser);
+        break;
+    case Faith::OtherMembersFile:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.group, kOtherGroup);
+        QCOMPARE(after.mode, 0660);
+        break;
+    case Faith::SyncedBeforeName:
+        QCOMPARE(contents(target), expected);
+        QVERIFY2(syncedHolding(target, newBytes, false), "the new file was not synced before it took the name");
+        break;
+    case Faith::SyncedInPlace:
+        QCOMPARE(contents(target), expected);
+        QCOMPARE(after.inode, before.inode);
+        QVERIFY2(syncedHolding(target, newBytes, true), "the old file was not synced holding the new contents");
         break;
     }
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
