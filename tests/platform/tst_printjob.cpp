@@ -3,8 +3,8 @@
 // a real file in a temporary folder, with the paths meddled with before the
 // job or between its pages (links put at the chosen file, the chosen path or
 // the linked file turned into a device or a FIFO of the test's own, a
-// read-only folder, a write-protected old file, a full or read-only small
-// file system, a FAT image through FUSE). Whatever happens, a file
+// read-only folder, a folder written into but not listed, a write-protected
+// old file, a full or read-only small file system, a FAT image through FUSE). Whatever happens, a file
 // elsewhere is never written, an old file at the chosen path stays whole
 // until the job ends, nothing of the job's own is left, and a message names
 // the cause. Also: the replaced file
@@ -45,6 +45,7 @@ namespace {
 const QByteArray kOldFile = "an old printout, kept whole until the new one is done\n";
 const QByteArray kVictim = "another file, never to be written\n";
 constexpr int kPages = 3;
+constexpr uid_t kDropFolderOwner = 4242;
 
 // What is done to the paths, and when.
 enum class Meddling {
@@ -65,6 +66,8 @@ enum class Meddling {
     FullDiskInPlace,      // as FullDisk, and the folder made read-only
     ReadOnlyFileSystem,   // before the job: the small file system remounted read-only
     FatThroughFuse,       // the folder on a FAT image mounted through FUSE: no modes, no file without a name
+    WriteOnlyFolder,      // before the job: the user's own folder made 0300, written into but never listed
+    DropFolder,           // before the job: the folder another user's, 0733 (a drop folder), a user's rights
 };
 
 // What stands at the chosen path afterwards.
@@ -122,6 +125,9 @@ constexpr Case kCases[] = {
     {"FAT image through FUSE, old file replaced", Meddling::FatThroughFuse, true, true, "", Left::NewPdf},
     {"read-only file system", Meddling::ReadOnlyFileSystem, true, false,
      "The printout \"%1\" could not be written: Read-only file system.", Left::OldFile},
+    {"folder written into but not listed (0300): the old file replaced", Meddling::WriteOnlyFolder, true, true, "",
+     Left::NewPdf},
+    {"another user's drop folder (0733): a new file written", Meddling::DropFolder, false, true, "", Left::NewPdf},
 };
 
 QByteArray contents(const QString& path)
@@ -276,6 +282,17 @@ void PrintJobTest::onlyItsOwnFile()
     if (meddling == Meddling::WriteProtected) {
         plainRights = std::make_unique<qxtest::PlainUserRights>();
     }
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    if (meddling == Meddling::DropFolder) {
+        if (::geteuid() != 0) {
+            QSKIP("a folder of another user is made by root");
+        }
+        QVERIFY(::chown(nativeFolder.constData(), kDropFolderOwner, kDropFolderOwner) == 0);
+    }
+    if (meddling == Meddling::WriteOnlyFolder || meddling == Meddling::DropFolder) {
+        QVERIFY(::chmod(nativeFolder.constData(), meddling == Meddling::DropFolder ? 0733 : 0300) == 0);
+        plainRights = std::make_unique<qxtest::PlainUserRights>();
+    }
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -306,6 +323,9 @@ void PrintJobTest::onlyItsOwnFile()
     });
     readOnly.reset();
     plainRights.reset();
+    if (meddling == Meddling::WriteOnlyFolder || meddling == Meddling::DropFolder) {
+        QVERIFY(::chmod(nativeFolder.constData(), 0700) == 0);
+    }
     if (meddling == Meddling::ReadOnlyFileSystem) {
         ::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT, nullptr);
     }
