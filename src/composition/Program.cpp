@@ -1,6 +1,9 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformclipboard.h>
+#include <qpa/qplatformintegration.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,23 @@
 #include "TrackingHooks.h"
 
 namespace {
+
+// What the program has copied (the clipboard, and the selection when it
+// owns that too) goes to the clipboard manager when one runs. Qt's X
+// clipboard does it as it is destroyed: it asks the manager to save every
+// form of the copy (ICCCM SAVE_TARGETS), answers the manager's requests for
+// them and waits for its answer, or for it going away (at most Qt's
+// clipboard time-out); owning neither, or with no manager, it ends at once.
+// The process ends right after: nothing reaches the clipboard in between.
+void handClipboardToManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+        delete integration->clipboard();
+    }
+}
 
 // The tracking sockets go before the end, which may skip the application
 // object's cleanup that would otherwise remove their files; the sound thread
@@ -35,8 +55,16 @@ int runProgram()
         // station entries) is not taken apart piece by piece, which kept the
         // process seconds after its windows went: the process ends here and
         // the system takes its memory back at once.
+        // Of what the application object's teardown did unasked, this end
+        // keeps: the copy handed to a clipboard manager (the X clipboard's
+        // own teardown, handClipboardToManager), the tracking sockets' files
+        // removed and the sound thread ended (endOfRun), the program's
+        // buffered output written. It leaves to the system what goes with
+        // the process anyway: its windows, its display connection with the
+        // selections it owned, its accessibility bus connection, its memory.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &app, [&app] {
             if (app.quitting()) {
+                handClipboardToManager();
                 endOfRun(0);
                 std::fflush(nullptr);
                 std::_Exit(0);
