@@ -3,7 +3,8 @@
 // the program copies a field's text or the sked's rows (Edit > Select All,
 // Edit > Copy) and is quit with Ctrl+Q. Before it ends it hands the copy
 // to the manager, which then keeps it: a paste after the end gives the
-// copied text.
+// copied text. A manager that goes away without an answer ends the
+// program's wait for it.
 //
 // Offscreen has no clipboard to hand over.
 #include <QtTest>
@@ -24,6 +25,7 @@ enum class Copy { FieldText, SkedRows };
 }  // namespace
 
 Q_DECLARE_METATYPE(Copy)
+Q_DECLARE_METATYPE(qxtest::ClipboardManagerOnX::OnSave)
 
 class QuitClipboardXTest : public QObject {
     Q_OBJECT
@@ -36,18 +38,25 @@ private slots:
 
     void cleanup() { program_.endAfterTestFunction(); }
 
-    void copyKeptAfterTheQuit_data()
+    void quitHandsTheCopyToTheManager_data()
     {
+        using Manager = qxtest::ClipboardManagerOnX;
         QTest::addColumn<Copy>("copy");
-        QTest::newRow("Station B's call, Ctrl+A Ctrl+C in its field") << Copy::FieldText;
-        QTest::newRow("every sked row, Edit > Select All and Edit > Copy") << Copy::SkedRows;
+        QTest::addColumn<Manager::OnSave>("onSave");
+        QTest::newRow("Station B's call, Ctrl+A Ctrl+C in its field") << Copy::FieldText << Manager::OnSave::Keeps;
+        QTest::newRow("every sked row, Edit > Select All and Edit > Copy")
+            << Copy::SkedRows << Manager::OnSave::Keeps;
+        QTest::newRow("Station B's call, the manager goes away unanswered")
+            << Copy::FieldText << Manager::OnSave::GoesAway;
     }
-    void copyKeptAfterTheQuit()
+    void quitHandsTheCopyToTheManager()
     {
+        using Manager = qxtest::ClipboardManagerOnX;
         QFETCH(Copy, copy);
+        QFETCH(Manager::OnSave, onSave);
         const QString error = program_.startShowing({kSkedMaker});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qxtest::ClipboardManagerOnX manager(x_.displayName());
+        Manager manager(x_.displayName(), onSave);
         QVERIFY2(manager.waitUntilManaging(qxtest::msToDeadline()), "the test's clipboard manager did not start");
 
         const QPoint origin = program_.contentOrigin(kSkedMaker, skedmaker::kLayoutSize.height());
@@ -72,12 +81,19 @@ private slots:
 
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
         QProcess& program = program_.process();
+        const bool goesAway = onSave == Manager::OnSave::GoesAway;
+        // A program still waiting for a manager that has gone sleeps: the
+        // wait then ends once it has settled.
         const bool ended = program_.waitFor([&] { return program.state() == QProcess::NotRunning; },
-                                            qxtest::Retry::IfSettled)
+                                            goesAway ? qxtest::Retry::IfSettled : qxtest::Retry::No)
                            || program.state() == QProcess::NotRunning;
-        QVERIFY2(ended, "the program stayed after Ctrl+Q");
+        QVERIFY2(ended, goesAway ? "the program waited on for the clipboard manager gone" : "the program stayed after Ctrl+Q");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(manager.askedToSave(), 1);
+        if (goesAway) {
+            return;
+        }
         // The hand-over is answered before the program ends: what the
         // manager has by now is all it gets.
         QCOMPARE(QString::fromUtf8(manager.kept()), copied);

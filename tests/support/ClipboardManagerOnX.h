@@ -5,7 +5,8 @@
 // conversion a program makes before it ends), it asks the clipboard's owner
 // for its targets and its UTF-8 text, keeps the text and answers the request;
 // once the program that asked is gone, it takes the clipboard itself and
-// hands the kept text to whoever pastes.
+// hands the kept text to whoever pastes. Made to go away instead, it ends
+// its connection when asked to save, without an answer.
 //
 //   qxtest::ClipboardManagerOnX manager(x.displayName());
 //   QVERIFY(manager.waitUntilManaging());
@@ -31,14 +32,17 @@ namespace qxtest {
 
 class ClipboardManagerOnX {
 public:
-    explicit ClipboardManagerOnX(const QString& displayName)
+    enum class OnSave { Keeps, GoesAway };
+
+    explicit ClipboardManagerOnX(const QString& displayName, OnSave onSave = OnSave::Keeps) : onSave_(onSave)
     {
         if (::pipe(stop_) != 0) {
             stop_[0] = stop_[1] = -1;
             return;
         }
         display_ = XOpenDisplay(displayName.toLatin1().constData());
-        if (display_ == nullptr) {
+        opened_ = display_ != nullptr;
+        if (!opened_) {
             return;
         }
         thread_ = std::thread([this] { run(); });
@@ -65,10 +69,11 @@ public:
     // Waits until it owns CLIPBOARD_MANAGER (a guard against a hang only).
     bool waitUntilManaging(int guardMs = 20000) const
     {
-        return display_ != nullptr && QTest::qWaitFor([this] { return managing_.load(); }, guardMs);
+        return opened_ && QTest::qWaitFor([this] { return managing_.load(); }, guardMs);
     }
 
-    // The SAVE_TARGETS requests answered so far.
+    // The SAVE_TARGETS requests received, and answered, so far.
+    int askedToSave() const { return asked_.load(); }
     int saved() const { return saved_.load(); }
 
     // The text kept from the last save (UTF-8 as it came).
@@ -96,6 +101,11 @@ private:
                 XEvent event{};
                 XNextEvent(display_, &event);
                 handle(event);
+                if (gone_) {
+                    XCloseDisplay(display_);  // its window and its selection go with it
+                    display_ = nullptr;
+                    return;
+                }
             }
             pollfd ends[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
             if (::poll(ends, 2, -1) < 0 || (ends[1].revents & POLLIN) != 0) {
@@ -139,6 +149,11 @@ private:
         const Atom targets = atom("TARGETS");
         if (request.selection == atom("CLIPBOARD_MANAGER") && request.target == atom("SAVE_TARGETS")
             && step_ == Step::Idle) {
+            ++asked_;
+            if (onSave_ == OnSave::GoesAway) {
+                gone_ = true;
+                return;
+            }
             // Answered once the text is kept: the asker waits for it.
             pending_ = request;
             asker_ = request.requestor;
@@ -234,12 +249,16 @@ private:
 
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
+    const OnSave onSave_;
+    bool opened_ = false;
     Display* display_ = nullptr;
     Window window_ = 0;
+    bool gone_ = false;
     std::thread thread_;
     int stop_[2] = {-1, -1};
     std::atomic<bool> managing_{false};
     std::atomic<bool> holding_{false};
+    std::atomic<int> asked_{0};
     std::atomic<int> saved_{0};
     mutable std::mutex keptLock_;
     QByteArray kept_;
