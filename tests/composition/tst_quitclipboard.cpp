@@ -87,7 +87,8 @@ private slots:
         const bool ended = program_.waitFor([&] { return program.state() == QProcess::NotRunning; },
                                             goesAway ? qxtest::Retry::IfSettled : qxtest::Retry::No)
                            || program.state() == QProcess::NotRunning;
-        QVERIFY2(ended, goesAway ? "the program waited on for the clipboard manager gone" : "the program stayed after Ctrl+Q");
+        QVERIFY2(ended, goesAway ? "the program waited on for the clipboard manager gone"
+                                 : "the program stayed after Ctrl+Q");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(manager.askedToSave(), 1);

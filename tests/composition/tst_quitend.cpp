@@ -103,7 +103,8 @@ private slots:
         QFile preferences(root.filePath(QStringLiteral("config/")) + kPreferenceFile);
         QVERIFY(preferences.open(QIODevice::ReadOnly));
         const QByteArray stored = preferences.readAll();
-        QVERIFY2(stored.contains(qxtest::wholeRecord("Band", "00000510")), "the band chosen during the run was not kept");
+        QVERIFY2(stored.contains(qxtest::wholeRecord("Band", "00000510")),
+                 "the band chosen during the run was not kept");
         QVERIFY2(stored.contains(qxtest::textRecord("HomeLocator", "IO91wm")), "the stored home was not kept");
     }
 };
