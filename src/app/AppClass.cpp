@@ -13,6 +13,7 @@
 #include "SettingsTable.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace G = GlobalsModule;
@@ -110,6 +111,15 @@ void AppClass::Event_Open()
         PrefsModule::OneRewrite startUpSettings;
         m_settingsUnread = true;
         PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        // A step that fails here ends start-up, but the settings are read
+        // all the same: the program may run on, and its quit then keeps the
+        // run's choices instead of nothing. A failure of the read itself goes
+        // to the exception policy.
+        auto settingsAnyway = qScopeGuard([this] {
+            if (!m_quitting) {
+                qx::guarded([this] { readSettings(); });
+            }
+        });
         getcallfile();
         if (m_quitting) {
             return;  // quit during the load: nothing more starts
@@ -117,10 +127,8 @@ void AppClass::Event_Open()
         AppHooks::call(AppHooks::hooks().initialiseAstronomy);
         StartIPCSockets();
 
-        Settings::readStep(Settings::ReadStep::Stations);
-        Settings::readStep(Settings::ReadStep::Sequence);
-        m_settingsUnread = false;
-        startStationsAtHome();
+        settingsAnyway.dismiss();
+        readSettings();
         if (!G::gHomeLocator.isEmpty()) {
             const bool checkForUpdates = openAtStart();
             startUpSettings.finish();
@@ -145,6 +153,14 @@ void AppClass::Event_Open()
         throw;
     }
     m_automaticBusyCursor = true;
+}
+
+void AppClass::readSettings()
+{
+    Settings::readStep(Settings::ReadStep::Stations);
+    Settings::readStep(Settings::ReadStep::Sequence);
+    m_settingsUnread = false;
+    startStationsAtHome();
 }
 
 void AppClass::startStationsAtHome()

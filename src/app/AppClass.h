@@ -68,6 +68,9 @@ private:
     template <class F>
     void runHandler(F&& handler);
     bool openAtStart();
+    // Settings 1 to 23 into their globals; both Sked Maker stations then
+    // start as the home station.
+    void readSettings();
     // Both Sked Maker stations start as the home station.
     static void startStationsAtHome();
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <new>
+
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Application.h"
@@ -22,6 +24,7 @@
 #include "Menu.h"
 #include "MenuBarWindow.h"
 #include "OSVersionGate.h"
+#include "PreferenceRecords.h"
 #include "PrefsModule.h"
 #include "TestEnvironment.h"
 
@@ -31,23 +34,10 @@ namespace {
 
 const QString kFileName = QStringLiteral("Quorvane X Preferences");
 
-// One record of the preference file: type, flag 0, 16-bit name length, name, value.
-QByteArray record(char type, const char* name, const QByteArray& value)
-{
-    const QByteArray nameBytes(name);
-    QByteArray out;
-    out.append(type).append('\0');
-    out.append(char(nameBytes.size() >> 8)).append(char(nameBytes.size() & 0xFF));
-    return out + nameBytes + value;
-}
-QByteArray flagRecord(const char* name, bool value) { return record(1, name, QByteArray(1, value ? 1 : 0)); }
-QByteArray wholeRecord(const char* name, const char* hex) { return record(3, name, QByteArray::fromHex(hex)); }
-QByteArray doubleRecord(const char* name, const char* hex) { return record(2, name, QByteArray::fromHex(hex)); }
-QByteArray textRecord(const char* name, const char* text)
-{
-    const QByteArray bytes(text);
-    return record(5, name, QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes);
-}
+using qxtest::doubleRecord;
+using qxtest::flagRecord;
+using qxtest::textRecord;
+using qxtest::wholeRecord;
 
 struct StoredKey {
     const char* key;
@@ -383,7 +373,70 @@ private slots:
         QTRY_VERIFY(app.menuBarWindow()->isVisible());
         QCOMPARE(m_log, QStringList({"getcallfile"}));
         QVERIFY(app.automaticBusyCursor());
-        QCOMPARE(G::gBand, 0);  // the settings were not read
+        QCOMPARE(G::gBand, 144);  // the settings were read all the same
+    }
+
+    // A step between the station list and the settings fails: start-up ends
+    // there, but the settings are read, and a quit later writes the run's
+    // choices over them (not nothing, not the defaults).
+    void failureBeforeTheSettingsStillReadsThem_data()
+    {
+        QTest::addColumn<QString>("failingStep");
+        QTest::addColumn<bool>("outOfMemory");
+        QTest::newRow("station list load, no object") << "getcallfile" << false;
+        QTest::newRow("station list load, no memory") << "getcallfile" << true;
+        QTest::newRow("astronomy tables, no object") << "astronomy" << false;
+        QTest::newRow("tracking sockets, no object") << "sockets" << false;
+    }
+    void failureBeforeTheSettingsStillReadsThem()
+    {
+        QFETCH(QString, failingStep);
+        QFETCH(bool, outOfMemory);
+        PrefsModule::SetName(kFileName, "????");
+        PrefsModule::SetStringValue("HomeLocator", "JO65MR", false);
+        PrefsModule::SetStringValue("HomeLatitude", "55.75", false);
+        PrefsModule::SetDoubleValue("Beamwidth", 7.5, false);
+        PrefsModule::SetIntegerValue("Band", 432, false);
+        PrefsModule::resetForTesting();
+        G::gBeamwidth = 0.0;
+        G::gBLatitude = 0.0;
+        const auto failing = [this, failingStep, outOfMemory] {
+            m_log << failingStep;
+            if (outOfMemory) {
+                throw std::bad_alloc();
+            }
+            throw qx::NilObjectException();
+        };
+        AppHooks::Hooks& hooks = AppHooks::hooks();
+        if (failingStep == "getcallfile") {
+            hooks.getcallfile = failing;
+        } else if (failingStep == "astronomy") {
+            hooks.initialiseAstronomy = failing;
+        } else {
+            hooks.startIPCSockets = failing;
+        }
+        AppClass app;
+        bool ended = false;
+        try {
+            app.Event_Open();
+        } catch (const std::bad_alloc&) {
+            ended = outOfMemory;
+        } catch (const qx::NilObjectException&) {
+            ended = !outOfMemory;
+        }
+        QVERIFY2(ended, "the step's failure did not leave start-up");
+        QCOMPARE(m_log.last(), failingStep);
+        QVERIFY(!m_log.contains("skedmaker"));  // the steps after the failure are not made
+        QVERIFY(app.automaticBusyCursor());
+        QCOMPARE(G::gBand, 432);
+        QCOMPARE(G::gBeamwidth, 7.5);
+        QCOMPARE(G::gBLatitude, 55.75);  // the stations start at home
+
+        G::gBand = 1296;  // a choice of the run
+        app.quit();
+        QVERIFY(fileBytes().contains(wholeRecord("Band", "00000510")));
+        QVERIFY(fileBytes().contains(doubleRecord("Beamwidth", "401E000000000000")));  // 7.5 as stored
+        QVERIFY(fileBytes().contains(textRecord("HomeLocator", "JO65MR")));
     }
 
     void menuBarWindowAfterAStartThatOpensNoWindow_data()

@@ -4,7 +4,8 @@
 // Maker's call lists, millions of rows with the longest station list, kept
 // the process for seconds after its windows went when deleted row by row):
 // the window closed by the quit is never deleted, the status is 0, the
-// settings are written and the tracking socket files removed.
+// settings (with the choices made during the run) are written and the
+// tracking socket files removed.
 #include <QtTest>
 
 #include <QProcess>
@@ -15,7 +16,9 @@
 
 #include <cstdio>
 
+#include "GlobalsModule.h"
 #include "Menu.h"
+#include "PreferenceRecords.h"
 #include "PrefsModule.h"
 #include "ProgramInChild.h"
 #include "SkedMakerWin.h"
@@ -32,8 +35,8 @@ const QString kPreferenceFile = QStringLiteral("Quorvane X Preferences");
 const char kDeletedMarkEnv[] = "QX_TEST_DELETED_MARK";
 
 // The child's part: a stored home, the Sked Maker opened at start; a line
-// on its standard input is the user choosing Quit, and the window's
-// deletion, should it come, leaves a mark.
+// on its standard input is the user choosing another band and Quit, and the
+// window's deletion, should it come, leaves a mark.
 void beforeProgramRun()
 {
     PrefsModule::SetName(kPreferenceFile, QStringLiteral("????"));
@@ -51,6 +54,7 @@ void beforeProgramRun()
             std::fputs("open\n", stdout);
             std::fflush(stdout);
         }
+        GlobalsModule::gBand = 1296;  // as Preferences' OK sets it; the file has it after the quit only
         Menu::instance().doCommand(QStringLiteral("FileQuit"), nullptr);
     });
 }
@@ -96,6 +100,12 @@ private slots:
         for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
             QVERIFY2(!QFileInfo::exists(QDir(sockets).filePath(name)), qPrintable(name));
         }
+        QFile preferences(root.filePath(QStringLiteral("config/")) + kPreferenceFile);
+        QVERIFY(preferences.open(QIODevice::ReadOnly));
+        const QByteArray stored = preferences.readAll();
+        QVERIFY2(stored.contains(qxtest::wholeRecord("Band", "00000510")),
+                 "the band chosen during the run was not kept");
+        QVERIFY2(stored.contains(qxtest::textRecord("HomeLocator", "IO91wm")), "the stored home was not kept");
     }
 };
 

@@ -117,19 +117,10 @@ private slots:
     void initTestCase()
     {
         QXTEST_SKIP_WITHOUT_X_TOOLS();
-        const QString list = QDir::home().filePath(StationList::kFileName);
-        QFile::remove(list);
-        QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(StationList::kFileName), list));
-        qxtest::writeProgramPreferences(list);
+        QVERIFY(qxtest::writeProgramPreferencesWithListInHome());
     }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed()) {
-            qInfo("the program's error output:\n%s", qPrintable(program_.errorsWritten().right(4000)));
-        }
-        program_.kill();
-    }
+    void cleanup() { program_.endAfterTestFunction(); }
 
     void quitKeyInTheGapBeforeTheStopMessageQuits()
     {

@@ -180,6 +180,16 @@ public:
     }
     void noteStepEnd() { stepFailed_ = stepFailed_ || QTest::currentTestFailed(); }
 
+    // A test function's cleanup: the program's error output shown when the
+    // function failed, the program ended.
+    void endAfterTestFunction()
+    {
+        if (QTest::currentTestFailed()) {
+            qInfo("the program's error output:\n%s", qPrintable(errorsWritten().right(4000)));
+        }
+        kill();
+    }
+
     QProcess& process() { return program_; }
     bool running() const { return program_.state() == QProcess::Running; }
     void kill()

@@ -4,6 +4,9 @@
 // known place and size, no update check. Written through the program's own
 // store into the test's home, then the store is reset for the test.
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include "PrefsModule.h"
@@ -29,6 +32,19 @@ inline void writeProgramPreferences(const QString& list)
         PrefsModule::SetIntegerValue(QStringLiteral("SkedMakerheight"), skedmaker::kLayoutSize.height(), false);
     }
     PrefsModule::resetForTesting();
+}
+
+// The station list beside the test's executable copied into the test's
+// home, and the preferences above pointing at it; false when the copy failed.
+inline bool writeProgramPreferencesWithListInHome()
+{
+    const QString list = QDir::home().filePath(StationList::kFileName);
+    QFile::remove(list);
+    if (!QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(StationList::kFileName), list)) {
+        return false;
+    }
+    writeProgramPreferences(list);
+    return true;
 }
 
 }  // namespace qxtest
