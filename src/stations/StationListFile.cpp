@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -311,17 +312,24 @@ QString tooLargeText(qint64 bytes)
 
 const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 
-}  // namespace
+// How a load ended.
+enum class LoadOutcome {
+    Loaded,    // the new list is in place
+    Stopped,   // by the cancel key or a quit: the list in place stays
+    NotThere,  // no file, or none at the place given: the messages said so
+    Failed,    // the file is there but could not be loaded: the message says why
+    Busy,      // another load runs: this one never started
+};
 
-bool isLoading()
-{
-    return loading;
-}
+// Said at start-up when no list was put in place though one may be there.
+const QString kNoStationList = QStringLiteral(
+    "No station list is loaded. To load one, choose the folder that holds VIZA3.TXT with Edit > Viza3 File "
+    "Location...");
 
-void loadcall3(const QString& file)
+LoadOutcome load(const QString& file)
 {
     if (loading) {
-        return;  // a load never starts inside another
+        return LoadOutcome::Busy;  // a load never starts inside another
     }
     LoadingScope scope;
     // A quit asked during the load stops it and happens once its window has gone.
@@ -342,23 +350,23 @@ void loadcall3(const QString& file)
             return !progress->stopAsked();
         });
         if (input.status == qx::FileReadStatus::Stopped) {
-            return;
+            return LoadOutcome::Stopped;
         }
         if (input.status != qx::FileReadStatus::Read) {
             progress.reset();  // a file that changed as it was read; the others show no window
         }
         if (input.status == qx::FileReadStatus::Missing) {
             qx::showMessageBox(QStringLiteral("The File VIZA3.TXT doesn't exist!"));
-            return;
+            return LoadOutcome::NotThere;
         }
         if (input.status == qx::FileReadStatus::TooLarge) {
             qx::showMessageBox(tooLargeText(input.size));
-            return;
+            return LoadOutcome::Failed;
         }
         if (input.status != qx::FileReadStatus::Read) {
             // As a missing object would, with why it cannot be read.
             qx::showMessageBox(kInvalidPathname + QLatin1Char(' ') + qx::readFailureText(file, input));
-            return;
+            return LoadOutcome::Failed;
         }
         if (!progress) {
             progress.emplace();
@@ -367,28 +375,30 @@ void loadcall3(const QString& file)
         qx::stations::LineCounter counter(bytes);
         while (!counter.countSome(std::size_t(kReadStepBytes))) {
             if (progress->stopAsked()) {
-                return;
+                return LoadOutcome::Stopped;
             }
         }
         if (counter.lineCount() > kMaxLines) {
             progress.reset();
             qx::showMessageBox(tooManyLinesText(counter.lineCount()));
-            return;
+            return LoadOutcome::Failed;
         }
         qx::stations::StationListParser parser(bytes, counter.lineCount());
         StationArrays arrays;
         if (!loadLines(parser, *progress, arrays)) {
-            return;
+            return LoadOutcome::Stopped;
         }
         // The lookups' index of the new list, built under the window too;
         // a stop here still leaves the old list and its index as they were.
+        // The events have a turn before the first step and after it, then
+        // as the yield period passes.
         GlobalsModule::PendingCallsignIndex index(arrays.callsign);
         if (progress->stopAsked(true)) {
-            return;
+            return LoadOutcome::Stopped;
         }
-        while (!index.addSome(kEntriesAStep)) {
-            if (progress->stopAsked()) {
-                return;
+        for (bool firstStep = true; !index.addSome(kEntriesAStep); firstStep = false) {
+            if (progress->stopAsked(firstStep)) {
+                return LoadOutcome::Stopped;
             }
         }
         arrays.install(index);
@@ -398,10 +408,65 @@ void loadcall3(const QString& file)
             progress->stopAsked();
         }
         progress.reset();
+        return LoadOutcome::Loaded;
     } catch (const qx::NilObjectException&) {
         progress.reset();
         qx::showMessageBox(kInvalidPathname);
+        return file.isEmpty() ? LoadOutcome::NotThere : LoadOutcome::Failed;
     }
+}
+
+QString storedLocation()
+{
+    return PrefsModule::GetStringValue(kLocationKey, QString(), false);
+}
+
+// The stored location as it was before a choice (a folder chosen, or the
+// location reset) is put back when the load of the list chosen is stopped:
+// the list in place stays, and so does the place the next start loads it
+// from. A quit that stops the load goes on only once it is back, so that
+// the settings the quit writes hold it.
+LoadOutcome loadChosen(const QString& before, const std::function<LoadOutcome()>& loadIt)
+{
+    const qx::LongWorkScope quitOnceLocationBack;
+    const LoadOutcome outcome = loadIt();
+    if (outcome == LoadOutcome::Stopped && storedLocation() != before) {
+        PrefsModule::SetStringValue(kLocationKey, before, false);
+    }
+    return outcome;
+}
+
+// getcallfile, with how its load ended.
+LoadOutcome locateAndLoad()
+{
+    const QString stored = storedLocation();
+    if (stored.isEmpty()) {
+        return load(fileInProgramFolder());
+    }
+    if (const std::optional<QString> unusable = unusableLocation(stored)) {
+        qx::Sound::beep();
+        qx::showMessageBox(*unusable);
+        const LoadOutcome outcome = load(fileInProgramFolder());
+        PrefsModule::SetStringValue(kLocationKey, QString(), false);
+        return outcome;
+    }
+    if (QFileInfo::exists(stored)) {
+        return load(stored);
+    }
+    const QString chosen = ChooseViza3File();
+    return loadChosen(stored, [&chosen] { return load(chosen); });
+}
+
+}  // namespace
+
+bool isLoading()
+{
+    return loading;
+}
+
+void loadcall3(const QString& file)
+{
+    load(file);
 }
 
 QString ChooseViza3File()
@@ -424,22 +489,16 @@ QString ChooseViza3File()
 
 void getcallfile()
 {
-    const QString stored = PrefsModule::GetStringValue(kLocationKey, QString(), false);
-    if (stored.isEmpty()) {
-        loadcall3(fileInProgramFolder());
-        return;
-    }
-    if (const std::optional<QString> unusable = unusableLocation(stored)) {
-        qx::Sound::beep();
-        qx::showMessageBox(*unusable);
-        loadcall3(fileInProgramFolder());
-        PrefsModule::SetStringValue(kLocationKey, QString(), false);
-        return;
-    }
-    if (QFileInfo::exists(stored)) {
-        loadcall3(stored);
-    } else {
-        loadcall3(ChooseViza3File());
+    locateAndLoad();
+}
+
+void getcallfileAtStartUp()
+{
+    // The note waits with a quit, which ends start-up with no box.
+    const qx::LongWorkScope quitAfterNote;
+    const LoadOutcome outcome = locateAndLoad();
+    if ((outcome == LoadOutcome::Stopped || outcome == LoadOutcome::Failed) && !qx::longWorkStopAsked()) {
+        qx::showMessageBox(kNoStationList);
     }
 }
 
@@ -448,8 +507,9 @@ bool EditViza3Location_Action()
     if (loading) {
         return true;
     }
+    const QString before = storedLocation();
     ChooseViza3File();
-    getcallfile();
+    loadChosen(before, locateAndLoad);
     return true;
 }
 
@@ -466,8 +526,9 @@ bool HelpResetViza3_Action()
     dialog.cancelCaption = QStringLiteral("No");
     dialog.cancelVisible = true;
     if (qx::showMessageDialog(dialog) == qx::DialogButton::Action) {
+        const QString before = storedLocation();
         PrefsModule::SetStringValue(kLocationKey, QString(), false);
-        getcallfile();
+        loadChosen(before, locateAndLoad);
     }
     return true;
 }

@@ -10,7 +10,8 @@
 // half-loaded list; the two menu commands are disabled while it runs. The
 // window shows before the entries are made, and the program answers while
 // they are: Esc stops the load with the list in place as it was, and the
-// quit key quits after it.
+// quit key quits after it. A stopped load of a list the user has just
+// chosen (a folder, or the reset) puts the stored location back as well.
 
 #include <QString>
 
@@ -33,6 +34,11 @@ constexpr long long kMaxLines = 2000000;
 // Locates VIZA3.TXT (stored location, folder choice or the program's folder)
 // and loads it. Failures are reported in message boxes; it always returns.
 void getcallfile();
+// getcallfile at start-up: a load stopped by the cancel key, or a file that
+// is there but cannot be loaded, is followed by a message that no station
+// list is loaded and how to load one (a missing file's own message says so).
+// A quit during the load ends it with no more messages.
+void getcallfileAtStartUp();
 
 // Asks for the folder holding VIZA3.TXT; on success stores the file's path
 // under "viza3loc" and returns it, otherwise returns the empty text.

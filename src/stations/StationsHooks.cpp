@@ -7,7 +7,7 @@
 
 void registerStationsHooks(AppHooks::Hooks& hooks)
 {
-    hooks.getcallfile = [] { StationList::getcallfile(); };
+    hooks.getcallfile = [] { StationList::getcallfileAtStartUp(); };
     hooks.showCallFinder = [] { CallFinderWin::showWindow(); };
     Menu& menu = Menu::instance();
     menu.addApplicationCommandHandler(StationList::kEditLocationItem,

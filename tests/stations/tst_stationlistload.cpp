@@ -1,6 +1,7 @@
 // A long load of VIZA3.TXT: the "Loading Database" window shows before the
 // station entries are made, Esc (or Ctrl+.) stops the load with the list in
-// place as it was, and the quit key stops it and quits.
+// place as it was, and the place it was loaded from, and the quit key stops
+// it and quits. A start-up that ends without a list says how to load one.
 #include <QtTest>
 
 #include <QAction>
@@ -10,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 #include <unistd.h>
 
 #include "AppClass.h"
+#include "AppHooks.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -22,6 +26,7 @@
 #include "StationArrays.h"
 #include "StationListFile.h"
 #include "StationLookup.h"
+#include "StationsHooks.h"
 #include "TestEnvironment.h"
 
 namespace G = GlobalsModule;
@@ -34,6 +39,14 @@ const QByteArray kOldList = "QOLD1,JO01\nQOLD2,FN42,EME,MA,Ann,a@example.org,8x1
 constexpr int kLongListLines = 100000;
 // The line limit: the longest list the program reads.
 constexpr int kLimitLines = 2000000;
+
+// The messages, word for word as the program shows them.
+const QString kNoStationList = QStringLiteral(
+    "No station list is loaded. To load one, choose the folder that holds VIZA3.TXT with Edit > Viza3 File "
+    "Location...");
+const QString kDoesNotExist = QStringLiteral("The File VIZA3.TXT doesn't exist!");
+const QString kCancelled = QStringLiteral("Folder selection cancelled");
+const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -49,6 +62,13 @@ QByteArray longList(int lines)
         file += "QL" + QByteArray::number(i) + ",JO01\n";
     }
     return file;
+}
+
+// The preferences as the preference file holds them, read anew.
+void readPreferencesAnew()
+{
+    PrefsModule::resetForTesting();
+    PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
 }
 
 ProgressWin* openProgressWindow()
@@ -144,8 +164,12 @@ private:
         QCOMPARE(now.firstName, before.firstName);
         QCOMPARE(now.email, before.email);
         QCOMPARE(now.update, before.update);
+        // The lookups answer from the old list's index: its calls found,
+        // none of the new list's, the first step's nor the last line's.
         QCOMPARE(G::FindCallsign(QStringLiteral("QOLD2")), 2);
+        QCOMPARE(G::FindCallsign(QStringLiteral("qold1")), 1);
         QCOMPARE(G::FindCallsign(QStringLiteral("QL1")), 0);
+        QCOMPARE(G::FindCallsign(QStringLiteral("QL%1").arg(kLongListLines)), 0);
     }
 
     static void verifyLoadEnded()
@@ -165,8 +189,7 @@ private slots:
             QVERIFY(QDir().mkpath(f));
         }
         qx::Folders::setRootsForTesting(r + QStringLiteral("/prefs"), r + QStringLiteral("/program"), r);
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        readPreferencesAnew();
         qxtest::resetStationArrays(G::kInitialStationUpperBound);
     }
     void cleanup()
@@ -237,6 +260,8 @@ private slots:
             // The turn after the last tenth's: the lines are read and the
             // lookups' index of the new list is being built.
             {"Esc once the lines are read", 10, 2, Qt::Key_Escape, Qt::NoModifier},
+            // A turn later: the index holds the new list's first calls.
+            {"Esc with the index part built", 10, 3, Qt::Key_Escape, Qt::NoModifier},
         };
         for (const auto& c : cases) {
             QTest::newRow(c.name) << c.atTenth << c.turn << int(c.key) << int(c.modifiers);
@@ -276,8 +301,13 @@ private slots:
     void quitKeyDuringALoadQuits_data()
     {
         QTest::addColumn<int>("presses");
-        QTest::newRow("pressed once") << 1;
-        QTest::newRow("pressed twice") << 2;
+        QTest::addColumn<QString>("load");  // "again", "chosen" (a folder just chosen), "start-up"
+        QTest::newRow("pressed once") << 1 << QStringLiteral("again");
+        QTest::newRow("pressed twice") << 2 << QStringLiteral("again");
+        // The quit's settings keep the place the list in place came from,
+        // and start-up shows no more messages once the quit is asked.
+        QTest::newRow("pressed once, a folder just chosen") << 1 << QStringLiteral("chosen");
+        QTest::newRow("pressed once at start-up") << 1 << QStringLiteral("start-up");
     }
     void quitKeyDuringALoadQuits()
     {
@@ -287,10 +317,20 @@ private slots:
         constexpr int kHangGuardMs = 60000;
         constexpr int kGaveUp = 3;
         QFETCH(int, presses);
+        QFETCH(QString, load);
         qx::DialogTestDouble dialogs;
         loadOldList();
         const StationArraysCopy before;
-        writeFile(listFile(), longList(kLongListLines));
+        const QString chosenFolder = root_->path() + QStringLiteral("/chosen");
+        if (load == QLatin1String("chosen")) {
+            QVERIFY(QDir().mkpath(chosenFolder));
+            writeFile(chosenFolder + QStringLiteral("/VIZA3.TXT"), longList(kLongListLines));
+            dialogs.queueFolderAnswer(chosenFolder);
+        } else {
+            writeFile(listFile(), longList(kLongListLines));
+        }
+        AppHooks::Hooks hooks;
+        registerStationsHooks(hooks);
         AppClass app;
         int quits = 0;
         Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [&quits] {
@@ -320,7 +360,13 @@ private slots:
         connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(kGaveUp); });
         giveUp.start(kHangGuardMs);
         QTimer::singleShot(0, this, [&] {
-            StationList::getcallfile();
+            if (load == QLatin1String("chosen")) {
+                QVERIFY(StationList::EditViza3Location_Action());
+            } else if (load == QLatin1String("start-up")) {
+                hooks.getcallfile();
+            } else {
+                StationList::getcallfile();
+            }
             loadEnded = true;
         });
         const int exitCode = QCoreApplication::exec();
@@ -334,9 +380,147 @@ private slots:
         verifyOldListWhole(before);
         verifyLoadEnded();
         QVERIFY(dialogs.messages().isEmpty());
-        PrefsModule::resetForTesting();
-        PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+        readPreferencesAnew();
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), 1296);
+        QCOMPARE(PrefsModule::GetStringValue(StationList::kLocationKey, QStringLiteral("<none>"), false), QString());
+    }
+
+    // A list the user has just chosen (a folder, the reset, or a folder for
+    // a stored list that has gone), its load stopped with Esc: the list in
+    // place stays, and so does the place stored, in memory and in the
+    // preference file read anew after a later write; the next load reads
+    // the list in place again.
+    void stoppedLoadKeepsTheStoredLocation_data()
+    {
+        QTest::addColumn<QString>("command");  // "choose", "reset", "gone"
+        QTest::newRow("Viza3 File Location..., a new folder") << QStringLiteral("choose");
+        QTest::newRow("Reset Viza3..., Yes") << QStringLiteral("reset");
+        QTest::newRow("stored list gone, a new folder") << QStringLiteral("gone");
+    }
+    void stoppedLoadKeepsTheStoredLocation()
+    {
+        QFETCH(QString, command);
+        const QString oldFolder = root_->path() + QStringLiteral("/old");
+        const QString newFolder = root_->path() + QStringLiteral("/new");
+        const QString oldFile = oldFolder + QStringLiteral("/VIZA3.TXT");
+        QVERIFY(QDir().mkpath(oldFolder) && QDir().mkpath(newFolder));
+        writeFile(oldFile, kOldList);
+        writeFile(newFolder + QStringLiteral("/VIZA3.TXT"), longList(kLongListLines));
+        writeFile(listFile(), longList(kLongListLines));  // the list beside the program, for the reset
+        qx::DialogTestDouble dialogs;
+        PrefsModule::SetStringValue(StationList::kLocationKey, oldFile, false);
+        StationList::getcallfile();
+        QCOMPARE(G::gcallsign, (QVector<QString>{"", "QOLD1", "QOLD2", ""}));
+        const StationArraysCopy before;
+        QString storedBefore = oldFile;
+        if (command == QLatin1String("gone")) {
+            storedBefore = root_->path() + QStringLiteral("/gone/VIZA3.TXT");
+            PrefsModule::SetStringValue(StationList::kLocationKey, storedBefore, false);
+        }
+        {
+            const KeyDuringLoad press((kLongListLines + 1) / 10 * 5, 1, Qt::Key_Escape, Qt::NoModifier);
+            if (command == QLatin1String("reset")) {
+                dialogs.queueDialogAnswer(qx::DialogButton::Action);
+                QVERIFY(StationList::HelpResetViza3_Action());
+            } else {
+                dialogs.queueFolderAnswer(newFolder);
+                if (command == QLatin1String("choose")) {
+                    QVERIFY(StationList::EditViza3Location_Action());
+                } else {
+                    StationList::getcallfile();
+                }
+            }
+            QVERIFY(press.sent());
+        }
+        verifyOldListWhole(before);
+        verifyLoadEnded();
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(PrefsModule::GetStringValue(StationList::kLocationKey, QString(), false), storedBefore);
+
+        PrefsModule::SetIntegerValue(QStringLiteral("Band"), 1296, false);  // the whole file written anew
+        readPreferencesAnew();
+        QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), 1296);
+        QCOMPARE(PrefsModule::GetStringValue(StationList::kLocationKey, QStringLiteral("<none>"), false),
+                 storedBefore);
+        if (command != QLatin1String("gone")) {
+            StationList::getcallfile();
+            QCOMPARE(G::gcallsign, (QVector<QString>{"", "QOLD1", "QOLD2", ""}));
+        }
+    }
+
+    // Start-up's load: a load stopped with Esc, or a list that is there but
+    // cannot be loaded, is followed by the message that no list is loaded
+    // and how to load one; a list that is not there says so itself.
+    void startUpWithoutAList_data()
+    {
+        QTest::addColumn<QString>("list");  // what stands at VIZA3.TXT beside the program
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("storedGone");  // "yes": the stored location names a list gone
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("firstCall");
+        const QString cannotReadFolder = kInvalidPathname
+                                         + QStringLiteral(" \"ROOT/program/VIZA3.TXT\" cannot be read: it is a folder, "
+                                                          "and Quorvane X reads only regular files.");
+        const QString tooManyLines = QStringLiteral(
+            "The station list VIZA3.TXT has 2,000,001 lines, more than Quorvane X reads: it reads at most 2,000,000.");
+        const struct {
+            const char* name;
+            const char* list;
+            bool escape;
+            const char* storedGone;
+            QStringList messages;
+            const char* firstCall;
+        } cases[] = {
+            {"the list loads", "long", false, "", {}, "QL1"},
+            {"Esc during the load", "long", true, "", {kNoStationList}, ""},
+            {"a folder in the list's place", "folder", false, "", {cannotReadFolder, kNoStationList}, ""},
+            {"more lines than a list holds", "many lines", false, "", {tooManyLines, kNoStationList}, ""},
+            {"no list beside the program", "none", false, "", {kDoesNotExist}, ""},
+            {"stored list gone, choice cancelled", "long", false, "yes", {kCancelled, kInvalidPathname}, ""},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.list) << c.escape << QString::fromLatin1(c.storedGone)
+                                  << c.messages << QString::fromLatin1(c.firstCall);
+        }
+    }
+    void startUpWithoutAList()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, escape);
+        QFETCH(QString, storedGone);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, firstCall);
+        if (list == QLatin1String("long")) {
+            writeFile(listFile(), longList(kLongListLines));
+        } else if (list == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(listFile()));
+        } else if (list == QLatin1String("many lines")) {
+            writeFile(listFile(), QByteArray(kLimitLines + 1, '\n'));
+        }
+        if (!storedGone.isEmpty()) {
+            PrefsModule::SetStringValue(StationList::kLocationKey, root_->path() + QStringLiteral("/gone/VIZA3.TXT"),
+                                        false);
+        }
+        AppHooks::Hooks hooks;
+        registerStationsHooks(hooks);
+        qx::DialogTestDouble dialogs;
+        {
+            std::optional<KeyDuringLoad> press;
+            if (escape) {
+                press.emplace((kLongListLines + 1) / 10 * 5, 1, Qt::Key_Escape, Qt::NoModifier);
+            }
+            hooks.getcallfile();
+            QVERIFY(!escape || press->sent());
+        }
+        messages.replaceInStrings(QStringLiteral("ROOT"), root_->path());
+        QCOMPARE(dialogs.messages(), messages);
+        verifyLoadEnded();
+        if (firstCall.isEmpty()) {
+            QCOMPARE(G::gcallsign.size(), G::kInitialStationUpperBound + 1);
+            QVERIFY(G::gcallsign[1].isEmpty());
+        } else {
+            QCOMPARE(G::gcallsign[1], firstCall);
+        }
     }
 };
 
