@@ -76,9 +76,10 @@ bool TabPanel::switchByKey(const QKeyEvent& event)
 
 void TabPanel::keyPressEvent(QKeyEvent* event)
 {
-    // Left and Right the tab row takes itself; Up and Down it passes on.
+    // Left and Right the tab row takes itself (whatever the modifiers, as
+    // QTabBar does); Up and Down it passes on.
     const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (vertical && tabBar_->hasFocus() && event->modifiers() == Qt::NoModifier) {
+    if (vertical && tabBar_->hasFocus()) {
         step(event->key() == Qt::Key_Down ? 1 : -1, false);
         event->accept();
     } else if (switchByKey(*event)) {

@@ -362,6 +362,8 @@ void PreferencesDialogTest::keysSwitchTabs_data()
         {"Left stops at Band", "TabBar", 0, Qt::Key_Left, 0, 0, "TabBar"},
         {"Down", "TabBar", 1, Qt::Key_Down, 0, 2, "TabBar"},
         {"Down stops at Defaults", "TabBar", 3, Qt::Key_Down, 0, 3, "TabBar"},
+        {"Down on the keypad", "TabBar", 0, Qt::Key_Down, Qt::KeypadModifier, 1, "TabBar"},
+        {"Left on the keypad", "TabBar", 2, Qt::Key_Left, Qt::KeypadModifier, 1, "TabBar"},
         {"Up", "TabBar", 2, Qt::Key_Up, 0, 1, "TabBar"},
         {"Up stops at Band", "TabBar", 0, Qt::Key_Up, 0, 0, "TabBar"},
         {"Ctrl+Tab from a page into the next", "Trackfilecheckbox", 1, Qt::Key_Tab, ctrl, 2, "EastBtn"},
