@@ -99,9 +99,13 @@ void RealtimeWin::CreateControls()
     }
     moontrack::styleLabels(this, kItalicLabels, kTextColours);
     moontrack::fitReadouts(this, kWidestReadouts);
-    // Only the receive angle is a keyboard stop of the first block.
+    // The receive polarisation is one keyboard stop, its field the next:
+    // Tab reaches the chosen radio button, whose arrow keys choose another
+    // (Qt's auto-exclusive buttons move the focus and the choice together).
+    // Qt hands the stop to the button that gets the focus; a click here
+    // leaves the focus where it is, so the stop follows the choice instead.
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
-        radio->setFocusPolicy(Qt::NoFocus);
+        connect(radio, &QRadioButton::toggled, this, [this] { qx::guarded([this] { followPolarisationChoice(); }); });
     }
 
     // The default button: Return presses it (keyPressEvent), unless the
@@ -110,6 +114,13 @@ void RealtimeWin::CreateControls()
     preferences->setDefault(true);
     moontrack::makeKeyboardButtons(preferences, DisclosureTriangle1());
     qx::setKeyboardOrder(this, kControls);
+    const QList<QWidget*> polarisation = {HButton(), VButton(), EnterButton(), RXPolfield()};
+    for (qsizetype i = 1; i < polarisation.size(); ++i) {
+        QWidget::setTabOrder(polarisation[i - 1], polarisation[i]);
+    }
+    QWidget::setTabOrder(RXPolfield(), PushButton1());
+    QWidget::setTabOrder(PushButton1(), DisclosureTriangle1());
+    followPolarisationChoice();  // once chained: Qt chains no button that takes no focus
     qx::nameControls(this, kControls);
 
     connect(CalcTimer(), &QTimer::timeout, this, [this] { qx::guarded([this] { CalcTimer_Action(); }); });
@@ -118,6 +129,13 @@ void RealtimeWin::CreateControls()
             [this] { qx::guarded([this] { DisclosureTriangle1_Action(); }); });
     connect(SpreadingCheckbox(), &QCheckBox::toggled, this,
             [this] { qx::guarded([this] { SpreadingCheckbox_Action(); }); });
+}
+
+void RealtimeWin::followPolarisationChoice()
+{
+    for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+    }
 }
 
 void RealtimeWin::CreateControlBlock(std::size_t from, std::size_t to)

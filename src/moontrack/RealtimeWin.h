@@ -151,6 +151,8 @@ private:
     void CreateControls();
     void CreateControlBlock(std::size_t from, std::size_t to);
     QWidget* CreateOwnControl(const char* name, QWidget* container);
+    // The chosen receive polarisation button is the group's keyboard stop.
+    void followPolarisationChoice();
     void Event_Open();
     void Event_Activate();
     void Event_Close();

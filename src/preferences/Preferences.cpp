@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +228,9 @@ QList<QWidget*> Preferences::keyboardStops() const
                          [](const qx::ControlRow* a, const qx::ControlRow* b) { return a->order < b->order; });
         for (const qx::ControlRow* row : children) {
             if (row->kind == qx::ControlKind::TabPanel) {
+                if (TabPanel1()->tabBar()->focusPolicy() != Qt::NoFocus) {
+                    chain << TabPanel1()->tabBar();  // the row of tabs, then the pages
+                }
                 for (int t = 1; t <= static_cast<int>(std::size(kTabCaptions)); ++t) {
                     walk(row->name, t);
                 }
@@ -255,6 +259,19 @@ bool Preferences::focusNextPrevChild(bool next)
     bool moved = false;
     qx::guarded([&] { moved = qx::focusNextStop(this, keyboardStops(), next); });
     return moved;
+}
+
+void Preferences::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Tab and the like switch the tabs from anywhere in the dialog;
+    // inside the panel it takes them itself.
+    bool switched = false;
+    qx::guarded([&] { switched = TabPanel1()->switchByKey(*event); });
+    if (switched) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QPixmap Preferences::logoPicture()

@@ -26,6 +26,7 @@
 
 #include "ControlLookup.h"
 
+class QKeyEvent;
 class QPainter;
 
 namespace qx {
@@ -151,6 +152,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit Preferences(QWidget* parent = nullptr);
@@ -160,7 +162,8 @@ private:
     QWidget* createControl(const qx::ControlRow& row);
     // Every radio button, check box, text field, list and button of the
     // dialog in keyboard order: depth first through the window, its group
-    // boxes and the four tabs, each container in its own order.
+    // boxes, the row of tabs and the four tabs, each container in its own
+    // order.
     QList<QWidget*> keyboardStops() const;
     void setTabOrder();
 

@@ -1,6 +1,8 @@
 #include "TabPanel.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QTabBar>
 
 namespace qx::preferences {
@@ -15,7 +17,8 @@ TabPanel::TabPanel(const QStringList& captions, const QRect& area, int tabBarHei
     tabBar_->setDrawBase(false);
     tabBar_->setExpanding(false);
     tabBar_->setUsesScrollButtons(false);
-    tabBar_->setFocusPolicy(Qt::NoFocus);  // the panel is no keyboard stop
+    // One keyboard stop; a click on a tab leaves the focus where it is.
+    tabBar_->setFocusPolicy(Qt::TabFocus);
     tabBar_->setGeometry(0, 0, area.width(), tabBarHeight);
 
     frame_->setFrameShape(QFrame::StyledPanel);
@@ -46,6 +49,74 @@ int TabPanel::currentIndex() const
 void TabPanel::setCurrentIndex(int index)
 {
     tabBar_->setCurrentIndex(index);
+}
+
+bool TabPanel::switchByKey(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier) || count() < 2) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Tab:
+        step((event.modifiers() & Qt::ShiftModifier) ? -1 : 1, true);
+        return true;
+    case Qt::Key_Backtab:
+        step(-1, true);
+        return true;
+    case Qt::Key_PageDown:
+        step(1, true);
+        return true;
+    case Qt::Key_PageUp:
+        step(-1, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TabPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Left and Right the tab row takes itself (whatever the modifiers, as
+    // QTabBar does); Up and Down it passes on.
+    const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (vertical && tabBar_->hasFocus()) {
+        step(event->key() == Qt::Key_Down ? 1 : -1, false);
+        event->accept();
+    } else if (switchByKey(*event)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TabPanel::step(int step, bool wrap)
+{
+    const int from = currentIndex();
+    int to = from + step;
+    if (wrap) {
+        to = (to + count()) % count();
+    }
+    if (to < 0 || to >= count() || to == from) {
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !pages_[from]->isAncestorOf(focus)) {
+        setCurrentIndex(to);
+        return;
+    }
+    // The focus goes to the first stop of the page shown, in the window's
+    // keyboard order, before the page it was on hides.
+    pages_[to]->show();
+    QWidget* target = tabBar_;
+    for (QWidget* next = tabBar_->nextInFocusChain(); next != tabBar_; next = next->nextInFocusChain()) {
+        if (pages_[to]->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+            && next->focusPolicy() != Qt::NoFocus) {
+            target = next;
+            break;
+        }
+    }
+    target->setFocus(Qt::TabFocusReason);
+    setCurrentIndex(to);
 }
 
 void TabPanel::showPage(int index)

@@ -3,12 +3,19 @@
 // covers the framed area below the tabs at a fixed place, so a control can be
 // put on a page at a place given in the coordinates of the window that holds
 // the panel. Switching tabs shows the chosen page and hides the others.
+//
+// Keys, as a QTabWidget takes them: the row of tabs is one keyboard stop
+// whose Left and Right arrows (QTabBar's own keys) and Up and Down arrows go
+// to the tab before or after, stopping at the ends; Ctrl+Tab and
+// Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the
+// one before, round from the last to the first.
 
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
 class QFrame;
+class QKeyEvent;
 class QTabBar;
 
 namespace qx::preferences {
@@ -26,8 +33,19 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
 
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown or Ctrl+PageUp: switches the
+    // tab and answers true; any other key: false. The window holding the
+    // panel passes these keys on from controls outside it.
+    bool switchByKey(const QKeyEvent& event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showPage(int index);
+    // To the tab `step` away, round the ends when `wrap`; a focus on the
+    // page left goes to the first keyboard stop of the page shown.
+    void step(int step, bool wrap);
 
     QTabBar* tabBar_;
     QFrame* frame_;

@@ -484,11 +484,11 @@ private slots:
         QCOMPARE(w->DisclosureTriangle1()->arrowType(), Qt::DownArrow);
         QCOMPARE(w->PushButton1()->text(), QStringLiteral("Preferences"));
         QVERIFY(w->PushButton1()->isDefault());
-        // Of the first block only the receive angle takes the focus by Tab.
-        for (QWidget* radio : {static_cast<QWidget*>(w->HButton()), static_cast<QWidget*>(w->VButton()),
-                               static_cast<QWidget*>(w->EnterButton())}) {
-            QCOMPARE(radio->focusPolicy(), Qt::NoFocus);
-        }
+        // The receive polarisation is one stop by Tab, the chosen button;
+        // no button takes the focus by a click.
+        QCOMPARE(w->HButton()->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(w->VButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->EnterButton()->focusPolicy(), Qt::NoFocus);
         QVERIFY(w->RXPolfield()->focusPolicy() & Qt::TabFocus);
         QCOMPARE(w->gPhase, 0);
         QCOMPARE(w->oldvalue, 0.0);
@@ -905,6 +905,107 @@ private slots:
         QCOMPARE(preferencesShown_, preferences);
         QCOMPARE(G::gSmallRealtimeWinOpen, switched);
         QCOMPARE(G::gRealTimeWinOpen, !switched);
+    }
+
+    // The receive polarisation by keys: Tab reaches the chosen button (one
+    // stop for the three), its arrow keys choose another as auto-exclusive
+    // radio buttons do (the nearest button that way: H left of V, Degrees
+    // under both, nearer to V's centre), the field comes next while Degrees
+    // is chosen.
+    void polarisationByKeys_data()
+    {
+        QTest::addColumn<QString>("chosen");  // the button on before the keys
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosenAfter");
+        QTest::addColumn<QString>("field");   // the receive angle at the next tick
+        QTest::addColumn<QString>("afterTab");  // the focus after a Tab from there
+        const struct {
+            const char* name;
+            const char* chosen;
+            Qt::Key key;
+            const char* chosenAfter;
+            const char* field;
+            const char* afterTab;
+        } cases[] = {
+            {"Right from H chooses V", "HButton", Qt::Key_Right, "VButton", "90", "PushButton1"},
+            {"Down from H chooses Degrees", "HButton", Qt::Key_Down, "EnterButton", "0", "RXPolfield"},
+            {"Left from V chooses H", "VButton", Qt::Key_Left, "HButton", "0", "PushButton1"},
+            {"Down from V chooses Degrees", "VButton", Qt::Key_Down, "EnterButton", "90", "RXPolfield"},
+            {"Up from Degrees chooses V", "EnterButton", Qt::Key_Up, "VButton", "90", "PushButton1"},
+            {"Right from Degrees chooses V", "EnterButton", Qt::Key_Right, "VButton", "90", "PushButton1"},
+            {"Left from H keeps H", "HButton", Qt::Key_Left, "HButton", "0", "PushButton1"},
+            {"Up from H keeps H", "HButton", Qt::Key_Up, "HButton", "0", "PushButton1"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.chosen) << int(c.key) << QString::fromLatin1(c.chosenAfter)
+                                  << QString::fromLatin1(c.field) << QString::fromLatin1(c.afterTab);
+        }
+    }
+    void polarisationByKeys()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, key);
+        QFETCH(QString, chosenAfter);
+        QFETCH(QString, field);
+        QFETCH(QString, afterTab);
+        RealtimeWin* w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QRadioButton*> buttons = {w->HButton(), w->VButton(), w->EnterButton()};
+        auto* start = w->findChild<QRadioButton*>(chosen);
+        QVERIFY(start != nullptr);
+        start->setChecked(true);
+        tickAt(w, kNoon);
+        // Shift+Tab from "Preferences" comes back to the chosen button: the
+        // field before it is locked unless Degrees is chosen.
+        w->PushButton1()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->PushButton1(), Qt::Key_Tab, Qt::ShiftModifier);
+        if (start == w->EnterButton()) {
+            QCOMPARE(QApplication::focusWidget(), w->RXPolfield());
+            QTest::keyClick(w->RXPolfield(), Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key(key));
+        auto* after = w->findChild<QRadioButton*>(chosenAfter);
+        QCOMPARE(QApplication::focusWidget(), after);
+        for (QRadioButton* button : buttons) {
+            QCOMPARE(button->isChecked(), button == after);
+            // The chosen button alone is the group's stop.
+            QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), button == after);
+        }
+        tickAt(w, kNoon);
+        QCOMPARE(w->RXPolfield()->text(), field);
+        QTest::keyClick(after, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), afterTab);
+    }
+
+    // Tab round the whole window meets the polarisation group once.
+    void polarisationIsOneStop_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("stops");  // from "Preferences" round to it
+        QTest::newRow("H") << QStringLiteral("HButton")
+                           << QStringList{"DisclosureTriangle1", "SpreadingCheckbox", "HButton", "PushButton1"};
+        QTest::newRow("V") << QStringLiteral("VButton")
+                           << QStringList{"DisclosureTriangle1", "SpreadingCheckbox", "VButton", "PushButton1"};
+        QTest::newRow("Degrees") << QStringLiteral("EnterButton")
+                                 << QStringList{"DisclosureTriangle1", "SpreadingCheckbox", "EnterButton",
+                                                "RXPolfield", "PushButton1"};
+    }
+    void polarisationIsOneStop()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, stops);
+        RealtimeWin* w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->findChild<QRadioButton*>(chosen), Qt::LeftButton);
+        tickAt(w, kNoon);
+        w->PushButton1()->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < 10 && (seen.isEmpty() || seen.last() != QStringLiteral("PushButton1")); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, stops);
     }
 
     // A drop sets all ten DX fields; the labels and the help tag follow at

@@ -20,8 +20,16 @@
 #include "SkedMakerWin.h"
 #include "UtcClock.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
+#include "XvfbSession.h"
+
+#include <cstring>
 
 using namespace prefstest;
+
+namespace {
+constexpr const char* kShowOnXArgument = "--show-on-x";
+}  // namespace
 
 class PreferencesDialogTest : public QObject, private PreferencesDriver {
     Q_OBJECT
@@ -39,9 +47,14 @@ private slots:
     void tabOrder();
     void tabPanelKeyboardOrder_data();
     void tabPanelKeyboardOrder();
+    void keysSwitchTabs_data();
+    void keysSwitchTabs();
+    void everyPageByKeysAlone_data();
+    void everyPageByKeysAlone();
     void spaceChoosesTheFocusedButton_data();
     void spaceChoosesTheFocusedButton();
     void escAndWindowCloseDoNothing();
+    void frameOnXHasNoCloseBox();
 
     void openShowsTheGlobalState();
     void valueTables_data();
@@ -290,26 +303,152 @@ void PreferencesDialogTest::tabPanelKeyboardOrder()
     const QStringList windowStops = {"DXCallsign", "CallList",      "DXLatitude",  "DXLongitude",
                                      "DXLocator",  "PushButton1",   "HomeLatitude", "HomeLongitude",
                                      "HomeLocator", "MyCallsign",   "OK",          "Cancel"};
-    // Tab from Cancel through the tab's stops, then round to the first stop
-    // of the window.
+    // Tab from Cancel to the row of tabs (one stop), through the tab's
+    // stops, then round to the first stop of the window.
     QStringList forward;
-    for (int i = 0; i <= order.size(); ++i) {
+    for (int i = 0; i <= order.size() + 1; ++i) {
         press(Qt::Key_Tab);
         forward << focusName();
     }
-    QCOMPARE(forward, QStringList(order) << windowStops.first());
+    QCOMPARE(forward, QStringList{QStringLiteral("TabBar")} + order << windowStops.first());
     QCOMPARE(QApplication::focusWidget(), dialog->DXCallsign());
     // Shift+Tab goes the same way back, from the first stop round to Cancel
     // and through the window's stops.
     QStringList backward;
-    const int steps = int(order.size() + windowStops.size());
+    const int steps = int(order.size() + windowStops.size() + 1);
     for (int i = 0; i < steps; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         backward << focusName();
     }
-    QStringList expected = windowStops + order;
+    QStringList expected = windowStops + QStringList{QStringLiteral("TabBar")} + order;
     std::reverse(expected.begin(), expected.end());
     QCOMPARE(backward, expected);
+}
+
+void PreferencesDialogTest::keysSwitchTabs_data()
+{
+    QTest::addColumn<QString>("focus");  // the control with the focus
+    QTest::addColumn<int>("tab");        // the tab showing
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("shown");       // the tab showing after the key
+    QTest::addColumn<QString>("focusAfter");
+    // The tabs: 0 Band, 1 Tracking, 2 Sequence, 3 Defaults. Ctrl+Tab and
+    // Ctrl+PageDown go round to the next, Ctrl+Shift+Tab (X sends Backtab)
+    // and Ctrl+PageUp to the one before; the arrows on the tab row stop at
+    // the ends. A focus on the page left goes to the first stop of the page
+    // shown (the layout's keyboard order).
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        const char* name;
+        const char* focus;
+        int tab;
+        Qt::Key key;
+        int modifiers;
+        int shown;
+        const char* focusAfter;
+    } cases[] = {
+        {"Ctrl+Tab on the tab row", "TabBar", 0, Qt::Key_Tab, ctrl, 1, "TabBar"},
+        {"Ctrl+Tab round from Defaults", "TabBar", 3, Qt::Key_Tab, ctrl, 0, "TabBar"},
+        {"Ctrl+Shift+Tab round from Band", "TabBar", 0, Qt::Key_Backtab, ctrlShift, 3, "TabBar"},
+        {"Ctrl+Shift+Tab as Tab with Shift", "TabBar", 2, Qt::Key_Tab, ctrlShift, 1, "TabBar"},
+        {"Ctrl+PageDown", "TabBar", 1, Qt::Key_PageDown, ctrl, 2, "TabBar"},
+        {"Ctrl+PageDown round from Defaults", "TabBar", 3, Qt::Key_PageDown, ctrl, 0, "TabBar"},
+        {"Ctrl+PageUp round from Band", "TabBar", 0, Qt::Key_PageUp, ctrl, 3, "TabBar"},
+        {"Right", "TabBar", 0, Qt::Key_Right, 0, 1, "TabBar"},
+        {"Right stops at Defaults", "TabBar", 3, Qt::Key_Right, 0, 3, "TabBar"},
+        {"Left", "TabBar", 3, Qt::Key_Left, 0, 2, "TabBar"},
+        {"Left stops at Band", "TabBar", 0, Qt::Key_Left, 0, 0, "TabBar"},
+        {"Down", "TabBar", 1, Qt::Key_Down, 0, 2, "TabBar"},
+        {"Down stops at Defaults", "TabBar", 3, Qt::Key_Down, 0, 3, "TabBar"},
+        {"Down on the keypad", "TabBar", 0, Qt::Key_Down, Qt::KeypadModifier, 1, "TabBar"},
+        {"Left on the keypad", "TabBar", 2, Qt::Key_Left, Qt::KeypadModifier, 1, "TabBar"},
+        {"Up", "TabBar", 2, Qt::Key_Up, 0, 1, "TabBar"},
+        {"Up stops at Band", "TabBar", 0, Qt::Key_Up, 0, 0, "TabBar"},
+        {"Ctrl+Tab from a page into the next", "Trackfilecheckbox", 1, Qt::Key_Tab, ctrl, 2, "EastBtn"},
+        {"Ctrl+PageDown from Defaults round into Band", "autoupdatecheckbox", 3, Qt::Key_PageDown, ctrl, 0,
+         "Button144"},
+        {"Ctrl+Shift+Tab from Band round into Defaults", "OtherField", 0, Qt::Key_Backtab, ctrlShift, 3,
+         "BigMapBtn"},
+        {"Ctrl+PageUp from Sequence into Tracking", "Period2Btn", 2, Qt::Key_PageUp, ctrl, 1, "Button15sec"},
+        {"Ctrl+Tab from a station field", "DXCallsign", 0, Qt::Key_Tab, ctrl, 1, "DXCallsign"},
+        {"Ctrl+PageUp from OK", "OK", 0, Qt::Key_PageUp, ctrl, 3, "OK"},
+        {"Down on a station field changes no tab", "HomeLatitude", 1, Qt::Key_Down, 0, 1, "HomeLatitude"},
+        {"Tab alone leaves the tab row", "TabBar", 2, Qt::Key_Tab, 0, 2, "EastBtn"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.focus) << c.tab << int(c.key) << c.modifiers << c.shown
+                              << QString::fromLatin1(c.focusAfter);
+    }
+}
+
+void PreferencesDialogTest::keysSwitchTabs()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, tab);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, shown);
+    QFETCH(QString, focusAfter);
+    Preferences* dialog = openDialog();
+    qx::preferences::TabPanel* panel = dialog->TabPanel1();
+    panel->setCurrentIndex(tab);
+    auto* start = dialog->findChild<QWidget*>(focus);
+    QVERIFY(start != nullptr);
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusName(), focus);
+    const QString bandBefore = dialog->Button144()->isChecked() ? QStringLiteral("144") : QString();
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(panel->currentIndex(), shown);
+    for (int page = 0; page < panel->count(); ++page) {
+        QCOMPARE(panel->page(page)->isVisible(), page == shown);
+    }
+    QCOMPARE(focusName(), focusAfter);
+    // Switching tabs chooses nothing: "Other" stays off, the band as it was.
+    QVERIFY(!dialog->ButtonOther()->isChecked());
+    QCOMPARE(dialog->Button144()->isChecked() ? QStringLiteral("144") : QString(), bandBefore);
+}
+
+void PreferencesDialogTest::everyPageByKeysAlone_data()
+{
+    QTest::addColumn<int>("rights");  // Right presses on the tab row
+    QTest::addColumn<QString>("firstStop");
+    QTest::addColumn<QString>("caption");
+    // From the dialog as it opens: Tab to the row of tabs, Right to the
+    // tab, Tab to its first stop (the option tabs' keyboard order).
+    QTest::newRow("Band") << 0 << QStringLiteral("Button144") << QStringLiteral("Band");
+    QTest::newRow("Tracking") << 1 << QStringLiteral("Button15sec") << QStringLiteral("Tracking");
+    QTest::newRow("Sequence") << 2 << QStringLiteral("EastBtn") << QStringLiteral("Sequence");
+    QTest::newRow("Defaults") << 3 << QStringLiteral("BigMapBtn") << QStringLiteral("Defaults");
+}
+
+void PreferencesDialogTest::everyPageByKeysAlone()
+{
+    QFETCH(int, rights);
+    QFETCH(QString, firstStop);
+    QFETCH(QString, caption);
+    Preferences* dialog = openDialog();
+    QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
+    int tabs = 0;
+    while (focusName() != QStringLiteral("TabBar") && tabs < 20) {
+        press(Qt::Key_Tab);
+        ++tabs;
+    }
+    QCOMPARE(tabs, 12);  // the eleven stops after the call field, then the row
+    for (int i = 0; i < rights; ++i) {
+        press(Qt::Key_Right);
+    }
+    qx::preferences::TabPanel* panel = dialog->TabPanel1();
+    QCOMPARE(panel->tabBar()->tabText(panel->currentIndex()), caption);
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), firstStop);
+    QVERIFY(panel->page(panel->currentIndex())->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), QStringLiteral("TabBar"));
+    QCOMPARE(panel->tabBar()->tabText(panel->currentIndex()), caption);
 }
 
 void PreferencesDialogTest::spaceChoosesTheFocusedButton_data()
@@ -376,6 +515,45 @@ void PreferencesDialogTest::escAndWindowCloseDoNothing()
         closeDialog();
         QVERIFY(Preferences::openInstance() == nullptr);
     }
+}
+
+// The dialog shown on a real X display, in a child process of this test,
+// asks the window manager for a frame without a close box: its Motif hints
+// (what Qt makes of the window flags) give the frame's functions, and close,
+// minimise and maximise are not among them, as a second X client reads them.
+void PreferencesDialogTest::frameOnXHasNoCloseBox()
+{
+    if (const QString missing = qxtest::missingToolsText(); !missing.isEmpty()) {
+        QSKIP(qPrintable(missing));
+    }
+    qxtest::XvfbSession x;
+    QString error;
+    QVERIFY2(x.start(&error), qPrintable(error));
+    QProcess child;
+    qxtest::endsWithTheTest(child);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = x.environment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));  // it is killed
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kShowOnXArgument)});
+    QVERIFY(child.waitForStarted(qxtest::XvfbSession::startWaitMs()));
+    QX_TRY_VERIFY2(!x.windowsTitled(QStringLiteral("Preferences")).empty() || child.state() == QProcess::NotRunning,
+                   qPrintable(x.titles().join(u", ")), qxtest::XvfbSession::startWaitMs());
+    QVERIFY2(child.state() == QProcess::Running, "the dialog's process ended");
+    const Window dialog = x.windowsTitled(QStringLiteral("Preferences")).front();
+    const std::vector<unsigned long> hints = x.propertyValues(dialog, "_MOTIF_WM_HINTS");
+    child.kill();
+    child.waitForFinished(qxtest::XvfbSession::answerWaitMs());
+    constexpr unsigned long kFunctionsGiven = 1;  // flags: the functions word counts
+    constexpr unsigned long kAllFunctions = 1;    // functions: all but those listed
+    constexpr unsigned long kMove = 4;
+    constexpr unsigned long kMinimise = 8;
+    constexpr unsigned long kMaximise = 16;
+    constexpr unsigned long kClose = 32;
+    QCOMPARE(hints.size(), std::size_t(5));
+    QCOMPARE(hints[0] & kFunctionsGiven, kFunctionsGiven);
+    QCOMPARE(hints[1] & (kAllFunctions | kMinimise | kMaximise | kClose), 0UL);
+    QCOMPARE(hints[1] & kMove, kMove);
 }
 
 // ---- Open and OK, the value tables ------------------------------------------
@@ -764,9 +942,28 @@ void PreferencesDialogTest::firstRunThroughStartUpThenANormalStart()
     AppHooks::resetForTesting();
 }
 
+namespace {
+
+// The child of frameOnXHasNoCloseBox: the dialog shown until the test ends it.
+class ShowOnX : private PreferencesDriver {
+public:
+    int run()
+    {
+        setUp();
+        Preferences::instance()->show();
+        return QApplication::exec();
+    }
+};
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     qxtest::TestEnvironment environment;
+    if (argc > 1 && std::strcmp(argv[1], kShowOnXArgument) == 0) {
+        qx::QuorvaneApplication application(argc, argv);
+        return ShowOnX().run();
+    }
     qx::QuorvaneApplication application(argc, argv);
     PreferencesDialogTest test;
     return QTest::qExec(&test, argc, argv);

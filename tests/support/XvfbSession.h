@@ -185,6 +185,13 @@ public:
         return all;
     }
 
+    // The 32-bit values of a window's property (_MOTIF_WM_HINTS ...), empty
+    // when it has none.
+    std::vector<unsigned long> propertyValues(Window window, const char* property) const
+    {
+        return windowList(window, atom(property));
+    }
+
     // Whether the window is a dialog (a message box) by its window type.
     bool isDialog(Window window) const
     {
