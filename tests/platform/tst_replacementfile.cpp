@@ -178,6 +178,7 @@ enum class Trouble {
     FileSizeLimit,      // RLIMIT_FSIZE below the new length, set before the commit
     CopyFails,          // pwrite refused with EIO
     NoReservation,      // fallocate refused with the row's error number, set before the commit
+    FileSizeLimitFirst, // RLIMIT_FSIZE below the new length, set before the job writes
 };
 
 enum class Left { NewBytes, OldBytes, Unknown };
@@ -217,6 +218,8 @@ constexpr ChildCase kChildCases[] = {
      Commit::Damaged, EIO, Left::Unknown},
     {"in place, no reservation that keeps the length: the system's own stands in", Trouble::NoReservation,
      EOPNOTSUPP, true, true, true, true, Commit::Done, 0, Left::NewBytes},
+    {"file size limit while written: refused with the old file whole", Trouble::FileSizeLimitFirst, 0, false, true,
+     true, false, Commit::Failed, EFBIG, Left::OldBytes},
 };
 
 const QByteArray kChildOld = lines("old", 3000);
@@ -242,6 +245,10 @@ int jobInChild(int row, const QString& folder)
         qxtest::refuseCalls({{SYS_openat, c.troubleError, 2, unsigned(O_TMPFILE & ~O_DIRECTORY)}});
     } else if (c.trouble == Trouble::ModeNotKept) {
         qxtest::refuseCalls({{SYS_fchmod, c.troubleError}});
+    }
+    if (c.trouble == Trouble::FileSizeLimitFirst) {
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     bool named = false;  // a hidden name of the job's own was seen beside the target
     const Outcome outcome = exportBytes(target, kChildNew, [&](qx::ReplacementFile&) {
