@@ -357,12 +357,12 @@ void PrintJobTest::onlyItsOwnFile()
     const QString nodeNow = meddling == Meddling::LinkedFileToDevice ? linked : node.path();
 
     QCOMPARE(end.started, starts);
+    const QString real = QFileInfo(folder).canonicalFilePath() + QStringLiteral("/print.pdf");
     QCOMPARE(end.message, message.isEmpty() ? QString()
                                             : QString(message)
                                                   .replace(QStringLiteral("{node}"), nodeNow)
                                                   .replace(QStringLiteral("{kind}"), node.kindText())
-                                                  .replace(QStringLiteral("{real}"), QFileInfo(folder).canonicalFilePath()
-                                                                                         + QStringLiteral("/print.pdf"))
+                                                  .replace(QStringLiteral("{real}"), real)
                                                   .arg(target));
     QCOMPARE(printer.outputFileName(), target);  // as the dialog gave it
     QCOMPARE(contents(victim), kVictim);

@@ -1150,7 +1150,8 @@ void ReplacementFileTest::cutAtCall()
     const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
     QVERIFY(writeFile(target, kCutOld));
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
-    const qxtest::ChildRun run = qxtest::runSelfInChild({QString::fromLatin1(kCutInChild), QString::number(row), folder});
+    const qxtest::ChildRun run =
+        qxtest::runSelfInChild({QString::fromLatin1(kCutInChild), QString::number(row), folder});
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (run.exitCode == qxtest::kChildCannotRun) {
         QSKIP("a read-only folder or a seccomp filter does not bind this process");

@@ -607,7 +607,8 @@ void SkedTextTest::sharedFolderRefusal()
     fill(table, 3, false);
     const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), spread);
     QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
-    QCOMPARE(outcome.message, message.arg(path, QDir(QFileInfo(shared).canonicalFilePath()).filePath(QStringLiteral("all.txt"))));
+    const QString real = QDir(QFileInfo(shared).canonicalFilePath()).filePath(QStringLiteral("all.txt"));
+    QCOMPARE(outcome.message, message.arg(path, real));
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old sked\n"));

@@ -97,8 +97,8 @@ bool PrintJob::begin(QPainter& painter)
         pdf_ = std::make_unique<ReplacementFile>(target_);
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
-            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_)
-                                            : withSentence(notWrittenText(reasonText()), sharedFolderRefusalText(*pdf_));
+            const QString notWritten = withSentence(notWrittenText(reasonText()), sharedFolderRefusalText(*pdf_));
+            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_) : notWritten;
             pdf_.reset();
             return false;
         }
