@@ -60,8 +60,12 @@ public:
         if (file_.isRefused()) {
             return qx::nonRegularOutputText(path_);
         }
-        const QString text = QStringLiteral("\"%1\" could not be saved: %2.")
-                                 .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
+        QString text = QStringLiteral("\"%1\" could not be saved: %2.")
+                           .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
+        const QString shared = qx::sharedFolderRefusalText(file_);
+        if (!shared.isEmpty()) {
+            text += QLatin1Char(' ') + shared;
+        }
         return damaged_ ? text + QLatin1Char(' ') + qx::oldFileMayBeDamagedText() : text;
     }
 

@@ -7,10 +7,12 @@
 // old file, a full or read-only small file system, a FAT image through FUSE). Whatever happens, a file
 // elsewhere is never written, an old file at the chosen path stays whole
 // until the job ends, nothing of the job's own is left, and a message names
-// the cause. Also: the replaced file
+// the cause. In a shared folder (sticky, writable by all) another user's
+// link or file is refused, and the message names it. Also: the replaced file
 // keeps its mode and group (a group the user may not give is passed over),
 // the umask does not stop the job, and a job cut off by its process ending
-// leaves the old file byte for byte, also where it is overwritten in place.
+// leaves the old file byte for byte, also where it is overwritten in place,
+// and under a file size limit the job is refused, the program running on.
 #include <QtTest>
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +35,7 @@
 #include <iterator>
 #include <memory>
 
+#include "Application.h"
 #include "FatImage.h"
 #include "OwnNode.h"
 #include "PlainUserRights.h"
@@ -43,6 +47,8 @@
 namespace {
 
 const QByteArray kOldFile = "an old printout, kept whole until the new one is done\n";
+constexpr uid_t kOtherUser = 4242;
+constexpr uid_t kFolderOwner = 4243;
 const QByteArray kVictim = "another file, never to be written\n";
 constexpr int kPages = 3;
 constexpr uid_t kDropFolderOwner = 4242;
@@ -68,6 +74,10 @@ enum class Meddling {
     FatThroughFuse,       // the folder on a FAT image mounted through FUSE: no modes, no file without a name
     WriteOnlyFolder,      // before the job: the user's own folder made 0300, written into but never listed
     DropFolder,           // before the job: the folder another user's, 0733 (a drop folder), a user's rights
+    OthersLinkShared,     // before the job: the folder shared (sticky, writable by all), the chosen name another
+                          // user's link to a file only root may read
+    OthersFileShared,     // before the job: the folder shared, the old file another user's (0666)
+    MovedAwayInPlace,     // as ReadOnlyFolder, and between pages the old file moved out of its folder
 };
 
 // What stands at the chosen path afterwards.
@@ -128,6 +138,17 @@ constexpr Case kCases[] = {
     {"folder written into but not listed (0300): the old file replaced", Meddling::WriteOnlyFolder, true, true, "",
      Left::NewPdf},
     {"another user's drop folder (0733): a new file written", Meddling::DropFolder, false, true, "", Left::NewPdf},
+    {"another user's link in a shared folder: refused, the link named", Meddling::OthersLinkShared, false, false,
+     "The printout \"%1\" could not be written: Permission denied. \"{real}\" is another user's link in a shared "
+     "folder: it is not followed.",
+     Left::LinkToOldFile},
+    {"another user's file in a shared folder: refused, the file named", Meddling::OthersFileShared, true, false,
+     "The printout \"%1\" could not be written: Permission denied. \"{real}\" is another user's file in a shared "
+     "folder: it is not written.",
+     Left::OldFile},
+    {"in place, the old file moved away during the job: nothing written, said so", Meddling::MovedAwayInPlace, true,
+     true, "The printout \"%1\" could not be written: the file it wrote was moved or removed meanwhile.",
+     Left::Nothing},
 };
 
 QByteArray contents(const QString& path)
@@ -220,6 +241,7 @@ void PrintJobTest::onlyItsOwnFile()
     const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(elsewhere));
     const QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.pdf"));
+    const QString moved = root.filePath(QStringLiteral("moved.pdf"));
     const bool fullDisk = meddling == Meddling::FullDisk || meddling == Meddling::FullDiskInPlace;
     const bool smallDisk = fullDisk || meddling == Meddling::ReadOnlyFileSystem;
     std::unique_ptr<qxtest::SmallFileSystem> disk;
@@ -261,6 +283,24 @@ void PrintJobTest::onlyItsOwnFile()
     if (meddling == Meddling::LinkIntoNothing) {
         QVERIFY(QFile::link(QDir(elsewhere).filePath(QStringLiteral("missing/linked.pdf")), target));
     }
+    const bool shared = meddling == Meddling::OthersLinkShared || meddling == Meddling::OthersFileShared;
+    if (shared && ::geteuid() != 0) {
+        QSKIP("giving files to other users needs root");
+    }
+    if (meddling == Meddling::OthersLinkShared) {
+        QVERIFY(writeFile(linked, kOldFile));
+        QVERIFY(::chmod(QFile::encodeName(linked).constData(), 0600) == 0);
+        QVERIFY(QFile::link(linked, target));
+        QVERIFY(::lchown(QFile::encodeName(target).constData(), kOtherUser, kOtherUser) == 0);
+    }
+    if (meddling == Meddling::OthersFileShared) {
+        QVERIFY(::chown(QFile::encodeName(target).constData(), kOtherUser, kOtherUser) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
+    }
+    if (shared) {
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), kFolderOwner, kFolderOwner) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    }
     QStringList before = entries(folder);
     if (fullDisk) {
         disk->fill(QStringLiteral("filler"), 4 * 1024);  // a page of room: less than a PDF of three pages
@@ -269,7 +309,8 @@ void PrintJobTest::onlyItsOwnFile()
         QVERIFY(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
     }
     std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
-    if (meddling == Meddling::ReadOnlyFolder || meddling == Meddling::FullDiskInPlace) {
+    if (meddling == Meddling::ReadOnlyFolder || meddling == Meddling::FullDiskInPlace
+        || meddling == Meddling::MovedAwayInPlace) {
         readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
         if (!readOnly->binds()) {
             QSKIP("a read-only folder does not bind this process");
@@ -319,6 +360,10 @@ void PrintJobTest::onlyItsOwnFile()
             QVERIFY(QFile::rename(node.path(), linked));
         } else if (meddling == Meddling::LookBeside) {
             QCOMPARE(entries(folder), before);
+        } else if (meddling == Meddling::MovedAwayInPlace) {
+            targetReplaced = true;
+            readOnly.reset();
+            QVERIFY(QFile::rename(target, moved));
         }
     });
     readOnly.reset();
@@ -332,10 +377,12 @@ void PrintJobTest::onlyItsOwnFile()
     const QString nodeNow = meddling == Meddling::LinkedFileToDevice ? linked : node.path();
 
     QCOMPARE(end.started, starts);
+    const QString real = QFileInfo(folder).canonicalFilePath() + QStringLiteral("/print.pdf");
     QCOMPARE(end.message, message.isEmpty() ? QString()
                                             : QString(message)
                                                   .replace(QStringLiteral("{node}"), nodeNow)
                                                   .replace(QStringLiteral("{kind}"), node.kindText())
+                                                  .replace(QStringLiteral("{real}"), real)
                                                   .arg(target));
     QCOMPARE(printer.outputFileName(), target);  // as the dialog gave it
     QCOMPARE(contents(victim), kVictim);
@@ -382,6 +429,10 @@ void PrintJobTest::onlyItsOwnFile()
     }
     // Nothing of the job's own is left, and nothing else was removed.
     QStringList after = before;
+    if (meddling == Meddling::MovedAwayInPlace) {
+        after.removeAll(QStringLiteral("print.pdf"));
+        QCOMPARE(contents(moved), kOldFile);
+    }
     if (left == Left::NewPdf && !after.contains(QStringLiteral("print.pdf"))) {
         after << QStringLiteral("print.pdf");
         after.sort();
@@ -451,9 +502,12 @@ constexpr char kPrintInChild[] = "--print-in-child";
 
 // What befalls a job run in a child process.
 enum class ChildEnd {
-    CutOff,     // the process ends after page 1, as a lost display or a kill ends it: no destructor, no finish
-    CopyFails,  // the old file is overwritten in place and the system refuses a write (EIO) half-way
+    CutOff,         // the process ends after page 1, as a lost display or a kill ends it: no destructor, no finish
+    CopyFails,      // the old file is overwritten in place and the system refuses a write (EIO) half-way
+    FileSizeLimit,  // RLIMIT_FSIZE of kFileSizeLimit set before the job, the program's own signal handling
 };
+
+constexpr rlim_t kFileSizeLimit = 2048;  // less than a PDF of three pages, more than the old file
 
 struct ChildCase {
     const char* name;
@@ -471,13 +525,18 @@ constexpr ChildCase kChildCases[] = {
      "The printout \"%1\" could not be written: Input/output error. The old file was being overwritten when this "
      "happened: it may now be damaged.",
      false},
+    {"file size limit: refused, File too large, the old file whole", ChildEnd::FileSizeLimit, false, 0,
+     "The printout \"%1\" could not be written: File too large.", true},
+    {"in place, file size limit: refused, File too large, the old file whole", ChildEnd::FileSizeLimit, true, 0,
+     "The printout \"%1\" could not be written: File too large.", true},
 };
 
 // The child's part: the row's job on the file named, its message on
-// standard output.
+// standard output. The child runs with the program's own application object
+// and so its process settings (a file size limit's signal among them).
 int printInChild(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    qx::QuorvaneApplication application(argc, argv);
     const ChildCase& c = kChildCases[std::atoi(argv[2])];
     const QString target = QString::fromLocal8Bit(argv[3]);
     std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
@@ -486,6 +545,10 @@ int printInChild(int argc, char** argv)
         if (!readOnly->binds()) {
             return qxtest::kChildCannotRun;
         }
+    }
+    if (c.end == ChildEnd::FileSizeLimit) {
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

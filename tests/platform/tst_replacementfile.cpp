@@ -12,7 +12,16 @@
 //   kept by root, a write-protected file refused to root, a FIFO put at the
 //   name before the commit, a group the user is not in, a sticky folder of
 //   another user, another member's file in a folder shared by a group;
-// - a FAT image through FUSE.
+// - a FAT image through FUSE;
+// - shared folders (sticky, writable by all): other users' links and files
+//   (owners given with lchown and chown by root, then root's powers dropped
+//   where a row says so);
+// - in place, the old file moved away or its folder removed between the
+//   start and the commit;
+// - paths walked as the system walks them: `..` through a linked folder,
+//   names that are not UTF-8;
+// - a child killed at a chosen call (right after the room is reserved, at
+//   the rename).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +30,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,8 +45,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "Application.h"
 #include "FatImage.h"
 #include "OtherUser.h"
 #include "PlainUserRights.h"
@@ -300,6 +312,8 @@ enum class Trouble {
     CutOff,             // the process ends before the commit
     FileSizeLimit,      // RLIMIT_FSIZE below the new length, set before the commit
     CopyFails,          // pwrite refused with EIO
+    NoReservation,      // fallocate refused with the row's error number, set before the commit
+    FileSizeLimitFirst, // RLIMIT_FSIZE below the new length, set before the job writes
 };
 
 enum class Left { NewBytes, OldBytes, Unknown };
@@ -337,6 +351,10 @@ constexpr ChildCase kChildCases[] = {
      Commit::Failed, EFBIG, Left::OldBytes},
     {"in place, the copy fails half-way: may be damaged", Trouble::CopyFails, EIO, true, true, true, true,
      Commit::Damaged, EIO, Left::Unknown},
+    {"in place, no reservation that keeps the length: the system's own stands in", Trouble::NoReservation,
+     EOPNOTSUPP, true, true, true, true, Commit::Done, 0, Left::NewBytes},
+    {"file size limit while written: refused with the old file whole", Trouble::FileSizeLimitFirst, 0, false, true,
+     true, false, Commit::Failed, EFBIG, Left::OldBytes},
 };
 
 const QByteArray kChildOld = lines("old", 3000);
@@ -345,6 +363,8 @@ constexpr rlim_t kFileSizeLimit = 16 * 1024;
 
 // The child's part: the row's trouble, then the export; the outcome on
 // standard output ("created commit errno named") or exit code 1 for a cut-off.
+// The child runs with the program's own process settings (its application
+// object is made first), the signal a file size limit sends among them.
 int jobInChild(int row, const QString& folder)
 {
     const ChildCase& c = kChildCases[row];
@@ -361,6 +381,10 @@ int jobInChild(int row, const QString& folder)
     } else if (c.trouble == Trouble::ModeNotKept) {
         qxtest::refuseCalls({{SYS_fchmod, c.troubleError}});
     }
+    if (c.trouble == Trouble::FileSizeLimitFirst) {
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     bool named = false;  // a hidden name of the job's own was seen beside the target
     const Outcome outcome = exportBytes(target, kChildNew, [&](qx::ReplacementFile&) {
         named = entries(folder).size() > (c.oldFile ? 1 : 0);
@@ -368,11 +392,12 @@ int jobInChild(int row, const QString& folder)
             std::exit(1);
         }
         if (c.trouble == Trouble::FileSizeLimit) {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{kFileSizeLimit, kFileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         } else if (c.trouble == Trouble::CopyFails) {
             qxtest::refuseCalls({{SYS_pwrite64, c.troubleError}});
+        } else if (c.trouble == Trouble::NoReservation) {
+            qxtest::refuseCalls({{SYS_fallocate, c.troubleError}});
         }
         return true;
     });
@@ -456,6 +481,218 @@ constexpr FaithCase kFaithCases[] = {
     {"in place: the old file synced with the new contents", Faith::SyncedInPlace, false, true, Commit::Done, 0},
 };
 
+
+// ---- shared folders ------------------------------------------------------------
+
+// Whose a link or a file in the shared folder is.
+enum class Owner {
+    User,         // the process's own (effective) user
+    FolderOwner,  // the shared folder's owner
+    Other,        // another user
+};
+
+// Where the row's link stands.
+enum class LinkAt {
+    ChosenName,    // shared/file.txt -> private/secret.txt (or private/new.txt)
+    HopOfChain,    // chosen/file.txt (the user's) -> shared/hop -> private/secret.txt
+    FolderOnWay,   // shared/dir -> private, the chosen file shared/dir/secret.txt
+};
+
+struct SharedLinkCase {
+    const char* name;
+    LinkAt at;
+    Owner owner;
+    int folderMode;
+    bool toNothing;    // the link leads to a name not there yet (private/new.txt)
+    bool userRights;   // root's powers dropped for the job
+    bool followed;
+};
+
+constexpr SharedLinkCase kSharedLinkCases[] = {
+    {"another user's link to a root-only file: refused, to root too", LinkAt::ChosenName, Owner::Other, 01777, false,
+     false, false},
+    {"another user's link to a name not there: nothing made", LinkAt::ChosenName, Owner::Other, 01777, true, false,
+     false},
+    {"another user's link, a user's rights: refused", LinkAt::ChosenName, Owner::Other, 01777, false, true, false},
+    {"another user's link one hop on: refused, that link named", LinkAt::HopOfChain, Owner::Other, 01777, false,
+     false, false},
+    {"another user's link as a folder on the way: refused", LinkAt::FolderOnWay, Owner::Other, 01777, false, false,
+     false},
+    {"the folder owner's link: followed", LinkAt::ChosenName, Owner::FolderOwner, 01777, false, true, true},
+    {"the user's own link to a name not there: followed", LinkAt::ChosenName, Owner::User, 01777, true, true, true},
+    {"another user's link in a sticky folder not writable by all: followed", LinkAt::ChosenName, Owner::Other, 01775,
+     false, false, true},
+    {"another user's link in a folder writable by all, not sticky: followed", LinkAt::ChosenName, Owner::Other, 0777,
+     false, false, true},
+};
+
+struct SharedFileCase {
+    const char* name;
+    Owner owner;
+    bool userRights;
+    bool created;
+    Commit commit;
+    int errorNumber;
+    bool othersFile;  // refused as another user's file
+};
+
+// Sources: the system's texts for the causes (strerror); root may rename
+// over any file in a sticky folder, a user only over their own.
+constexpr SharedFileCase kSharedFileCases[] = {
+    {"another user's 0666 file: refused, to root too", Owner::Other, false, false, Commit::Failed, EACCES, true},
+    {"another user's 0666 file, a user's rights: refused", Owner::Other, true, false, Commit::Failed, EACCES, true},
+    {"the folder owner's 0666 file, a user's rights: not written in place", Owner::FolderOwner, true, true,
+     Commit::Failed, EPERM, false},
+    {"the folder owner's file, root: replaced, the owner kept", Owner::FolderOwner, false, true, Commit::Done, 0,
+     false},
+    {"the user's own 0666 file, a user's rights: replaced", Owner::User, true, true, Commit::Done, 0, false},
+};
+
+// One row a case, named as the case, holding its index.
+template <typename Case, std::size_t count>
+void addRows(const Case (&cases)[count])
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < count; ++i) {
+        QTest::newRow(cases[i].name) << int(i);
+    }
+}
+
+// The folder made shared: the given owner's, with the given mode.
+bool shareFolder(const QString& folder, uid_t owner, int mode)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    return ::chown(native.constData(), owner, owner) == 0 && ::chmod(native.constData(), mode_t(mode)) == 0;
+}
+
+uid_t ownerId(Owner owner, uid_t folderOwner, uid_t other)
+{
+    return owner == Owner::User ? ::geteuid() : owner == Owner::FolderOwner ? folderOwner : other;
+}
+
+struct SharedOutcome {
+    Outcome outcome;
+    qx::ReplacementFile::SharedRefusal refusal = qx::ReplacementFile::SharedRefusal::None;
+    QString refusedPath;
+};
+
+// An export in one piece, with what the job says of a refusal in a shared folder.
+SharedOutcome exportToShared(const QString& target, const QByteArray& bytes)
+{
+    SharedOutcome seen;
+    qx::ReplacementFile file(target);
+    seen.outcome.created = file.create() && file.write(bytes);
+    if (seen.outcome.created) {
+        seen.outcome.commit = file.commit();
+    }
+    seen.outcome.errorNumber = file.errorNumber();
+    seen.refusal = file.sharedRefusal();
+    seen.refusedPath = file.sharedRefusalPath();
+    return seen;
+}
+
+// ---- in place, meddled with before the commit -------------------------------------
+
+enum class Meanwhile {
+    MovedAway,       // the old file renamed out of its folder
+    Replaced,        // moved away, and another file put at its name
+    FolderRemoved,   // moved away, and its folder removed
+    LinkRepointed,   // the chosen name a link to the old file; made to lead to another file
+};
+
+struct MeanwhileCase {
+    const char* name;
+    Meanwhile meanwhile;
+};
+
+constexpr MeanwhileCase kMeanwhileCases[] = {
+    {"old file moved away: gone, the moved file whole", Meanwhile::MovedAway},
+    {"old file moved away, another at its name: gone, both whole", Meanwhile::Replaced},
+    {"old file's folder removed: gone, the moved file whole", Meanwhile::FolderRemoved},
+    {"the chosen link now leads to another file: gone, both whole", Meanwhile::LinkRepointed},
+};
+
+// ---- walked as the system walks -------------------------------------------------
+
+enum class Walk {
+    UpThroughLinkedFolder,  // docs -> disk/real; docs/all.txt -> ../shared/all.txt
+    NameNotUtf8,            // chosen/file.txt -> ../elsewhere/<bytes not UTF-8>
+};
+
+// The names in a folder as the system gives them, bytes that are not UTF-8 too.
+std::set<QByteArray> namesInFolder(const QByteArray& folder)
+{
+    std::set<QByteArray> names;
+    if (DIR* listing = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names.insert(name);
+            }
+        }
+        ::closedir(listing);
+    }
+    return names;
+}
+
+struct WalkCase {
+    const char* name;
+    Walk walk;
+};
+
+constexpr WalkCase kWalkCases[] = {
+    {"../ in a folder reached through a link: the file beside the real folder", Walk::UpThroughLinkedFolder},
+    {"a link to a name that is not UTF-8: made under those very bytes", Walk::NameNotUtf8},
+};
+
+// ---- killed at a chosen call ------------------------------------------------------
+
+constexpr char kCutInChild[] = "--cut-in-child";
+
+struct CutCase {
+    const char* name;
+    bool inPlace;      // the folder made read-only in the child
+    int call;          // the process is killed at the first of these calls
+    int alsoCall;      // -1: none
+    bool jobFileLeft;  // a hidden name of the job's own is left, to be looked at
+};
+
+// In place, the first read of the job's contents comes right after the
+// reservation; the rename comes once the job's file has its hidden name.
+constexpr CutCase kCutCases[] = {
+    {"in place, killed right after the room is reserved: the old file byte for byte", true, SYS_pread64, -1, false},
+    {"killed at the rename: the job's file under its hidden name is the owner's alone", false, SYS_renameat,
+     SYS_renameat2, true},
+};
+
+const QByteArray kCutOld = lines("old", 2500);
+const QByteArray kCutNew = lines("new", 300000);
+
+// The child's part: the export, killed at the row's call once all is
+// written; exit code 0 if it ever ends.
+int cutInChild(int row, const QString& folder)
+{
+    const CutCase& c = kCutCases[row];
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    std::unique_ptr<qxtest::ReadOnlyFolder> readOnly;
+    if (c.inPlace) {
+        readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
+        if (!readOnly->binds()) {
+            return qxtest::kChildCannotRun;
+        }
+    }
+    exportBytes(target, kCutNew, [&](qx::ReplacementFile&) {
+        std::vector<qxtest::RefusedCall> kills{{c.call, qxtest::kKillProcess}};
+        if (c.alsoCall >= 0) {
+            kills.push_back({c.alsoCall, qxtest::kKillProcess});
+        }
+        if (!qxtest::refuseCalls(kills)) {
+            std::exit(qxtest::kChildCannotRun);
+        }
+        return true;
+    });
+    return 0;
+}
 }  // namespace
 
 Q_DECLARE_METATYPE(Commit)
@@ -474,6 +711,16 @@ private slots:
     void faithful_data();
     void faithful();
     void fatThroughFuse();
+    void sharedLinks_data();
+    void sharedLinks();
+    void sharedFiles_data();
+    void sharedFiles();
+    void inPlaceMeanwhile_data();
+    void inPlaceMeanwhile();
+    void walkedLinks_data();
+    void walkedLinks();
+    void cutAtCall_data();
+    void cutAtCall();
 };
 
 void ReplacementFileTest::inPlace_data()
@@ -697,8 +944,9 @@ void ReplacementFileTest::faithful()
         rights = std::make_unique<qxtest::PlainUserRights>(qxtest::PlainUserRights::Groups::OwnOnly);
         break;
     case Faith::StickyFolder:
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), kThirdUser, kThirdUser) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        // A group's sticky folder, not one writable by all (see sharedFiles).
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), kThirdUser, ::getegid()) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01770) == 0);
         QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0 && ::chmod(native.constData(), 0666) == 0);
         rights = std::make_unique<qxtest::PlainUserRights>();
         break;
@@ -813,10 +1061,315 @@ void ReplacementFileTest::fatThroughFuse()
     }
 }
 
+void ReplacementFileTest::sharedLinks_data()
+{
+    addRows(kSharedLinkCases);
+}
+
+// A link in a shared folder is followed only when it is the user's or the
+// folder owner's; otherwise nothing is written or made where it leads, and
+// the refusal names the link.
+void ReplacementFileTest::sharedLinks()
+{
+    QFETCH(int, row);
+    const SharedLinkCase& c = kSharedLinkCases[row];
+    if (::geteuid() != 0) {
+        QSKIP("giving links to other users needs root");
+    }
+    QTemporaryDir root;
+    const QString privateFolder = root.filePath(QStringLiteral("private"));
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(privateFolder) && QDir().mkpath(shared) && QDir().mkpath(chosenFolder));
+    QVERIFY(::chmod(QFile::encodeName(privateFolder).constData(), 0700) == 0);
+    const QString secret = QDir(privateFolder).filePath(QStringLiteral("secret.txt"));
+    const QByteArray secretBytes = lines("secret", 700);
+    QVERIFY(writeFile(secret, secretBytes));
+    QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+    const QString led = c.toNothing ? QDir(privateFolder).filePath(QStringLiteral("new.txt")) : secret;
+
+    QString target;
+    QString link;  // the row's link, given to the row's owner
+    switch (c.at) {
+    case LinkAt::ChosenName:
+        target = link = QDir(shared).filePath(QString::fromLatin1(kName));
+        QVERIFY(QFile::link(led, link));
+        break;
+    case LinkAt::HopOfChain:
+        target = QDir(chosenFolder).filePath(QString::fromLatin1(kName));
+        link = QDir(shared).filePath(QStringLiteral("hop"));
+        QVERIFY(QFile::link(led, link));
+        QVERIFY(QFile::link(link, target));
+        break;
+    case LinkAt::FolderOnWay:
+        link = QDir(shared).filePath(QStringLiteral("dir"));
+        QVERIFY(QFile::link(privateFolder, link));
+        target = QDir(link).filePath(QFileInfo(led).fileName());
+        break;
+    }
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), ownerId(c.owner, kThirdUser, kOtherUser), uid_t(-1)) == 0);
+    QVERIFY(shareFolder(shared, kThirdUser, c.folderMode));
+    const QStringList sharedBefore = entries(shared);
+    const QStringList privateBefore = entries(privateFolder);
+    const QByteArray newBytes = lines("new", 9000);
+
+    std::unique_ptr<qxtest::PlainUserRights> rights;
+    if (c.userRights) {
+        rights = std::make_unique<qxtest::PlainUserRights>();
+    }
+    const SharedOutcome seen = exportToShared(target, newBytes);
+    const Outcome& outcome = seen.outcome;
+    rights.reset();
+
+    QCOMPARE(entries(shared), sharedBefore);
+    if (c.followed) {
+        QVERIFY(outcome.created);
+        QCOMPARE(int(outcome.commit), int(Commit::Done));
+        QCOMPARE(contents(led), newBytes);
+        QCOMPARE(int(seen.refusal), int(qx::ReplacementFile::SharedRefusal::None));
+        return;
+    }
+    QVERIFY(!outcome.created);
+    QCOMPARE(outcome.errorNumber, EACCES);
+    QCOMPARE(int(seen.refusal), int(qx::ReplacementFile::SharedRefusal::OthersLink));
+    QCOMPARE(seen.refusedPath, QDir(QFileInfo(shared).canonicalFilePath()).filePath(QFileInfo(link).fileName()));
+    QCOMPARE(contents(secret), secretBytes);
+    QCOMPARE(entries(privateFolder), privateBefore);
+}
+
+void ReplacementFileTest::sharedFiles_data()
+{
+    addRows(kSharedFileCases);
+}
+
+// A regular file in a shared folder is written only when it is the user's
+// or (replaced, not overwritten) the folder owner's; nothing of the job's
+// own is left beside it.
+void ReplacementFileTest::sharedFiles()
+{
+    QFETCH(int, row);
+    const SharedFileCase& c = kSharedFileCases[row];
+    if (::geteuid() != 0) {
+        QSKIP("giving files to other users needs root");
+    }
+    QTemporaryDir root;
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    const QString target = QDir(shared).filePath(QString::fromLatin1(kName));
+    const QByteArray native = QFile::encodeName(target);
+    const QByteArray oldBytes = lines("old", 5000);
+    const QByteArray newBytes = lines("new", 20000);
+    QVERIFY(writeFile(target, oldBytes));
+    const uid_t owner = ownerId(c.owner, kThirdUser, kOtherUser);
+    QVERIFY(::chown(native.constData(), owner, uid_t(-1)) == 0 && ::chmod(native.constData(), 0666) == 0);
+    QVERIFY(shareFolder(shared, kThirdUser, 01777));
+    const Identity before = identity(target);
+
+    std::unique_ptr<qxtest::PlainUserRights> rights;
+    if (c.userRights) {
+        rights = std::make_unique<qxtest::PlainUserRights>();
+    }
+    const SharedOutcome seen = exportToShared(target, newBytes);
+    rights.reset();
+
+    QCOMPARE(seen.outcome.created, c.created);
+    QCOMPARE(int(seen.outcome.commit), int(c.commit));
+    QCOMPARE(seen.outcome.errorNumber, c.errorNumber);
+    QCOMPARE(int(seen.refusal), int(c.othersFile ? qx::ReplacementFile::SharedRefusal::OthersFile
+                                                 : qx::ReplacementFile::SharedRefusal::None));
+    if (c.othersFile) {
+        QCOMPARE(seen.refusedPath, QDir(QFileInfo(shared).canonicalFilePath()).filePath(QString::fromLatin1(kName)));
+    }
+    const Identity after = identity(target);
+    if (c.commit == Commit::Done) {
+        QCOMPARE(contents(target), newBytes);
+        QCOMPARE(after.owner, owner);
+        QCOMPARE(after.mode, 0666);
+    } else {
+        QCOMPARE(contents(target), oldBytes);
+        QCOMPARE(after.inode, before.inode);
+        QCOMPARE(after.owner, owner);
+    }
+    QCOMPARE(entries(shared), QStringList{QString::fromLatin1(kName)});
+}
+
+void ReplacementFileTest::inPlaceMeanwhile_data()
+{
+    addRows(kMeanwhileCases);
+}
+
+// In place, the job held between its start and its commit while the old
+// file goes from the chosen name: nothing is written, the job ends as a
+// file gone, and every file stays as it was.
+void ReplacementFileTest::inPlaceMeanwhile()
+{
+    QFETCH(int, row);
+    const Meanwhile meanwhile = kMeanwhileCases[row].meanwhile;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("shared"));
+    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(chosenFolder));
+    const QString old = QDir(folder).filePath(QString::fromLatin1(kName));
+    const QString other = QDir(folder).filePath(QStringLiteral("other.txt"));
+    const QString moved = root.filePath(QStringLiteral("moved.txt"));
+    const QByteArray oldBytes = lines("old", 3000);
+    const QByteArray otherBytes = lines("other", 2000);
+    QVERIFY(writeFile(old, oldBytes));
+    QVERIFY(writeFile(other, otherBytes));
+    QString target = old;
+    if (meanwhile == Meanwhile::LinkRepointed) {
+        target = QDir(chosenFolder).filePath(QString::fromLatin1(kName));
+        QVERIFY(QFile::link(QStringLiteral("../shared/file.txt"), target));
+    }
+    auto readOnly = std::make_unique<qxtest::ReadOnlyFolder>(folder);
+    if (!readOnly->binds()) {
+        QSKIP("a read-only folder does not bind this process");
+    }
+    bool inPlace = false;
+    int jobFileMode = -1;
+    const Outcome outcome = exportBytes(target, lines("new", 50000), [&](qx::ReplacementFile& file) {
+        inPlace = file.writesInPlace();
+        struct stat job {};
+        jobFileMode = ::fstat(file.descriptor(), &job) == 0 ? int(job.st_mode & 07777) : -1;
+        readOnly.reset();
+        switch (meanwhile) {
+        case Meanwhile::MovedAway:
+            return QFile::rename(old, moved);
+        case Meanwhile::Replaced:
+            return QFile::rename(old, moved) && writeFile(old, otherBytes);
+        case Meanwhile::FolderRemoved:
+            return QFile::rename(old, moved) && QFile::remove(other) && QDir().rmdir(folder);
+        case Meanwhile::LinkRepointed:
+            return QFile::remove(target) && QFile::link(QStringLiteral("../shared/other.txt"), target);
+        }
+        return false;
+    });
+    readOnly.reset();
+    QVERIFY(inPlace);
+    QCOMPARE(jobFileMode, 0600);  // the new contents, waiting, are the owner's alone
+    QVERIFY(outcome.created);
+    QCOMPARE(int(outcome.commit), int(Commit::Gone));
+    QCOMPARE(outcome.errorNumber, ENOENT);
+    switch (meanwhile) {
+    case Meanwhile::MovedAway:
+    case Meanwhile::FolderRemoved:
+        QCOMPARE(contents(moved), oldBytes);
+        break;
+    case Meanwhile::Replaced:
+        QCOMPARE(contents(moved), oldBytes);
+        QCOMPARE(contents(old), otherBytes);
+        break;
+    case Meanwhile::LinkRepointed:
+        QCOMPARE(contents(old), oldBytes);
+        QCOMPARE(contents(other), otherBytes);
+        break;
+    }
+}
+
+void ReplacementFileTest::walkedLinks_data()
+{
+    addRows(kWalkCases);
+}
+
+// The file written is the one the system's own walk of the path reaches;
+// the one a walk of the path as text would reach stays as it was.
+void ReplacementFileTest::walkedLinks()
+{
+    QFETCH(int, row);
+    const Walk walk = kWalkCases[row].walk;
+    QTemporaryDir root;
+    const QByteArray top = QFile::encodeName(root.path());
+    const QByteArray newBytes = lines("new", 12000);
+    const QByteArray decoyBytes = lines("unrelated", 800);
+    QByteArray target;
+    QByteArray reached;  // what the system reaches
+    QByteArray decoy;    // what a walk of the text would reach
+    switch (walk) {
+    case Walk::UpThroughLinkedFolder:
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("disk/real")))
+                && QDir().mkpath(root.filePath(QStringLiteral("disk/shared")))
+                && QDir().mkpath(root.filePath(QStringLiteral("shared"))));
+        QVERIFY(::symlink("disk/real", (top + "/docs").constData()) == 0);
+        QVERIFY(::symlink("../shared/all.txt", (top + "/disk/real/all.txt").constData()) == 0);
+        target = top + "/docs/all.txt";
+        reached = top + "/disk/shared/all.txt";
+        decoy = top + "/shared/all.txt";
+        QVERIFY(writeFile(QFile::decodeName(reached), lines("real", 900)));
+        break;
+    case Walk::NameNotUtf8:
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("chosen")))
+                && QDir().mkpath(root.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(::symlink("../elsewhere/\xff\xfe-linked.txt", (top + "/chosen/file.txt").constData()) == 0);
+        target = top + "/chosen/file.txt";
+        reached = top + "/elsewhere/\xff\xfe-linked.txt";
+        decoy = top + "/elsewhere/decoy.txt";
+        break;
+    }
+    QVERIFY(writeFile(QFile::decodeName(decoy), decoyBytes));
+
+    const Outcome outcome = exportBytes(QFile::decodeName(target), newBytes);
+
+    QVERIFY(outcome.created);
+    QCOMPARE(int(outcome.commit), int(Commit::Done));
+    QCOMPARE(contents(QFile::decodeName(decoy)), decoyBytes);
+    const int fd = ::open(reached.constData(), O_RDONLY | O_CLOEXEC);  // by its very bytes
+    QVERIFY2(fd >= 0, "the file the link leads to was not made");
+    QFile file;
+    QVERIFY(file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(file.readAll(), newBytes);
+    if (walk == Walk::NameNotUtf8) {
+        // Nothing under another name; the name removed by its bytes, which
+        // Qt's removal of the folder cannot name.
+        QCOMPARE(namesInFolder(top + "/elsewhere"), (std::set<QByteArray>{"\xff\xfe-linked.txt", "decoy.txt"}));
+        QVERIFY(::unlink(reached.constData()) == 0);
+    }
+}
+
+void ReplacementFileTest::cutAtCall_data()
+{
+    addRows(kCutCases);
+}
+
+// A job killed at a chosen call: the old file byte for byte (its length
+// too), and what the job leaves under a hidden name no one else may read.
+void ReplacementFileTest::cutAtCall()
+{
+    QFETCH(int, row);
+    const CutCase& c = kCutCases[row];
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    QVERIFY(writeFile(target, kCutOld));
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
+    const qxtest::ChildRun run =
+        qxtest::runSelfInChild({QString::fromLatin1(kCutInChild), QString::number(row), folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (run.exitCode == qxtest::kChildCannotRun) {
+        QSKIP("a read-only folder or a seccomp filter does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::CrashExit);
+    QCOMPARE(contents(target), kCutOld);
+    QStringList left = entries(folder);
+    left.removeAll(QString::fromLatin1(kName));
+    if (!c.jobFileLeft) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left[0].startsWith(QStringLiteral(".qx-")));
+    QCOMPARE(identity(QDir(folder).filePath(left[0])).mode, 0600);
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], kJobInChild) == 0) {
+        const qx::QuorvaneApplication program(argc, argv);
         return jobInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc > 3 && std::strcmp(argv[1], kCutInChild) == 0) {
+        return cutInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication application(argc, argv);
     ReplacementFileTest test;

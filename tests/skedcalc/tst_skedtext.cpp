@@ -14,7 +14,9 @@
 #include "SkedText.h"
 #include "SmallFileSystem.h"
 
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -153,6 +155,8 @@ private slots:
     void fullDiskNamesTheReason();
     void inPlaceFailure_data();
     void inPlaceFailure();
+    void sharedFolderRefusal_data();
+    void sharedFolderRefusal();
 };
 
 void SkedTextTest::copy_data()
@@ -551,6 +555,64 @@ void SkedTextTest::inPlaceFailure()
         QCOMPARE(file.readAll(), QByteArray("old sked\n"));
     }
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("all.txt")});
+}
+
+void SkedTextTest::sharedFolderRefusal_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("message");
+    // %1: the chosen file, %2: the same in the folder's own path.
+    QTest::newRow("Export All through another user's link: refused, the link named")
+        << false << true
+        << QStringLiteral("\"%1\" could not be saved: Permission denied. \"%2\" is another user's link in a shared "
+                          "folder: it is not followed.");
+    QTest::newRow("Export Spread over another user's file: refused, the file named")
+        << true << false
+        << QStringLiteral("\"%1\" could not be saved: Permission denied. \"%2\" is another user's file in a shared "
+                          "folder: it is not written.");
+}
+
+// In a shared folder (sticky, writable by all), an export through another
+// user's link or over another user's file is refused, and the message says
+// which; the file the link leads to and the other user's file stay whole.
+void SkedTextTest::sharedFolderRefusal()
+{
+    QFETCH(bool, spread);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, message);
+    if (::geteuid() != 0) {
+        QSKIP("giving files to other users needs root");
+    }
+    constexpr uid_t kOtherUser = 4242;
+    constexpr uid_t kFolderOwner = 4243;
+    QTemporaryDir root;
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    const QString path = QDir(shared).filePath(QStringLiteral("all.txt"));
+    const QString kept = throughLink ? root.filePath(QStringLiteral("private.txt")) : path;
+    QVERIFY(writeOldFile(kept));
+    const QByteArray native = QFile::encodeName(path);
+    if (throughLink) {
+        QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0600) == 0);
+        QVERIFY(QFile::link(kept, path));
+        QVERIFY(::lchown(native.constData(), kOtherUser, kOtherUser) == 0);
+    } else {
+        QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0 && ::chmod(native.constData(), 0666) == 0);
+    }
+    QVERIFY(::chown(QFile::encodeName(shared).constData(), kFolderOwner, kFolderOwner) == 0);
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    SkedResultModel table;
+    fill(table, 3, false);
+    const skedcalc::ExportOutcome outcome = skedcalc::exportTextFile(path, table, exampleHeader(false), spread);
+    QCOMPARE(int(outcome.end), int(skedcalc::ExportEnd::Failed));
+    const QString real = QDir(QFileInfo(shared).canonicalFilePath()).filePath(QStringLiteral("all.txt"));
+    QCOMPARE(outcome.message, message.arg(path, real));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old sked\n"));
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("all.txt")});
 }
 

@@ -5,6 +5,7 @@
 // For a child process of a test (a filter cannot be lifted again):
 //     qxtest::refuseCalls({{SYS_fchmod, ENOSYS}});
 //     qxtest::refuseCalls({{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}});  // only where argument 2 has those bits
+//     qxtest::refuseCalls({{SYS_pread64, qxtest::kKillProcess}});      // the process killed at its next pread()
 // Unprivileged: no_new_privs is set first, as the kernel asks. Every thread
 // of the process is bound.
 
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace qxtest {
+
+// In place of an error number: the process is killed (SIGSYS) at the call,
+// as kill -9 would end it there.
+inline constexpr int kKillProcess = -1;
 
 struct RefusedCall {
     int number;             // SYS_...
@@ -44,7 +49,9 @@ inline bool refuseCalls(const std::vector<RefusedCall>& calls)
         give(SECCOMP_RET_ALLOW),
     };
     for (const RefusedCall& call : calls) {
-        const sock_filter refusal = give(SECCOMP_RET_ERRNO | (unsigned(call.errorNumber) & SECCOMP_RET_DATA));
+        const sock_filter refusal = call.errorNumber == kKillProcess
+                                        ? give(SECCOMP_RET_KILL_PROCESS)
+                                        : give(SECCOMP_RET_ERRNO | (unsigned(call.errorNumber) & SECCOMP_RET_DATA));
         program.push_back(load(offsetof(seccomp_data, nr)));
         if (call.argument < 0) {
             program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call.number), 0, 1));

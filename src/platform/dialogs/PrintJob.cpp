@@ -68,6 +68,12 @@ bool wholePdfAt(int fd)
     return bytes.contains(kPdfEndMarker);
 }
 
+// A message with a sentence more, when there is one.
+QString withSentence(const QString& text, const QString& sentence)
+{
+    return sentence.isEmpty() ? text : text + QLatin1Char(' ') + sentence;
+}
+
 }  // namespace
 
 PrintJob::PrintJob(QPrinter& printer) : printer_(printer) {}
@@ -91,7 +97,8 @@ bool PrintJob::begin(QPainter& painter)
         pdf_ = std::make_unique<ReplacementFile>(target_);
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
-            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_) : notWrittenText(reasonText());
+            const QString notWritten = withSentence(notWrittenText(reasonText()), sharedFolderRefusalText(*pdf_));
+            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_) : notWritten;
             pdf_.reset();
             return false;
         }

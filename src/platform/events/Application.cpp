@@ -5,11 +5,13 @@
 #include "DragStart.h"
 #include "Guard.h"
 #include "KeyboardReturn.h"
+#include "ReplacementFile.h"
 
 namespace qx {
 
 QuorvaneApplication::QuorvaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ignoreFileSizeSignal();
     returnKeyboardAfterModalWindows();
     dragsLeaveHiddenWindows();
 }

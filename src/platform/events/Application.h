@@ -2,7 +2,9 @@
 // The application object. Its notify is the exception guard's last stand
 // (see Guard.h), and it installs the program's application-wide event
 // filters: the keyboard's return after modal windows and the drag leave of
-// windows that go from the screen during a drag.
+// windows that go from the screen during a drag. It also sets, for the whole
+// process, that a file size limit refuses a write rather than ending the
+// program (ReplacementFile.h).
 
 #include <QApplication>
 

@@ -1,5 +1,7 @@
 #include "FileFailure.h"
 
+#include <QDir>
+
 #include <cstring>
 
 namespace qx {
@@ -23,6 +25,20 @@ QString fileFailureReason(int errorNumber)
 QString oldFileMayBeDamagedText()
 {
     return QStringLiteral("The old file was being overwritten when this happened: it may now be damaged.");
+}
+
+QString sharedFolderRefusalText(const ReplacementFile& file)
+{
+    const QString path = QDir::toNativeSeparators(file.sharedRefusalPath());
+    switch (file.sharedRefusal()) {
+    case ReplacementFile::SharedRefusal::OthersLink:
+        return QStringLiteral("\"%1\" is another user's link in a shared folder: it is not followed.").arg(path);
+    case ReplacementFile::SharedRefusal::OthersFile:
+        return QStringLiteral("\"%1\" is another user's file in a shared folder: it is not written.").arg(path);
+    case ReplacementFile::SharedRefusal::None:
+        break;
+    }
+    return QString();
 }
 
 }  // namespace qx

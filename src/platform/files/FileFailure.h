@@ -9,6 +9,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include "ReplacementFile.h"
+
 namespace qx {
 
 // Qt's text for the file's error when it names one, else the C library's
@@ -19,5 +21,9 @@ QString fileFailureReason(int errorNumber);
 // Said after the failure of a file overwritten in place half-way
 // (ReplacementFile::Commit::Damaged): the old file is no longer whole.
 QString oldFileMayBeDamagedText();
+// Said after "Permission denied" when a print or export was refused in a
+// shared folder (ReplacementFile::sharedRefusal()): names the link not
+// followed or the file not written. Empty for any other failure.
+QString sharedFolderRefusalText(const ReplacementFile& file);
 
 }  // namespace qx

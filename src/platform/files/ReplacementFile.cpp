@@ -1,12 +1,14 @@
 #include "ReplacementFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace qx {
 
@@ -84,6 +87,11 @@ bool modeNotKept(int errorNumber)
 
 }  // namespace
 
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 ReplacementFile::ReplacementFile(const QString& target) : target_(target) {}
 
 ReplacementFile::~ReplacementFile()
@@ -103,58 +111,177 @@ bool ReplacementFile::create()
     return resolve() && openOld() && makeNew();
 }
 
-// Opened to be read too where the user may, so that it can be synced.
-bool ReplacementFile::openFolder(const QString& folder)
+namespace {
+
+// The names of a path, last first, "." and empty ones left out ("a//b/."
+// gives b, a).
+std::vector<QByteArray> namesOf(const QByteArray& path)
 {
-    folderFd_ = closed(folderFd_);
-    const QByteArray native = QFile::encodeName(folder);
-    folderFd_ = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd_ < 0 && errno == EACCES) {
-        folderFd_ = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::vector<QByteArray> names;
+    for (const QByteArray& name : path.split('/')) {
+        if (!name.isEmpty() && name != ".") {
+            names.push_back(name);
+        }
     }
-    return folderFd_ >= 0 || fail();
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+// A sticky folder that everyone may write to (/tmp, a drop folder): a name
+// in it may have been put there by anyone.
+bool isSharedFolder(const struct stat& folder)
+{
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+// Replaces the descriptor held in `fd` by `other`.
+void replaceDescriptor(int& fd, int other)
+{
+    closed(fd);
+    fd = other;
+}
+
+}  // namespace
+
+// Walks `path` as the system does and gives back the folder of the last name
+// (held open) and that name, a link there followed to its end; false with
+// errorNumber_ set otherwise. What the system's own walk did and this one
+// keeps: each name looked up in the folder it stands in (search permission
+// needed), `..` the parent of the folder reached (the root's its own), a
+// link read in its own folder and walked on from there (an absolute one
+// from the root), at most kMaxLinks links (ELOOP), a name that is not a
+// folder before a `/` refused (ENOTDIR), a missing one (ENOENT), and in a
+// shared folder a link followed only when it belongs to the user or the
+// folder's owner (EACCES) — here whatever the machine's setting.
+bool ReplacementFile::walk(const QByteArray& path, int& folder, QByteArray& name)
+{
+    folder = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        errorNumber_ = errno;
+        return false;
+    }
+    const auto failed = [&folder, this](int cause) {
+        folder = closed(folder);
+        errorNumber_ = cause;
+        return false;
+    };
+    std::vector<QByteArray> rest = namesOf(path);
+    bool lastIsFolder = path.endsWith('/');  // "x/" names a folder, never a file to write
+    int links = 0;
+    while (!rest.empty()) {
+        const QByteArray next = rest.back();
+        rest.pop_back();
+        const bool last = rest.empty();
+        if (next == "..") {
+            if (last) {
+                return failed(EISDIR);
+            }
+            const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (parent < 0) {
+                return failed(errno);
+            }
+            replaceDescriptor(folder, parent);
+            continue;
+        }
+        struct stat standing {};
+        if (::fstatat(folder, next.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && last && !lastIsFolder) {
+                name = next;  // nothing there: a new file
+                return true;
+            }
+            return failed(errno);
+        }
+        if (S_ISLNK(standing.st_mode)) {
+            if (++links > kMaxLinks) {
+                return failed(ELOOP);
+            }
+            if (!mayFollow(folder, next, standing.st_uid)) {
+                return failed(EACCES);
+            }
+            char led[PATH_MAX];
+            const ssize_t length = ::readlinkat(folder, next.constData(), led, sizeof led);
+            if (length < 0) {
+                return failed(errno);
+            }
+            if (length == 0 || size_t(length) == sizeof led) {
+                return failed(length == 0 ? ENOENT : ENAMETOOLONG);
+            }
+            const QByteArray text(led, qsizetype(length));
+            if (text.startsWith('/')) {
+                const int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (top < 0) {
+                    return failed(errno);
+                }
+                replaceDescriptor(folder, top);
+            }
+            if (last) {
+                lastIsFolder = text.endsWith('/');
+            }
+            const std::vector<QByteArray> more = namesOf(text);
+            if (more.empty() && last) {
+                return failed(EISDIR);  // a link to "/" or "."
+            }
+            rest.insert(rest.end(), more.begin(), more.end());
+            continue;
+        }
+        if (last) {
+            if (lastIsFolder) {
+                return failed(S_ISDIR(standing.st_mode) ? EISDIR : ENOTDIR);
+            }
+            name = next;
+            return true;
+        }
+        const int inner = ::openat(folder, next.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) {
+            return failed(errno == ELOOP ? ENOTDIR : errno);
+        }
+        replaceDescriptor(folder, inner);
+    }
+    return failed(EISDIR);  // the path names a folder ("/", ".")
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks).
+bool ReplacementFile::mayFollow(int folder, const QByteArray& name, uid_t owner)
+{
+    struct stat holder {};
+    if (::fstat(folder, &holder) != 0) {
+        return false;
+    }
+    if (!isSharedFolder(holder) || owner == ::geteuid() || owner == holder.st_uid) {
+        return true;
+    }
+    refuseShared(SharedRefusal::OthersLink, folder, name);
+    return false;
+}
+
+void ReplacementFile::refuseShared(SharedRefusal cause, int folder, const QByteArray& name)
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink(descriptorName(folder).constData(), path, sizeof path);
+    QByteArray full = length > 0 && size_t(length) < sizeof path ? QByteArray(path, qsizetype(length)) : QByteArray();
+    if (!full.endsWith('/')) {
+        full += '/';
+    }
+    sharedRefusal_ = cause;
+    sharedRefusalPath_ = QFile::decodeName(full + name);
 }
 
 // Finds the folder and the name of the file to replace: links at the chosen
 // name are followed to what they lead to, a name not there yet included;
-// openOld() then sees what stands there.
+// openOld() then sees what stands there. The folder is opened to be read too
+// where the user may, so that it can be synced; a folder that may be
+// searched but not read stays open by path.
 bool ReplacementFile::resolve()
 {
-    QString path = QFileInfo(target_).absoluteFilePath();
-    for (int hop = 0;; ++hop) {
-        const QFileInfo chosen(path);
-        name_ = QFile::encodeName(chosen.fileName());
-        if (name_.isEmpty() || name_ == "." || name_ == "..") {
-            errorNumber_ = EISDIR;
-            close();
-            return false;
-        }
-        if (!openFolder(chosen.absolutePath())) {
-            return false;
-        }
-        struct stat standing {};
-        if (::fstatat(folderFd_, name_.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno == ENOENT || fail();  // nothing there: a new file
-        }
-        if (!S_ISLNK(standing.st_mode)) {
-            return true;
-        }
-        if (hop == kMaxLinks) {
-            errno = ELOOP;
-            return fail();
-        }
-        char led[4096];
-        const ssize_t length = ::readlinkat(folderFd_, name_.constData(), led, sizeof led);
-        if (length < 0) {
-            return fail();
-        }
-        if (length == 0 || size_t(length) == sizeof led) {
-            errno = length == 0 ? ENOENT : ENAMETOOLONG;
-            return fail();
-        }
-        const QString next = QFile::decodeName(QByteArray(led, int(length)));
-        path = QFileInfo(next).isAbsolute() ? next : QDir(chosen.absolutePath()).filePath(next);
+    close();
+    if (!walk(QFile::encodeName(target_), folderFd_, name_)) {
+        return false;
     }
+    const int readable = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        replaceDescriptor(folderFd_, readable);
+    }
+    return true;
 }
 
 // Opens the old file, if any, without following a link, checks that it is a
@@ -176,6 +303,20 @@ bool ReplacementFile::openOld()
         errorNumber_ = EINVAL;
         close();
         return false;
+    }
+    struct stat folder {};
+    if (::fstat(folderFd_, &folder) != 0) {
+        closed(path);
+        return fail();
+    }
+    sharedFolder_ = isSharedFolder(folder);
+    // Another's file in a shared folder is never written, by root neither,
+    // as the kernel's fs.protected_regular refuses it to a new file's open.
+    if (sharedFolder_ && old.st_uid != ::geteuid() && old.st_uid != folder.st_uid) {
+        closed(path);
+        refuseShared(SharedRefusal::OthersFile, folderFd_, name_);
+        errno = EACCES;
+        return fail();
     }
     if ((old.st_mode & 0222) == 0) {
         closed(path);
@@ -204,7 +345,7 @@ bool ReplacementFile::makeNew()
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         makeNamedNew();
     }
-    if (fd_ < 0 && (errno == EACCES || errno == EPERM) && oldFd_ >= 0) {
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM) && mayWriteInPlace()) {
         return makeElsewhere();  // the folder takes no new file: the old one is overwritten at the end
     }
     if (fd_ < 0 || (::fchmod(fd_, kWhileWritten) != 0 && !modeNotKept(errno))) {  // whatever the umask took away
@@ -240,7 +381,14 @@ bool ReplacementFile::makeElsewhere()
     if (fd_ < 0) {
         fd_ = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
     }
-    return fd_ >= 0 || fail();
+    // A file in memory is made open to all (0777): the owner's alone, as any job's file.
+    return (fd_ >= 0 && (::fchmod(fd_, kWhileWritten) == 0 || modeNotKept(errno))) || fail();
+}
+
+// Only the user's own file is overwritten in a shared folder.
+bool ReplacementFile::mayWriteInPlace() const
+{
+    return oldFd_ >= 0 && (!sharedFolder_ || uid_t(oldOwner_) == ::geteuid());
 }
 
 QString ReplacementFile::descriptorPath() const
@@ -362,8 +510,59 @@ bool ReplacementFile::putInPlace()
     return true;
 }
 
-// Overwrites the old file with the job's contents: the room is reserved
-// first, so that a full disk refuses with the old file whole.
+// Reserves the room for `length` bytes on the old file without changing its
+// length, so that a full disk refuses before the copy and a cut-off before
+// the copy leaves the old file byte for byte. Where the file system has no
+// such reservation, the system's own (which lengthens the file) stands in,
+// and what it added is taken back on failure.
+bool ReplacementFile::reserve(off_t length, off_t oldLength)
+{
+    if (length == 0 || ::fallocate(oldFd_, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
+        return true;
+    }
+    int cause = errno;
+    if (cause == EOPNOTSUPP || cause == ENOSYS) {
+        cause = ::posix_fallocate(oldFd_, 0, length);
+        if (cause == 0) {
+            return true;
+        }
+        struct stat now {};
+        if (::fstat(oldFd_, &now) == 0 && now.st_size != oldLength) {
+            ::ftruncate(oldFd_, oldLength);  // what the reservation added, if it added any
+        }
+    }
+    errorNumber_ = cause;
+    return false;
+}
+
+// Whether the chosen name, its links walked again, still leads to the old
+// file opened at the start: Commit::Done when it does, Commit::Gone when the
+// old file was moved away or replaced or its folder went.
+ReplacementFile::Commit ReplacementFile::stillLeadsToOld()
+{
+    int folder = -1;
+    QByteArray name;
+    if (!walk(QFile::encodeName(target_), folder, name)) {
+        const bool gone = errorNumber_ == ENOENT || errorNumber_ == ENOTDIR;
+        if (gone) {
+            errorNumber_ = ENOENT;
+        }
+        return gone ? Commit::Gone : Commit::Failed;
+    }
+    struct stat standing {};
+    struct stat old {};
+    const bool same = ::fstatat(folder, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0
+                      && ::fstat(oldFd_, &old) == 0 && sameFile(standing, old);
+    closed(folder);
+    if (!same) {
+        errorNumber_ = ENOENT;
+        return Commit::Gone;
+    }
+    return Commit::Done;
+}
+
+// Overwrites the old file with the job's contents, once the room is
+// reserved and the chosen name is found to lead to it still.
 ReplacementFile::Commit ReplacementFile::overwriteOld()
 {
     struct stat old {};
@@ -373,14 +572,19 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
         return Commit::Failed;
     }
     const off_t length = made.st_size;
-    const int reserved = length > 0 ? ::posix_fallocate(oldFd_, 0, length) : 0;
-    if (reserved != 0) {
-        struct stat now {};
-        if (::fstat(oldFd_, &now) == 0 && now.st_size != old.st_size) {
-            ::ftruncate(oldFd_, old.st_size);  // what the reservation added, if it added any
-        }
-        errorNumber_ = reserved;
+    // The file size limit, as a write past it would meet it (EFBIG) half-way:
+    // a reservation that keeps the length is not held to it.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(length) > limit.rlim_cur) {
+        errorNumber_ = EFBIG;
         return Commit::Failed;
+    }
+    if (!reserve(length, old.st_size)) {
+        return Commit::Failed;
+    }
+    const Commit leads = stillLeadsToOld();
+    if (leads != Commit::Done) {
+        return leads;
     }
     // Read through a descriptor of its own, as a writer that opened the
     // file by name wrote it (some FUSE file systems read back through the
@@ -440,14 +644,14 @@ ReplacementFile::Commit ReplacementFile::commit()
         // A folder removed meanwhile takes no name: the file has no place to go.
         return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
     }
-    if (!keepMode()) {
-        return Commit::Failed;
-    }
     if (::fsync(fd_) != 0) {
         errorNumber_ = errno;
         return Commit::Failed;
     }
     if (putInPlace()) {
+        // The mode only once the file has its place: under its hidden name
+        // it stays the owner's alone. A mode refused now leaves it so.
+        keepMode();
         keepOwner();
         ::fsync(fd_);
         ::fsync(folderFd_);  // the new name on the disk too; a folder opened only by path is not synced
@@ -455,7 +659,7 @@ ReplacementFile::Commit ReplacementFile::commit()
         close();
         return Commit::Done;
     }
-    if (errorNumber_ == EPERM && oldFd_ >= 0) {
+    if (errorNumber_ == EPERM && mayWriteInPlace()) {
         errorNumber_ = 0;
         return overwriteOld();  // a sticky folder: another's file is not renamed over, but may be written
     }

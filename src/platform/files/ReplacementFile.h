@@ -7,6 +7,14 @@
 //   or to a name not there yet in a folder that exists, is written through
 //   (the link stays; the file it leads to is replaced, or made, whole). A
 //   link to anything else, and anything but a regular file, is refused.
+//   The path is walked as the system walks it: each name is looked up in the
+//   folder it stands in, through that folder's descriptor, `..` is that
+//   folder's own parent, a link is read in its own folder and walked on from
+//   there, and names stay bytes. In a shared folder (sticky and writable by
+//   all, as /tmp) a link is followed only when it belongs to the user or to
+//   the folder's owner, and a file there of anyone else is not written:
+//   both refused with "Permission denied" (sharedRefusal()), root included,
+//   whatever the machine's own setting for such folders.
 // - What is replaced is checked on what is actually opened: the folder that
 //   holds it is held open from the start, the old file is opened without
 //   following a link and must be a regular file that may be written (a file
@@ -22,15 +30,20 @@
 //   written (writesInPlace()), or where the folder refuses the rename (a
 //   sticky folder, another user's file), the new contents are made elsewhere
 //   first (a file with no name in memory) and only commit() touches the old
-//   file: it reserves the new length on it (a full disk refuses with the old
-//   file whole), then overwrites it, cuts it to the new length and syncs it.
-//   Only a failure during that copy can leave the old file damaged
-//   (Commit::Damaged).
+//   file: it reserves the room for the new contents without changing the
+//   file's length (a full disk or a file size limit refuses with the old
+//   file whole), checks that the chosen name still leads to the old file
+//   (else Commit::Gone), then overwrites it, cuts it to the new length and
+//   syncs it. Only a failure during that copy can leave the old file
+//   damaged (Commit::Damaged). In a shared folder only the user's own file
+//   is written in place. Every name of a file with more than one (hard
+//   links) then leads to the new contents.
 // - The replacement keeps the old file's mode, its group where the user may
 //   set it and its owner where the process may (root); a new file gets the
 //   mode the umask gives. A file system that keeps no modes or owners (FAT
-//   through FUSE, some network shares) does not stop the job. While it is
-//   written the owner may always read and write it.
+//   through FUSE, some network shares) does not stop the job. Until it has
+//   its place the job's file is the owner's alone (0600), whatever the old
+//   file's mode.
 // Errors keep the system's error number.
 //     ReplacementFile file(target);
 //     if (!file.create()) { ... file.isRefused() or std::strerror(file.errorNumber()) ... }
@@ -40,7 +53,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace qx {
+
+// Where the process starts, once: a write past a file size limit (ulimit -f,
+// a quota) then fails with EFBIG ("File too large") and the job is refused,
+// where the signal the system sends (SIGXFSZ) would end the program.
+void ignoreFileSizeSignal();
 
 class ReplacementFile {
 public:
@@ -59,6 +79,11 @@ public:
     // A name that opens this very file, whatever stands at its own name.
     QString descriptorPath() const;
     int errorNumber() const { return errorNumber_; }
+    // Why a job was refused in a shared folder ("Permission denied"), and
+    // the path of the link or file that caused it.
+    enum class SharedRefusal { None, OthersLink, OthersFile };
+    SharedRefusal sharedRefusal() const { return sharedRefusal_; }
+    QString sharedRefusalPath() const { return sharedRefusalPath_; }
     // Whether the old file itself is to be overwritten (the folder takes no
     // new file): the new contents wait elsewhere until commit().
     bool writesInPlace() const { return inPlace_; }
@@ -71,7 +96,8 @@ public:
 
     enum class Commit {
         Done,     // the target now holds the file
-        Gone,     // the job's file lost its hidden name, or its folder went: nothing was replaced
+        Gone,     // the job's file lost its hidden name, its folder went, or (in place) the chosen
+                  // name no longer leads to the old file: nothing was replaced
         Refused,  // something else than a regular file or a link stands there now: nothing was replaced
         Failed,   // the system refused (errorNumber() says why): nothing was replaced
         Damaged,  // overwriting the old file in place failed half-way (errorNumber() says why)
@@ -84,8 +110,13 @@ public:
 
 private:
     bool resolve();
-    bool openFolder(const QString& folder);
+    bool walk(const QByteArray& path, int& folder, QByteArray& name);
+    bool mayFollow(int folder, const QByteArray& name, uid_t owner);
+    void refuseShared(SharedRefusal cause, int folder, const QByteArray& name);
     bool openOld();
+    bool mayWriteInPlace() const;
+    bool reserve(off_t length, off_t oldLength);
+    Commit stillLeadsToOld();
     bool makeNew();
     void makeNamedNew();
     bool makeElsewhere();
@@ -110,6 +141,9 @@ private:
     int oldGroup_ = -1;
     int errorNumber_ = 0;
     bool refused_ = false;
+    SharedRefusal sharedRefusal_ = SharedRefusal::None;
+    QString sharedRefusalPath_;
+    bool sharedFolder_ = false;  // the old file's folder is sticky and writable by all
     bool inPlace_ = false;
     bool committed_ = false;
 };
