@@ -1,19 +1,18 @@
 #include "KeyboardReturn.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSet>
 #include <QVector>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <utility>
 
 #include "XKeys.h"
 
@@ -185,86 +184,9 @@ bool isReturnWindow(const QWidget* widget)
            && type != Qt::SplashScreen;
 }
 
-// A modal window shown without activating (Qt::WA_ShowWithoutActivating)
-// leaves the keyboard where it is. Qt's X platform asks the window manager
-// to activate every modal window as soon as X reports it mapped, whatever
-// the attribute says, and the window manager lets the new window take the
-// keyboard from the program the user works in. The report is held back
-// from Qt while the keyboard is elsewhere, so Qt asks nothing; it is given
-// to Qt once X sends the keys to a window of ours again (the user came
-// back: a click on the window, or on one it blocks), and an activation Qt
-// held for it then goes ahead.
-class QuietModalMap : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
-        if (eventType != QByteArrayLiteral("xcb_generic_event_t")) {
-            return false;
-        }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const bool synthetic = (event->response_type & 0x80) != 0;
-        switch (event->response_type & 0x7f) {
-        case XCB_MAP_NOTIFY: {
-            const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
-            if (!synthetic && showsWithoutActivating(window)) {
-                held_.insert(window);
-                return true;
-            }
-            break;
-        }
-        case XCB_UNMAP_NOTIFY:
-            held_.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
-            break;
-        case XCB_FOCUS_IN:
-            release();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool showsWithoutActivating(xcb_window_t window)
-    {
-        const QWidget* widget = QWidget::find(WId(window));
-        return widget != nullptr && widget->isWindow() && widget->isModal()
-               && widget->testAttribute(Qt::WA_ShowWithoutActivating);
-    }
-
-    // The held reports go to Qt again, through the server, behind the
-    // events queued before them.
-    void release()
-    {
-        xcb_connection_t* connection = xConnection();
-        if (held_.isEmpty() || connection == nullptr) {
-            return;
-        }
-        for (const xcb_window_t window : std::as_const(held_)) {
-            const QWidget* widget = QWidget::find(WId(window));
-            if (widget == nullptr || !widget->isVisible()) {
-                continue;  // hidden meanwhile: X would refuse a window gone
-            }
-            xcb_map_notify_event_t event{};
-            event.response_type = XCB_MAP_NOTIFY;
-            event.event = window;
-            event.window = window;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
-        }
-        held_.clear();
-        xcb_flush(connection);
-    }
-
-    QSet<xcb_window_t> held_;
-};
-
 class KeyboardReturn : public QObject {
 public:
-    explicit KeyboardReturn(QObject* parent) : QObject(parent)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(&quietMap_);
-    }
-    // (The filter takes itself out of the event dispatcher as it goes.)
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -313,7 +235,6 @@ private:
     }
 
     QPointer<QWidget> lastActive_;
-    QuietModalMap quietMap_;
 };
 
 }  // namespace
@@ -322,6 +243,35 @@ bool keyboardWithAnotherProgram()
 {
     xcb_connection_t* connection = xConnection();
     return connection != nullptr && anotherProgramHasKeyboard(connection, keyboardWindow(connection));
+}
+
+void showWithoutTakingKeyboard(QDialog& dialog)
+{
+    if (!keyboardWithAnotherProgram()) {
+        return;
+    }
+    // Qt's X platform asks for the keyboard for a window that it maps as
+    // the modal window (the window manager's _NET_ACTIVE_WINDOW, or X's
+    // focus without one), as soon as X reports it mapped, whatever
+    // Qt::WA_ShowWithoutActivating says. So the dialog is mapped as a
+    // plain window (without the user time that lets a window manager
+    // focus it) and made modal as soon as it stands, before any event is
+    // handled, the way Qt enters a modal window whose platform shows it by
+    // itself. What the modal show did unasked is kept: the dialog's
+    // modality (ApplicationModal unless set), the program's other windows
+    // blocked (and told so) for as long as it stands, its place in front
+    // of them (it stays transient for them), and its leaving the list of
+    // modal windows when it hides. A click into it, or on a window it
+    // blocks, asks for the keyboard as for any modal window.
+    const Qt::WindowModality modality =
+        dialog.windowModality() == Qt::NonModal ? Qt::ApplicationModal : dialog.windowModality();
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    dialog.setWindowModality(modality);
+    if (dialog.windowHandle() != nullptr && dialog.isVisible()) {
+        QGuiApplicationPrivate::showModalWindow(dialog.windowHandle());
+    }
 }
 
 void returnKeyboardAfterModalWindows()
