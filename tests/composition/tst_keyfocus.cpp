@@ -610,6 +610,7 @@ private slots:
                  qPrintable(title + QStringLiteral(" box: the screen does not show it as it painted itself")));
         if (wm == Manager::Openbox) {
             QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+            QVERIFY2(x_.hasState(box, "_NET_WM_STATE_MODAL"), "the window manager does not hold the box modal");
         }
         const bool asked = keyboard_->activationRequested(box);
         keyboard_->watchActivationRequests(false);

@@ -232,6 +232,13 @@ public:
         return false;
     }
 
+    // Whether the window's state (_NET_WM_STATE) holds the named one.
+    bool hasState(Window window, const char* state) const
+    {
+        const std::vector<Window> states = windowList(window, atom("_NET_WM_STATE"), XA_ATOM);
+        return std::find(states.begin(), states.end(), Window(atom(state))) != states.end();
+    }
+
     // The window's client area in screen coordinates.
     QRect clientRect(Window window) const
     {

@@ -69,16 +69,22 @@ QVector<xcb_window_t> lineageOf(xcb_connection_t* connection, xcb_window_t windo
     return lineage;
 }
 
+// The X atom of the name, XCB_NONE when X has none.
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // The window the window manager names as its own on the root window
 // (_NET_SUPPORTING_WM_CHECK, which names itself again), or XCB_NONE when no
 // window manager runs.
 xcb_window_t windowManagerCheck(xcb_connection_t* connection, xcb_window_t root)
 {
-    const QByteArray name = QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK");
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t(XCB_NONE);
-    std::free(atom);
+    const xcb_atom_t check = atomNamed(connection, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK"));
     if (check == XCB_NONE) {
         return XCB_NONE;
     }
@@ -168,6 +174,32 @@ bool anotherProgramHasKeyboard(xcb_connection_t* connection, xcb_window_t focus)
         }
     }
     return !isWindowManagers(connection, root, focusLineage.last());
+}
+
+// Asks the window manager to mark the shown window modal
+// (_NET_WM_STATE_MODAL), as Qt marks a window it maps as modal.
+void markModal(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t state = atomNamed(connection, QByteArrayLiteral("_NET_WM_STATE"));
+    const xcb_atom_t modal = atomNamed(connection, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
+    xcb_window_t root = XCB_NONE;
+    parentOf(connection, window, &root);
+    if (state == XCB_NONE || modal == XCB_NONE || root == XCB_NONE) {
+        return;
+    }
+    constexpr quint32 kAdd = 1;
+    constexpr quint32 kFromApplication = 1;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = state;
+    event.data.data32[0] = kAdd;
+    event.data.data32[1] = modal;
+    event.data.data32[3] = kFromApplication;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
 }
 
 bool isModalWindow(const QWidget* widget)
@@ -260,17 +292,20 @@ void showWithoutTakingKeyboard(QDialog& dialog)
     // itself. What the modal show did unasked is kept: the dialog's
     // modality (ApplicationModal unless set), the program's other windows
     // blocked (and told so) for as long as it stands, its place in front
-    // of them (it stays transient for them), and its leaving the list of
-    // modal windows when it hides. A click into it, or on a window it
-    // blocks, asks for the keyboard as for any modal window.
+    // of them (it stays transient for them), the window manager's mark of
+    // a modal window, and its leaving the list of modal windows when it
+    // hides. A click into it, or on a window it blocks, asks for the
+    // keyboard as for any modal window.
     const Qt::WindowModality modality =
         dialog.windowModality() == Qt::NonModal ? Qt::ApplicationModal : dialog.windowModality();
     dialog.setAttribute(Qt::WA_ShowWithoutActivating);
     dialog.setWindowModality(Qt::NonModal);
     dialog.show();
     dialog.setWindowModality(modality);
-    if (dialog.windowHandle() != nullptr && dialog.isVisible()) {
-        QGuiApplicationPrivate::showModalWindow(dialog.windowHandle());
+    QWindow* window = dialog.windowHandle();
+    if (window != nullptr && dialog.isVisible()) {
+        QGuiApplicationPrivate::showModalWindow(window);
+        markModal(xConnection(), xcb_window_t(window->winId()));
     }
 }
 
