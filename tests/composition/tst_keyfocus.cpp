@@ -22,6 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -30,6 +35,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "Dialogs.h"
 #include "PrefsModule.h"
 #include "ProgramOnXPreferences.h"
 #include "SkedMakerLayout.h"
@@ -41,7 +47,13 @@ namespace {
 using qxtest::placeIn;
 
 // How the modal window closes while another program has the keyboard.
-enum class Closing { Load, About, Folder, Print };
+enum class Closing { Load, About, Folder, Print, Question };
+// Where the window manager has gone to, if it has: asked to end, or killed
+// without clearing its check window, its client range then taken by the
+// program the user works in.
+enum class Manager { Openbox, Ended, KilledRangeTaken };
+// Where the user clicks to come back to the program.
+enum class ClickBack { IntoBox, OnBlockedWindow, Nowhere };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
@@ -155,6 +167,73 @@ private:
     bool holding_ = false;
 };
 
+
+// The file the program's side writes when a box has been painted: the
+// box as it painted itself, for the test to compare with the screen.
+QString boxDrawnFile()
+{
+    return QDir::homePath() + QStringLiteral("/box-drawn.png");
+}
+
+// The file whose coming makes the program's side ask a question of its
+// own, as the update check asks one when it finds a new version.
+QString askFile()
+{
+    return QDir::homePath() + QStringLiteral("/ask-question");
+}
+
+const QString kQuestionTitle = QStringLiteral("New version available!");
+
+// The program's side of a box that shows while the user works elsewhere,
+// in the program's process: once a message box has painted its text, the
+// box's own rendering of itself is written to boxDrawnFile(); askFile()
+// coming asks the update check's question.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(QObject* parent) : QObject(parent)
+    {
+        watcher_.addPath(QDir::homePath());
+        connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (QFile::remove(askFile())) {
+                QTimer::singleShot(0, this, [] {
+                    qx::MessageDialogSpec question;
+                    question.title = kQuestionTitle;
+                    question.message = QStringLiteral(
+                        "Version 9.9 is now available. This is a free upgrade. Would you like to automatically "
+                        "download this update?");
+                    question.actionCaption = QStringLiteral("Download");
+                    question.cancelVisible = true;
+                    question.alternateCaption = QStringLiteral("Go to Website");
+                    question.alternateVisible = true;
+                    question.icon = qx::DialogIcon::Question;
+                    qx::showMessageDialog(question);
+                });
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QLabel*>(watched) != nullptr) {
+            auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+            if (box != nullptr && box != drawn_) {
+                drawn_ = box;
+                QTimer::singleShot(0, this, [this] {
+                    if (!drawn_.isNull()) {
+                        drawn_->grab().save(boxDrawnFile());
+                    }
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QFileSystemWatcher watcher_;
+    QPointer<QMessageBox> drawn_;
+};
+
 }  // namespace
 
 class KeyFocusXTest : public QObject {
@@ -185,6 +264,9 @@ private slots:
         }
         // A program left by a failed step is ended first.
         program_.kill();
+        QVERIFY(x_.restartWindowManager());
+        QFile::remove(boxDrawnFile());
+        QFile::remove(askFile());
     }
 
     // What the program wrote to its error output, for a failed step.
@@ -316,22 +398,8 @@ private slots:
             QVERIFY(x_.xdotool({"key", "Down", "Return"}));
             QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kAbout).empty(); }),
                      "Help > About Quorvane X... showed no window");
-        } else if (how == Closing::Print) {
-            // Window > Moon Graph, then File > Print... in it.
-            QVERIFY2(pressUntil("ctrl+shift+g", [this] { return !x_.windowsTitled(kMoonGraph).empty(); }, 1),
-                     "Ctrl+Shift+G opened no Moon Graph");
-            keyboardAt(kMoonGraph, 1, "in the Moon Graph");
-            if (QTest::currentTestFailed()) {
-                return;
-            }
-            QVERIFY(x_.xdotool({"key", "ctrl+p"}));
-            QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kPrintDialog).empty(); }),
-                     "Ctrl+P in the Moon Graph opened no print dialog");
-            keyboardAt(kPrintDialog, 1, "in the print dialog");
         } else {
-            QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
-                     "Ctrl+Shift+L opened no folder chooser");
-            keyboardAt(kFolderDialog, 1, "in the folder chooser");
+            openChooser(how);
         }
         if (QTest::currentTestFailed()) {
             return;
@@ -438,6 +506,135 @@ private slots:
         quitByKey();
     }
 
+    // A box the program shows by itself while another program has the
+    // keys ("Folder selection cancelled" after the folder chooser was
+    // closed from outside, "Print aborted by user" after the print dialog
+    // was, the update check's question) is drawn at once: the screen shows
+    // it as it painted itself. The keys stay with the other program, and
+    // Return and Space typed there answer nothing; a click into the box,
+    // or on the Sked Maker it blocks, gives the box the keys. So with
+    // openbox, with no window manager, and after a window manager was
+    // killed and the other program took over its range of X numbers and
+    // its check window's number (a window that does not name itself as
+    // the window manager's check).
+    void boxDrawnKeysElsewhere_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("clickBack");
+        const struct {
+            const char* name;
+            Closing shown;
+            Manager manager;
+            ClickBack clickBack;
+        } cases[] = {
+            {"Folder selection cancelled with openbox, a click into the box", Closing::Folder, Manager::Openbox,
+             ClickBack::IntoBox},
+            {"Print aborted by user with openbox, a click on the Sked Maker", Closing::Print, Manager::Openbox,
+             ClickBack::OnBlockedWindow},
+            {"Folder selection cancelled without a window manager, a click on the Sked Maker", Closing::Folder,
+             Manager::Ended, ClickBack::OnBlockedWindow},
+            {"Print aborted by user without a window manager, a click into the box", Closing::Print,
+             Manager::Ended, ClickBack::IntoBox},
+            {"New version available! with openbox, a click into the box", Closing::Question, Manager::Openbox,
+             ClickBack::IntoBox},
+            {"New version available! without a window manager, a click on the Sked Maker", Closing::Question,
+             Manager::Ended, ClickBack::OnBlockedWindow},
+            {"New version available! after a killed window manager's range was taken over", Closing::Question,
+             Manager::KilledRangeTaken, ClickBack::Nowhere},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << int(c.shown) << int(c.manager) << int(c.clickBack);
+        }
+    }
+    void boxDrawnKeysElsewhere()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, manager);
+        QFETCH(int, clickBack);
+        const Closing how = Closing(shown);
+        const Manager wm = Manager(manager);
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        Window chooser = 0;
+        if (how != Closing::Question) {
+            openChooser(how);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            chooser = x_.windowsTitled(how == Closing::Print ? kPrintDialog : kFolderDialog).back();
+        }
+        Window takenOver = 0;
+        if (wm == Manager::KilledRangeTaken) {
+            takenOver = keyboard_->windowManagerOwn();
+            QVERIFY2(takenOver != 0, "openbox names no check window");
+            x_.endWindowManager(true);
+            QVERIFY2(program_.waitFor([&] { return !keyboard_->exists(takenOver); }),
+                     "the killed window manager's windows stayed");
+            // A client that connects now gets the range the window manager had.
+            keyboard_ = std::make_unique<qxtest::XKeyboard>(x_.displayName());
+        } else if (wm == Manager::Ended) {
+            x_.endWindowManager(false);
+        }
+        const Window other = keyboard_->openOtherProgram(kOtherPlace, takenOver);
+        QVERIFY2(other != 0, "the other program did not get the killed window manager's check window's number");
+        QVERIFY2(program_.waitFor([&] { return keyboard_->isViewable(other); }),
+                 "the other program's window did not show");
+        if (wm == Manager::Openbox) {
+            program_.click(x_.clientRect(other).center());
+        } else {
+            keyboard_->giveKeyboardTo(other);
+        }
+        QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other; }),
+                 qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
+                                .arg(keyboard_->focusText())));
+        keyboard_->watchActivationRequests(true);
+        const QString title = how == Closing::Question ? kQuestionTitle : kProgramBox;
+        if (how == Closing::Question) {
+            QFile ask(askFile());
+            QVERIFY(ask.open(QIODevice::WriteOnly));
+        } else {
+            x_.closeByWindowManager(chooser);
+        }
+        QVERIFY2(program_.waitFor([&] { return !boxesTitled(title).empty(); }),
+                 qPrintable(QStringLiteral("no %1 box showed").arg(title)));
+        const Window box = boxesTitled(title).back();
+        QVERIFY2(program_.waitFor([] { return QFile::exists(boxDrawnFile()); }, qxtest::Retry::IfSettled),
+                 qPrintable(title + QStringLiteral(" box: the program never painted it")));
+        QImage drawn;
+        QVERIFY(program_.waitFor([&] { return drawn.load(boxDrawnFile()); }));
+        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(program_.waitFor([&] { return x_.pixels(x_.clientRect(box)) == drawn; }, qxtest::Retry::IfSettled),
+                 qPrintable(title + QStringLiteral(" box: the screen does not show it as it painted itself")));
+        if (wm == Manager::Openbox) {
+            QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+            QVERIFY2(x_.hasState(box, "_NET_WM_STATE_MODAL"), "the window manager does not hold the box modal");
+        }
+        const bool asked = keyboard_->activationRequested(box);
+        keyboard_->watchActivationRequests(false);
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("with the box drawn X sends the keys to %1, not to the other program")
+                                .arg(keyboard_->focusText())));
+        QVERIFY2(!asked, "the program asked the window manager to activate the box");
+        // The user types on in the other program.
+        QVERIFY(x_.xdotool({"key", "Return", "space"}));
+        QVERIFY2(!program_.waitFor([&] { return boxesTitled(title).empty(); }, qxtest::Retry::IfSettled),
+                 "Return or Space typed in the other program answered the box");
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("after Return and Space X sends the keys to %1, not to the other program")
+                                .arg(keyboard_->focusText())));
+        if (ClickBack(clickBack) == ClickBack::Nowhere) {
+            return;
+        }
+        // Back in the program by a click: the box takes the keys.
+        program_.click(ClickBack(clickBack) == ClickBack::IntoBox
+                           ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin: no control there
+                           : skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
+        keyboardAt(title, 1, "after the click");
+    }
+
     // At the end of a load the program's window must get the keyboard
     // back, and its shortcuts work without a click, when X sends the keys
     // to none of the screen's windows (the window manager parks them on a
@@ -490,6 +687,29 @@ private slots:
     }
 
 private:
+    // The folder chooser (Edit > Viza3 File Location...) or the Moon
+    // Graph's print dialog (Window > Moon Graph, then File > Print... in
+    // it), opened by their keys, with the keys in it.
+    void openChooser(Closing how)
+    {
+        if (how == Closing::Print) {
+            QVERIFY2(pressUntil("ctrl+shift+g", [this] { return !x_.windowsTitled(kMoonGraph).empty(); }, 1),
+                     "Ctrl+Shift+G opened no Moon Graph");
+            keyboardAt(kMoonGraph, 1, "in the Moon Graph");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY(x_.xdotool({"key", "ctrl+p"}));
+            QVERIFY2(program_.waitFor([this] { return !x_.windowsTitled(kPrintDialog).empty(); }),
+                     "Ctrl+P in the Moon Graph opened no print dialog");
+            keyboardAt(kPrintDialog, 1, "in the print dialog");
+        } else {
+            QVERIFY2(pressUntil("ctrl+shift+l", [this] { return !x_.windowsTitled(kFolderDialog).empty(); }, 1),
+                     "Ctrl+Shift+L opened no folder chooser");
+            keyboardAt(kFolderDialog, 1, "in the folder chooser");
+        }
+    }
+
     // Edit > Viza3 File Location..., the folder chosen with Return, and the
     // load held under its progress window until holdFile() is removed.
     void startHeldLoad()
@@ -615,10 +835,12 @@ private:
     }
 
     // The program's message boxes on the screen.
-    std::vector<Window> programBoxes() const
+    std::vector<Window> programBoxes() const { return boxesTitled(kProgramBox); }
+    // The program's boxes with the title on the screen.
+    std::vector<Window> boxesTitled(const QString& title) const
     {
         std::vector<Window> boxes;
-        for (Window window : x_.windowsTitled(kProgramBox)) {
+        for (Window window : x_.windowsTitled(title)) {
             if (x_.isDialog(window)) {
                 boxes.push_back(window);
             }
@@ -731,6 +953,9 @@ private:
 int main(int argc, char** argv)
 {
     return qxtest::programOrTestMain<KeyFocusXTest>(argc, argv,
-                                                     [] { qApp->installEventFilter(new LoadHold(qApp)); });
+                                                     [] {
+                                                         qApp->installEventFilter(new LoadHold(qApp));
+                                                         qApp->installEventFilter(new BoxWatch(qApp));
+                                                     });
 }
 #include "tst_keyfocus.moc"

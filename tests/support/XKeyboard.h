@@ -82,12 +82,28 @@ public:
 
     // A plain window of the test's own, standing in for another program
     // the user works in: mapped at the place given, taking the keyboard
-    // when the window manager offers it.
-    Window openOtherProgram(const QRect& place)
+    // when the window manager offers it. With `number` given, the window
+    // gets that number, when it is the next one this connection's range
+    // hands out (windows made meanwhile are destroyed); 0 when it is not.
+    Window openOtherProgram(const QRect& place, Window number = 0)
     {
         closeOtherProgram();
-        other_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x(), place.y(),
-                                     unsigned(place.width()), unsigned(place.height()), 0, 0, 0x3060a0);
+        const Window root = DefaultRootWindow(display_);
+        const auto create = [&] {
+            return XCreateSimpleWindow(display_, root, place.x(), place.y(), unsigned(place.width()),
+                                       unsigned(place.height()), 0, 0, 0x3060a0);
+        };
+        other_ = create();
+        for (int made = 0; number != 0 && other_ < number && made < 4096; ++made) {
+            XDestroyWindow(display_, other_);
+            other_ = create();
+        }
+        if (number != 0 && other_ != number) {
+            XDestroyWindow(display_, other_);
+            XSync(display_, False);
+            other_ = 0;
+            return 0;
+        }
         XStoreName(display_, other_, "Another program");
         XWMHints hints{};
         hints.flags = InputHint;
@@ -122,6 +138,13 @@ public:
             XSync(display_, False);
             other_ = 0;
         }
+    }
+
+    // Whether X still knows the window.
+    bool exists(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) != 0;
     }
 
     bool isViewable(Window window) const

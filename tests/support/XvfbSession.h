@@ -125,6 +125,41 @@ public:
         }
     }
 
+    bool windowManagerRunning() const { return windowManager_.state() == QProcess::Running; }
+    // Ends the window manager: asked to end (it leaves the display as it
+    // found it), or killed, as when it dies and leaves its names on the
+    // root window behind. The program's windows stay, unmanaged.
+    void endWindowManager(bool killed)
+    {
+        if (!windowManagerRunning()) {
+            return;
+        }
+        resumeWindowManager();
+        if (killed) {
+            windowManager_.kill();
+        } else {
+            windowManager_.terminate();
+        }
+        windowManager_.waitForFinished(startWaitMs());
+        XSync(display_, False);
+    }
+    // Starts openbox again after endWindowManager; true when it runs.
+    bool restartWindowManager()
+    {
+        if (windowManagerRunning()) {
+            return true;
+        }
+        // (A window manager killed left its check window named on the root.)
+        XDeleteProperty(display_, root(), atom("_NET_SUPPORTING_WM_CHECK"));
+        XSync(display_, False);
+        QString seen;
+        const bool started = startWindowManager(&seen);
+        if (!started) {
+            qWarning("openbox did not start again: %s", qPrintable(seen));
+        }
+        return started;
+    }
+
     // Ends the X server at once, as when it dies under its clients; this
     // test's own connection goes first (Xlib would end the test on it).
     void killServer()
@@ -164,8 +199,7 @@ public:
     std::vector<Window> windowsTitled(const QString& title) const
     {
         std::vector<Window> found;
-        const Atom clients = atom("_NET_CLIENT_LIST");
-        for (Window window : windowList(root(), clients)) {
+        for (Window window : clientWindows()) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable
                 && titleOf(window) == title) {
@@ -179,7 +213,7 @@ public:
     QStringList titles() const
     {
         QStringList all;
-        for (Window window : windowList(root(), atom("_NET_CLIENT_LIST"))) {
+        for (Window window : clientWindows()) {
             all << titleOf(window);
         }
         return all;
@@ -205,6 +239,13 @@ public:
         return false;
     }
 
+    // Whether the window's state (_NET_WM_STATE) holds the named one.
+    bool hasState(Window window, const char* state) const
+    {
+        const std::vector<Window> states = windowList(window, atom("_NET_WM_STATE"), XA_ATOM);
+        return std::find(states.begin(), states.end(), Window(atom(state))) != states.end();
+    }
+
     // The window's client area in screen coordinates.
     QRect clientRect(Window window) const
     {
@@ -221,10 +262,22 @@ public:
 
     // Asks the window manager to close the window, as its close button does
     // (openbox then sends the window WM_DELETE_WINDOW). Works while the
-    // program holds the pointer, as in a drag, when no click could.
+    // program holds the pointer, as in a drag, when no click could. With
+    // no window manager, the window is sent WM_DELETE_WINDOW as one would.
     void closeByWindowManager(Window window) const
     {
         XEvent event{};
+        if (!windowManagerRunning()) {
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = atom("WM_PROTOCOLS");
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display_, window, False, NoEventMask, &event);
+            XSync(display_, False);
+            return;
+        }
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
         event.xclient.message_type = atom("_NET_CLOSE_WINDOW");
@@ -392,6 +445,14 @@ private:
             *seen = QStringLiteral("cannot open display ") + name_;
             return false;
         }
+        return startWindowManager(seen);
+    }
+
+    // Starts openbox and waits until it has taken over the display; false
+    // with what was seen when it did not.
+    bool startWindowManager(QString* seen)
+    {
+        endsWithTheTest(windowManager_);
         // openbox finds its themes in the system's data folders, which a
         // test's own XDG folders hide.
         QProcessEnvironment managerEnvironment = environment();
@@ -433,6 +494,13 @@ private:
     }
 
     Window root() const { return DefaultRootWindow(display_); }
+
+    // The clients' top-level windows: the window manager's list, or with
+    // none running, the root's children (bottom to top).
+    std::vector<Window> clientWindows() const
+    {
+        return windowManagerRunning() ? windowList(root(), atom("_NET_CLIENT_LIST")) : children(root());
+    }
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
     // The window-sized values of a property (a list of windows or atoms).

@@ -50,11 +50,10 @@ QMessageBox::Icon boxIcon(DialogIcon icon)
 // A box the program shows while the user works in another program (after
 // a window of ours was closed from the window manager, say) shows without
 // taking the keyboard from it.
-void showWithoutTakingKeyboard(QWidget& box)
+void execWithoutTakingKeyboard(QMessageBox& box)
 {
-    if (keyboardWithAnotherProgram()) {
-        box.setAttribute(Qt::WA_ShowWithoutActivating);
-    }
+    showWithoutTakingKeyboard(box);
+    box.exec();
 }
 
 // Every text label of the box shows plain text, the explanation included.
@@ -134,12 +133,11 @@ void showMessageBox(const QString& text)
         }
     }
     QMessageBox box(QApplication::activeWindow());
-    showWithoutTakingKeyboard(box);
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    execWithoutTakingKeyboard(box);
 }
 
 void retextMessageBox(const QString& text)
@@ -159,7 +157,6 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog)
         return dialog.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
     }
     QMessageBox box(QApplication::activeWindow());
-    showWithoutTakingKeyboard(box);
     box.setWindowTitle(dialog.title);
     box.setIcon(boxIcon(dialog.icon));
     box.setTextFormat(Qt::PlainText);
@@ -177,7 +174,7 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog)
     }
     box.setDefaultButton(action);
     makePlainText(box);
-    box.exec();
+    execWithoutTakingKeyboard(box);
     const QAbstractButton* pressed = box.clickedButton();
     if (pressed != nullptr && pressed == alternate) {
         return DialogButton::Alternate;

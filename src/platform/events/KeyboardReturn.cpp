@@ -1,19 +1,18 @@
 #include "KeyboardReturn.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSet>
 #include <QVector>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <utility>
 
 #include "XKeys.h"
 
@@ -70,16 +69,22 @@ QVector<xcb_window_t> lineageOf(xcb_connection_t* connection, xcb_window_t windo
     return lineage;
 }
 
+// The X atom of the name, XCB_NONE when X has none.
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // The window the window manager names as its own on the root window
 // (_NET_SUPPORTING_WM_CHECK, which names itself again), or XCB_NONE when no
 // window manager runs.
 xcb_window_t windowManagerCheck(xcb_connection_t* connection, xcb_window_t root)
 {
-    const QByteArray name = QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK");
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t(XCB_NONE);
-    std::free(atom);
+    const xcb_atom_t check = atomNamed(connection, QByteArrayLiteral("_NET_SUPPORTING_WM_CHECK"));
     if (check == XCB_NONE) {
         return XCB_NONE;
     }
@@ -171,6 +176,32 @@ bool anotherProgramHasKeyboard(xcb_connection_t* connection, xcb_window_t focus)
     return !isWindowManagers(connection, root, focusLineage.last());
 }
 
+// Asks the window manager to mark the shown window modal
+// (_NET_WM_STATE_MODAL), as Qt marks a window it maps as modal.
+void markModal(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t state = atomNamed(connection, QByteArrayLiteral("_NET_WM_STATE"));
+    const xcb_atom_t modal = atomNamed(connection, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
+    xcb_window_t root = XCB_NONE;
+    parentOf(connection, window, &root);
+    if (state == XCB_NONE || modal == XCB_NONE || root == XCB_NONE) {
+        return;
+    }
+    constexpr quint32 kAdd = 1;
+    constexpr quint32 kFromApplication = 1;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = state;
+    event.data.data32[0] = kAdd;
+    event.data.data32[1] = modal;
+    event.data.data32[3] = kFromApplication;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
 bool isModalWindow(const QWidget* widget)
 {
     return widget->isWindow() && widget->windowModality() != Qt::NonModal;
@@ -185,86 +216,9 @@ bool isReturnWindow(const QWidget* widget)
            && type != Qt::SplashScreen;
 }
 
-// A modal window shown without activating (Qt::WA_ShowWithoutActivating)
-// leaves the keyboard where it is. Qt's X platform asks the window manager
-// to activate every modal window as soon as X reports it mapped, whatever
-// the attribute says, and the window manager lets the new window take the
-// keyboard from the program the user works in. The report is held back
-// from Qt while the keyboard is elsewhere, so Qt asks nothing; it is given
-// to Qt once X sends the keys to a window of ours again (the user came
-// back: a click on the window, or on one it blocks), and an activation Qt
-// held for it then goes ahead.
-class QuietModalMap : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
-        if (eventType != QByteArrayLiteral("xcb_generic_event_t")) {
-            return false;
-        }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const bool synthetic = (event->response_type & 0x80) != 0;
-        switch (event->response_type & 0x7f) {
-        case XCB_MAP_NOTIFY: {
-            const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
-            if (!synthetic && showsWithoutActivating(window)) {
-                held_.insert(window);
-                return true;
-            }
-            break;
-        }
-        case XCB_UNMAP_NOTIFY:
-            held_.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
-            break;
-        case XCB_FOCUS_IN:
-            release();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool showsWithoutActivating(xcb_window_t window)
-    {
-        const QWidget* widget = QWidget::find(WId(window));
-        return widget != nullptr && widget->isWindow() && widget->isModal()
-               && widget->testAttribute(Qt::WA_ShowWithoutActivating);
-    }
-
-    // The held reports go to Qt again, through the server, behind the
-    // events queued before them.
-    void release()
-    {
-        xcb_connection_t* connection = xConnection();
-        if (held_.isEmpty() || connection == nullptr) {
-            return;
-        }
-        for (const xcb_window_t window : std::as_const(held_)) {
-            const QWidget* widget = QWidget::find(WId(window));
-            if (widget == nullptr || !widget->isVisible()) {
-                continue;  // hidden meanwhile: X would refuse a window gone
-            }
-            xcb_map_notify_event_t event{};
-            event.response_type = XCB_MAP_NOTIFY;
-            event.event = window;
-            event.window = window;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
-        }
-        held_.clear();
-        xcb_flush(connection);
-    }
-
-    QSet<xcb_window_t> held_;
-};
-
 class KeyboardReturn : public QObject {
 public:
-    explicit KeyboardReturn(QObject* parent) : QObject(parent)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(&quietMap_);
-    }
-    // (The filter takes itself out of the event dispatcher as it goes.)
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -313,7 +267,6 @@ private:
     }
 
     QPointer<QWidget> lastActive_;
-    QuietModalMap quietMap_;
 };
 
 }  // namespace
@@ -322,6 +275,38 @@ bool keyboardWithAnotherProgram()
 {
     xcb_connection_t* connection = xConnection();
     return connection != nullptr && anotherProgramHasKeyboard(connection, keyboardWindow(connection));
+}
+
+void showWithoutTakingKeyboard(QDialog& dialog)
+{
+    if (!keyboardWithAnotherProgram()) {
+        return;
+    }
+    // Qt's X platform asks for the keyboard for a window that it maps as
+    // the modal window (the window manager's _NET_ACTIVE_WINDOW, or X's
+    // focus without one), as soon as X reports it mapped, whatever
+    // Qt::WA_ShowWithoutActivating says. So the dialog is mapped as a
+    // plain window (without the user time that lets a window manager
+    // focus it) and made modal as soon as it stands, before any event is
+    // handled, the way Qt enters a modal window whose platform shows it by
+    // itself. What the modal show did unasked is kept: the dialog's
+    // modality (ApplicationModal unless set), the program's other windows
+    // blocked (and told so) for as long as it stands, its place in front
+    // of them (it stays transient for them), the window manager's mark of
+    // a modal window, and its leaving the list of modal windows when it
+    // hides. A click into it, or on a window it blocks, asks for the
+    // keyboard as for any modal window.
+    const Qt::WindowModality modality =
+        dialog.windowModality() == Qt::NonModal ? Qt::ApplicationModal : dialog.windowModality();
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    dialog.setWindowModality(modality);
+    QWindow* window = dialog.windowHandle();
+    if (window != nullptr && dialog.isVisible()) {
+        QGuiApplicationPrivate::showModalWindow(window);
+        markModal(xConnection(), xcb_window_t(window->winId()));
+    }
 }
 
 void returnKeyboardAfterModalWindows()

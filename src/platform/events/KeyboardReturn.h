@@ -5,10 +5,10 @@
 // return to (the modal window under it, else the program's last active
 // window) is asked for again: when X already sends it the keys, Qt is told
 // so; otherwise the window manager is asked to activate it, unless the user
-// has gone on in another program meanwhile. A modal window shown without
-// activating (Qt::WA_ShowWithoutActivating) asks for no activation until
-// the keys come back to the program. Only X needs this; elsewhere nothing
-// is done.
+// has gone on in another program meanwhile. Only X needs this; elsewhere
+// nothing is done.
+
+class QDialog;
 
 namespace qx {
 
@@ -20,5 +20,13 @@ void returnKeyboardAfterModalWindows();
 // the window manager's own): a window the program opens by itself then
 // shows without taking the keyboard. False off X.
 bool keyboardWithAnotherProgram();
+
+// Shows a dialog the program opens by itself (its exec() follows): while
+// another program has the keyboard, the dialog is drawn at once and blocks
+// the program's other windows as a modal window does, but asks neither the
+// window manager nor X for the keys; a click into it, or on a window it
+// blocks, gives them to it. Otherwise nothing is done here and exec()
+// shows it as usual.
+void showWithoutTakingKeyboard(QDialog& dialog);
 
 }  // namespace qx
