@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AccessibleInterfaces.h"
 #include "AppClass.h"
 #include "Sound.h"
 #include "Subsystems.h"
@@ -25,6 +26,7 @@ void endOfRun(int status)
 
 int runProgram()
 {
+    qx::installAccessibleInterfaces();
     registerSubsystems(AppHooks::hooks());
     int status = 0;
     {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "AccessibleEvents.h"
+#include "AccessibleInterfaces.h"
 #include "DragStart.h"
 #include "LongTextArea.h"
 
@@ -91,6 +92,9 @@ Piece read(const QAccessibleTextInterface* text, Reading reading, int offset, QA
 class LongTextAreaTest : public QObject {
     Q_OBJECT
 private slots:
+    // Screen readers read the boxes through our interfaces, as in the program.
+    void initTestCase() { qx::installAccessibleInterfaces(); }
+
     // Source: Qt's own plain text area laying out the same paragraph in a
     // box of the same size and font: the character each of its lines starts
     // with, and where the line's first insertion point stands.
