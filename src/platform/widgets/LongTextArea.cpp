@@ -59,7 +59,7 @@ void LongTextArea::setPlainText(const QString& text)
     viewport()->update();
     tellTextRemoved(this, 0, old);
     tellTextInserted(this, 0, text_);
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::TextChange);
 }
 
 void LongTextArea::appendText(const QString& more)
@@ -85,7 +85,7 @@ void LongTextArea::appendText(const QString& more)
     }
     viewport()->update();
     tellTextInserted(this, before, more);
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::TextChange);
 }
 
 QString LongTextArea::selectedText() const
@@ -105,10 +105,10 @@ void LongTextArea::setSelection(qsizetype anchor, qsizetype position)
     anchor_ = anchor;
     position_ = position;
     viewport()->update();
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::Gesture);
 }
 
-void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition)
+void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition, Cause cause)
 {
     if (position_ != oldPosition) {
         QAccessibleTextCursorEvent caret(this, int(std::min<qsizetype>(position_, INT_MAX)));
@@ -116,6 +116,9 @@ void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition)
     }
     if (anchor_ == oldAnchor && position_ == oldPosition) {
         return;
+    }
+    if (cause == Cause::TextChange && oldAnchor == oldPosition && !hasSelection()) {
+        return;  // no selection before or after
     }
     const int start = int(std::min<qsizetype>(selectionStart(), INT_MAX));
     const int end = int(std::min<qsizetype>(selectionEnd(), INT_MAX));

@@ -116,8 +116,11 @@ private:
     void offerSelection() const;
     // Tells assistive technology where the selection and the insertion
     // point are now, when either moved from where they were: the insertion
-    // point's move (a caret move), then the selection.
-    void announceSelection(qsizetype oldAnchor, qsizetype oldPosition);
+    // point's move (a caret move), then the selection. After a change of the
+    // text, as a plain text area tells it, the selection only where there
+    // was one or is one.
+    enum class Cause { Gesture, TextChange };
+    void announceSelection(qsizetype oldAnchor, qsizetype oldPosition, Cause cause);
 
     QString text_;
     std::unique_ptr<TextRows> rows_;
