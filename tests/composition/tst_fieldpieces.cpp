@@ -148,6 +148,18 @@ QString requestKey(int field, int text, const char* boundary, const char* reques
     return QStringLiteral("%1|%2|%3|%4|%5").arg(field).arg(text).arg(QLatin1String(boundary), QLatin1String(request)).arg(offset);
 }
 
+// A request key as a person reads it.
+QString described(const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char('|'));
+    if (parts.size() != 5) {
+        return key;
+    }
+    const FieldCase c = fieldCases().value(parts[0].toInt());
+    return QStringLiteral("%1's \"%2\" holding \"%3\" never returned from the %4 %5 %6")
+        .arg(QLatin1String(c.window), QLatin1String(c.field), kTexts.value(parts[1].toInt()), parts[2], parts[3], parts[4]);
+}
+
 void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
@@ -258,10 +270,7 @@ private slots:
     void readAtEveryOffset()
     {
         QFETCH(int, field);
-        QVERIFY2(run_.finished || unanswered_.isEmpty(),
-                 qPrintable(QStringLiteral("no answer: the field never returned from the request %1 "
-                                           "(field case|text|boundary|request|offset)")
-                                .arg(unanswered_)));
+        QVERIFY2(run_.finished || unanswered_.isEmpty(), qPrintable(QStringLiteral("no answer: ") + described(unanswered_)));
         QVERIFY2(run_.finished, "the child that reads the fields never ended");
         QVERIFY2(!run_.output.contains("missing") && !run_.output.contains("changed"),
                  run_.output.right(200).constData());

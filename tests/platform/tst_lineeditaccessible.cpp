@@ -11,9 +11,11 @@
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -168,8 +170,13 @@ QString toldOf(const QObject* object)
 {
     QStringList told;
     for (const auto& event : qxtest::AccessibleEvents::textEventsOf(object)) {
+        const char* kind = event.type == QAccessible::TextCaretMoved         ? "caret moved"
+                           : event.type == QAccessible::TextSelectionChanged ? "selection"
+                           : event.type == QAccessible::TextInserted         ? "inserted"
+                           : event.type == QAccessible::TextRemoved          ? "removed"
+                                                                             : "updated";
         told << QStringLiteral("%1 at %2, selection %3 to %4, removed \"%5\", inserted \"%6\"")
-                    .arg(int(event.type), 0, 16)
+                    .arg(QLatin1String(kind))
                     .arg(event.position)
                     .arg(event.selectionStart)
                     .arg(event.selectionEnd)
@@ -214,10 +221,10 @@ private slots:
         QVERIFY(dynamic_cast<qx::LineEditAccessible*>(fields.plainNode) == nullptr);
         // Something listens to both, as a window's handlers do: the field
         // controls it.
-        QObject listener;
-        listener.setObjectName(QStringLiteral("listener"));
+        auto* listener = new QLabel(&fields.window);
+        listener->setObjectName(QStringLiteral("listener"));
         fields.forBoth([&](QLineEdit* field) {
-            connect(field, &QLineEdit::textChanged, &listener, [] {});
+            connect(field, &QLineEdit::textChanged, listener, &QLabel::setText);
             prepare(field, setup);
         });
         fields.window.resize(120, 80);
@@ -236,10 +243,10 @@ private slots:
         fields.ours->setFocus();
         QVERIFY(fields.ours->hasFocus() || setup == QLatin1String("disabled"));
         const QStringList got = readingOf(fields.ourNode, &fields.window);
-        QCOMPARE(got.size(), expected.size());
-        for (int i = 0; i < got.size(); ++i) {
+        for (int i = 0; i < std::min(got.size(), expected.size()); ++i) {
             QCOMPARE(got[i], expected[i]);
         }
+        QCOMPARE(got.size(), expected.size());
     }
 
     // A reader's edits and moves, and a user's typing: the field ends as the
