@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AccessibleInterfaces.h"
 #include "AppClass.h"
 #include "Sound.h"
 #include "Subsystems.h"
@@ -77,6 +78,7 @@ void endOfRun(int status)
 
 int runProgram()
 {
+    qx::installAccessibleInterfaces();
     registerSubsystems(AppHooks::hooks());
     int status = 0;
     {

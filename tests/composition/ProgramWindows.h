@@ -1,15 +1,18 @@
 #pragma once
-// The program's windows opened in a test as the program opens them: every
-// subsystem's hooks registered, folders in a temporary directory, the clock
-// held at one instant, an empty station list. setUp() in init(), tearDown()
+// The program's windows opened in a test as the program opens them: our
+// accessible interfaces installed, every subsystem's hooks registered,
+// folders in a temporary directory, the clock held at one instant, an empty
+// station list. setUp() in init(), tearDown()
 // in cleanup(); tearDown closes every window the test left open.
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
+#include "AccessibleInterfaces.h"
 #include "AppHooks.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -28,6 +31,7 @@ public:
     void setUp()
     {
         root_ = std::make_unique<QTemporaryDir>();
+        qx::installAccessibleInterfaces();
         qx::Folders::setRootsForTesting(root_->path() + "/config", root_->path() + "/program",
                                         root_->path() + "/desktop");
         PrefsModule::resetForTesting();
@@ -65,6 +69,32 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Opens a window through the program's opener in AppHooks and gives the
+    // window of that class it showed, or nullptr.
+    static std::function<QWidget*()> byHook(std::function<void()> AppHooks::Hooks::*opener, const char* windowClass)
+    {
+        return [opener, windowClass]() -> QWidget* {
+            const std::function<void()>& open = AppHooks::hooks().*opener;
+            if (!open) {
+                return nullptr;
+            }
+            open();
+            return shownWindowOfClass(windowClass);
+        };
+    }
+
+    // Opens a modal window as its modal show does, without waiting in its
+    // event loop, and gives it.
+    template <class Dialog>
+    static std::function<QWidget*()> modal()
+    {
+        return []() -> QWidget* {
+            Dialog* dialog = Dialog::instance();
+            dialog->open();
+            return dialog;
+        };
     }
 
 private:

@@ -36,29 +36,6 @@ struct WindowCase {
     QStringList expectedNames;
 };
 
-std::function<QWidget*()> byHook(std::function<void()> AppHooks::Hooks::*opener, const char* windowClass)
-{
-    return [opener, windowClass]() -> QWidget* {
-        const std::function<void()>& open = AppHooks::hooks().*opener;
-        if (!open) {
-            return nullptr;
-        }
-        open();
-        return qxtest::ProgramWindows::shownWindowOfClass(windowClass);
-    };
-}
-
-// Opened as the modal show does, without waiting in its event loop.
-template <class Dialog>
-std::function<QWidget*()> modal()
-{
-    return []() -> QWidget* {
-        Dialog* dialog = Dialog::instance();
-        dialog->open();
-        return dialog;
-    };
-}
-
 // The update window as it opens, its check asked of a server on 127.0.0.1
 // that takes the request and never answers: the window stays as it is
 // while it is read, and nothing goes out to the network.
@@ -83,6 +60,7 @@ std::function<QWidget*()> updateWindowChecking()
 QList<WindowCase> windowCases()
 {
     using H = AppHooks::Hooks;
+    const auto byHook = qxtest::ProgramWindows::byHook;
     return {
         {"Moon Track, large", byHook(&H::showMoonTrackLarge, "RealtimeWin"),
          {"RX Polarisation degrees", "Less Detail", "Preferences", "Spreading"}},
@@ -97,11 +75,11 @@ QList<WindowCase> windowCases()
           "Station A call list", "Station A call", "Station A Lat", "Station A Lon", "Station A Loc",
           "Station B call list", "Station B call", "Station B Lat", "Station B Lon", "Station B Loc", "Results",
           "Station A Max EL", "Station B Max EL"}},
-        {"Preferences", modal<Preferences>(),
+        {"Preferences", qxtest::ProgramWindows::modal<Preferences>(),
          {"DX Location call", "DX Location call list", "DX Location Latitude", "DX Location Longitude",
           "DX Location Locator", "My Location Latitude", "My Location Longitude", "My Location Locator", "My Call",
           "Other MHz", "Antena Beamwidth", "Find", "OK", "Cancel"}},
-        {"About", modal<AboutWindow>(), {"OK"}},
+        {"About", qxtest::ProgramWindows::modal<AboutWindow>(), {"OK"}},
         {"Update", updateWindowChecking(), {"Cancel"}},
     };
 }

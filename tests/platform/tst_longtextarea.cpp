@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "AccessibleEvents.h"
+#include "AccessibleInterfaces.h"
 #include "DragStart.h"
 #include "LongTextArea.h"
 
@@ -91,6 +92,9 @@ Piece read(const QAccessibleTextInterface* text, Reading reading, int offset, QA
 class LongTextAreaTest : public QObject {
     Q_OBJECT
 private slots:
+    // Screen readers read the boxes through our interfaces, as in the program.
+    void initTestCase() { qx::installAccessibleInterfaces(); }
+
     // Source: Qt's own plain text area laying out the same paragraph in a
     // box of the same size and font: the character each of its lines starts
     // with, and where the line's first insertion point stands.
@@ -618,51 +622,129 @@ private slots:
     }
 
     // What a screen reader hears of a click, a Shift+click and Ctrl+End on
-    // a box of 200 calls after a click on QA2B: what the read-only plain text
-    // area of the same size and font sends (its insertion point's move, its
-    // selection). The plain area sends a Shift+click's selection twice and
-    // orders the two events by its own workings: each gesture's events are
-    // compared as a set.
+    // a box of 200 calls after a click on QA2B, of a new text or none (a new
+    // search, Clear) after a click or a selection, and of calls added with
+    // the insertion point at the end or elsewhere: what the read-only plain
+    // text area of the same size and font sends (its insertion point's move,
+    // its selection), and what a reader then reads of the selection and the
+    // insertion point. The plain area sends a Shift+click's selection twice
+    // and orders the two events by its own workings: each gesture's events
+    // are compared as a set. Where the text changes, the events that tell
+    // the change itself are left out (toldInPieces reads those), and a
+    // selection event is compared as a reader receives it through AT-SPI,
+    // without offsets: it reads the selection from the box (the plain area
+    // gives a dropped selection the offsets -1, -1 of the cursor it has just
+    // emptied).
     void toldAsAPlainTextArea_data()
     {
         QTest::addColumn<QString>("gesture");
-        QTest::newRow("click on QA4B") << QStringLiteral("click");
-        QTest::newRow("Shift+click on QA4B") << QStringLiteral("Shift+click");
-        QTest::newRow("Ctrl+End: the view moves, not the insertion point") << QStringLiteral("Ctrl+End");
+        QTest::addColumn<QString>("heard");  // what the reader hears of the plain area, and then reads of it
+        // Source: calls(200) (see below); a click leaves an empty selection
+        // at the insertion point, a Shift+click selects from the click on
+        // QA2B (6) to QA4B (20); a new text, or none, starts at 0; two calls
+        // added make 1504 characters.
+        const QString click = QStringLiteral("caret moved at 20, selection -1 to -1, removed 0, inserted 0; ");
+        const QString newStart = QStringLiteral("caret moved at 0; selection; then 0 selected from 0 to 0, the insertion point at 0");
+        const struct {
+            const char* name;
+            const char* gesture;
+            QString heard;
+        } cases[] = {
+            {"click on QA4B", "click",
+             click + QStringLiteral("selection at 20, selection 20 to 20, removed 0, inserted 0; "
+                                    "then 0 selected from 0 to 0, the insertion point at 20")},
+            {"Shift+click on QA4B", "Shift+click",
+             click + QStringLiteral("selection at 20, selection 6 to 20, removed 0, inserted 0; "
+                                    "then 1 selected from 6 to 20, the insertion point at 20")},
+            {"Ctrl+End: the view moves, not the insertion point", "Ctrl+End",
+             QStringLiteral("then 0 selected from 0 to 0, the insertion point at 6")},
+            {"a new text after a click: back at the start", "click, new text",
+             QStringLiteral("caret moved at 0; then 0 selected from 0 to 0, the insertion point at 0")},
+            {"a new text after a selection: back at the start, no selection", "Shift+click, new text", newStart},
+            {"no text after a selection (Clear)", "Shift+click, no text", newStart},
+            {"calls added with the insertion point at the end: it moves on", "end, add",
+             QStringLiteral("caret moved at 1504; then 0 selected from 0 to 0, the insertion point at 1504")},
+            {"calls added with the insertion point elsewhere: it stays", "add",
+             QStringLiteral("then 0 selected from 0 to 0, the insertion point at 6")},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.gesture) << c.heard;
+        }
     }
     void toldAsAPlainTextArea()
     {
         QFETCH(QString, gesture);
+        QFETCH(QString, heard);
         qxtest::AccessibleEvents reader;
         QVERIFY(reader.active());
         QPlainTextEdit plain(calls(200));
         plain.setReadOnly(true);
         qx::LongTextArea area(calls(200));
         QVERIFY(showAlike({&plain, &area}));
-        // Source: calls(200): "QA2B" stands at 6 to 9, "QA4B" at 18 to 21.
+        // Source: calls(200): "QA2B" stands at 6 to 9, "QA4B" at 18 to 21;
+        // the text ends at 9 * 6 + 90 * 7 + 101 * 8 = 1492, or 1504 with the
+        // 12 characters of two calls more.
+        const int n = int(calls(200).size());
+        const QString more = calls(2);  // "QA1B  QA2B  "
         const auto plainPoint = [&plain](int position) {
             QTextCursor at(plain.document());
             at.setPosition(position);
             return plain.cursorRect(at).center();
         };
         const auto areaPoint = [&area](int position) { return area.cursorRect(position).center(); };
-        const auto told = [&gesture](QAbstractScrollArea* box, const std::function<QPoint(int)>& point) {
+        // What each box does to its text, as the Call Finder does it.
+        const auto plainSet = [&plain](const QString& text) { plain.setPlainText(text); };
+        const auto areaSet = [&area](const QString& text) { area.setPlainText(text); };
+        const auto plainAdd = [&plain](const QString& text) {
+            QTextCursor end(plain.document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(text);
+        };
+        const auto areaAdd = [&area](const QString& text) { area.appendText(text); };
+        using Change = std::function<void(const QString&)>;
+        const auto told = [&](QAbstractScrollArea* box, const std::function<QPoint(int)>& point, const Change& set,
+                              const Change& add) {
             box->activateWindow();
             box->setFocus();
             if (!QTest::qWaitForWindowActive(box)) {
                 return QStringList{QStringLiteral("the box never took the focus")};
             }
             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point(6));
+            if (gesture.startsWith(QLatin1String("end"))) {
+                QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+                QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point(n));
+            }
             qxtest::AccessibleEvents::clear();
-            if (gesture == QLatin1String("click")) {
+            if (gesture.startsWith(QLatin1String("click"))) {
                 QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point(20));
-            } else if (gesture == QLatin1String("Shift+click")) {
+            } else if (gesture.startsWith(QLatin1String("Shift+click"))) {
                 QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ShiftModifier, point(20));
-            } else {
+            } else if (gesture == QLatin1String("Ctrl+End")) {
                 QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
             }
+            if (gesture.endsWith(QLatin1String("new text"))) {
+                qxtest::AccessibleEvents::clear();
+                set(calls(3));
+            } else if (gesture.endsWith(QLatin1String("no text"))) {
+                qxtest::AccessibleEvents::clear();
+                set(QString());
+            } else if (gesture.endsWith(QLatin1String("add"))) {
+                add(more);
+            }
             QStringList events;
+            const bool textChanges = gesture.endsWith(QLatin1String("text")) || gesture.endsWith(QLatin1String("add"));
             for (const auto& event : qxtest::AccessibleEvents::textEventsOf(box)) {
+                if (textChanges && event.type == QAccessible::TextCaretMoved) {
+                    events << QStringLiteral("caret moved at %1").arg(event.position);
+                    continue;
+                }
+                if (textChanges && event.type == QAccessible::TextSelectionChanged) {
+                    events << QStringLiteral("selection");  // read from the box, as a reader reads it
+                    continue;
+                }
+                if (textChanges) {
+                    continue;  // the change of the text itself
+                }
                 events << QStringLiteral("%1 at %2, selection %3 to %4, removed %5, inserted %6")
                               .arg(event.type == QAccessible::TextCaretMoved         ? QStringLiteral("caret moved")
                                    : event.type == QAccessible::TextSelectionChanged ? QStringLiteral("selection")
@@ -675,11 +757,21 @@ private slots:
             }
             events.sort();
             events.removeDuplicates();
+            // What a reader reads of the box on a selection event.
+            const QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+            int start = -1;
+            int end = -1;
+            text->selection(0, &start, &end);
+            events << QStringLiteral("then %1 selected from %2 to %3, the insertion point at %4")
+                          .arg(text->selectionCount())
+                          .arg(start)
+                          .arg(end)
+                          .arg(text->cursorPosition());
             return events;
         };
-        const QString expected = told(&plain, plainPoint).join(QStringLiteral("; "));
-        QCOMPARE(told(&area, areaPoint).join(QStringLiteral("; ")), expected);
-        QCOMPARE(expected.contains(QStringLiteral("caret moved at 20")), gesture != QLatin1String("Ctrl+End"));
+        const QString expected = told(&plain, plainPoint, plainSet, plainAdd).join(QStringLiteral("; "));
+        QCOMPARE(told(&area, areaPoint, areaSet, areaAdd).join(QStringLiteral("; ")), expected);
+        QCOMPARE(expected, heard);
     }
 
     // A long text set, cleared, or added to: a screen reader hears it in

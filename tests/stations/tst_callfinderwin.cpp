@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "AccessibleEvents.h"
+#include "AccessibleInterfaces.h"
 #include "StationArrays.h"
 #include "ClippedTexts.h"
 #include "CallFinderWin.h"
@@ -77,6 +78,9 @@ private:
     }
 
 private slots:
+    // Screen readers read the boxes through our interfaces, as in the program.
+    void initTestCase() { qx::installAccessibleInterfaces(); }
+
     void init()
     {
         root_ = std::make_unique<QTemporaryDir>();

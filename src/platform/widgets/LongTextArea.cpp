@@ -16,20 +16,13 @@
 #include <cmath>
 
 #include "Guard.h"
+#include "AccessibleTextPieces.h"
 #include "LongTextAreaAccessible.h"
 #include "TextRows.h"
 
 namespace qx {
 
 namespace {
-
-// The farthest a double-click looks either way for the ends of its word.
-constexpr qsizetype kLongestWord = 1024;
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark() || c.isSurrogate() || c == QLatin1Char('_');
-}
 
 TextRows::Advance advanceIn(const QFont& font)
 {
@@ -46,7 +39,6 @@ LongTextArea::LongTextArea(const QString& text, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
-    installLongTextAreaAccessible();
     setPlainText(text);
 }
 
@@ -67,7 +59,7 @@ void LongTextArea::setPlainText(const QString& text)
     viewport()->update();
     tellTextRemoved(this, 0, old);
     tellTextInserted(this, 0, text_);
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::TextChange);
 }
 
 void LongTextArea::appendText(const QString& more)
@@ -93,7 +85,7 @@ void LongTextArea::appendText(const QString& more)
     }
     viewport()->update();
     tellTextInserted(this, before, more);
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::TextChange);
 }
 
 QString LongTextArea::selectedText() const
@@ -113,10 +105,10 @@ void LongTextArea::setSelection(qsizetype anchor, qsizetype position)
     anchor_ = anchor;
     position_ = position;
     viewport()->update();
-    announceSelection(oldAnchor, oldPosition);
+    announceSelection(oldAnchor, oldPosition, Cause::Gesture);
 }
 
-void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition)
+void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition, Cause cause)
 {
     if (position_ != oldPosition) {
         QAccessibleTextCursorEvent caret(this, int(std::min<qsizetype>(position_, INT_MAX)));
@@ -124,6 +116,9 @@ void LongTextArea::announceSelection(qsizetype oldAnchor, qsizetype oldPosition)
     }
     if (anchor_ == oldAnchor && position_ == oldPosition) {
         return;
+    }
+    if (cause == Cause::TextChange && oldAnchor == oldPosition && !hasSelection()) {
+        return;  // no selection before or after
     }
     const int start = int(std::min<qsizetype>(selectionStart(), INT_MAX));
     const int end = int(std::min<qsizetype>(selectionEnd(), INT_MAX));
@@ -205,35 +200,6 @@ Qt::LayoutDirection LongTextArea::paragraphDirection(qsizetype position) const
         }
     }
     return Qt::LeftToRight;  // not kept: a strong letter may still come
-}
-
-std::pair<qsizetype, qsizetype> LongTextArea::readerWordAt(qsizetype position) const
-{
-    const qsizetype n = text_.size();
-    position = std::clamp<qsizetype>(position, 0, n);
-    if (position == n && (n == 0 || !isWordCharacter(text_.at(n - 1)))) {
-        return {n, n};  // the end, after spaces: no word
-    }
-    // The word there, or the one before: back over the characters that are
-    // no word's.
-    qsizetype last = position < n && isWordCharacter(text_.at(position)) ? position : position - 1;
-    while (last >= 0 && position - last < kLongestWord && !isWordCharacter(text_.at(last))) {
-        --last;
-    }
-    if (last < 0 || !isWordCharacter(text_.at(last))) {
-        return {position, position};
-    }
-    return wordAt(last);
-}
-
-qsizetype LongTextArea::nextWordStart(qsizetype position) const
-{
-    const qsizetype n = text_.size();
-    qsizetype next = std::clamp<qsizetype>(position, 0, n);
-    while (next < n && !isWordCharacter(text_.at(next))) {
-        ++next;
-    }
-    return next;
 }
 
 int LongTextArea::rowHeight() const
@@ -325,27 +291,6 @@ QRect LongTextArea::cursorRect(qsizetype position) const
     return QRect(kMargin + int(std::floor(x)), y, 1, height);
 }
 
-std::pair<qsizetype, qsizetype> LongTextArea::wordAt(qsizetype position) const
-{
-    // The character under the pointer is the one after the position, or the
-    // one before it at a word's end.
-    if (position >= text_.size() || !isWordCharacter(text_.at(position))) {
-        if (position == 0 || !isWordCharacter(text_.at(position - 1))) {
-            return {position, std::min(position + 1, text_.size())};
-        }
-        --position;
-    }
-    qsizetype start = position;
-    while (start > 0 && position - start < kLongestWord && isWordCharacter(text_.at(start - 1))) {
-        --start;
-    }
-    qsizetype end = position;
-    while (end < text_.size() && end - position < kLongestWord && isWordCharacter(text_.at(end))) {
-        ++end;
-    }
-    return {start, end};
-}
-
 void LongTextArea::selectTo(qsizetype position)
 {
     switch (unit_) {
@@ -353,7 +298,7 @@ void LongTextArea::selectTo(qsizetype position)
         setSelection(anchor_, position);
         break;
     case Unit::Word: {
-        const auto word = wordAt(position);
+        const auto word = wordAround(text_, position);
         if (word.first < firstUnit_.first) {
             setSelection(firstUnit_.second, word.first);
         } else {
@@ -496,7 +441,7 @@ void LongTextArea::mouseDoubleClickEvent(QMouseEvent* event)
     }
     guarded([this, event] {
         const QPoint at = event->position().toPoint();
-        firstUnit_ = wordAt(positionAt(at));
+        firstUnit_ = wordAround(text_, positionAt(at));
         unit_ = Unit::Word;
         selecting_ = true;
         setSelection(firstUnit_.first, firstUnit_.second);

@@ -77,13 +77,6 @@ public:
     // The paragraph that holds a position: [start, end), its separator left
     // out.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype position) const;
-    // The word a screen reader reads at a position, as the plain text area
-    // answers it: the word that holds the character there, or else the last
-    // word before it (the spaces after a word read with it); at the end, the
-    // word that ends there. [start, end), empty where there is no such word.
-    std::pair<qsizetype, qsizetype> readerWordAt(qsizetype position) const;
-    // The first character of a word at or after a position, or the end.
-    qsizetype nextWordStart(qsizetype position) const;
     // The direction of the paragraph that holds a position: that of its
     // first letter of a strong direction, left to right when it has none.
     Qt::LayoutDirection paragraphDirection(qsizetype position) const;
@@ -119,14 +112,15 @@ private:
     std::unique_ptr<QTextLayout> layoutRow(qsizetype row) const;
     // The row a point of the viewport falls in.
     qsizetype rowAt(int y) const;
-    // The word around a position: [start, end).
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     void selectTo(qsizetype position);
     void offerSelection() const;
     // Tells assistive technology where the selection and the insertion
     // point are now, when either moved from where they were: the insertion
-    // point's move (a caret move), then the selection.
-    void announceSelection(qsizetype oldAnchor, qsizetype oldPosition);
+    // point's move (a caret move), then the selection. After a change of the
+    // text, as a plain text area tells it, the selection only where there
+    // was one or is one.
+    enum class Cause { Gesture, TextChange };
+    void announceSelection(qsizetype oldAnchor, qsizetype oldPosition, Cause cause);
 
     QString text_;
     std::unique_ptr<TextRows> rows_;

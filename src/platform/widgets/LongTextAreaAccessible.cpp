@@ -1,7 +1,6 @@
 #include "LongTextAreaAccessible.h"
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "LongTextArea.h"
@@ -9,22 +8,6 @@
 namespace qx {
 
 namespace {
-
-// Offsets cross the interface as int.
-int asOffset(qsizetype position)
-{
-    return int(std::clamp<qsizetype>(position, 0, INT_MAX));
-}
-
-QAccessibleInterface* buildFor(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(LongTextArea::staticMetaObject.className())) {
-        if (auto* area = qobject_cast<LongTextArea*>(object)) {
-            return new LongTextAreaAccessible(area);
-        }
-    }
-    return nullptr;
-}
 
 // The end of a piece to tell that starts at `from`: at most
 // kLongestToldText characters on, never between a pair of surrogates.
@@ -47,7 +30,7 @@ void tellTextInserted(QObject* object, qsizetype position, const QString& insert
     for (qsizetype from = 0; from < inserted.size();) {
         const qsizetype end = pieceEnd(inserted, from);
         // A text that fits one piece goes as it is: shared, not copied.
-        QAccessibleTextInsertEvent event(object, asOffset(position + from),
+        QAccessibleTextInsertEvent event(object, asAccessibleOffset(position + from),
                                          end - from == inserted.size() ? inserted : inserted.mid(from, end - from));
         QAccessible::updateAccessibility(&event);
         from = end;
@@ -66,20 +49,11 @@ void tellTextRemoved(QObject* object, qsizetype position, const QString& removed
     }
     qsizetype end = removed.size();
     for (auto start = starts.crbegin(); start != starts.crend(); ++start) {
-        QAccessibleTextRemoveEvent event(object, asOffset(position + *start),
+        QAccessibleTextRemoveEvent event(object, asAccessibleOffset(position + *start),
                                          end - *start == removed.size() ? removed : removed.mid(*start, end - *start));
         QAccessible::updateAccessibility(&event);
         end = *start;
     }
-}
-
-void installLongTextAreaAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(buildFor);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 LongTextAreaAccessible::LongTextAreaAccessible(LongTextArea* area)
@@ -123,8 +97,8 @@ void LongTextAreaAccessible::selection(int selectionIndex, int* startOffset, int
     *startOffset = 0;
     *endOffset = 0;
     if (selectionIndex == 0 && area()->hasSelection()) {
-        *startOffset = asOffset(area()->selectionStart());
-        *endOffset = asOffset(area()->selectionEnd());
+        *startOffset = asAccessibleOffset(area()->selectionStart());
+        *endOffset = asAccessibleOffset(area()->selectionEnd());
     }
 }
 
@@ -154,7 +128,7 @@ void LongTextAreaAccessible::setSelection(int selectionIndex, int startOffset, i
 
 int LongTextAreaAccessible::cursorPosition() const
 {
-    return asOffset(area()->position());
+    return asAccessibleOffset(area()->position());
 }
 
 void LongTextAreaAccessible::setCursorPosition(int position)
@@ -172,131 +146,23 @@ QString LongTextAreaAccessible::text(int startOffset, int endOffset) const
 
 int LongTextAreaAccessible::characterCount() const
 {
-    return asOffset(area()->toPlainText().size());
+    return asAccessibleOffset(area()->toPlainText().size());
 }
 
-std::optional<qsizetype> LongTextAreaAccessible::offsetIn(int offset) const
+QString LongTextAreaAccessible::piecesText() const
 {
-    const qsizetype n = area()->toPlainText().size();
-    if (offset == -1) {
-        return n;
-    }
-    if (offset < 0 || offset > n) {
-        return std::nullopt;
-    }
-    return offset;
+    return area()->toPlainText();  // shared, not copied
 }
 
-std::pair<qsizetype, qsizetype> LongTextAreaAccessible::boundaries(qsizetype offset,
-                                                                   QAccessible::TextBoundaryType type) const
+std::pair<qsizetype, qsizetype> LongTextAreaAccessible::rowAround(qsizetype position) const
 {
-    const QString& text = area()->toPlainText();
-    const qsizetype n = text.size();
-    switch (type) {
-    case QAccessible::CharBoundary: {
-        if (offset >= n) {
-            return {n, n};
-        }
-        const bool pair = text.at(offset).isHighSurrogate() && offset + 1 < n && text.at(offset + 1).isLowSurrogate();
-        return {offset, offset + (pair ? 2 : 1)};
-    }
-    case QAccessible::WordBoundary:
-        return area()->readerWordAt(offset);
-    case QAccessible::LineBoundary: {
-        // A row that a space or a separator ends reads without it, as the
-        // plain text area reads its lines; the last row reads whole.
-        const qsizetype row = area()->rowOf(offset);
-        const qsizetype start = area()->rowStart(row);
-        qsizetype end = area()->rowEnd(row);
-        if (end < n && end > start && text.at(end - 1).isSpace()) {
-            --end;
-        }
-        return {start, end};
-    }
-    case QAccessible::SentenceBoundary:
-    case QAccessible::ParagraphBoundary:
-        return area()->paragraphAt(offset);
-    case QAccessible::NoBoundary:
-        break;
-    }
-    return {0, n};
+    const qsizetype row = area()->rowOf(position);
+    return {area()->rowStart(row), area()->rowEnd(row)};
 }
 
-qsizetype LongTextAreaAccessible::nextStart(std::pair<qsizetype, qsizetype> piece,
-                                            QAccessible::TextBoundaryType type) const
+std::pair<qsizetype, qsizetype> LongTextAreaAccessible::paragraphAround(qsizetype position) const
 {
-    const QString& text = area()->toPlainText();
-    const qsizetype n = text.size();
-    switch (type) {
-    case QAccessible::CharBoundary:
-        return piece.second;
-    case QAccessible::WordBoundary:
-        // The spaces after a word read with it: the next word starts at the
-        // next word character, or there is only the end.
-        return area()->nextWordStart(piece.second);
-    case QAccessible::LineBoundary:
-        return area()->rowEnd(area()->rowOf(piece.first));
-    case QAccessible::SentenceBoundary:
-    case QAccessible::ParagraphBoundary:
-        return piece.second < n ? piece.second + 1 : n;  // past the separator
-    case QAccessible::NoBoundary:
-        break;
-    }
-    return n;
-}
-
-QString LongTextAreaAccessible::piece(std::pair<qsizetype, qsizetype> range, int* startOffset, int* endOffset) const
-{
-    *startOffset = asOffset(range.first);
-    *endOffset = asOffset(range.second);
-    return area()->toPlainText().mid(range.first, range.second - range.first);
-}
-
-QString LongTextAreaAccessible::nothing(int* startOffset, int* endOffset)
-{
-    *startOffset = -1;
-    *endOffset = -1;
-    return QString();
-}
-
-QString LongTextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const
-{
-    const std::optional<qsizetype> at = offsetIn(offset);
-    if (!at) {
-        return nothing(startOffset, endOffset);
-    }
-    return piece(boundaries(*at, boundaryType), startOffset, endOffset);
-}
-
-QString LongTextAreaAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                                 int* startOffset, int* endOffset) const
-{
-    const std::optional<qsizetype> at = offsetIn(offset);
-    if (!at) {
-        return nothing(startOffset, endOffset);
-    }
-    const qsizetype start = boundaries(*at, boundaryType).first;
-    if (start <= 0) {
-        return nothing(startOffset, endOffset);  // the first piece: none before it
-    }
-    return piece(boundaries(start - 1, boundaryType), startOffset, endOffset);
-}
-
-QString LongTextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                                int* startOffset, int* endOffset) const
-{
-    const std::optional<qsizetype> at = offsetIn(offset);
-    if (!at) {
-        return nothing(startOffset, endOffset);
-    }
-    const std::pair<qsizetype, qsizetype> here = boundaries(*at, boundaryType);
-    const qsizetype next = nextStart(here, boundaryType);
-    const std::pair<qsizetype, qsizetype> after = boundaries(std::min(next, area()->toPlainText().size()), boundaryType);
-    if (after.first <= here.first) {
-        return nothing(startOffset, endOffset);  // the last piece: none after it
-    }
-    return piece(after, startOffset, endOffset);
+    return area()->paragraphAt(position);
 }
 
 QRect LongTextAreaAccessible::characterRect(int offset) const
@@ -318,7 +184,7 @@ int LongTextAreaAccessible::offsetAtPoint(const QPoint& point) const
     if (!area()->viewport()->rect().contains(inView)) {
         return -1;
     }
-    return asOffset(area()->positionAt(inView));
+    return asAccessibleOffset(area()->positionAt(inView));
 }
 
 void LongTextAreaAccessible::scrollToSubstring(int startIndex, int endIndex)

@@ -1,22 +1,21 @@
 #pragma once
 // What a screen reader reads of a LongTextArea: a read-only editable-text
 // role, as a read-only plain text area has, and the text interface (the
-// text, the characters, words, rows and paragraphs at an offset, the
-// selection, the insertion point). Nothing here copies the whole text
-// except a request for all of it. Offsets follow QAccessibleTextInterface:
-// -1 is the end of the text, and any other offset outside it, like the piece
-// before the first or after the last, answers an empty text at -1, -1.
+// text, the selection, the insertion point; the characters, words, rows and
+// paragraphs at an offset as AccessibleTextPieces finds them). Nothing here
+// copies the whole text except a request for all of it.
 
 #include <QAccessibleWidget>
 
-#include <optional>
 #include <utility>
+
+#include "AccessibleTextPieces.h"
 
 namespace qx {
 
 class LongTextArea;
 
-class LongTextAreaAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class LongTextAreaAccessible : public QAccessibleWidget, public AccessibleTextPieces {
 public:
     explicit LongTextAreaAccessible(LongTextArea* area);
 
@@ -32,31 +31,19 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
+protected:
+    QString piecesText() const override;
+    std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const override;
+    std::pair<qsizetype, qsizetype> paragraphAround(qsizetype position) const override;
+
 private:
     LongTextArea* area() const;
-    // The offset a request names, within 0..n: -1 is the end of the text;
-    // none for any other offset outside the text.
-    std::optional<qsizetype> offsetIn(int offset) const;
-    // The piece of a kind that holds an offset (0..n): [start, end), as the
-    // plain text area reads it there.
-    std::pair<qsizetype, qsizetype> boundaries(qsizetype offset, QAccessible::TextBoundaryType type) const;
-    // Where the piece after one starts (the end of the text at the last).
-    qsizetype nextStart(std::pair<qsizetype, qsizetype> piece, QAccessible::TextBoundaryType type) const;
-    QString piece(std::pair<qsizetype, qsizetype> range, int* startOffset, int* endOffset) const;
-    // No piece: empty, both offsets -1.
-    static QString nothing(int* startOffset, int* endOffset);
 };
 
 // The most characters one text event carries (512 KB): a longer text
@@ -73,9 +60,5 @@ constexpr qsizetype kLongestToldText = 256 * 1024;
 // no screen reader listens.
 void tellTextInserted(QObject* object, qsizetype position, const QString& inserted);
 void tellTextRemoved(QObject* object, qsizetype position, const QString& removed);
-
-// Makes QAccessible build a LongTextAreaAccessible for every LongTextArea
-// (once however often it is called).
-void installLongTextAreaAccessible();
 
 }  // namespace qx

@@ -1,0 +1,23 @@
+#pragma once
+// The accessible interfaces of ours that screen readers meet in place of
+// Qt's: LongTextAreaAccessible for every LongTextArea, LineEditAccessible
+// for every QLineEdit (a field of a window, of a dialog, of a spin box).
+// The program installs them as it starts, before any window; a test that
+// reads the program's boxes installs them the same way.
+
+#include <QString>
+
+class QAccessibleInterface;
+class QObject;
+
+namespace qx {
+
+// Makes QAccessible build our interfaces, ahead of Qt's own. Installing
+// again changes nothing.
+void installAccessibleInterfaces();
+
+// The factory installAccessibleInterfaces installs: our interface for an
+// object of that class, or none.
+QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* object);
+
+}  // namespace qx
