@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,6 +125,9 @@ bool syncedHolding(const QString& name, const QByteArray& bytes, bool atName)
 // shares): the system's call is not supported, the library's own writes
 // zeros up to the room there is, and then answers ENOSPC with the file grown.
 bool reservationWrittenOut = false;
+// While set, only the reservation that keeps the length is refused (not
+// supported): the C library's own stands in, and lengthens the file.
+bool keepSizeRefused = false;
 constexpr off_t kBlock = 4096;
 
 int reserveAsWrittenOut(int fd, off_t offset, off_t length)
@@ -149,7 +153,7 @@ Call libraryCall(const char* name)
 
 int testFallocate(int fd, int mode, off_t offset, off_t length, const char* name)
 {
-    if (reservationWrittenOut) {
+    if (reservationWrittenOut || keepSizeRefused) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -603,6 +607,7 @@ enum class Meanwhile {
 struct MeanwhileCase {
     const char* name;
     Meanwhile meanwhile;
+    bool keepSizeRefused = false;  // the room reserved by the C library's call, which lengthens the file
 };
 
 constexpr MeanwhileCase kMeanwhileCases[] = {
@@ -610,6 +615,8 @@ constexpr MeanwhileCase kMeanwhileCases[] = {
     {"old file moved away, another at its name: gone, both whole", Meanwhile::Replaced},
     {"old file's folder removed: gone, the moved file whole", Meanwhile::FolderRemoved},
     {"the chosen link now leads to another file: gone, both whole", Meanwhile::LinkRepointed},
+    {"old file moved away, the room reserved by lengthening it: gone, the moved file whole", Meanwhile::MovedAway,
+     true},
 };
 
 // ---- walked as the system walks -------------------------------------------------
@@ -1205,6 +1212,8 @@ void ReplacementFileTest::inPlaceMeanwhile()
 {
     QFETCH(int, row);
     const Meanwhile meanwhile = kMeanwhileCases[row].meanwhile;
+    keepSizeRefused = kMeanwhileCases[row].keepSizeRefused;
+    const auto keepSizeBack = qScopeGuard([] { keepSizeRefused = false; });
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("shared"));
     const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
@@ -1253,6 +1262,7 @@ void ReplacementFileTest::inPlaceMeanwhile()
     switch (meanwhile) {
     case Meanwhile::MovedAway:
     case Meanwhile::FolderRemoved:
+        QCOMPARE(contents(moved).size(), oldBytes.size());
         QCOMPARE(contents(moved), oldBytes);
         break;
     case Meanwhile::Replaced:

@@ -526,13 +526,19 @@ bool ReplacementFile::reserve(off_t length, off_t oldLength)
         if (cause == 0) {
             return true;
         }
-        struct stat now {};
-        if (::fstat(oldFd_, &now) == 0 && now.st_size != oldLength) {
-            ::ftruncate(oldFd_, oldLength);  // what the reservation added, if it added any
-        }
+        takeBackReservation(oldLength);
     }
     errorNumber_ = cause;
     return false;
+}
+
+// Cuts the old file back to its length where a reservation lengthened it.
+void ReplacementFile::takeBackReservation(off_t oldLength)
+{
+    struct stat now {};
+    if (::fstat(oldFd_, &now) == 0 && now.st_size != oldLength) {
+        ::ftruncate(oldFd_, oldLength);
+    }
 }
 
 // Whether the chosen name, its links walked again, still leads to the old
@@ -584,6 +590,7 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
     }
     const Commit leads = stillLeadsToOld();
     if (leads != Commit::Done) {
+        takeBackReservation(old.st_size);  // the file moved away keeps its length too
         return leads;
     }
     // Read through a descriptor of its own, as a writer that opened the

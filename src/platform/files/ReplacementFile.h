@@ -116,6 +116,7 @@ private:
     bool openOld();
     bool mayWriteInPlace() const;
     bool reserve(off_t length, off_t oldLength);
+    void takeBackReservation(off_t oldLength);
     Commit stillLeadsToOld();
     bool makeNew();
     void makeNamedNew();
