@@ -60,12 +60,10 @@ public:
         if (file_.isRefused()) {
             return qx::nonRegularOutputText(path_);
         }
-        QString text = QStringLiteral("\"%1\" could not be saved: %2.")
-                           .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber()));
-        const QString shared = qx::sharedFolderRefusalText(file_);
-        if (!shared.isEmpty()) {
-            text += QLatin1Char(' ') + shared;
-        }
+        const QString text = qx::withSharedFolderRefusal(
+            QStringLiteral("\"%1\" could not be saved: %2.")
+                .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber())),
+            file_);
         return damaged_ ? text + QLatin1Char(' ') + qx::oldFileMayBeDamagedText() : text;
     }
 

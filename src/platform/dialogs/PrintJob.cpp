@@ -68,12 +68,6 @@ bool wholePdfAt(int fd)
     return bytes.contains(kPdfEndMarker);
 }
 
-// A message with a sentence more, when there is one.
-QString withSentence(const QString& text, const QString& sentence)
-{
-    return sentence.isEmpty() ? text : text + QLatin1Char(' ') + sentence;
-}
-
 }  // namespace
 
 PrintJob::PrintJob(QPrinter& printer) : printer_(printer) {}
@@ -97,8 +91,8 @@ bool PrintJob::begin(QPainter& painter)
         pdf_ = std::make_unique<ReplacementFile>(target_);
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
-            const QString notWritten = withSentence(notWrittenText(reasonText()), sharedFolderRefusalText(*pdf_));
-            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_) : notWritten;
+            notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_)
+                                            : withSharedFolderRefusal(notWrittenText(reasonText()), *pdf_);
             pdf_.reset();
             return false;
         }

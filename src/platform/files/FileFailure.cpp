@@ -27,18 +27,20 @@ QString oldFileMayBeDamagedText()
     return QStringLiteral("The old file was being overwritten when this happened: it may now be damaged.");
 }
 
-QString sharedFolderRefusalText(const ReplacementFile& file)
+QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file)
 {
     const QString path = QDir::toNativeSeparators(file.sharedRefusalPath());
     switch (file.sharedRefusal()) {
     case ReplacementFile::SharedRefusal::OthersLink:
-        return QStringLiteral("\"%1\" is another user's link in a shared folder: it is not followed.").arg(path);
+        return text
+               + QStringLiteral(" \"%1\" is another user's link in a shared folder: it is not followed.").arg(path);
     case ReplacementFile::SharedRefusal::OthersFile:
-        return QStringLiteral("\"%1\" is another user's file in a shared folder: it is not written.").arg(path);
+        return text
+               + QStringLiteral(" \"%1\" is another user's file in a shared folder: it is not written.").arg(path);
     case ReplacementFile::SharedRefusal::None:
         break;
     }
-    return QString();
+    return text;
 }
 
 }  // namespace qx

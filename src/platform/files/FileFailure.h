@@ -21,9 +21,9 @@ QString fileFailureReason(int errorNumber);
 // Said after the failure of a file overwritten in place half-way
 // (ReplacementFile::Commit::Damaged): the old file is no longer whole.
 QString oldFileMayBeDamagedText();
-// Said after "Permission denied" when a print or export was refused in a
-// shared folder (ReplacementFile::sharedRefusal()): names the link not
-// followed or the file not written. Empty for any other failure.
-QString sharedFolderRefusalText(const ReplacementFile& file);
+// A failure's text with, when a print or export was refused in a shared
+// folder (ReplacementFile::sharedRefusal()), a sentence more that names the
+// link not followed or the file not written; the text alone otherwise.
+QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file);
 
 }  // namespace qx
