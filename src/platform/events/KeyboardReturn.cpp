@@ -69,16 +69,6 @@ QVector<xcb_window_t> lineageOf(xcb_connection_t* connection, xcb_window_t windo
     return lineage;
 }
 
-// The X atom of the name, XCB_NONE when X has none.
-xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The window the window manager names as its own on the root window
 // (_NET_SUPPORTING_WM_CHECK, which names itself again), or XCB_NONE when no
 // window manager runs.

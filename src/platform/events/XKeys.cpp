@@ -43,6 +43,15 @@ quint32 keysymOf(xcb_connection_t* connection, xcb_keycode_t keycode)
 
 }  // namespace
 
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
+    std::free(reply);
+    return atom;
+}
+
 xcb_connection_t* xConnection()
 {
     if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {

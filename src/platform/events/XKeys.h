@@ -8,15 +8,20 @@
 #include <QByteArray>
 #include <QKeyCombination>
 
+#include <cstdint>
 #include <optional>
 
 struct xcb_connection_t;
+using xcb_atom_t = std::uint32_t;  // as <xcb/xproto.h> declares it
 
 namespace qx {
 
 // The connection to the X server the windows are on, or nullptr (another
 // platform: the offscreen one answers the X11 interface without one).
 xcb_connection_t* xConnection();
+
+// The X atom of the name, 0 (XCB_NONE) when X has none yet.
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name);
 
 // The keys of an X key press as a shortcut reads them (its letter or digit
 // key, unshifted, with Shift, Ctrl, Alt and Meta as held), for a native
