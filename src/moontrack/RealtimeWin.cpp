@@ -105,7 +105,7 @@ void RealtimeWin::CreateControls()
     // Qt hands the stop to the button that gets the focus; a click here
     // leaves the focus where it is, so the stop follows the choice instead.
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
-        connect(radio, &QRadioButton::toggled, this, [this] { qx::guarded([this] { followPolarisationChoice(); }); });
+        connect(radio, &QRadioButton::toggled, this, [this] { qx::guarded([this] { polarisationChosen(); }); });
     }
 
     // The default button: Return presses it (keyPressEvent), unless the
@@ -136,6 +136,14 @@ void RealtimeWin::followPolarisationChoice()
     for (QRadioButton* radio : {HButton(), VButton(), EnterButton()}) {
         radio->setFocusPolicy(radio->isChecked() ? Qt::TabFocus : Qt::NoFocus);
     }
+}
+
+void RealtimeWin::polarisationChosen()
+{
+    followPolarisationChoice();
+    // The tick opens the angle field in the Degrees mode; a choice opens
+    // (or locks) it at once too, so that a Tab right after it finds it.
+    RXPolfield()->setEnabled(EnterButton()->isChecked());
 }
 
 void RealtimeWin::CreateControlBlock(std::size_t from, std::size_t to)

@@ -153,6 +153,9 @@ private:
     QWidget* CreateOwnControl(const char* name, QWidget* container);
     // The chosen receive polarisation button is the group's keyboard stop.
     void followPolarisationChoice();
+    // A receive polarisation chosen: the stop follows it, and the angle
+    // field is open in the Degrees mode alone.
+    void polarisationChosen();
     void Event_Open();
     void Event_Activate();
     void Event_Close();

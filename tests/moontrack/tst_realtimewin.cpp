@@ -972,6 +972,9 @@ private slots:
             // The chosen button alone is the group's stop.
             QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), button == after);
         }
+        // The field is open to the keys as soon as Degrees is chosen, not
+        // only from the next tick: a Tab pressed at once reaches it.
+        QCOMPARE(w->RXPolfield()->isEnabled(), after == w->EnterButton());
         tickAt(w, kNoon);
         QCOMPARE(w->RXPolfield()->text(), field);
         QTest::keyClick(after, Qt::Key_Tab);
