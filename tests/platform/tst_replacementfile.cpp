@@ -6,20 +6,17 @@
 // - in a child process, what this machine's file systems hide: no file
 //   without a name (the named temporary file), modes not kept, a cut-off
 //   mid-job, a file size limit, a copy that fails half-way;
-// - the one link rule, a chain of links through two folders included;
 // - durable and faithful: the folder synced, the new file synced before it
 //   takes the name, the old file synced when written in place, the owner
 //   kept by root, a write-protected file refused to root, a FIFO put at the
 //   name before the commit, a group the user is not in, a sticky folder of
 //   another user, another member's file in a folder shared by a group;
 // - a FAT image through FUSE;
-// - shared folders (sticky, writable by all): other users' links and files
-//   (owners given with lchown and chown by root, then root's powers dropped
-//   where a row says so);
+// - shared folders (sticky, writable by all): other users' files (owners
+//   given with chown by root, then root's powers dropped where a row says
+//   so);
 // - in place, the old file moved away or its folder removed between the
 //   start and the commit;
-// - paths walked as the system walks them: `..` through a linked folder,
-//   names that are not UTF-8;
 // - a child killed at a chosen call (right after the room is reserved, at
 //   the rename).
 #include <QCoreApplication>
@@ -31,7 +28,6 @@
 #include <QtTest>
 
 #include <dlfcn.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -46,7 +42,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "Application.h"
@@ -58,7 +53,9 @@
 #include "ReplacementFile.h"
 #include "SmallFileSystem.h"
 
-using Commit = qx::ReplacementFile::Commit;
+#include "ExportFixtures.h"
+
+using namespace qxtest;
 
 namespace {
 
@@ -210,80 +207,6 @@ int testPosixFallocate64Call(int fd, off_t offset, off_t length)
 
 namespace {
 
-constexpr char kName[] = "file.txt";
-constexpr int kPieceBytes = 4096;
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not read)");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Lines of text of about that many bytes, each line different.
-QByteArray lines(const char* word, int bytes)
-{
-    QByteArray text;
-    for (int i = 0; text.size() < bytes; ++i) {
-        text += QByteArray(word) + ' ' + QByteArray::number(i) + '\n';
-    }
-    return text.left(bytes);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-struct Outcome {
-    bool created = false;
-    Commit commit = Commit::Failed;
-    int errorNumber = 0;
-    bool refused = false;
-};
-
-// An export of `bytes` in pieces, as the program writes one; `beforeCommit`
-// runs once all is written (false: the job ends there, uncommitted).
-Outcome exportBytes(const QString& target, const QByteArray& bytes,
-                    const std::function<bool(qx::ReplacementFile&)>& beforeCommit = {})
-{
-    Outcome outcome;
-    qx::ReplacementFile file(target);
-    outcome.created = file.create();
-    if (outcome.created) {
-        for (int done = 0; done < bytes.size() && outcome.created; done += kPieceBytes) {
-            outcome.created = file.write(bytes.mid(done, kPieceBytes));
-        }
-        if (outcome.created && (!beforeCommit || beforeCommit(file))) {
-            outcome.commit = file.commit();
-        }
-    }
-    outcome.errorNumber = file.errorNumber();
-    outcome.refused = file.isRefused();
-    return outcome;
-}
-
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-    int mode = 0;
-};
-
-Identity identity(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        return {};
-    }
-    return {info.st_dev, info.st_ino, info.st_uid, info.st_gid, int(info.st_mode & 07777)};
-}
 
 // ---- in place --------------------------------------------------------------
 
@@ -409,40 +332,6 @@ int jobInChild(int row, const QString& folder)
     return 0;
 }
 
-// ---- links -------------------------------------------------------------------
-
-enum class LinkTo {
-    RegularFile,     // elsewhere/linked.txt, an old file
-    NameNotThere,    // elsewhere/linked.txt, not there yet
-    RelativeName,    // ../elsewhere/linked.txt, not there yet
-    LinkToNothing,   // a link to a link to elsewhere/linked.txt, not there yet
-    MissingFolder,   // elsewhere/missing/linked.txt
-    Fifo,            // elsewhere/linked.txt, the test's FIFO
-    Loop,            // a link to itself
-    RelativeSecond,  // a link to elsewhere/between, a link to "linked.txt" there, an old file
-};
-
-struct LinkCase {
-    const char* name;
-    LinkTo to;
-    bool created;
-    bool refused;
-    int errorNumber;
-};
-
-// Sources: the system's texts for the causes (strerror).
-constexpr LinkCase kLinkCases[] = {
-    {"link to a regular file: written through, the link kept", LinkTo::RegularFile, true, false, 0},
-    {"link to a name not there: made through it, the link kept", LinkTo::NameNotThere, true, false, 0},
-    {"relative link to a name not there", LinkTo::RelativeName, true, false, 0},
-    {"link to a link to a name not there", LinkTo::LinkToNothing, true, false, 0},
-    {"link into a missing folder: refused, No such file or directory", LinkTo::MissingFolder, false, false, ENOENT},
-    {"link to a FIFO: refused", LinkTo::Fifo, false, true, EINVAL},
-    {"link to itself: refused, Too many levels of symbolic links", LinkTo::Loop, false, false, ELOOP},
-    {"link to a link in another folder leading on relatively: the file it leads to written", LinkTo::RelativeSecond,
-     true, false, 0},
-};
-
 // ---- durable and faithful ------------------------------------------------------
 
 enum class Faith {
@@ -466,10 +355,6 @@ struct FaithCase {
     int errorNumber;
 };
 
-constexpr uid_t kOtherUser = 4242;
-constexpr uid_t kThirdUser = 4243;
-constexpr gid_t kOtherGroup = 4244;
-constexpr uid_t kMember = 4245;  // a user of its own group 4245, a member of kOtherGroup too
 
 constexpr FaithCase kFaithCases[] = {
     {"folder synced after the rename", Faith::FolderSynced, false, true, Commit::Done, 0},
@@ -487,48 +372,6 @@ constexpr FaithCase kFaithCases[] = {
 
 
 // ---- shared folders ------------------------------------------------------------
-
-// Whose a link or a file in the shared folder is.
-enum class Owner {
-    User,         // the process's own (effective) user
-    FolderOwner,  // the shared folder's owner
-    Other,        // another user
-};
-
-// Where the row's link stands.
-enum class LinkAt {
-    ChosenName,    // shared/file.txt -> private/secret.txt (or private/new.txt)
-    HopOfChain,    // chosen/file.txt (the user's) -> shared/hop -> private/secret.txt
-    FolderOnWay,   // shared/dir -> private, the chosen file shared/dir/secret.txt
-};
-
-struct SharedLinkCase {
-    const char* name;
-    LinkAt at;
-    Owner owner;
-    int folderMode;
-    bool toNothing;    // the link leads to a name not there yet (private/new.txt)
-    bool userRights;   // root's powers dropped for the job
-    bool followed;
-};
-
-constexpr SharedLinkCase kSharedLinkCases[] = {
-    {"another user's link to a root-only file: refused, to root too", LinkAt::ChosenName, Owner::Other, 01777, false,
-     false, false},
-    {"another user's link to a name not there: nothing made", LinkAt::ChosenName, Owner::Other, 01777, true, false,
-     false},
-    {"another user's link, a user's rights: refused", LinkAt::ChosenName, Owner::Other, 01777, false, true, false},
-    {"another user's link one hop on: refused, that link named", LinkAt::HopOfChain, Owner::Other, 01777, false,
-     false, false},
-    {"another user's link as a folder on the way: refused", LinkAt::FolderOnWay, Owner::Other, 01777, false, false,
-     false},
-    {"the folder owner's link: followed", LinkAt::ChosenName, Owner::FolderOwner, 01777, false, true, true},
-    {"the user's own link to a name not there: followed", LinkAt::ChosenName, Owner::User, 01777, true, true, true},
-    {"another user's link in a sticky folder not writable by all: followed", LinkAt::ChosenName, Owner::Other, 01775,
-     false, false, true},
-    {"another user's link in a folder writable by all, not sticky: followed", LinkAt::ChosenName, Owner::Other, 0777,
-     false, false, true},
-};
 
 struct SharedFileCase {
     const char* name;
@@ -552,48 +395,6 @@ constexpr SharedFileCase kSharedFileCases[] = {
     {"the user's own 0666 file, a user's rights: replaced", Owner::User, true, true, Commit::Done, 0, false},
 };
 
-// One row a case, named as the case, holding its index.
-template <typename Case, std::size_t count>
-void addRows(const Case (&cases)[count])
-{
-    QTest::addColumn<int>("row");
-    for (std::size_t i = 0; i < count; ++i) {
-        QTest::newRow(cases[i].name) << int(i);
-    }
-}
-
-// The folder made shared: the given owner's, with the given mode.
-bool shareFolder(const QString& folder, uid_t owner, int mode)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    return ::chown(native.constData(), owner, owner) == 0 && ::chmod(native.constData(), mode_t(mode)) == 0;
-}
-
-uid_t ownerId(Owner owner, uid_t folderOwner, uid_t other)
-{
-    return owner == Owner::User ? ::geteuid() : owner == Owner::FolderOwner ? folderOwner : other;
-}
-
-struct SharedOutcome {
-    Outcome outcome;
-    qx::ReplacementFile::SharedRefusal refusal = qx::ReplacementFile::SharedRefusal::None;
-    QString refusedPath;
-};
-
-// An export in one piece, with what the job says of a refusal in a shared folder.
-SharedOutcome exportToShared(const QString& target, const QByteArray& bytes)
-{
-    SharedOutcome seen;
-    qx::ReplacementFile file(target);
-    seen.outcome.created = file.create() && file.write(bytes);
-    if (seen.outcome.created) {
-        seen.outcome.commit = file.commit();
-    }
-    seen.outcome.errorNumber = file.errorNumber();
-    seen.refusal = file.sharedRefusal();
-    seen.refusedPath = file.sharedRefusalPath();
-    return seen;
-}
 
 // ---- in place, meddled with before the commit -------------------------------------
 
@@ -617,39 +418,6 @@ constexpr MeanwhileCase kMeanwhileCases[] = {
     {"the chosen link now leads to another file: gone, both whole", Meanwhile::LinkRepointed},
     {"old file moved away, the room reserved by lengthening it: gone, the moved file whole", Meanwhile::MovedAway,
      true},
-};
-
-// ---- walked as the system walks -------------------------------------------------
-
-enum class Walk {
-    UpThroughLinkedFolder,  // docs -> disk/real; docs/all.txt -> ../shared/all.txt
-    NameNotUtf8,            // chosen/file.txt -> ../elsewhere/<bytes not UTF-8>
-};
-
-// The names in a folder as the system gives them, bytes that are not UTF-8 too.
-std::set<QByteArray> namesInFolder(const QByteArray& folder)
-{
-    std::set<QByteArray> names;
-    if (DIR* listing = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..") {
-                names.insert(name);
-            }
-        }
-        ::closedir(listing);
-    }
-    return names;
-}
-
-struct WalkCase {
-    const char* name;
-    Walk walk;
-};
-
-constexpr WalkCase kWalkCases[] = {
-    {"../ in a folder reached through a link: the file beside the real folder", Walk::UpThroughLinkedFolder},
-    {"a link to a name that is not UTF-8: made under those very bytes", Walk::NameNotUtf8},
 };
 
 // ---- killed at a chosen call ------------------------------------------------------
@@ -703,7 +471,6 @@ int cutInChild(int row, const QString& folder)
 }  // namespace
 
 Q_DECLARE_METATYPE(Commit)
-Q_DECLARE_METATYPE(LinkTo)
 Q_DECLARE_METATYPE(Faith)
 
 class ReplacementFileTest : public QObject {
@@ -713,19 +480,13 @@ private slots:
     void inPlace();
     void inChild_data();
     void inChild();
-    void links_data();
-    void links();
     void faithful_data();
     void faithful();
     void fatThroughFuse();
-    void sharedLinks_data();
-    void sharedLinks();
     void sharedFiles_data();
     void sharedFiles();
     void inPlaceMeanwhile_data();
     void inPlaceMeanwhile();
-    void walkedLinks_data();
-    void walkedLinks();
     void cutAtCall_data();
     void cutAtCall();
 };
@@ -831,86 +592,6 @@ void ReplacementFileTest::inChild()
         QCOMPARE(contents(target), kChildOld);
     }
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
-}
-
-void ReplacementFileTest::links_data()
-{
-    QTest::addColumn<LinkTo>("to");
-    QTest::addColumn<bool>("created");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<int>("errorNumber");
-    for (const LinkCase& c : kLinkCases) {
-        QTest::newRow(c.name) << c.to << c.created << c.refused << c.errorNumber;
-    }
-}
-
-// A link at the chosen name stays a link, leading where it led; the file it
-// leads to is replaced or made whole, or nothing is made.
-void ReplacementFileTest::links()
-{
-    QFETCH(LinkTo, to);
-    QFETCH(bool, created);
-    QFETCH(bool, refused);
-    QFETCH(int, errorNumber);
-    QTemporaryDir root;
-    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
-    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
-    QVERIFY(QDir().mkpath(chosenFolder) && QDir().mkpath(elsewhere));
-    const QString chosen = QDir(chosenFolder).filePath(QString::fromLatin1(kName));
-    QString linked = QDir(elsewhere).filePath(QStringLiteral("linked.txt"));
-    QString linkText = linked;
-    switch (to) {
-    case LinkTo::RegularFile:
-        QVERIFY(writeFile(linked, lines("old", 100)));
-        break;
-    case LinkTo::RelativeName:
-        linkText = QStringLiteral("../elsewhere/linked.txt");
-        break;
-    case LinkTo::LinkToNothing:
-        linkText = QDir(elsewhere).filePath(QStringLiteral("between"));
-        QVERIFY(QFile::link(linked, linkText));
-        break;
-    case LinkTo::MissingFolder:
-        linked = QDir(elsewhere).filePath(QStringLiteral("missing/linked.txt"));
-        linkText = linked;
-        break;
-    case LinkTo::Fifo:
-        QVERIFY(::mkfifo(QFile::encodeName(linked).constData(), 0600) == 0);
-        break;
-    case LinkTo::Loop:
-        linkText = chosen;
-        break;
-    case LinkTo::NameNotThere:
-        break;
-    case LinkTo::RelativeSecond:
-        QVERIFY(writeFile(linked, lines("old", 100)));
-        linkText = QDir(elsewhere).filePath(QStringLiteral("between"));
-        QVERIFY(QFile::link(QStringLiteral("linked.txt"), linkText));
-        break;
-    }
-    QVERIFY(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(chosen).constData()) == 0);
-    const QStringList elsewhereBefore = entries(elsewhere);
-    const QByteArray newBytes = lines("new", 10000);
-
-    const Outcome outcome = exportBytes(chosen, newBytes);
-
-    QCOMPARE(outcome.created, created);
-    QCOMPARE(outcome.refused, refused);
-    QCOMPARE(outcome.errorNumber, errorNumber);
-    if (created) {
-        QCOMPARE(int(outcome.commit), int(Commit::Done));
-    }
-    QCOMPARE(QFile::symLinkTarget(chosen), QDir::cleanPath(QDir(chosenFolder).filePath(linkText)));
-    QCOMPARE(entries(chosenFolder), QStringList{QString::fromLatin1(kName)});
-    QStringList elsewhereAfter = elsewhereBefore;
-    if (created && !elsewhereAfter.contains(QStringLiteral("linked.txt"))) {
-        elsewhereAfter << QStringLiteral("linked.txt");
-        elsewhereAfter.sort();
-    }
-    QCOMPARE(entries(elsewhere), elsewhereAfter);
-    if (created) {
-        QCOMPARE(contents(linked), newBytes);
-    }
 }
 
 void ReplacementFileTest::faithful_data()
@@ -1068,82 +749,6 @@ void ReplacementFileTest::fatThroughFuse()
     }
 }
 
-void ReplacementFileTest::sharedLinks_data()
-{
-    addRows(kSharedLinkCases);
-}
-
-// A link in a shared folder is followed only when it is the user's or the
-// folder owner's; otherwise nothing is written or made where it leads, and
-// the refusal names the link.
-void ReplacementFileTest::sharedLinks()
-{
-    QFETCH(int, row);
-    const SharedLinkCase& c = kSharedLinkCases[row];
-    if (::geteuid() != 0) {
-        QSKIP("giving links to other users needs root");
-    }
-    QTemporaryDir root;
-    const QString privateFolder = root.filePath(QStringLiteral("private"));
-    const QString shared = root.filePath(QStringLiteral("shared"));
-    const QString chosenFolder = root.filePath(QStringLiteral("chosen"));
-    QVERIFY(QDir().mkpath(privateFolder) && QDir().mkpath(shared) && QDir().mkpath(chosenFolder));
-    QVERIFY(::chmod(QFile::encodeName(privateFolder).constData(), 0700) == 0);
-    const QString secret = QDir(privateFolder).filePath(QStringLiteral("secret.txt"));
-    const QByteArray secretBytes = lines("secret", 700);
-    QVERIFY(writeFile(secret, secretBytes));
-    QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
-    const QString led = c.toNothing ? QDir(privateFolder).filePath(QStringLiteral("new.txt")) : secret;
-
-    QString target;
-    QString link;  // the row's link, given to the row's owner
-    switch (c.at) {
-    case LinkAt::ChosenName:
-        target = link = QDir(shared).filePath(QString::fromLatin1(kName));
-        QVERIFY(QFile::link(led, link));
-        break;
-    case LinkAt::HopOfChain:
-        target = QDir(chosenFolder).filePath(QString::fromLatin1(kName));
-        link = QDir(shared).filePath(QStringLiteral("hop"));
-        QVERIFY(QFile::link(led, link));
-        QVERIFY(QFile::link(link, target));
-        break;
-    case LinkAt::FolderOnWay:
-        link = QDir(shared).filePath(QStringLiteral("dir"));
-        QVERIFY(QFile::link(privateFolder, link));
-        target = QDir(link).filePath(QFileInfo(led).fileName());
-        break;
-    }
-    QVERIFY(::lchown(QFile::encodeName(link).constData(), ownerId(c.owner, kThirdUser, kOtherUser), uid_t(-1)) == 0);
-    QVERIFY(shareFolder(shared, kThirdUser, c.folderMode));
-    const QStringList sharedBefore = entries(shared);
-    const QStringList privateBefore = entries(privateFolder);
-    const QByteArray newBytes = lines("new", 9000);
-
-    std::unique_ptr<qxtest::PlainUserRights> rights;
-    if (c.userRights) {
-        rights = std::make_unique<qxtest::PlainUserRights>();
-    }
-    const SharedOutcome seen = exportToShared(target, newBytes);
-    const Outcome& outcome = seen.outcome;
-    rights.reset();
-
-    QCOMPARE(entries(shared), sharedBefore);
-    if (c.followed) {
-        QVERIFY(outcome.created);
-        QCOMPARE(int(outcome.commit), int(Commit::Done));
-        QCOMPARE(contents(led), newBytes);
-        QCOMPARE(int(seen.refusal), int(qx::ReplacementFile::SharedRefusal::None));
-        return;
-    }
-    QVERIFY(!outcome.created);
-    QCOMPARE(outcome.errorNumber, EACCES);
-    QCOMPARE(int(seen.refusal), int(qx::ReplacementFile::SharedRefusal::OthersLink));
-    QCOMPARE(seen.refusedPath, QDir(QFileInfo(shared).canonicalFilePath()).filePath(QFileInfo(link).fileName()));
-    QCOMPARE(contents(secret), secretBytes);
-    QCOMPARE(entries(privateFolder), privateBefore);
-}
-
 void ReplacementFileTest::sharedFiles_data()
 {
     addRows(kSharedFileCases);
@@ -1273,65 +878,6 @@ void ReplacementFileTest::inPlaceMeanwhile()
         QCOMPARE(contents(old), oldBytes);
         QCOMPARE(contents(other), otherBytes);
         break;
-    }
-}
-
-void ReplacementFileTest::walkedLinks_data()
-{
-    addRows(kWalkCases);
-}
-
-// The file written is the one the system's own walk of the path reaches;
-// the one a walk of the path as text would reach stays as it was.
-void ReplacementFileTest::walkedLinks()
-{
-    QFETCH(int, row);
-    const Walk walk = kWalkCases[row].walk;
-    QTemporaryDir root;
-    const QByteArray top = QFile::encodeName(root.path());
-    const QByteArray newBytes = lines("new", 12000);
-    const QByteArray decoyBytes = lines("unrelated", 800);
-    QByteArray target;
-    QByteArray reached;  // what the system reaches
-    QByteArray decoy;    // what a walk of the text would reach
-    switch (walk) {
-    case Walk::UpThroughLinkedFolder:
-        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("disk/real")))
-                && QDir().mkpath(root.filePath(QStringLiteral("disk/shared")))
-                && QDir().mkpath(root.filePath(QStringLiteral("shared"))));
-        QVERIFY(::symlink("disk/real", (top + "/docs").constData()) == 0);
-        QVERIFY(::symlink("../shared/all.txt", (top + "/disk/real/all.txt").constData()) == 0);
-        target = top + "/docs/all.txt";
-        reached = top + "/disk/shared/all.txt";
-        decoy = top + "/shared/all.txt";
-        QVERIFY(writeFile(QFile::decodeName(reached), lines("real", 900)));
-        break;
-    case Walk::NameNotUtf8:
-        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("chosen")))
-                && QDir().mkpath(root.filePath(QStringLiteral("elsewhere"))));
-        QVERIFY(::symlink("../elsewhere/\xff\xfe-linked.txt", (top + "/chosen/file.txt").constData()) == 0);
-        target = top + "/chosen/file.txt";
-        reached = top + "/elsewhere/\xff\xfe-linked.txt";
-        decoy = top + "/elsewhere/decoy.txt";
-        break;
-    }
-    QVERIFY(writeFile(QFile::decodeName(decoy), decoyBytes));
-
-    const Outcome outcome = exportBytes(QFile::decodeName(target), newBytes);
-
-    QVERIFY(outcome.created);
-    QCOMPARE(int(outcome.commit), int(Commit::Done));
-    QCOMPARE(contents(QFile::decodeName(decoy)), decoyBytes);
-    const int fd = ::open(reached.constData(), O_RDONLY | O_CLOEXEC);  // by its very bytes
-    QVERIFY2(fd >= 0, "the file the link leads to was not made");
-    QFile file;
-    QVERIFY(file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
-    QCOMPARE(file.readAll(), newBytes);
-    if (walk == Walk::NameNotUtf8) {
-        // Nothing under another name; the name removed by its bytes, which
-        // Qt's removal of the folder cannot name.
-        QCOMPARE(namesInFolder(top + "/elsewhere"), (std::set<QByteArray>{"\xff\xfe-linked.txt", "decoy.txt"}));
-        QVERIFY(::unlink(reached.constData()) == 0);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Descriptors.h"
+
 namespace qx {
 
 namespace {
@@ -34,11 +36,6 @@ QByteArray randomTemporaryName()
 }
 constexpr int kNameTries = 100;
 constexpr mode_t kWhileWritten = 0600;  // the owner reads and writes the file while the job runs
-
-QByteArray descriptorName(int fd)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
 
 // The process's umask, read without changing it where the system tells it.
 mode_t currentUmask()
@@ -65,16 +62,6 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int closed(int fd)
-{
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return -1;
-}
-
-// How many links are followed from the chosen name, as the system's own limit.
-constexpr int kMaxLinks = 40;
 constexpr size_t kCopyBlock = 1 << 20;
 
 // Whether a failed mode change only says that the file
@@ -111,175 +98,15 @@ bool ReplacementFile::create()
     return resolve() && openOld() && makeNew();
 }
 
-namespace {
-
-// The names of a path, last first, "." and empty ones left out ("a//b/."
-// gives b, a).
-std::vector<QByteArray> namesOf(const QByteArray& path)
-{
-    std::vector<QByteArray> names;
-    for (const QByteArray& name : path.split('/')) {
-        if (!name.isEmpty() && name != ".") {
-            names.push_back(name);
-        }
-    }
-    std::reverse(names.begin(), names.end());
-    return names;
-}
-
-// A sticky folder that everyone may write to (/tmp, a drop folder): a name
-// in it may have been put there by anyone.
-bool isSharedFolder(const struct stat& folder)
-{
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// Replaces the descriptor held in `fd` by `other`.
-void replaceDescriptor(int& fd, int other)
-{
-    closed(fd);
-    fd = other;
-}
-
-}  // namespace
-
-// Walks `path` as the system does and gives back the folder of the last name
-// (held open) and that name, a link there followed to its end; false with
-// errorNumber_ set otherwise. What the system's own walk did and this one
-// keeps: each name looked up in the folder it stands in (search permission
-// needed), `..` the parent of the folder reached (the root's its own), a
-// link read in its own folder and walked on from there (an absolute one
-// from the root), at most kMaxLinks links (ELOOP), a name that is not a
-// folder before a `/` refused (ENOTDIR), a missing one (ENOENT), and in a
-// shared folder a link followed only when it belongs to the user or the
-// folder's owner (EACCES) — here whatever the machine's setting.
-bool ReplacementFile::walk(const QByteArray& path, int& folder, QByteArray& name)
-{
-    folder = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        errorNumber_ = errno;
-        return false;
-    }
-    const auto failed = [&folder, this](int cause) {
-        folder = closed(folder);
-        errorNumber_ = cause;
-        return false;
-    };
-    std::vector<QByteArray> rest = namesOf(path);
-    bool lastIsFolder = path.endsWith('/');  // "x/" names a folder, never a file to write
-    int links = 0;
-    while (!rest.empty()) {
-        const QByteArray next = rest.back();
-        rest.pop_back();
-        const bool last = rest.empty();
-        if (next == "..") {
-            if (last) {
-                return failed(EISDIR);
-            }
-            const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (parent < 0) {
-                return failed(errno);
-            }
-            replaceDescriptor(folder, parent);
-            continue;
-        }
-        struct stat standing {};
-        if (::fstatat(folder, next.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last && !lastIsFolder) {
-                name = next;  // nothing there: a new file
-                return true;
-            }
-            return failed(errno);
-        }
-        if (S_ISLNK(standing.st_mode)) {
-            if (++links > kMaxLinks) {
-                return failed(ELOOP);
-            }
-            if (!mayFollow(folder, next, standing.st_uid)) {
-                return failed(EACCES);
-            }
-            char led[PATH_MAX];
-            const ssize_t length = ::readlinkat(folder, next.constData(), led, sizeof led);
-            if (length < 0) {
-                return failed(errno);
-            }
-            if (length == 0 || size_t(length) == sizeof led) {
-                return failed(length == 0 ? ENOENT : ENAMETOOLONG);
-            }
-            const QByteArray text(led, qsizetype(length));
-            if (text.startsWith('/')) {
-                const int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                if (top < 0) {
-                    return failed(errno);
-                }
-                replaceDescriptor(folder, top);
-            }
-            if (last) {
-                lastIsFolder = text.endsWith('/');
-            }
-            const std::vector<QByteArray> more = namesOf(text);
-            if (more.empty() && last) {
-                return failed(EISDIR);  // a link to "/" or "."
-            }
-            rest.insert(rest.end(), more.begin(), more.end());
-            continue;
-        }
-        if (last) {
-            if (lastIsFolder) {
-                return failed(S_ISDIR(standing.st_mode) ? EISDIR : ENOTDIR);
-            }
-            name = next;
-            return true;
-        }
-        const int inner = ::openat(folder, next.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0) {
-            return failed(errno == ELOOP ? ENOTDIR : errno);
-        }
-        replaceDescriptor(folder, inner);
-    }
-    return failed(EISDIR);  // the path names a folder ("/", ".")
-}
-
-// The kernel's rule for links in shared folders (fs.protected_symlinks).
-bool ReplacementFile::mayFollow(int folder, const QByteArray& name, uid_t owner)
-{
-    struct stat holder {};
-    if (::fstat(folder, &holder) != 0) {
-        return false;
-    }
-    if (!isSharedFolder(holder) || owner == ::geteuid() || owner == holder.st_uid) {
-        return true;
-    }
-    refuseShared(SharedRefusal::OthersLink, folder, name);
-    return false;
-}
-
-void ReplacementFile::refuseShared(SharedRefusal cause, int folder, const QByteArray& name)
-{
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink(descriptorName(folder).constData(), path, sizeof path);
-    QByteArray full = length > 0 && size_t(length) < sizeof path ? QByteArray(path, qsizetype(length)) : QByteArray();
-    if (!full.endsWith('/')) {
-        full += '/';
-    }
-    sharedRefusal_ = cause;
-    sharedRefusalPath_ = QFile::decodeName(full + name);
-}
-
 // Finds the folder and the name of the file to replace: links at the chosen
 // name are followed to what they lead to, a name not there yet included;
-// openOld() then sees what stands there. The folder is opened to be read too
-// where the user may, so that it can be synced; a folder that may be
-// searched but not read stays open by path.
+// openOld() then sees what stands there.
 bool ReplacementFile::resolve()
 {
     close();
-    if (!walk(QFile::encodeName(target_), folderFd_, name_)) {
+    if (!walk_.resolve(QFile::encodeName(target_), folderFd_, name_)) {
+        errorNumber_ = walk_.errorNumber();
         return false;
-    }
-    const int readable = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable >= 0) {
-        replaceDescriptor(folderFd_, readable);
     }
     return true;
 }
@@ -294,11 +121,11 @@ bool ReplacementFile::openOld()
     }
     struct stat old {};
     if (::fstat(path, &old) != 0) {
-        closed(path);
+        descriptors::closed(path);
         return fail();
     }
     if (!S_ISREG(old.st_mode)) {
-        closed(path);
+        descriptors::closed(path);
         refused_ = true;
         errorNumber_ = EINVAL;
         close();
@@ -306,25 +133,25 @@ bool ReplacementFile::openOld()
     }
     struct stat folder {};
     if (::fstat(folderFd_, &folder) != 0) {
-        closed(path);
+        descriptors::closed(path);
         return fail();
     }
     sharedFolder_ = isSharedFolder(folder);
     // Another's file in a shared folder is never written, by root neither,
     // as the kernel's fs.protected_regular refuses it to a new file's open.
     if (sharedFolder_ && old.st_uid != ::geteuid() && old.st_uid != folder.st_uid) {
-        closed(path);
-        refuseShared(SharedRefusal::OthersFile, folderFd_, name_);
+        descriptors::closed(path);
+        walk_.refuseShared(SharedRefusal::OthersFile, folderFd_, name_);
         errno = EACCES;
         return fail();
     }
     if ((old.st_mode & 0222) == 0) {
-        closed(path);
+        descriptors::closed(path);
         errno = EACCES;  // write-protected: refused to root as well
         return fail();
     }
-    oldFd_ = ::open(descriptorName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    closed(path);
+    oldFd_ = ::open(descriptors::nameOf(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    descriptors::closed(path);
     struct stat opened {};
     if (oldFd_ < 0 || ::fstat(oldFd_, &opened) != 0) {
         return fail();  // an old file that may not be written is not replaced either
@@ -393,7 +220,7 @@ bool ReplacementFile::mayWriteInPlace() const
 
 QString ReplacementFile::descriptorPath() const
 {
-    return QString::fromLatin1(descriptorName(fd_));
+    return QString::fromLatin1(descriptors::nameOf(fd_));
 }
 
 bool ReplacementFile::isInPlace() const
@@ -482,7 +309,7 @@ void ReplacementFile::keepOwner()
 // Gives the job's file a hidden name beside the old one, if it has none.
 bool ReplacementFile::nameJobFile()
 {
-    const QByteArray own = descriptorName(fd_);
+    const QByteArray own = descriptors::nameOf(fd_);
     for (int i = 0; i < kNameTries && tempName_.isEmpty(); ++i) {
         const QByteArray name = randomTemporaryName();
         if (::linkat(AT_FDCWD, own.constData(), folderFd_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
@@ -548,7 +375,9 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToOld()
 {
     int folder = -1;
     QByteArray name;
-    if (!walk(QFile::encodeName(target_), folder, name)) {
+    PathWalk again;
+    if (!again.walk(QFile::encodeName(target_), folder, name)) {
+        errorNumber_ = again.errorNumber();
         const bool gone = errorNumber_ == ENOENT || errorNumber_ == ENOTDIR;
         if (gone) {
             errorNumber_ = ENOENT;
@@ -559,7 +388,7 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToOld()
     struct stat old {};
     const bool same = ::fstatat(folder, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0
                       && ::fstat(oldFd_, &old) == 0 && sameFile(standing, old);
-    closed(folder);
+    descriptors::closed(folder);
     if (!same) {
         errorNumber_ = ENOENT;
         return Commit::Gone;
@@ -596,7 +425,7 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
     // Read through a descriptor of its own, as a writer that opened the
     // file by name wrote it (some FUSE file systems read back through the
     // first descriptor only what it wrote itself).
-    const int source = ::open(descriptorName(fd_).constData(), O_RDONLY | O_CLOEXEC);
+    const int source = ::open(descriptors::nameOf(fd_).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         errorNumber_ = errno;
         return Commit::Failed;
@@ -613,12 +442,12 @@ ReplacementFile::Commit ReplacementFile::overwriteOld()
         }
         if (got <= 0 || put <= 0) {
             errorNumber_ = got == 0 || put == 0 ? EIO : errno;
-            closed(source);
+            descriptors::closed(source);
             return Commit::Damaged;
         }
         done += put;
     }
-    closed(source);
+    descriptors::closed(source);
     if (::ftruncate(oldFd_, length) != 0 || ::fsync(oldFd_) != 0) {
         errorNumber_ = errno;
         return Commit::Damaged;
@@ -684,9 +513,9 @@ void ReplacementFile::discard()
 
 void ReplacementFile::close()
 {
-    fd_ = closed(fd_);
-    oldFd_ = closed(oldFd_);
-    folderFd_ = closed(folderFd_);
+    fd_ = descriptors::closed(fd_);
+    oldFd_ = descriptors::closed(oldFd_);
+    folderFd_ = descriptors::closed(folderFd_);
 }
 
 }  // namespace qx

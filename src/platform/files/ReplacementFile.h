@@ -7,14 +7,12 @@
 //   or to a name not there yet in a folder that exists, is written through
 //   (the link stays; the file it leads to is replaced, or made, whole). A
 //   link to anything else, and anything but a regular file, is refused.
-//   The path is walked as the system walks it: each name is looked up in the
-//   folder it stands in, through that folder's descriptor, `..` is that
-//   folder's own parent, a link is read in its own folder and walked on from
-//   there, and names stay bytes. In a shared folder (sticky and writable by
-//   all, as /tmp) a link is followed only when it belongs to the user or to
-//   the folder's owner, and a file there of anyone else is not written:
-//   both refused with "Permission denied" (sharedRefusal()), root included,
-//   whatever the machine's own setting for such folders.
+//   The path is walked as the system walks it (PathWalk.h). In a shared
+//   folder (sticky and writable by all, as /tmp) a file of anyone but the
+//   user and the folder's owner is not written, as a link there of anyone
+//   else is not followed: both refused with "Permission denied"
+//   (sharedRefusal()), root included, whatever the machine's own setting
+//   for such folders.
 // - What is replaced is checked on what is actually opened: the folder that
 //   holds it is held open from the start, the old file is opened without
 //   following a link and must be a regular file that may be written (a file
@@ -55,6 +53,8 @@
 
 #include <sys/types.h>
 
+#include "PathWalk.h"
+
 namespace qx {
 
 // Where the process starts, once: a write past a file size limit (ulimit -f,
@@ -81,9 +81,9 @@ public:
     int errorNumber() const { return errorNumber_; }
     // Why a job was refused in a shared folder ("Permission denied"), and
     // the path of the link or file that caused it.
-    enum class SharedRefusal { None, OthersLink, OthersFile };
-    SharedRefusal sharedRefusal() const { return sharedRefusal_; }
-    QString sharedRefusalPath() const { return sharedRefusalPath_; }
+    using SharedRefusal = PathWalk::SharedRefusal;
+    SharedRefusal sharedRefusal() const { return walk_.sharedRefusal(); }
+    QString sharedRefusalPath() const { return walk_.sharedRefusalPath(); }
     // Whether the old file itself is to be overwritten (the folder takes no
     // new file): the new contents wait elsewhere until commit().
     bool writesInPlace() const { return inPlace_; }
@@ -110,9 +110,6 @@ public:
 
 private:
     bool resolve();
-    bool walk(const QByteArray& path, int& folder, QByteArray& name);
-    bool mayFollow(int folder, const QByteArray& name, uid_t owner);
-    void refuseShared(SharedRefusal cause, int folder, const QByteArray& name);
     bool openOld();
     bool mayWriteInPlace() const;
     bool reserve(off_t length, off_t oldLength);
@@ -142,8 +139,7 @@ private:
     int oldGroup_ = -1;
     int errorNumber_ = 0;
     bool refused_ = false;
-    SharedRefusal sharedRefusal_ = SharedRefusal::None;
-    QString sharedRefusalPath_;
+    PathWalk walk_;  // where the chosen path leads, and why it is refused
     bool sharedFolder_ = false;  // the old file's folder is sticky and writable by all
     bool inPlace_ = false;
     bool committed_ = false;
