@@ -10,7 +10,8 @@
 //   takes the name, the old file synced when written in place, the owner
 //   kept by root, a write-protected file refused to root, a FIFO put at the
 //   name before the commit, a group the user is not in, a sticky folder of
-//   another user, another member's file in a folder shared by a group;
+//   another user refused, another member's file in a folder shared by a
+//   group;
 // - a FAT image through FUSE;
 // - shared folders (sticky, writable by all): other users' files (owners
 //   given with chown by root, then root's powers dropped where a row says
@@ -363,7 +364,8 @@ constexpr FaithCase kFaithCases[] = {
     {"FIFO put at the name before the commit: refused", Faith::FifoBeforeCommit, false, true, Commit::Refused,
      EINVAL},
     {"group the user is not in: passed over", Faith::GroupNotMine, true, true, Commit::Done, 0},
-    {"sticky folder refuses the rename: written in place", Faith::StickyFolder, true, true, Commit::Done, 0},
+    {"another user's file in a group's sticky folder: refused", Faith::StickyFolder, true, false, Commit::Failed,
+     EACCES},
     {"another member's file in a group's folder keeps the group", Faith::OtherMembersFile, true, true, Commit::Done,
      0},
     {"new file synced before it takes the name", Faith::SyncedBeforeName, false, true, Commit::Done, 0},
@@ -632,7 +634,7 @@ void ReplacementFileTest::faithful()
         rights = std::make_unique<qxtest::PlainUserRights>(qxtest::PlainUserRights::Groups::OwnOnly);
         break;
     case Faith::StickyFolder:
-        // A group's sticky folder, not one writable by all (see sharedFiles).
+        // A group's sticky folder, not one writable by all: shared all the same.
         QVERIFY(::chown(QFile::encodeName(folder).constData(), kThirdUser, ::getegid()) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01770) == 0);
         QVERIFY(::chown(native.constData(), kOtherUser, kOtherUser) == 0 && ::chmod(native.constData(), 0666) == 0);
@@ -709,7 +711,7 @@ void ReplacementFileTest::faithful()
         break;
     case Faith::StickyFolder:
         QCOMPARE(contents(target), expected);
-        QCOMPARE(after.inode, before.inode);  // overwritten, not renamed over
+        QCOMPARE(after.inode, before.inode);  // neither overwritten nor renamed over
         QCOMPARE(after.owner, kOtherUser);
         break;
     case Faith::OtherMembersFile:

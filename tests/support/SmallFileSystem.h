@@ -5,6 +5,7 @@
 // is false and the test skips.
 //     SmallFileSystem disk(64 * 1024);
 //     if (!disk.mounted()) QSKIP("no small file system can be mounted here");
+//     SmallFileSystem noLinks(64 * 1024, MS_NOSYMFOLLOW);  // with the mount's own flags
 //
 // The tmpfs goes into a mount namespace of the test process's own, never
 // into the machine's mount table: a test killed by its timeout leaves no
@@ -36,14 +37,14 @@ inline const bool kPrivateMountNamespace = enterPrivateMountNamespace();
 
 class SmallFileSystem {
 public:
-    explicit SmallFileSystem(qint64 bytes)
+    explicit SmallFileSystem(qint64 bytes, unsigned long flags = 0)
     {
         if (!kPrivateMountNamespace) {
             return;
         }
         const QByteArray where = QFile::encodeName(folder_.path());
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
-        mounted_ = ::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0;
+        mounted_ = ::mount("tmpfs", where.constData(), "tmpfs", flags, options.constData()) == 0;
     }
     ~SmallFileSystem()
     {

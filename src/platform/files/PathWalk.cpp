@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,38 +20,63 @@ namespace {
 
 // How many links are followed from the chosen name, as the system's own limit.
 constexpr int kMaxLinks = 40;
+// The kernel's marks in a file system's flags, not yet named by every C
+// library: the flags are given (ST_VALID), a nosymfollow mount
+// (ST_NOSYMFOLLOW, Linux 5.10).
+constexpr unsigned long kFlagsGiven = 0x0020;
+constexpr unsigned long kNoSymFollow = 0x2000;
 
-// The names of a path, last first, "." and empty ones left out ("a//b/."
-// gives b, a).
+// Stands after a name that a `/` ends ("x/"): that name is a folder.
+const QByteArray kFolderMark("/");
+// The mark for a path that ends in "." (or ".."): the name before it is a folder.
+const QByteArray kDot(".");
+
+// The names of a path, last first, "." and empty ones left out except at
+// the end: "a//b/." gives ".", b, a; "a/b/" gives kFolderMark, b, a.
 std::vector<QByteArray> namesOf(const QByteArray& path)
 {
     std::vector<QByteArray> names;
-    for (const QByteArray& name : path.split('/')) {
-        if (!name.isEmpty() && name != ".") {
+    const QList<QByteArray> parts = path.split('/');
+    for (const QByteArray& name : parts) {
+        if (!name.isEmpty() && name != kDot) {
             names.push_back(name);
         }
     }
+    const qsizetype lastPart = path.endsWith('/') ? parts.size() - 2 : parts.size() - 1;
+    const bool endsInDot = lastPart >= 0 && parts[lastPart] == kDot;
+    if (endsInDot) {
+        names.push_back(kDot);
+    } else if (path.endsWith('/') && !names.empty() && names.back() != "..") {
+        names.push_back(kFolderMark);
+    }
     std::reverse(names.begin(), names.end());
     return names;
+}
+
+// Where the kernel itself follows the links of a folder: the links of
+// /proc (a process's open files, its folders, its root) lead to the very
+// file the process holds, which their text does not name.
+bool linksAreTheKernels(const struct statfs& system)
+{
+    return system.f_type == PROC_SUPER_MAGIC;
+}
+
+// A file system mounted with nosymfollow: its links are read, never followed.
+bool followsNoLinks(const struct statfs& system)
+{
+    return (system.f_flags & kFlagsGiven) != 0 && (system.f_flags & kNoSymFollow) != 0;
 }
 
 }  // namespace
 
 bool isSharedFolder(const struct stat& folder)
 {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0;
 }
 
-// Walks `path` as the system does and gives back the folder of the last name
-// (held open) and that name, a link there followed to its end; false with
-// errorNumber_ set otherwise. What the system's own walk did and this one
-// keeps: each name looked up in the folder it stands in (search permission
-// needed), `..` the parent of the folder reached (the root's its own), a
-// link read in its own folder and walked on from there (an absolute one
-// from the root), at most kMaxLinks links (ELOOP), a name that is not a
-// folder before a `/` refused (ENOTDIR), a missing one (ENOENT), and in a
-// shared folder a link followed only when it belongs to the user or the
-// folder's owner (EACCES) — here whatever the machine's setting.
+// Walks `path` as the system does (PathWalk.h) and gives back the folder of
+// the last name (held open by path) and that name, a link there followed to
+// its end; false with errorNumber_ set otherwise.
 bool PathWalk::walk(const QByteArray& path, int& folder, QByteArray& name)
 {
     folder = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -62,27 +89,43 @@ bool PathWalk::walk(const QByteArray& path, int& folder, QByteArray& name)
         errorNumber_ = cause;
         return false;
     };
+    const auto enter = [&folder, &failed](int inner) {
+        if (inner < 0) {
+            return failed(errno);
+        }
+        descriptors::replace(folder, inner);
+        return true;
+    };
     std::vector<QByteArray> rest = namesOf(path);
-    bool lastIsFolder = path.endsWith('/');  // "x/" names a folder, never a file to write
     int links = 0;
     while (!rest.empty()) {
         const QByteArray next = rest.back();
         rest.pop_back();
+        if (next == kDot) {
+            if (rest.empty()) {
+                return failed(EISDIR);  // "x/.": x was walked into as a folder
+            }
+            continue;
+        }
+        if (!rest.empty() && rest.back() == kFolderMark) {
+            rest.pop_back();
+            if (rest.empty()) {
+                return failed(EISDIR);  // "x/" is never a file to write, whatever x is
+            }
+        }
         const bool last = rest.empty();
         if (next == "..") {
+            if (!enter(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC))) {
+                return false;
+            }
             if (last) {
                 return failed(EISDIR);
             }
-            const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (parent < 0) {
-                return failed(errno);
-            }
-            descriptors::replace(folder, parent);
             continue;
         }
         struct stat standing {};
         if (::fstatat(folder, next.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last && !lastIsFolder) {
+            if (errno == ENOENT && last) {
                 name = next;  // nothing there: a new file
                 return true;
             }
@@ -95,6 +138,22 @@ bool PathWalk::walk(const QByteArray& path, int& folder, QByteArray& name)
             if (!mayFollow(folder, next, standing.st_uid)) {
                 return failed(EACCES);
             }
+            struct statfs system {};
+            if (::fstatfs(folder, &system) != 0) {
+                return failed(errno);
+            }
+            if (followsNoLinks(system)) {
+                return failed(ELOOP);
+            }
+            if (linksAreTheKernels(system)) {
+                if (last) {
+                    return failed(EOPNOTSUPP);  // the file it leads to has no folder or name to be replaced in
+                }
+                if (!enter(::openat(folder, next.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))) {
+                    return false;
+                }
+                continue;
+            }
             char led[PATH_MAX];
             const ssize_t length = ::readlinkat(folder, next.constData(), led, sizeof led);
             if (length < 0) {
@@ -104,27 +163,17 @@ bool PathWalk::walk(const QByteArray& path, int& folder, QByteArray& name)
                 return failed(length == 0 ? ENOENT : ENAMETOOLONG);
             }
             const QByteArray text(led, qsizetype(length));
-            if (text.startsWith('/')) {
-                const int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                if (top < 0) {
-                    return failed(errno);
-                }
-                descriptors::replace(folder, top);
-            }
-            if (last) {
-                lastIsFolder = text.endsWith('/');
+            if (text.startsWith('/') && !enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC))) {
+                return false;
             }
             const std::vector<QByteArray> more = namesOf(text);
             if (more.empty() && last) {
-                return failed(EISDIR);  // a link to "/" or "."
+                return failed(EISDIR);  // a link to "/"
             }
             rest.insert(rest.end(), more.begin(), more.end());
             continue;
         }
         if (last) {
-            if (lastIsFolder) {
-                return failed(S_ISDIR(standing.st_mode) ? EISDIR : ENOTDIR);
-            }
             name = next;
             return true;
         }
@@ -134,10 +183,15 @@ bool PathWalk::walk(const QByteArray& path, int& folder, QByteArray& name)
         }
         descriptors::replace(folder, inner);
     }
-    return failed(EISDIR);  // the path names a folder ("/", ".")
+    return failed(EISDIR);  // the path names a folder ("/")
 }
 
-// The kernel's rule for links in shared folders (fs.protected_symlinks).
+// Whether the link `name` in `folder`, of the user `owner`, may be followed.
+// The kernel's rule (fs.protected_symlinks) is asked only of the last link
+// of a path, the one the open itself follows, and only in folders sticky
+// and writable by all; this one is asked of every link, those used as
+// folders on the way too, and in folders writable by their group too: on
+// purpose, as such a link leads the job anywhere just the same.
 bool PathWalk::mayFollow(int folder, const QByteArray& name, uid_t owner)
 {
     struct stat holder {};

@@ -1,13 +1,41 @@
 #pragma once
 // Where a print's or an export's path leads: the folder that holds the file
 // to write (held open) and the file's name in it, or why the path is
-// refused. The path is walked as the system walks it: each name is looked
-// up in the folder it stands in, through that folder's descriptor, `..` is
-// that folder's own parent, a link is read in its own folder and walked on
-// from there, and names stay bytes. In a shared folder (sticky and writable
-// by all, as /tmp) a link is followed only when it belongs to the user or to
-// the folder's owner: refused otherwise with "Permission denied"
-// (sharedRefusal()), root included, whatever the machine's own setting.
+// refused, answered as the kernel's own open for writing would answer
+// (open(O_WRONLY | O_CREAT | O_TRUNC)) unless said otherwise below. The
+// path is walked here, name by name through each folder's descriptor, so
+// that the folder found is the one the job then writes in, whatever is
+// renamed meanwhile, and so that the links of shared folders can be judged.
+// What the kernel's walk did unasked, and where each is kept:
+// - each name looked up in the folder it stands in, that folder's search
+//   permission asked (fstatat/openat on its descriptor, in walk());
+// - `..` the parent of the folder reached, not of the text before it, the
+//   root's its own (openat ".." in walk());
+// - a link read in its own folder and walked on from there, an absolute
+//   one from the root (readlinkat in walk()); names stay bytes;
+// - at most 40 links in one walk, the 41st "Too many levels of symbolic
+//   links" (kMaxLinks);
+// - a name before a `/` that is not a folder: "Not a directory"; a missing
+//   one: "No such file or directory" (walk());
+// - a last name a `/` ends is a folder, whatever stands there: "Is a
+//   directory"; before a last `.` the name is walked into as a folder, the
+//   path then naming a folder: "Is a directory" (namesOf() marks both, in
+//   the typed path and at the end of the last link's text);
+// - links on a nosymfollow mount never followed: "Too many levels of
+//   symbolic links" (followsNoLinks());
+// - the links of /proc lead to what a process holds, not to their text:
+//   followed by the kernel itself from their folder; one at the end of the
+//   path leaves no folder and name to replace a file in and is refused,
+//   "Operation not supported" (linksAreTheKernels());
+// - fs.protected_symlinks: a link in a shared folder followed only when it
+//   is the user's or the folder owner's, "Permission denied" (mayFollow()),
+//   here whatever the machine's setting, for links used as folders too,
+//   and in folders writable by their group too (isSharedFolder());
+// - fs.protected_regular = 2: another's file in a shared folder not opened
+//   to be written, "Permission denied" (ReplacementFile::openOld(), on the
+//   same isSharedFolder()), root included.
+// What the kernel still does for the walk: the permissions of each lookup,
+// the crossing of mount points, and the open of the file found.
 //     PathWalk walk;
 //     int folder = -1;
 //     QByteArray name;
@@ -21,8 +49,10 @@
 
 namespace qx {
 
-// A sticky folder that everyone may write to (/tmp, a drop folder): a name
-// in it may have been put there by anyone.
+// A shared folder: sticky, and writable by all (/tmp) or by its group (a
+// group's drop folder): a name in it may have been put there by anyone who
+// may write there, and only the folder's owner and the name's own may be
+// trusted with it.
 bool isSharedFolder(const struct stat& folder);
 
 class PathWalk {

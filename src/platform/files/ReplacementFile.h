@@ -8,11 +8,11 @@
 //   (the link stays; the file it leads to is replaced, or made, whole). A
 //   link to anything else, and anything but a regular file, is refused.
 //   The path is walked as the system walks it (PathWalk.h). In a shared
-//   folder (sticky and writable by all, as /tmp) a file of anyone but the
-//   user and the folder's owner is not written, as a link there of anyone
-//   else is not followed: both refused with "Permission denied"
-//   (sharedRefusal()), root included, whatever the machine's own setting
-//   for such folders.
+//   folder (sticky and writable by all, as /tmp, or by its group) a file
+//   of anyone but the user and the folder's owner is not written, as a
+//   link there of anyone else is not followed: both refused with
+//   "Permission denied" (sharedRefusal()), root included, whatever the
+//   machine's own setting for such folders.
 // - What is replaced is checked on what is actually opened: the folder that
 //   holds it is held open from the start, the old file is opened without
 //   following a link and must be a regular file that may be written (a file
@@ -140,7 +140,7 @@ private:
     int errorNumber_ = 0;
     bool refused_ = false;
     PathWalk walk_;  // where the chosen path leads, and why it is refused
-    bool sharedFolder_ = false;  // the old file's folder is sticky and writable by all
+    bool sharedFolder_ = false;  // the old file's folder is shared (isSharedFolder())
     bool inPlace_ = false;
     bool committed_ = false;
 };
