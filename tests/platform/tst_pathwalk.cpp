@@ -12,7 +12,9 @@
 //   a nosymfollow mount (a tmpfs in the test's own mount namespace);
 // - group drop folders (sticky, writable by the group): another member's
 //   file or link, as a member (acting as a second user) and as root;
-// - the links of /proc, which lead to what a process holds.
+// - the links of /proc, which lead to what a process holds, and a job
+//   where /proc is not mounted (an empty file system over it, in the test's
+//   own mount namespace).
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -35,6 +37,7 @@
 #include <set>
 #include <vector>
 
+#include "FileFailure.h"
 #include "OtherUser.h"
 #include "PathWalk.h"
 #include "PlainUserRights.h"
@@ -269,6 +272,7 @@ enum class ProcLink {
     OpenFile,     // /proc/self/fd/N of a file in its folder
     MovedFolder,  // /proc/self/fd/N/new.txt of a folder moved, another made at its old name
     Root,         // /proc/self/root/<the test's folder>/all.txt
+    NotMounted,   // the test's folder/all.txt, an empty file system over /proc meanwhile
 };
 
 struct ProcCase {
@@ -285,6 +289,7 @@ constexpr ProcCase kProcCases[] = {
     {"an open file's descriptor: refused, Operation not supported, the file whole", ProcLink::OpenFile, EOPNOTSUPP},
     {"a moved folder's descriptor: the file made in the folder held", ProcLink::MovedFolder, 0},
     {"the process's root: the file written", ProcLink::Root, 0},
+    {"no /proc: refused before the job, the cause said, the file whole", ProcLink::NotMounted, EOPNOTSUPP},
 };
 
 }  // namespace
@@ -740,11 +745,27 @@ void PathWalkTest::procLinks()
     case ProcLink::Root:
         target = QStringLiteral("/proc/self/root") + file;
         break;
+    case ProcLink::NotMounted:
+        target = file;
+        break;
     }
     const QStringList folderBefore = entries(folder);
     const QByteArray newBytes = lines("new", 7000);
 
-    const Outcome outcome = exportBytes(target, newBytes);
+    Outcome outcome;
+    QString cause;  // what the message adds to the system's reason
+    if (c.link == ProcLink::NotMounted) {
+        if (!qxtest::kPrivateMountNamespace || ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0) {
+            QSKIP("nothing can be mounted over /proc here (needs root and a mount namespace of the test's own)");
+        }
+        qx::ReplacementFile job(target);
+        outcome.created = job.create();
+        outcome.errorNumber = job.errorNumber();
+        cause = qx::withSharedFolderRefusal(QString(), job);
+        QVERIFY(::umount2("/proc", MNT_DETACH) == 0);
+    } else {
+        outcome = exportBytes(target, newBytes);
+    }
 
     QCOMPARE(outcome.errorNumber, c.errorNumber);
     QCOMPARE(outcome.created, c.errorNumber == 0);
@@ -765,6 +786,11 @@ void PathWalkTest::procLinks()
     case ProcLink::Root:
         QCOMPARE(int(outcome.commit), int(Commit::Done));
         QCOMPARE(contents(file), newBytes);
+        break;
+    case ProcLink::NotMounted:
+        QCOMPARE(contents(file), oldBytes);
+        QCOMPARE(entries(folder), folderBefore);
+        QVERIFY2(cause.contains(QStringLiteral("/proc, which is not mounted here")), qPrintable(cause));
         break;
     }
 }

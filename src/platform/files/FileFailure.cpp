@@ -30,6 +30,10 @@ QString oldFileMayBeDamagedText()
 QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file)
 {
     const QString path = QDir::toNativeSeparators(file.sharedRefusalPath());
+    if (file.processFilesMissing()) {
+        return text + QStringLiteral(" Prints and exports need the system's /proc, which is not mounted here: nothing"
+                                     " was written.");
+    }
     switch (file.sharedRefusal()) {
     case ReplacementFile::SharedRefusal::OthersLink:
         return text

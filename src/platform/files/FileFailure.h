@@ -23,7 +23,8 @@ QString fileFailureReason(int errorNumber);
 QString oldFileMayBeDamagedText();
 // A failure's text with, when a print or export was refused in a shared
 // folder (ReplacementFile::sharedRefusal()), a sentence more that names the
-// link not followed or the file not written; the text alone otherwise.
+// link not followed or the file not written, or, when /proc is missing
+// (ReplacementFile::processFilesMissing()), that; the text alone otherwise.
 QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file);
 
 }  // namespace qx

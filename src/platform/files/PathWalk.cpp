@@ -217,8 +217,29 @@ void PathWalk::refuseShared(SharedRefusal cause, int folder, const QByteArray& n
     sharedRefusalPath_ = QFile::decodeName(full + name);
 }
 
+// Whether a descriptor's name in /proc leads to the very file it holds, as
+// the job's writing needs (a container or a chroot without /proc mounted
+// has none).
+bool PathWalk::descriptorsHaveNames()
+{
+    const int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat held {};
+    struct stat named {};
+    const bool same = top >= 0 && ::fstat(top, &held) == 0
+                        && ::stat(descriptors::nameOf(top).constData(), &named) == 0 && held.st_dev == named.st_dev
+                        && held.st_ino == named.st_ino;
+    descriptors::closed(top);
+    return same;
+}
+
 bool PathWalk::resolve(const QByteArray& path, int& folder, QByteArray& name)
 {
+    processFilesMissing_ = !descriptorsHaveNames();
+    if (processFilesMissing_) {
+        folder = -1;
+        errorNumber_ = EOPNOTSUPP;
+        return false;
+    }
     if (!walk(path, folder, name)) {
         return false;
     }

@@ -34,6 +34,9 @@
 // - fs.protected_regular = 2: another's file in a shared folder not opened
 //   to be written, "Permission denied" (ReplacementFile::openOld(), on the
 //   same isSharedFolder()), root included.
+// A job needs /proc (a descriptor's name, to open the very file it holds):
+// where it is missing, resolve() refuses the job for that cause
+// (processFilesMissing()) before anything is written.
 // What the kernel still does for the walk: the permissions of each lookup,
 // the crossing of mount points, and the open of the file found.
 //     PathWalk walk;
@@ -73,15 +76,21 @@ public:
     SharedRefusal sharedRefusal() const { return sharedRefusal_; }
     // The path of the link or file that caused a shared-folder refusal.
     QString sharedRefusalPath() const { return sharedRefusalPath_; }
+    // Whether resolve() refused the job because the system's files of
+    // processes (/proc) are not there: a descriptor has no name to be
+    // opened by ("Operation not supported").
+    bool processFilesMissing() const { return processFilesMissing_; }
     // Notes a refusal in a shared folder, of the name in `folder`.
     void refuseShared(SharedRefusal cause, int folder, const QByteArray& name);
 
 private:
     bool mayFollow(int folder, const QByteArray& name, uid_t owner);
+    static bool descriptorsHaveNames();
 
     int errorNumber_ = 0;
     SharedRefusal sharedRefusal_ = SharedRefusal::None;
     QString sharedRefusalPath_;
+    bool processFilesMissing_ = false;
 };
 
 }  // namespace qx

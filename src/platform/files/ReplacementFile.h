@@ -84,6 +84,8 @@ public:
     using SharedRefusal = PathWalk::SharedRefusal;
     SharedRefusal sharedRefusal() const { return walk_.sharedRefusal(); }
     QString sharedRefusalPath() const { return walk_.sharedRefusalPath(); }
+    // Whether the job was refused because /proc is not mounted (PathWalk.h).
+    bool processFilesMissing() const { return walk_.processFilesMissing(); }
     // Whether the old file itself is to be overwritten (the folder takes no
     // new file): the new contents wait elsewhere until commit().
     bool writesInPlace() const { return inPlace_; }
