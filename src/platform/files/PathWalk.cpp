@@ -28,7 +28,8 @@ constexpr unsigned long kNoSymFollow = 0x2000;
 
 // Stands after a name that a `/` ends ("x/"): that name is a folder.
 const QByteArray kFolderMark("/");
-// The mark for a path that ends in "." (or ".."): the name before it is a folder.
+// A last "." ("x/."): the name before it is walked into as a folder, and
+// the path then names a folder.
 const QByteArray kDot(".");
 
 // The names of a path, last first, "." and empty ones left out except at
