@@ -165,10 +165,44 @@ void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 QString LineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
 {
-    // One plain text: no attributes.
-    *startOffset = offset;
-    *endOffset = offset;
-    return QString();
+    return plainTextAttributes(offset, characterCount(), startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::At, startOffset, endOffset);
+}
+
+QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::Before, startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                            int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::After, startOffset, endOffset);
+}
+
+QString LineEditAccessible::pieceOfField(int offset, QAccessible::TextBoundaryType boundaryType, PieceRequest request,
+                                         int* startOffset, int* endOffset) const
+{
+    if (!isFieldPieceKind(boundaryType)) {
+        // Lines and paragraphs: the field's one row, as every box of ours.
+        switch (request) {
+        case PieceRequest::At:
+            return AccessibleTextPieces::textAtOffset(offset, boundaryType, startOffset, endOffset);
+        case PieceRequest::Before:
+            return AccessibleTextPieces::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+        case PieceRequest::After:
+            break;
+        }
+        return AccessibleTextPieces::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    return fieldPiece(piecesReadable() ? piecesText() : QString(), offset, boundaryType, request, startOffset,
+                      endOffset);
 }
 
 void LineEditAccessible::deleteText(int startOffset, int endOffset)
