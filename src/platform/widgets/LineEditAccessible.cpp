@@ -1,6 +1,7 @@
 #include "LineEditAccessible.h"
 
 #include <QFontMetrics>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -218,6 +219,17 @@ void LineEditAccessible::insertText(int offset, const QString& text)
 void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
     field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+void settleInsertionPoint(QLineEdit* field)
+{
+    // The field's text control tells a move of the insertion point when it
+    // differs from the place last told (none yet, in a new field); moving
+    // it to where it stands with the control's signals held sets the place
+    // told, and nothing is told.
+    QWidgetLineControl* control = QLineEditPrivate::get(field)->control;
+    const QSignalBlocker quiet(control);
+    control->setCursorPosition(control->cursor());
 }
 
 QString LineEditAccessible::piecesText() const

@@ -88,4 +88,12 @@ private:
                          int* startOffset, int* endOffset) const;
 };
 
+// Makes a new field count its insertion point as told, without telling it.
+// A field that was never given a text nor had its insertion point moved
+// (an empty field as a window builds it) tells its insertion point as
+// moved the first time it takes the focus, before the focus itself: a
+// reader that hears the caret first takes the focus that follows as
+// nothing new, and says nothing of the field.
+void settleInsertionPoint(QLineEdit* field);
+
 }  // namespace qx
