@@ -247,7 +247,7 @@ QString spanOf(int start, int end)
 // for every piece at the offsets -2 .. n + 1 one request at a time, each in
 // a process of its own stopped after a second. A cell marked "!" is where
 // Qt's never returned (a word or sentence at the end, a word at offset 0 of
-// "-13.375") or answered the malformed -1, 0 (a piece before the first):
+// "-13.375" or "...") or answered the malformed -1, 0 (a piece before the first):
 // there the value is worked by hand from the rule (at the end, the word or
 // sentence that ends there; before the first, none; at 0 of "-13.375", the
 // sign). The offset -2 is the insertion point for Qt's, outside the text
@@ -288,6 +288,9 @@ const QtPieces kQtPieces[] = {
     {"1,296.5 don't", "sentence", "at", "N 0-13! 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13! N"},
     {"1,296.5 don't", "sentence", "before", "N 0-13 N N! N! N! N! N! N! N! N! N! N! N! N! 0-13 N"},
     {"1,296.5 don't", "sentence", "after", "N N N N N N N N N N N N N N N N N"},
+    {"...", "word", "at", "N 0-3 0-3! 0-3 0-3 0-3 N"},
+    {"...", "word", "before", "N N! N N! N! N! N"},
+    {"...", "word", "after", "N N N N N N N"},
     {"Hi. Yo there.  OK", "character", "at", "N N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N N"},
     {"Hi. Yo there.  OK", "character", "before", "N 16-17 N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N"},
     {"Hi. Yo there.  OK", "character", "after", "N N 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N N N"},
