@@ -1,9 +1,10 @@
 #pragma once
 // The pieces of a text that a screen reader asks a text box of ours for
 // (the character, word, sentence, line or paragraph at, before or after an
-// offset), by one set of rules for every box, long text area and one-line
-// field alike. A box gives its text, its rows and its paragraphs; the
-// pieces are found here.
+// offset), by one set of rules for every long text area, and for the lines
+// and paragraphs of a one-line field (whose characters, words and
+// sentences are cut as Qt's own field cuts them: FieldTextPieces). A box
+// gives its text, its rows and its paragraphs; the pieces are found here.
 //
 // - Offsets follow QAccessibleTextInterface: -1 is the end of the text; any
 //   other offset outside 0..n answers an empty text at -1, -1.
@@ -80,6 +81,11 @@ qsizetype nextWordStart(const QString& text, qsizetype position);
 // separators of TextRows: [start, end), its separator left out. For short
 // texts; a long one keeps where its paragraphs start (TextRows).
 std::pair<qsizetype, qsizetype> paragraphOf(const QString& text, qsizetype position);
+
+// The text attributes of a text of n characters with none (one plain
+// text): an empty list over one run of the whole text, 0 to n, at every
+// offset (a reader builds the line it speaks from the runs).
+QString plainTextAttributes(int offset, int n, int* startOffset, int* endOffset);
 
 // An offset as it crosses the accessibility interface (an int, 0 and up).
 int asAccessibleOffset(qsizetype position);
