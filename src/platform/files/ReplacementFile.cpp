@@ -6,10 +6,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
+#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,12 +74,76 @@ bool modeNotKept(int errorNumber)
     return errorNumber == ENOSYS || errorNumber == EOPNOTSUPP || errorNumber == EPERM;
 }
 
-}  // namespace
+// The access list's attribute: setting it sets the mode's bits too (the
+// group bits from its mask).
+constexpr char kAccessList[] = "system.posix_acl_access";
 
-void ignoreFileSizeSignal()
+// Whether the process may rename over any file in a sticky folder, as the
+// kernel lets CAP_FOWNER (a user namespace's mapping aside: a rename tried
+// on a wrong guess is still refused by the kernel at the commit).
+bool mayRenameOverOthers()
 {
-    ::signal(SIGXFSZ, SIG_IGN);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0
+           && (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
+
+// Whether the file open at `fd` is a mount of its own (a file bound over its
+// name), apart from its folder's: the rename over it would be refused
+// (EBUSY) after the whole job.
+bool mountedOverName(int fd, int folder)
+{
+    struct statx own {};
+    struct statx ofFolder {};
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0
+           && ::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &ofFolder) == 0 && (own.stx_mask & STATX_MNT_ID) != 0
+           && (ofFolder.stx_mask & STATX_MNT_ID) != 0 && own.stx_mnt_id != ofFolder.stx_mnt_id;
+}
+
+// The names of the extended attributes of the file open at `fd`, each ended
+// by a zero byte; false with errno set when they cannot be listed.
+bool attributeNames(int fd, QByteArray& names)
+{
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0) {
+            names.clear();
+            return size == 0;
+        }
+        names.resize(size);
+        const ssize_t got = ::flistxattr(fd, names.data(), size_t(size));
+        if (got >= 0) {
+            names.resize(got);
+            return true;
+        }
+        if (errno != ERANGE) {  // grown meanwhile: asked again
+            return false;
+        }
+    }
+}
+
+// One attribute's value; false with errno set (ENODATA: gone meanwhile).
+bool attributeValue(int fd, const char* name, QByteArray& value)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) {
+            return false;
+        }
+        value.resize(size);
+        const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name, value.data(), size_t(size));
+        if (got >= 0) {
+            value.resize(got);
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
 
 ReplacementFile::ReplacementFile(const QString& target) : target_(target) {}
 
@@ -150,7 +216,12 @@ bool ReplacementFile::openOld()
         errno = EACCES;  // write-protected: refused to root as well
         return fail();
     }
+    // Read too where the user may (the C library's own reservation reads
+    // what it fills); the user's own write-only file is opened for writing.
     oldFd_ = ::open(descriptors::nameOf(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (oldFd_ < 0 && errno == EACCES) {
+        oldFd_ = ::open(descriptors::nameOf(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
     descriptors::closed(path);
     struct stat opened {};
     if (oldFd_ < 0 || ::fstat(oldFd_, &opened) != 0) {
@@ -163,11 +234,74 @@ bool ReplacementFile::openOld()
     oldMode_ = int(old.st_mode & 07777);
     oldOwner_ = int(old.st_uid);
     oldGroup_ = int(old.st_gid);
+    // In a sticky folder only the file's owner, the folder's owner and a
+    // process with CAP_FOWNER may rename over it.
+    renameRefused_ = (folder.st_mode & S_ISVTX) != 0 && old.st_uid != ::geteuid() && folder.st_uid != ::geteuid()
+                     && !mayRenameOverOthers();
+    mountPoint_ = mountedOverName(oldFd_, folderFd_);
+    return readAttributes();
+}
+
+// Reads every extended attribute of the old file, its access list among
+// them. One the process may not read is noted: it cannot be carried.
+bool ReplacementFile::readAttributes()
+{
+    attributes_.clear();
+    notCarried_.clear();
+    QByteArray names;
+    if (!attributeNames(oldFd_, names)) {
+        return errno == ENOTSUP || errno == ENOSYS || fail();  // a file system that keeps none
+    }
+    for (const QByteArray& name : names.split('\0')) {
+        QByteArray value;
+        if (name.isEmpty()) {
+            continue;
+        }
+        if (attributeValue(oldFd_, name.constData(), value)) {
+            attributes_.push_back({name, value});
+        } else if (errno != ENODATA && notCarried_.isEmpty()) {
+            notCarried_ = name;
+            notCarriedError_ = errno;
+        }
+    }
+    return true;
+}
+
+// Gives the job's file the old file's attributes (an access list it may
+// have been given by its folder's default taken away where the old file has
+// none, as the old file keeps none when written); false with the attribute
+// refused and its cause noted.
+bool ReplacementFile::carryAttributes()
+{
+    if (!notCarried_.isEmpty()) {
+        return false;
+    }
+    if (oldFd_ >= 0) {
+        const bool hasList = std::any_of(attributes_.begin(), attributes_.end(),
+                                         [](const Attribute& a) { return a.name == kAccessList; });
+        if (!hasList && ::fremovexattr(fd_, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) {
+            notCarried_ = kAccessList;
+            notCarriedError_ = errno;
+            return false;
+        }
+    }
+    for (const Attribute& attribute : attributes_) {
+        if (::fsetxattr(fd_, attribute.name.constData(), attribute.value.constData(), size_t(attribute.value.size()),
+                        0)
+            != 0) {
+            notCarried_ = attribute.name;
+            notCarriedError_ = errno;
+            return false;
+        }
+    }
     return true;
 }
 
 bool ReplacementFile::makeNew()
 {
+    if (oldFd_ >= 0 && (renameRefused_ || mountPoint_)) {
+        return writeInPlaceOrRefuse(renameRefused_ ? EPERM : EBUSY);  // the rename would fail after the job
+    }
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         makeNamedNew();
@@ -175,13 +309,37 @@ bool ReplacementFile::makeNew()
     if (fd_ < 0 && (errno == EACCES || errno == EPERM) && mayWriteInPlace()) {
         return makeElsewhere();  // the folder takes no new file: the old one is overwritten at the end
     }
-    if (fd_ < 0 || (::fchmod(fd_, kWhileWritten) != 0 && !modeNotKept(errno))) {  // whatever the umask took away
+    if (fd_ >= 0 && !carryAttributes()) {
+        return writeInPlaceOrRefuse(notCarriedError_);
+    }
+    // Whatever the umask took away, or an access list carried gave: the
+    // owner's alone until the commit.
+    if (fd_ < 0 || (::fchmod(fd_, kWhileWritten) != 0 && !modeNotKept(errno))) {
         const int cause = errno;
         discard();
         errorNumber_ = cause;
         return false;
     }
     return true;
+}
+
+// Where the old file cannot be replaced by a new one: the job writes it in
+// place where it may, or is refused now with `cause`, before any work.
+bool ReplacementFile::writeInPlaceOrRefuse(int cause)
+{
+    dropJobFile();
+    if (renameRefused_) {
+        notCarried_.clear();  // the rename, not the attribute, is the cause
+    }
+    if (mayWriteInPlace()) {
+        notCarried_.clear();
+        return makeElsewhere();
+    }
+    if (renameRefused_ && sharedFolder_) {
+        walk_.refuseShared(SharedRefusal::FolderOwnersFile, folderFd_, name_);
+    }
+    errno = cause;
+    return fail();
 }
 
 void ReplacementFile::makeNamedNew()
@@ -223,7 +381,7 @@ QString ReplacementFile::descriptorPath() const
     return QString::fromLatin1(descriptors::nameOf(fd_));
 }
 
-bool ReplacementFile::isInPlace() const
+bool ReplacementFile::jobFileKept() const
 {
     if (fd_ < 0) {
         return false;
@@ -306,6 +464,15 @@ void ReplacementFile::keepOwner()
     }
 }
 
+// The old file's attributes given again once the file has its place; each
+// was given once at the start, so a refusal now leaves it as it is.
+void ReplacementFile::keepAttributes()
+{
+    for (const Attribute& attribute : attributes_) {
+        ::fsetxattr(fd_, attribute.name.constData(), attribute.value.constData(), size_t(attribute.value.size()), 0);
+    }
+}
+
 // Gives the job's file a hidden name beside the old one, if it has none.
 bool ReplacementFile::nameJobFile()
 {
@@ -375,25 +542,89 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToOld()
 {
     int folder = -1;
     QByteArray name;
-    PathWalk again;
-    if (!again.walk(QFile::encodeName(target_), folder, name)) {
-        errorNumber_ = again.errorNumber();
-        const bool gone = errorNumber_ == ENOENT || errorNumber_ == ENOTDIR;
-        if (gone) {
-            errorNumber_ = ENOENT;
-        }
-        return gone ? Commit::Gone : Commit::Failed;
+    if (!walkAgain(QFile::encodeName(target_), folder, name)) {
+        return walkGone();
     }
     struct stat standing {};
     struct stat old {};
     const bool same = ::fstatat(folder, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0
                       && ::fstat(oldFd_, &old) == 0 && sameFile(standing, old);
     descriptors::closed(folder);
-    if (!same) {
-        errorNumber_ = ENOENT;
-        return Commit::Gone;
+    return same ? Commit::Done : gone();
+}
+
+// Whether the chosen path still leads to the folder held since the start:
+// the folder its last name stands in is that folder and the name the same
+// (whatever stands at the name now is replaced by the rename, a link put
+// there too), or, where the chosen name was a link, it still leads there.
+// Commit::Gone when the folder was moved away, removed or replaced.
+ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
+{
+    const QByteArray path = QFile::encodeName(target_);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray leaf = path.mid(slash + 1);
+    if (leaf == name_) {
+        const QByteArray above = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+        int parent = -1;
+        QByteArray parentName;
+        int folder = -1;
+        if (above == "/" || above == ".") {
+            folder = ::open(above.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        } else if (walkAgain(above, parent, parentName)) {
+            folder = ::openat(parent, parentName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            errorNumber_ = errno;
+            descriptors::closed(parent);
+        }
+        // A folder named by ".." at its end is walked with the rest below.
+        if (folder < 0 && errorNumber_ != EISDIR) {
+            return walkGone();
+        }
+        const bool same = folder >= 0 && sameFolder(folder);
+        descriptors::closed(folder);
+        if (same) {
+            return Commit::Done;
+        }
     }
-    return Commit::Done;
+    int folder = -1;
+    QByteArray name;
+    if (!walkAgain(path, folder, name)) {
+        return walkGone();
+    }
+    const bool same = name == name_ && sameFolder(folder);
+    descriptors::closed(folder);
+    return same ? Commit::Done : gone();
+}
+
+// The chosen path walked again at the commit, errorNumber_ set on failure.
+bool ReplacementFile::walkAgain(const QByteArray& path, int& folder, QByteArray& name)
+{
+    PathWalk again;
+    if (again.walk(path, folder, name)) {
+        return true;
+    }
+    errorNumber_ = again.errorNumber();
+    return false;
+}
+
+// A walk at the commit that found no way to the file: its folder went
+// (Commit::Gone, "No such file or directory") or the system refused.
+ReplacementFile::Commit ReplacementFile::walkGone()
+{
+    return errorNumber_ == ENOENT || errorNumber_ == ENOTDIR ? gone() : Commit::Failed;
+}
+
+ReplacementFile::Commit ReplacementFile::gone()
+{
+    errorNumber_ = ENOENT;
+    return Commit::Gone;
+}
+
+// Whether `folder` is the folder held since the start.
+bool ReplacementFile::sameFolder(int folder) const
+{
+    struct stat now {};
+    struct stat held {};
+    return ::fstat(folder, &now) == 0 && ::fstat(folderFd_, &held) == 0 && sameFile(now, held);
 }
 
 // Overwrites the old file with the job's contents, once the room is
@@ -466,7 +697,7 @@ ReplacementFile::Commit ReplacementFile::commit()
         errorNumber_ = EBADF;
         return Commit::Failed;
     }
-    if (!isInPlace()) {
+    if (!jobFileKept()) {
         errorNumber_ = ENOENT;
         return Commit::Gone;
     }
@@ -475,6 +706,10 @@ ReplacementFile::Commit ReplacementFile::commit()
     }
     if (inPlace_) {
         return overwriteOld();
+    }
+    const Commit leads = stillLeadsToFolder();
+    if (leads != Commit::Done) {
+        return leads;
     }
     if (!nameJobFile()) {
         // A folder removed meanwhile takes no name: the file has no place to go.
@@ -486,9 +721,13 @@ ReplacementFile::Commit ReplacementFile::commit()
     }
     if (putInPlace()) {
         // The mode only once the file has its place: under its hidden name
-        // it stays the owner's alone. A mode refused now leaves it so.
-        keepMode();
+        // it stays the owner's alone. A mode refused now leaves it so. The
+        // owner first (a change of owner takes some attributes and the
+        // set-id bits away), then the access list again (its mask was
+        // narrowed while the job ran), then the mode, which agrees with it.
         keepOwner();
+        keepAttributes();
+        keepMode();
         ::fsync(fd_);
         ::fsync(folderFd_);  // the new name on the disk too; a folder opened only by path is not synced
         committed_ = true;
@@ -504,11 +743,19 @@ ReplacementFile::Commit ReplacementFile::commit()
 
 void ReplacementFile::discard()
 {
-    if (!committed_ && !tempName_.isEmpty() && isInPlace()) {
+    dropJobFile();
+    close();
+}
+
+// Removes the job's hidden name, if it still leads to the job's file, and
+// closes the file.
+void ReplacementFile::dropJobFile()
+{
+    if (!committed_ && !tempName_.isEmpty() && jobFileKept()) {
         ::unlinkat(folderFd_, tempName_.constData(), 0);
     }
     tempName_.clear();
-    close();
+    fd_ = descriptors::closed(fd_);
 }
 
 void ReplacementFile::close()
