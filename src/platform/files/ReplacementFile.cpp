@@ -74,6 +74,40 @@ bool modeNotKept(int errorNumber)
     return errorNumber == ENOSYS || errorNumber == EOPNOTSUPP || errorNumber == EPERM;
 }
 
+// The room for `length` bytes written out as the C library writes it where
+// the system cannot reserve it: a zero byte in each block past the old
+// length, and in each block before it that reads as zero (a hole) where the
+// file may be read. 0, or the error number.
+int writeRoomOut(int fd, off_t oldLength, off_t length)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    const off_t block = info.st_blksize > 0 ? off_t(info.st_blksize) : off_t(4096);
+    const bool readable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY;
+    for (off_t at = readable ? 0 : (oldLength + block - 1) / block * block; at < length; at += block) {
+        char byte = 0;
+        if (at < oldLength) {
+            const ssize_t got = ::pread(fd, &byte, 1, at);
+            if (got < 0) {
+                return errno;
+            }
+            if (got == 1 && byte != 0) {
+                continue;
+            }
+        }
+        if (::pwrite(fd, "", 1, at) != 1) {
+            return errno == 0 ? ENOSPC : errno;
+        }
+    }
+    // The last block, where the steps from a block's start left it out.
+    if (length > oldLength && ::pwrite(fd, "", 1, length - 1) != 1) {
+        return errno == 0 ? ENOSPC : errno;
+    }
+    return 0;
+}
+
 // The access list's attribute: setting it sets the mode's bits too (the
 // group bits from its mask).
 constexpr char kAccessList[] = "system.posix_acl_access";
@@ -507,8 +541,12 @@ bool ReplacementFile::putInPlace()
 // Reserves the room for `length` bytes on the old file without changing its
 // length, so that a full disk refuses before the copy and a cut-off before
 // the copy leaves the old file byte for byte. Where the file system has no
-// such reservation, the system's own (which lengthens the file) stands in,
-// and what it added is taken back on failure.
+// such reservation, the C library's own (which lengthens the file) stands
+// in, and what it added is taken back on failure. The library writes the
+// room out itself only where the system's call answers "not supported": where
+// there is no call at all (ENOSYS: a sandbox that filters it, an old or
+// emulated kernel) or the old file may not be read (the library reads what
+// it fills: EBADF), the room is written out here the same way.
 bool ReplacementFile::reserve(off_t length, off_t oldLength)
 {
     if (length == 0 || ::fallocate(oldFd_, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
@@ -517,6 +555,9 @@ bool ReplacementFile::reserve(off_t length, off_t oldLength)
     int cause = errno;
     if (cause == EOPNOTSUPP || cause == ENOSYS) {
         cause = ::posix_fallocate(oldFd_, 0, length);
+        if (cause == ENOSYS || cause == EBADF) {
+            cause = writeRoomOut(oldFd_, oldLength, length);
+        }
         if (cause == 0) {
             return true;
         }
@@ -562,19 +603,9 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
 {
     const QByteArray path = QFile::encodeName(target_);
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray leaf = path.mid(slash + 1);
-    if (leaf == name_) {
+    if (path.mid(slash + 1) == name_) {
         const QByteArray above = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-        int parent = -1;
-        QByteArray parentName;
-        int folder = -1;
-        if (above == "/" || above == ".") {
-            folder = ::open(above.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        } else if (walkAgain(above, parent, parentName)) {
-            folder = ::openat(parent, parentName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            errorNumber_ = errno;
-            descriptors::closed(parent);
-        }
+        const int folder = folderNow(above);
         // A folder named by ".." at its end is walked with the rest below.
         if (folder < 0 && errorNumber_ != EISDIR) {
             return walkGone();
@@ -582,6 +613,7 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
         const bool same = folder >= 0 && sameFolder(folder);
         descriptors::closed(folder);
         if (same) {
+            errorNumber_ = 0;
             return Commit::Done;
         }
     }
@@ -592,7 +624,33 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
     }
     const bool same = name == name_ && sameFolder(folder);
     descriptors::closed(folder);
-    return same ? Commit::Done : gone();
+    if (!same) {
+        return gone();
+    }
+    errorNumber_ = 0;
+    return Commit::Done;
+}
+
+// The folder `path` names now, its links walked again, held by path; -1
+// with errorNumber_ set where there is none.
+int ReplacementFile::folderNow(const QByteArray& path)
+{
+    int folder = -1;
+    if (path == "/" || path == ".") {
+        folder = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        int parent = -1;
+        QByteArray name;
+        if (!walkAgain(path, parent, name)) {
+            return -1;
+        }
+        folder = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        descriptors::closed(parent);
+    }
+    if (folder < 0) {
+        errorNumber_ = errno == ELOOP ? ENOTDIR : errno;
+    }
+    return folder;
 }
 
 // The chosen path walked again at the commit, errorNumber_ set on failure.

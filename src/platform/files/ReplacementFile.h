@@ -136,6 +136,7 @@ private:
     void takeBackReservation(off_t oldLength);
     Commit stillLeadsToOld();
     Commit stillLeadsToFolder();
+    int folderNow(const QByteArray& path);
     bool walkAgain(const QByteArray& path, int& folder, QByteArray& name);
     Commit walkGone();
     Commit gone();
