@@ -498,15 +498,6 @@ void ReplacementFile::keepOwner()
     }
 }
 
-// The old file's attributes given again once the file has its place; each
-// was given once at the start, so a refusal now leaves it as it is.
-void ReplacementFile::keepAttributes()
-{
-    for (const Attribute& attribute : attributes_) {
-        ::fsetxattr(fd_, attribute.name.constData(), attribute.value.constData(), size_t(attribute.value.size()), 0);
-    }
-}
-
 // Gives the job's file a hidden name beside the old one, if it has none.
 bool ReplacementFile::nameJobFile()
 {
@@ -780,11 +771,11 @@ ReplacementFile::Commit ReplacementFile::commit()
     if (putInPlace()) {
         // The mode only once the file has its place: under its hidden name
         // it stays the owner's alone. A mode refused now leaves it so. The
-        // owner first (a change of owner takes some attributes and the
-        // set-id bits away), then the access list again (its mask was
-        // narrowed while the job ran), then the mode, which agrees with it.
+        // owner first (a change of owner takes the set-id bits away). An
+        // access list carried keeps its entries through the mode changes:
+        // the mode sets only its owner's, mask and other entries, which the
+        // old file's mode shows as they were.
         keepOwner();
-        keepAttributes();
         keepMode();
         ::fsync(fd_);
         ::fsync(folderFd_);  // the new name on the disk too; a folder opened only by path is not synced

@@ -147,7 +147,6 @@ private:
     bool standsRefused();
     bool keepMode();
     void keepOwner();
-    void keepAttributes();
     bool nameJobFile();
     bool putInPlace();
     Commit overwriteOld();
