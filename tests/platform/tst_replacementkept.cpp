@@ -251,10 +251,10 @@ void ReplacementKeptTest::carried()
     QCOMPARE(after.inode == before.inode, c.job == Job::InPlace);
     QCOMPARE(after.mode, 0664);
     QCOMPARE(after.group, kOtherGroup);
-    QCOMPARE(attribute(target, kAccessList), listBefore);
-    QCOMPARE(attribute(target, kUserAttribute), std::optional<QByteArray>("sked export"));
     QVERIFY2(writableBy(target, kOtherUser, kOtherUser, {}), "the named user lost the write");
     QVERIFY2(!writableBy(target, kMember, gid_t(kMember), {kOtherGroup}), "the file's group gained the write");
+    QCOMPARE(attribute(target, kAccessList), listBefore);
+    QCOMPARE(attribute(target, kUserAttribute), std::optional<QByteArray>("sked export"));
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
 }
 
