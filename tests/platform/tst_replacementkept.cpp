@@ -5,6 +5,8 @@
 //   system's own calls, checked through the kernel as the users they name
 //   (the named user may still write, a member of the file's group may not);
 //   an attribute the user may not give (security.*): written in place;
+//   a file system that takes no attribute (refused in a child): written in
+//   place, or refused before the job where it may not be, the attribute named;
 // - the user's own write-only file (0200), replaced and in place;
 // - a file bound over the chosen name (a mount point): written in place;
 // - the chosen folder moved away and another put at its name mid-job;
@@ -18,86 +20,28 @@
 #include <QtTest>
 
 #include <fcntl.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <optional>
 
+#include "AccessLists.h"
 #include "ExportFixtures.h"
 #include "FileFailure.h"
 #include "OtherUser.h"
 #include "PlainUserRights.h"
+#include "RefusedCalls.h"
 #include "ReplacementFile.h"
+#include "SelfInChild.h"
 
 using namespace qxtest;
 
 namespace {
-
-constexpr char kAccessList[] = "system.posix_acl_access";
-constexpr char kDefaultList[] = "system.posix_acl_default";
-constexpr char kUserAttribute[] = "user.qx.origin";
-constexpr char kSecurityAttribute[] = "security.qxtest";
-
-// An access list as the kernel takes it (linux/posix_acl_xattr.h): a
-// version, then entries sorted by tag, each a tag, its permissions and an id.
-struct AclEntry {
-    quint16 tag;
-    quint16 permissions;
-    quint32 id;
-};
-
-QByteArray accessList(std::initializer_list<AclEntry> entries)
-{
-    QByteArray bytes;
-    const auto put = [&bytes](quint32 value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes += char((value >> (8 * i)) & 0xff);  // little-endian
-        }
-    };
-    put(POSIX_ACL_XATTR_VERSION, 4);
-    for (const AclEntry& entry : entries) {
-        put(entry.tag, 2);
-        put(entry.permissions, 2);
-        put(entry.id, 4);
-    }
-    return bytes;
-}
-
-constexpr quint32 kNoId = quint32(ACL_UNDEFINED_ID);
-constexpr quint16 kReadWrite = ACL_READ | ACL_WRITE;
-
-// user::rw-, user:<kOtherUser>:rw-, group::r--, mask::rw-, other::r--: the
-// mode stat() shows is then 0664, the group's own entry read only.
-QByteArray namedUserList()
-{
-    return accessList({{ACL_USER_OBJ, kReadWrite, kNoId},
-                       {ACL_USER, kReadWrite, quint32(kOtherUser)},
-                       {ACL_GROUP_OBJ, ACL_READ, kNoId},
-                       {ACL_MASK, kReadWrite, kNoId},
-                       {ACL_OTHER, ACL_READ, kNoId}});
-}
-
-std::optional<QByteArray> attribute(const QString& path, const char* name)
-{
-    QByteArray value(4096, '\0');
-    const ssize_t size = ::lgetxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
-    if (size < 0) {
-        return std::nullopt;
-    }
-    value.resize(size);
-    return value;
-}
-
-bool setAttribute(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::lsetxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
-}
 
 // Whether `user` (with `groups`) may open the file for writing, as the
 // kernel answers it.
@@ -113,6 +57,15 @@ bool writableBy(const QString& path, uid_t user, gid_t group, const std::vector<
     }
     return fd >= 0;
 }
+
+// A folder of the test's own in a temporary folder, and the chosen file's
+// path in it.
+struct ChosenFolder {
+    QTemporaryDir root;
+    QString folder = root.filePath(QStringLiteral("folder"));
+    QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    bool made = QDir().mkpath(folder);
+};
 
 // ---- access lists and attributes -------------------------------------------------
 
@@ -132,6 +85,43 @@ constexpr CarriedCase kCarriedCases[] = {
     {"a user's rights: the access list and the attribute carried", Job::UserRights},
     {"in place: the access list and the attribute kept", Job::InPlace},
 };
+
+// ---- attributes the file system refuses, in a child -----------------------------------
+
+constexpr char kNoAttributesInChild[] = "--no-attributes-in-child";
+
+struct RefusedAttributeCase {
+    const char* name;
+    bool sharedFolderOwners;  // the shared folder owner's file, the job root's: not written in place
+    bool created;
+    Commit commit;
+    int errorNumber;
+};
+
+constexpr RefusedAttributeCase kRefusedAttributeCases[] = {
+    {"no attribute taken: the user's own file written in place, the attribute kept", false, true, Commit::Done, 0},
+    {"no attribute taken, the shared folder owner's file: refused before the job, the attribute named", true, false,
+     Commit::Failed, EOPNOTSUPP},
+};
+
+// The child's part: attributes refused as a file system that keeps none
+// refuses them, then the export; "created commit errno" and the refusal's
+// sentence on standard output.
+int noAttributesInChild(const QString& target)
+{
+    if (!refuseCalls({{SYS_fsetxattr, EOPNOTSUPP}})) {
+        return kChildCannotRun;
+    }
+    qx::ReplacementFile file(target);
+    Outcome outcome;
+    outcome.created = file.create() && file.write(lines("new", 10000));
+    if (outcome.created) {
+        outcome.commit = file.commit();
+    }
+    std::printf("%d %d %d\n%s", int(outcome.created), int(outcome.commit), file.errorNumber(),
+                qx::withRefusalCause(QStringLiteral("Not written."), file).toUtf8().constData());
+    return 0;
+}
 
 // ---- the user's own write-only file ------------------------------------------------
 
@@ -177,6 +167,8 @@ private slots:
     void carried();
     void defaultListNotAdded();
     void securityAttributeInPlace();
+    void attributesRefused_data();
+    void attributesRefused();
     void writeOnly_data();
     void writeOnly();
     void mountPoint();
@@ -213,7 +205,7 @@ void ReplacementKeptTest::carried()
     if (!setAttribute(target, kUserAttribute, "sked export")) {
         QSKIP("the file system of the test folder refuses user.* attributes");
     }
-    if (!setAttribute(target, kAccessList, namedUserList())) {
+    if (!setAttribute(target, kAccessList, namedUserList(kOtherUser))) {
         QSKIP("the file system of the test folder refuses access lists");
     }
     const std::optional<QByteArray> listBefore = attribute(target, kAccessList);
@@ -263,13 +255,13 @@ void ReplacementKeptTest::carried()
 // would not.
 void ReplacementKeptTest::defaultListNotAdded()
 {
-    QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    const QString& folder = place.folder;
+    const QString& target = place.target;
     QVERIFY(writeFile(target, lines("old", 2000)));
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
-    if (!setAttribute(folder, kDefaultList, namedUserList())) {
+    if (!setAttribute(folder, kDefaultList, namedUserList(kOtherUser))) {
         QSKIP("the file system of the test folder refuses access lists");
     }
     QVERIFY(!attribute(target, kAccessList).has_value());
@@ -316,6 +308,58 @@ void ReplacementKeptTest::securityAttributeInPlace()
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
 }
 
+void ReplacementKeptTest::attributesRefused_data()
+{
+    addRows(kRefusedAttributeCases);
+}
+
+// Where the new file takes no attribute, the old file is written in place,
+// or, where it may not be, the job is refused at once and says which
+// attribute it could not keep.
+void ReplacementKeptTest::attributesRefused()
+{
+    QFETCH(int, row);
+    const RefusedAttributeCase& c = kRefusedAttributeCases[row];
+    if (c.sharedFolderOwners && ::geteuid() != 0) {
+        QSKIP("giving a shared folder to another user needs root");
+    }
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    const QString& folder = place.folder;
+    const QString& target = place.target;
+    const QByteArray oldBytes = lines("old", 2500);
+    QVERIFY(writeFile(target, oldBytes));
+    if (!setAttribute(target, kUserAttribute, "kept")) {
+        QSKIP("the file system of the test folder refuses user.* attributes");
+    }
+    if (c.sharedFolderOwners) {
+        QVERIFY(::chown(QFile::encodeName(target).constData(), kThirdUser, kThirdUser) == 0);
+        QVERIFY(shareFolder(folder, kThirdUser, 01777));
+    }
+    const Identity before = identity(target);
+    const ChildRun run = runSelfInChild({QString::fromLatin1(kNoAttributesInChild), target});
+    if (run.exitCode == kChildCannotRun) {
+        QSKIP("a seccomp filter does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const qsizetype lineEnd = run.output.indexOf('\n');
+    const QList<QByteArray> report = run.output.left(lineEnd).split(' ');
+    QCOMPARE(report.size(), 3);
+    QCOMPARE(report[0].toInt(), int(c.created));
+    QCOMPARE(report[1].toInt(), int(c.commit));
+    QCOMPARE(report[2].toInt(), c.errorNumber);
+    const QString text = QString::fromUtf8(run.output.mid(lineEnd + 1));
+    QCOMPARE(text, c.created ? QStringLiteral("Not written.")
+                             : QStringLiteral("Not written. The file's attribute \"user.qx.origin\" cannot be given "
+                                              "to a new file, and the file may not be written in place: it is not "
+                                              "replaced."));
+    QCOMPARE(contents(target), c.created ? lines("new", 10000) : oldBytes);
+    QCOMPARE(identity(target).inode, before.inode);
+    QCOMPARE(attribute(target, kUserAttribute), std::optional<QByteArray>("kept"));
+    QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
 void ReplacementKeptTest::writeOnly_data()
 {
     addRows(kWriteOnlyCases);
@@ -325,10 +369,10 @@ void ReplacementKeptTest::writeOnly()
 {
     QFETCH(int, row);
     const WriteOnlyCase& c = kWriteOnlyCases[row];
-    QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    const QString& folder = place.folder;
+    const QString& target = place.target;
     QVERIFY(writeFile(target, lines("old", 3000)));
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0200) == 0);
     const Identity before = identity(target);
@@ -363,11 +407,11 @@ void ReplacementKeptTest::writeOnly()
 // written in place, the file bound there holding the new contents.
 void ReplacementKeptTest::mountPoint()
 {
-    QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
-    const QString bound = root.filePath(QStringLiteral("bound.txt"));
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    const QString& folder = place.folder;
+    const QString& target = place.target;
+    const QString bound = place.root.filePath(QStringLiteral("bound.txt"));
     const QByteArray newBytes = lines("new", 25000);
     QVERIFY(writeFile(target, lines("under", 1000)));
     QVERIFY(writeFile(bound, lines("bound", 3000)));
@@ -456,10 +500,10 @@ void ReplacementKeptTest::folderOwnersFileRefusedFirst()
     if (::geteuid() != 0) {
         QSKIP("giving the folder to another user needs root");
     }
-    QTemporaryDir root;
-    const QString shared = root.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkpath(shared));
-    const QString target = QDir(shared).filePath(QString::fromLatin1(kName));
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    const QString& shared = place.folder;
+    const QString& target = place.target;
     const QByteArray oldBytes = lines("old", 2000);
     QVERIFY(writeFile(target, oldBytes));
     QVERIFY(::chown(QFile::encodeName(target).constData(), kThirdUser, kThirdUser) == 0);
@@ -484,6 +528,15 @@ void ReplacementKeptTest::folderOwnersFileRefusedFirst()
     QCOMPARE(entries(shared), QStringList{QString::fromLatin1(kName)});
 }
 
-QTEST_GUILESS_MAIN(ReplacementKeptTest)
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kNoAttributesInChild) == 0) {
+        return noAttributesInChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication application(argc, argv);
+    ReplacementKeptTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_replacementkept.moc"

@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,10 +107,6 @@ int writeRoomOut(int fd, off_t oldLength, off_t length)
     return 0;
 }
 
-// The access list's attribute: setting it sets the mode's bits too (the
-// group bits from its mask).
-constexpr char kAccessList[] = "system.posix_acl_access";
-
 // Whether the process may rename over any file in a sticky folder, as the
 // kernel lets CAP_FOWNER (a user namespace's mapping aside: a rename tried
 // on a wrong guess is still refused by the kernel at the commit).
@@ -133,48 +128,6 @@ bool mountedOverName(int fd, int folder)
     return ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0
            && ::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &ofFolder) == 0 && (own.stx_mask & STATX_MNT_ID) != 0
            && (ofFolder.stx_mask & STATX_MNT_ID) != 0 && own.stx_mnt_id != ofFolder.stx_mnt_id;
-}
-
-// The names of the extended attributes of the file open at `fd`, each ended
-// by a zero byte; false with errno set when they cannot be listed.
-bool attributeNames(int fd, QByteArray& names)
-{
-    for (;;) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size <= 0) {
-            names.clear();
-            return size == 0;
-        }
-        names.resize(size);
-        const ssize_t got = ::flistxattr(fd, names.data(), size_t(size));
-        if (got >= 0) {
-            names.resize(got);
-            return true;
-        }
-        if (errno != ERANGE) {  // grown meanwhile: asked again
-            return false;
-        }
-    }
-}
-
-// One attribute's value; false with errno set (ENODATA: gone meanwhile).
-bool attributeValue(int fd, const char* name, QByteArray& value)
-{
-    for (;;) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
-        if (size < 0) {
-            return false;
-        }
-        value.resize(size);
-        const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name, value.data(), size_t(size));
-        if (got >= 0) {
-            value.resize(got);
-            return true;
-        }
-        if (errno != ERANGE) {
-            return false;
-        }
-    }
 }
 
 }  // namespace
@@ -273,62 +226,8 @@ bool ReplacementFile::openOld()
     renameRefused_ = (folder.st_mode & S_ISVTX) != 0 && old.st_uid != ::geteuid() && folder.st_uid != ::geteuid()
                      && !mayRenameOverOthers();
     mountPoint_ = mountedOverName(oldFd_, folderFd_);
-    return readAttributes();
-}
-
-// Reads every extended attribute of the old file, its access list among
-// them. One the process may not read is noted: it cannot be carried.
-bool ReplacementFile::readAttributes()
-{
-    attributes_.clear();
-    notCarried_.clear();
-    QByteArray names;
-    if (!attributeNames(oldFd_, names)) {
-        return errno == ENOTSUP || errno == ENOSYS || fail();  // a file system that keeps none
-    }
-    for (const QByteArray& name : names.split('\0')) {
-        QByteArray value;
-        if (name.isEmpty()) {
-            continue;
-        }
-        if (attributeValue(oldFd_, name.constData(), value)) {
-            attributes_.push_back({name, value});
-        } else if (errno != ENODATA && notCarried_.isEmpty()) {
-            notCarried_ = name;
-            notCarriedError_ = errno;
-        }
-    }
-    return true;
-}
-
-// Gives the job's file the old file's attributes (an access list it may
-// have been given by its folder's default taken away where the old file has
-// none, as the old file keeps none when written); false with the attribute
-// refused and its cause noted.
-bool ReplacementFile::carryAttributes()
-{
-    if (!notCarried_.isEmpty()) {
-        return false;
-    }
-    if (oldFd_ >= 0) {
-        const bool hasList = std::any_of(attributes_.begin(), attributes_.end(),
-                                         [](const Attribute& a) { return a.name == kAccessList; });
-        if (!hasList && ::fremovexattr(fd_, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) {
-            notCarried_ = kAccessList;
-            notCarriedError_ = errno;
-            return false;
-        }
-    }
-    for (const Attribute& attribute : attributes_) {
-        if (::fsetxattr(fd_, attribute.name.constData(), attribute.value.constData(), size_t(attribute.value.size()),
-                        0)
-            != 0) {
-            notCarried_ = attribute.name;
-            notCarriedError_ = errno;
-            return false;
-        }
-    }
-    return true;
+    // An attribute that cannot be read is noted: it cannot be carried.
+    return attributes_.readFrom(oldFd_) || fail();
 }
 
 bool ReplacementFile::makeNew()
@@ -343,8 +242,8 @@ bool ReplacementFile::makeNew()
     if (fd_ < 0 && (errno == EACCES || errno == EPERM) && mayWriteInPlace()) {
         return makeElsewhere();  // the folder takes no new file: the old one is overwritten at the end
     }
-    if (fd_ >= 0 && !carryAttributes()) {
-        return writeInPlaceOrRefuse(notCarriedError_);
+    if (fd_ >= 0 && oldFd_ >= 0 && !attributes_.giveTo(fd_)) {
+        return writeInPlaceOrRefuse(attributes_.failedError());
     }
     // Whatever the umask took away, or an access list carried gave: the
     // owner's alone until the commit.
@@ -362,15 +261,13 @@ bool ReplacementFile::makeNew()
 bool ReplacementFile::writeInPlaceOrRefuse(int cause)
 {
     dropJobFile();
-    if (renameRefused_) {
-        notCarried_.clear();  // the rename, not the attribute, is the cause
-    }
     if (mayWriteInPlace()) {
-        notCarried_.clear();
         return makeElsewhere();
     }
     if (renameRefused_ && sharedFolder_) {
         walk_.refuseShared(SharedRefusal::FolderOwnersFile, folderFd_, name_);
+    } else if (!renameRefused_) {
+        notCarried_ = attributes_.failedName();
     }
     errno = cause;
     return fail();

@@ -40,8 +40,8 @@
 //   holds on a file system that overwrites blocks where they are (ext4, XFS,
 //   tmpfs); one that copies on write (btrfs) needs new room for the copy
 //   itself, so a full disk there can still stop it half-way (Damaged). In a
-//   shared folder only the user's own file is written in place; another
-//   one there that the rename would be refused is refused before the job
+//   shared folder only the user's own file is written in place; a file
+//   there whose rename would be refused is refused before the job
 //   (sharedRefusal()). Every name of a file with more than one (hard links)
 //   then leads to the new contents.
 // - The replacement keeps the old file's mode, its group where the user may
@@ -67,8 +67,7 @@
 
 #include <sys/types.h>
 
-#include <vector>
-
+#include "FileAttributes.h"
 #include "PathWalk.h"
 
 namespace qx {
@@ -112,8 +111,9 @@ public:
 
     enum class Commit {
         Done,     // the target now holds the file
-        Gone,     // the job's file lost its hidden name, its folder went, or (in place) the chosen
-                  // name no longer leads to the old file: nothing was replaced
+        Gone,     // the job's file lost its hidden name, the chosen name no longer leads to its
+                  // folder (moved, removed, another put in its place) or, in place, to the old
+                  // file: nothing was replaced
         Refused,  // something else than a regular file or a link stands there now: nothing was replaced
         Failed,   // the system refused (errorNumber() says why): nothing was replaced
         Damaged,  // overwriting the old file in place failed half-way (errorNumber() says why)
@@ -128,8 +128,6 @@ public:
 private:
     bool resolve();
     bool openOld();
-    bool readAttributes();
-    bool carryAttributes();
     bool mayWriteInPlace() const;
     bool writeInPlaceOrRefuse(int cause);
     bool reserve(off_t length, off_t oldLength);
@@ -164,13 +162,8 @@ private:
     int oldMode_ = -1;  // the old file's permissions, -1: none
     int oldOwner_ = -1;
     int oldGroup_ = -1;
-    struct Attribute {
-        QByteArray name;
-        QByteArray value;
-    };
-    std::vector<Attribute> attributes_;  // the old file's extended attributes, its access list among them
-    QByteArray notCarried_;  // an attribute found not to be carried
-    int notCarriedError_ = 0;
+    FileAttributes attributes_;  // the old file's extended attributes, its access list among them
+    QByteArray notCarried_;      // the attribute the job was refused for
     bool renameRefused_ = false;  // the old file's sticky folder lets no one but its owners rename over it
     bool mountPoint_ = false;     // the old file is mounted over its name
     int errorNumber_ = 0;
