@@ -60,7 +60,7 @@ public:
         if (file_.isRefused()) {
             return qx::nonRegularOutputText(path_);
         }
-        const QString text = qx::withSharedFolderRefusal(
+        const QString text = qx::withRefusalCause(
             QStringLiteral("\"%1\" could not be saved: %2.")
                 .arg(QDir::toNativeSeparators(path_), qx::fileFailureReason(file_.errorNumber())),
             file_);

@@ -761,7 +761,7 @@ void PathWalkTest::procLinks()
         qx::ReplacementFile job(target);
         outcome.created = job.create();
         outcome.errorNumber = job.errorNumber();
-        cause = qx::withSharedFolderRefusal(QString(), job);
+        cause = qx::withRefusalCause(QString(), job);
         QVERIFY(::umount2("/proc", MNT_DETACH) == 0);
     } else {
         outcome = exportBytes(target, newBytes);

@@ -13,6 +13,8 @@
 // the umask does not stop the job, and a job cut off by its process ending
 // leaves the old file byte for byte, also where it is overwritten in place,
 // and under a file size limit the job is refused, the program running on.
+// A printout replacing a file with an access list and an attribute keeps
+// both, its group not widened.
 #include <QtTest>
 
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <iterator>
 #include <memory>
 
+#include "AccessLists.h"
 #include "Application.h"
 #include "FatImage.h"
 #include "OwnNode.h"
@@ -209,6 +212,7 @@ private slots:
     void onlyItsOwnFile();
     void keepsModeAndGroup_data();
     void keepsModeAndGroup();
+    void keepsAccessList();
     void inChild_data();
     void inChild();
 };
@@ -621,6 +625,39 @@ void PrintJobTest::keepsModeAndGroup()
     QVERIFY(::stat(native.constData(), &info) == 0);
     QCOMPARE(int(info.st_mode & 07777), expectedMode);
     QCOMPARE(int(info.st_gid), groupOf == GroupOf::NotMine ? int(::getegid()) : group);
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("shared.pdf")});
+}
+
+// A print over a file with an access list (a named user's write, the
+// group's read, the mask's write) and a user.* attribute: the new PDF has
+// both, and the mode stat() showed, which is the mask's.
+void PrintJobTest::keepsAccessList()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("shared.pdf"));
+    QVERIFY(writeFile(target, kOldFile));
+    if (!qxtest::setAttribute(target, qxtest::kUserAttribute, "printout")
+        || !qxtest::setAttribute(target, qxtest::kAccessList, qxtest::namedUserList(4242))) {
+        QSKIP("the file system of the test folder refuses access lists or user.* attributes");
+    }
+    const std::optional<QByteArray> listBefore = qxtest::attribute(target, qxtest::kAccessList);
+    QVERIFY(listBefore.has_value());
+    const QByteArray native = QFile::encodeName(target);
+    struct stat before {};
+    QVERIFY(::stat(native.constData(), &before) == 0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    const JobEnd end = printPages(printer, [](int) {});
+    QVERIFY(end.started);
+    QCOMPARE(end.message, QString());
+    QVERIFY(qx::isWholePdf(target));
+    struct stat after {};
+    QVERIFY(::stat(native.constData(), &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);  // replaced, not written in place
+    QCOMPARE(int(after.st_mode & 07777), 0664);
+    QCOMPARE(qxtest::attribute(target, qxtest::kAccessList), listBefore);
+    QCOMPARE(qxtest::attribute(target, qxtest::kUserAttribute), std::optional<QByteArray>("printout"));
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("shared.pdf")});
 }
 

@@ -168,16 +168,24 @@ int testPosixFallocate(int fd, off_t offset, off_t length, const char* name)
 
 }  // namespace
 
+// A sync is noted only once the system did it: a folder held by path only
+// (O_PATH) cannot be synced (EBADF), and a failed sync is no sync.
 extern "C" int fsync(int fd)
 {
-    noteSync(fd);
-    return int(::syscall(SYS_fsync, fd));
+    const int done = int(::syscall(SYS_fsync, fd));
+    if (done == 0) {
+        noteSync(fd);
+    }
+    return done;
 }
 
 extern "C" int fdatasync(int fd)
 {
-    noteSync(fd);
-    return int(::syscall(SYS_fdatasync, fd));
+    const int done = int(::syscall(SYS_fdatasync, fd));
+    if (done == 0) {
+        noteSync(fd);
+    }
+    return done;
 }
 
 // The reservation calls under both of the C library's names.
@@ -242,6 +250,7 @@ enum class Trouble {
     CopyFails,          // pwrite refused with EIO
     NoReservation,      // fallocate refused with the row's error number, set before the commit
     FileSizeLimitFirst, // RLIMIT_FSIZE below the new length, set before the job writes
+    FileSizeLimitAt,    // RLIMIT_FSIZE the new length and the row's limitPastNew, set before the commit
 };
 
 enum class Left { NewBytes, OldBytes, Unknown };
@@ -257,8 +266,13 @@ struct ChildCase {
     Commit commit;
     int errorNumber;
     Left left;
+    int limitPastNew = 0;  // FileSizeLimitAt: bytes the limit stands past the new length
 };
 
+// Sources: a write that ends exactly at the file size limit is written, one
+// past it refused with EFBIG (setrlimit(2), write(2)); the C library's
+// posix_fallocate writes the room out itself only where the system's call
+// answers EOPNOTSUPP, and passes ENOSYS on.
 constexpr ChildCase kChildCases[] = {
     {"no file without a name: a named temporary file", Trouble::NoFileWithoutName, EOPNOTSUPP, false, true, true,
      true, Commit::Done, 0, Left::NewBytes},
@@ -281,6 +295,12 @@ constexpr ChildCase kChildCases[] = {
      Commit::Damaged, EIO, Left::Unknown},
     {"in place, no reservation that keeps the length: the system's own stands in", Trouble::NoReservation,
      EOPNOTSUPP, true, true, true, true, Commit::Done, 0, Left::NewBytes},
+    {"in place, no reservation call at all (Function not implemented): the room written out", Trouble::NoReservation,
+     ENOSYS, true, true, true, true, Commit::Done, 0, Left::NewBytes},
+    {"in place, file size limit exactly the new length: written", Trouble::FileSizeLimitAt, 0, true, true, true, true,
+     Commit::Done, 0, Left::NewBytes, 0},
+    {"in place, file size limit one byte short of the new length: refused with the old file whole",
+     Trouble::FileSizeLimitAt, 0, true, true, true, true, Commit::Failed, EFBIG, Left::OldBytes, -1},
     {"file size limit while written: refused with the old file whole", Trouble::FileSizeLimitFirst, 0, false, true,
      true, false, Commit::Failed, EFBIG, Left::OldBytes},
 };
@@ -326,6 +346,10 @@ int jobInChild(int row, const QString& folder)
             qxtest::refuseCalls({{SYS_pwrite64, c.troubleError}});
         } else if (c.trouble == Trouble::NoReservation) {
             qxtest::refuseCalls({{SYS_fallocate, c.troubleError}});
+        } else if (c.trouble == Trouble::FileSizeLimitAt) {
+            const rlim_t at = rlim_t(kChildNew.size() + c.limitPastNew);
+            const rlimit limit{at, at};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         return true;
     });
@@ -382,19 +406,24 @@ struct SharedFileCase {
     bool created;
     Commit commit;
     int errorNumber;
-    bool othersFile;  // refused as another user's file
+    qx::ReplacementFile::SharedRefusal refusal;  // the cause named, with the file's path
 };
 
+using Refusal = qx::ReplacementFile::SharedRefusal;
+
 // Sources: the system's texts for the causes (strerror); root may rename
-// over any file in a sticky folder, a user only over their own.
+// over any file in a sticky folder, a user only over their own or the
+// folder's owner over any (rename(2), EPERM).
 constexpr SharedFileCase kSharedFileCases[] = {
-    {"another user's 0666 file: refused, to root too", Owner::Other, false, false, Commit::Failed, EACCES, true},
-    {"another user's 0666 file, a user's rights: refused", Owner::Other, true, false, Commit::Failed, EACCES, true},
-    {"the folder owner's 0666 file, a user's rights: not written in place", Owner::FolderOwner, true, true,
-     Commit::Failed, EPERM, false},
+    {"another user's 0666 file: refused, to root too", Owner::Other, false, false, Commit::Failed, EACCES,
+     Refusal::OthersFile},
+    {"another user's 0666 file, a user's rights: refused", Owner::Other, true, false, Commit::Failed, EACCES,
+     Refusal::OthersFile},
+    {"the folder owner's 0666 file, a user's rights: refused before the job, the cause named", Owner::FolderOwner,
+     true, false, Commit::Failed, EPERM, Refusal::FolderOwnersFile},
     {"the folder owner's file, root: replaced, the owner kept", Owner::FolderOwner, false, true, Commit::Done, 0,
-     false},
-    {"the user's own 0666 file, a user's rights: replaced", Owner::User, true, true, Commit::Done, 0, false},
+     Refusal::None},
+    {"the user's own 0666 file, a user's rights: replaced", Owner::User, true, true, Commit::Done, 0, Refusal::None},
 };
 
 
@@ -405,6 +434,7 @@ enum class Meanwhile {
     Replaced,        // moved away, and another file put at its name
     FolderRemoved,   // moved away, and its folder removed
     LinkRepointed,   // the chosen name a link to the old file; made to lead to another file
+    FolderToFile,    // the old file's folder moved away, a regular file put at its name
 };
 
 struct MeanwhileCase {
@@ -420,6 +450,7 @@ constexpr MeanwhileCase kMeanwhileCases[] = {
     {"the chosen link now leads to another file: gone, both whole", Meanwhile::LinkRepointed},
     {"old file moved away, the room reserved by lengthening it: gone, the moved file whole", Meanwhile::MovedAway,
      true},
+    {"old file's folder moved away, a file at its name: gone, both whole", Meanwhile::FolderToFile},
 };
 
 // ---- killed at a chosen call ------------------------------------------------------
@@ -789,9 +820,8 @@ void ReplacementFileTest::sharedFiles()
     QCOMPARE(seen.outcome.created, c.created);
     QCOMPARE(int(seen.outcome.commit), int(c.commit));
     QCOMPARE(seen.outcome.errorNumber, c.errorNumber);
-    QCOMPARE(int(seen.refusal), int(c.othersFile ? qx::ReplacementFile::SharedRefusal::OthersFile
-                                                 : qx::ReplacementFile::SharedRefusal::None));
-    if (c.othersFile) {
+    QCOMPARE(int(seen.refusal), int(c.refusal));
+    if (c.refusal != Refusal::None) {
         QCOMPARE(seen.refusedPath, QDir(QFileInfo(shared).canonicalFilePath()).filePath(QString::fromLatin1(kName)));
     }
     const Identity after = identity(target);
@@ -828,6 +858,7 @@ void ReplacementFileTest::inPlaceMeanwhile()
     const QString old = QDir(folder).filePath(QString::fromLatin1(kName));
     const QString other = QDir(folder).filePath(QStringLiteral("other.txt"));
     const QString moved = root.filePath(QStringLiteral("moved.txt"));
+    const QString movedFolder = root.filePath(QStringLiteral("moved"));
     const QByteArray oldBytes = lines("old", 3000);
     const QByteArray otherBytes = lines("other", 2000);
     QVERIFY(writeFile(old, oldBytes));
@@ -857,6 +888,8 @@ void ReplacementFileTest::inPlaceMeanwhile()
             return QFile::rename(old, moved) && QFile::remove(other) && QDir().rmdir(folder);
         case Meanwhile::LinkRepointed:
             return QFile::remove(target) && QFile::link(QStringLiteral("../shared/other.txt"), target);
+        case Meanwhile::FolderToFile:
+            return QFile::rename(folder, movedFolder) && writeFile(folder, otherBytes);
         }
         return false;
     });
@@ -879,6 +912,10 @@ void ReplacementFileTest::inPlaceMeanwhile()
     case Meanwhile::LinkRepointed:
         QCOMPARE(contents(old), oldBytes);
         QCOMPARE(contents(other), otherBytes);
+        break;
+    case Meanwhile::FolderToFile:
+        QCOMPARE(contents(QDir(movedFolder).filePath(QString::fromLatin1(kName))), oldBytes);
+        QCOMPARE(contents(folder), otherBytes);
         break;
     }
 }

@@ -4,7 +4,9 @@
 // the named calls with an error number, and lets every other call through.
 // For a child process of a test (a filter cannot be lifted again):
 //     qxtest::refuseCalls({{SYS_fchmod, ENOSYS}});
-//     qxtest::refuseCalls({{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}});  // only where argument 2 has those bits
+//     // only where argument 2 has one of those bits (O_TMPFILE holds O_DIRECTORY's
+//     // bit too, which alone would refuse every folder's open):
+//     qxtest::refuseCalls({{SYS_openat, EOPNOTSUPP, 2, unsigned(O_TMPFILE & ~O_DIRECTORY)}});
 //     qxtest::refuseCalls({{SYS_pread64, qxtest::kKillProcess}});      // the process killed at its next pread()
 // Unprivileged: no_new_privs is set first, as the kernel asks. Every thread
 // of the process is bound.

@@ -92,7 +92,7 @@ bool PrintJob::begin(QPainter& painter)
         if (!pdf_->create()) {
             noteFailure(pdf_->errorNumber());
             notStarted_ = pdf_->isRefused() ? nonRegularOutputText(target_)
-                                            : withSharedFolderRefusal(notWrittenText(reasonText()), *pdf_);
+                                            : withRefusalCause(notWrittenText(reasonText()), *pdf_);
             pdf_.reset();
             return false;
         }
@@ -171,7 +171,7 @@ std::optional<QString> PrintJob::finishPdf()
         gone = commit == ReplacementFile::Commit::Gone;
         noteFailure(gone ? 0 : pdf_->errorNumber());
     } else {
-        gone = !pdf_->isInPlace();
+        gone = !pdf_->jobFileKept();
     }
     pdf_->discard();
     if (!gone || errorNumber_ != 0) {

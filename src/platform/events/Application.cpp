@@ -1,17 +1,18 @@
 #include "Application.h"
 
+#include <signal.h>
+
 #include <exception>
 
 #include "DragStart.h"
 #include "Guard.h"
 #include "KeyboardReturn.h"
-#include "ReplacementFile.h"
 
 namespace qx {
 
 QuorvaneApplication::QuorvaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    ignoreFileSizeSignal();
+    ::signal(SIGXFSZ, SIG_IGN);
     returnKeyboardAfterModalWindows();
     dragsLeaveHiddenWindows();
 }

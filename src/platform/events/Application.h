@@ -3,8 +3,9 @@
 // (see Guard.h), and it installs the program's application-wide event
 // filters: the keyboard's return after modal windows and the drag leave of
 // windows that go from the screen during a drag. It also sets, for the whole
-// process, that a file size limit refuses a write rather than ending the
-// program (ReplacementFile.h).
+// process, that a write past a file size limit (ulimit -f) fails with EFBIG
+// ("File too large"), so that a print or an export is refused with the
+// cause, where the signal the system sends (SIGXFSZ) would end the program.
 
 #include <QApplication>
 

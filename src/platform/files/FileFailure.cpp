@@ -27,12 +27,18 @@ QString oldFileMayBeDamagedText()
     return QStringLiteral("The old file was being overwritten when this happened: it may now be damaged.");
 }
 
-QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file)
+QString withRefusalCause(const QString& text, const ReplacementFile& file)
 {
     const QString path = QDir::toNativeSeparators(file.sharedRefusalPath());
     if (file.processFilesMissing()) {
         return text + QStringLiteral(" Prints and exports need the system's /proc, which is not mounted here: nothing"
                                      " was written.");
+    }
+    if (!file.notCarriedAttribute().isEmpty()) {
+        return text
+               + QStringLiteral(" The file's attribute \"%1\" cannot be given to a new file, and the file may not be "
+                                "written in place: it is not replaced.")
+                     .arg(QString::fromLatin1(file.notCarriedAttribute()));
     }
     switch (file.sharedRefusal()) {
     case ReplacementFile::SharedRefusal::OthersLink:
@@ -41,6 +47,10 @@ QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file
     case ReplacementFile::SharedRefusal::OthersFile:
         return text
                + QStringLiteral(" \"%1\" is another user's file in a shared folder: it is not written.").arg(path);
+    case ReplacementFile::SharedRefusal::FolderOwnersFile:
+        return text
+               + QStringLiteral(" \"%1\" is the shared folder's owner's file: only its owner may replace it.")
+                     .arg(path);
     case ReplacementFile::SharedRefusal::None:
         break;
     }

@@ -21,10 +21,12 @@ QString fileFailureReason(int errorNumber);
 // Said after the failure of a file overwritten in place half-way
 // (ReplacementFile::Commit::Damaged): the old file is no longer whole.
 QString oldFileMayBeDamagedText();
-// A failure's text with, when a print or export was refused in a shared
-// folder (ReplacementFile::sharedRefusal()), a sentence more that names the
-// link not followed or the file not written, or, when /proc is missing
-// (ReplacementFile::processFilesMissing()), that; the text alone otherwise.
-QString withSharedFolderRefusal(const QString& text, const ReplacementFile& file);
+// A failure's text with, when a print or export was refused for a cause of
+// its own, a sentence more that names it: in a shared folder
+// (ReplacementFile::sharedRefusal()) the link not followed or the file not
+// written; an attribute of the old file that cannot be carried
+// (ReplacementFile::notCarriedAttribute()); /proc not mounted
+// (ReplacementFile::processFilesMissing()). The text alone otherwise.
+QString withRefusalCause(const QString& text, const ReplacementFile& file);
 
 }  // namespace qx

@@ -60,8 +60,10 @@ bool isSharedFolder(const struct stat& folder);
 
 class PathWalk {
 public:
-    // Why a job was refused in a shared folder ("Permission denied").
-    enum class SharedRefusal { None, OthersLink, OthersFile };
+    // Why a job was refused in a shared folder ("Permission denied"; the
+    // folder owner's file, which the replacement may not rename over:
+    // "Operation not permitted").
+    enum class SharedRefusal { None, OthersLink, OthersFile, FolderOwnersFile };
 
     // The folder of the file `path` names, a link at its end followed,
     // held open for reading where the user may (so that it can be synced),

@@ -6,10 +6,11 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
+#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,12 +73,64 @@ bool modeNotKept(int errorNumber)
     return errorNumber == ENOSYS || errorNumber == EOPNOTSUPP || errorNumber == EPERM;
 }
 
-}  // namespace
-
-void ignoreFileSizeSignal()
+// The room for `length` bytes written out as the C library writes it where
+// the system cannot reserve it: a zero byte in each block past the old
+// length, and in each block before it that reads as zero (a hole) where the
+// file may be read. 0, or the error number.
+int writeRoomOut(int fd, off_t oldLength, off_t length)
 {
-    ::signal(SIGXFSZ, SIG_IGN);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    const off_t block = info.st_blksize > 0 ? off_t(info.st_blksize) : off_t(4096);
+    const bool readable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY;
+    for (off_t at = readable ? 0 : (oldLength + block - 1) / block * block; at < length; at += block) {
+        char byte = 0;
+        if (at < oldLength) {
+            const ssize_t got = ::pread(fd, &byte, 1, at);
+            if (got < 0) {
+                return errno;
+            }
+            if (got == 1 && byte != 0) {
+                continue;
+            }
+        }
+        if (::pwrite(fd, "", 1, at) != 1) {
+            return errno == 0 ? ENOSPC : errno;
+        }
+    }
+    // The last block, where the steps from a block's start left it out.
+    if (length > oldLength && ::pwrite(fd, "", 1, length - 1) != 1) {
+        return errno == 0 ? ENOSPC : errno;
+    }
+    return 0;
 }
+
+// Whether the process may rename over any file in a sticky folder, as the
+// kernel lets CAP_FOWNER (a user namespace's mapping aside: a rename tried
+// on a wrong guess is still refused by the kernel at the commit).
+bool mayRenameOverOthers()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0
+           && (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Whether the file open at `fd` is a mount of its own (a file bound over its
+// name), apart from its folder's: the rename over it would be refused
+// (EBUSY) after the whole job.
+bool mountedOverName(int fd, int folder)
+{
+    struct statx own {};
+    struct statx ofFolder {};
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0
+           && ::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &ofFolder) == 0 && (own.stx_mask & STATX_MNT_ID) != 0
+           && (ofFolder.stx_mask & STATX_MNT_ID) != 0 && own.stx_mnt_id != ofFolder.stx_mnt_id;
+}
+
+}  // namespace
 
 ReplacementFile::ReplacementFile(const QString& target) : target_(target) {}
 
@@ -150,7 +203,12 @@ bool ReplacementFile::openOld()
         errno = EACCES;  // write-protected: refused to root as well
         return fail();
     }
+    // Read too where the user may (the C library's own reservation reads
+    // what it fills); the user's own write-only file is opened for writing.
     oldFd_ = ::open(descriptors::nameOf(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (oldFd_ < 0 && errno == EACCES) {
+        oldFd_ = ::open(descriptors::nameOf(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
     descriptors::closed(path);
     struct stat opened {};
     if (oldFd_ < 0 || ::fstat(oldFd_, &opened) != 0) {
@@ -163,11 +221,20 @@ bool ReplacementFile::openOld()
     oldMode_ = int(old.st_mode & 07777);
     oldOwner_ = int(old.st_uid);
     oldGroup_ = int(old.st_gid);
-    return true;
+    // In a sticky folder only the file's owner, the folder's owner and a
+    // process with CAP_FOWNER may rename over it.
+    renameRefused_ = (folder.st_mode & S_ISVTX) != 0 && old.st_uid != ::geteuid() && folder.st_uid != ::geteuid()
+                     && !mayRenameOverOthers();
+    mountPoint_ = mountedOverName(oldFd_, folderFd_);
+    // An attribute that cannot be read is noted: it cannot be carried.
+    return attributes_.readFrom(oldFd_) || fail();
 }
 
 bool ReplacementFile::makeNew()
 {
+    if (oldFd_ >= 0 && (renameRefused_ || mountPoint_)) {
+        return writeInPlaceOrRefuse(renameRefused_ ? EPERM : EBUSY);  // the rename would fail after the job
+    }
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         makeNamedNew();
@@ -175,13 +242,35 @@ bool ReplacementFile::makeNew()
     if (fd_ < 0 && (errno == EACCES || errno == EPERM) && mayWriteInPlace()) {
         return makeElsewhere();  // the folder takes no new file: the old one is overwritten at the end
     }
-    if (fd_ < 0 || (::fchmod(fd_, kWhileWritten) != 0 && !modeNotKept(errno))) {  // whatever the umask took away
+    if (fd_ >= 0 && oldFd_ >= 0 && !attributes_.giveTo(fd_)) {
+        return writeInPlaceOrRefuse(attributes_.failedError());
+    }
+    // Whatever the umask took away, or an access list carried gave: the
+    // owner's alone until the commit.
+    if (fd_ < 0 || (::fchmod(fd_, kWhileWritten) != 0 && !modeNotKept(errno))) {
         const int cause = errno;
         discard();
         errorNumber_ = cause;
         return false;
     }
     return true;
+}
+
+// Where the old file cannot be replaced by a new one: the job writes it in
+// place where it may, or is refused now with `cause`, before any work.
+bool ReplacementFile::writeInPlaceOrRefuse(int cause)
+{
+    dropJobFile();
+    if (mayWriteInPlace()) {
+        return makeElsewhere();
+    }
+    if (renameRefused_ && sharedFolder_) {
+        walk_.refuseShared(SharedRefusal::FolderOwnersFile, folderFd_, name_);
+    } else if (!renameRefused_) {
+        notCarried_ = attributes_.failedName();
+    }
+    errno = cause;
+    return fail();
 }
 
 void ReplacementFile::makeNamedNew()
@@ -223,7 +312,7 @@ QString ReplacementFile::descriptorPath() const
     return QString::fromLatin1(descriptors::nameOf(fd_));
 }
 
-bool ReplacementFile::isInPlace() const
+bool ReplacementFile::jobFileKept() const
 {
     if (fd_ < 0) {
         return false;
@@ -340,8 +429,12 @@ bool ReplacementFile::putInPlace()
 // Reserves the room for `length` bytes on the old file without changing its
 // length, so that a full disk refuses before the copy and a cut-off before
 // the copy leaves the old file byte for byte. Where the file system has no
-// such reservation, the system's own (which lengthens the file) stands in,
-// and what it added is taken back on failure.
+// such reservation, the C library's own (which lengthens the file) stands
+// in, and what it added is taken back on failure. The library writes the
+// room out itself only where the system's call answers "not supported": where
+// there is no call at all (ENOSYS: a sandbox that filters it, an old or
+// emulated kernel) or the old file may not be read (the library reads what
+// it fills: EBADF), the room is written out here the same way.
 bool ReplacementFile::reserve(off_t length, off_t oldLength)
 {
     if (length == 0 || ::fallocate(oldFd_, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
@@ -350,6 +443,9 @@ bool ReplacementFile::reserve(off_t length, off_t oldLength)
     int cause = errno;
     if (cause == EOPNOTSUPP || cause == ENOSYS) {
         cause = ::posix_fallocate(oldFd_, 0, length);
+        if (cause == ENOSYS || cause == EBADF) {
+            cause = writeRoomOut(oldFd_, oldLength, length);
+        }
         if (cause == 0) {
             return true;
         }
@@ -375,25 +471,106 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToOld()
 {
     int folder = -1;
     QByteArray name;
-    PathWalk again;
-    if (!again.walk(QFile::encodeName(target_), folder, name)) {
-        errorNumber_ = again.errorNumber();
-        const bool gone = errorNumber_ == ENOENT || errorNumber_ == ENOTDIR;
-        if (gone) {
-            errorNumber_ = ENOENT;
-        }
-        return gone ? Commit::Gone : Commit::Failed;
+    if (!walkAgain(QFile::encodeName(target_), folder, name)) {
+        return walkGone();
     }
     struct stat standing {};
     struct stat old {};
     const bool same = ::fstatat(folder, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0
                       && ::fstat(oldFd_, &old) == 0 && sameFile(standing, old);
     descriptors::closed(folder);
-    if (!same) {
-        errorNumber_ = ENOENT;
-        return Commit::Gone;
+    return same ? Commit::Done : gone();
+}
+
+// Whether the chosen path still leads to the folder held since the start:
+// the folder its last name stands in is that folder and the name the same
+// (whatever stands at the name now is replaced by the rename, a link put
+// there too), or, where the chosen name was a link, it still leads there.
+// Commit::Gone when the folder was moved away, removed or replaced.
+ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
+{
+    const QByteArray path = QFile::encodeName(target_);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (path.mid(slash + 1) == name_) {
+        const QByteArray above = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+        const int folder = folderNow(above);
+        // A folder named by ".." at its end is walked with the rest below.
+        if (folder < 0 && errorNumber_ != EISDIR) {
+            return walkGone();
+        }
+        const bool same = folder >= 0 && sameFolder(folder);
+        descriptors::closed(folder);
+        if (same) {
+            errorNumber_ = 0;
+            return Commit::Done;
+        }
     }
+    int folder = -1;
+    QByteArray name;
+    if (!walkAgain(path, folder, name)) {
+        return walkGone();
+    }
+    const bool same = name == name_ && sameFolder(folder);
+    descriptors::closed(folder);
+    if (!same) {
+        return gone();
+    }
+    errorNumber_ = 0;
     return Commit::Done;
+}
+
+// The folder `path` names now, its links walked again, held by path; -1
+// with errorNumber_ set where there is none.
+int ReplacementFile::folderNow(const QByteArray& path)
+{
+    int folder = -1;
+    if (path == "/" || path == ".") {
+        folder = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        int parent = -1;
+        QByteArray name;
+        if (!walkAgain(path, parent, name)) {
+            return -1;
+        }
+        folder = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        descriptors::closed(parent);
+    }
+    if (folder < 0) {
+        errorNumber_ = errno == ELOOP ? ENOTDIR : errno;
+    }
+    return folder;
+}
+
+// The chosen path walked again at the commit, errorNumber_ set on failure.
+bool ReplacementFile::walkAgain(const QByteArray& path, int& folder, QByteArray& name)
+{
+    PathWalk again;
+    if (again.walk(path, folder, name)) {
+        return true;
+    }
+    errorNumber_ = again.errorNumber();
+    return false;
+}
+
+// A walk at the commit that found no way to the file: its folder went
+// (Commit::Gone, "No such file or directory") or the system refused.
+ReplacementFile::Commit ReplacementFile::walkGone()
+{
+    return errorNumber_ == ENOENT || errorNumber_ == ENOTDIR ? gone() : Commit::Failed;
+}
+
+ReplacementFile::Commit ReplacementFile::gone()
+{
+    errorNumber_ = ENOENT;
+    return Commit::Gone;
+}
+
+// Whether `folder` is the folder held since the start.
+bool ReplacementFile::sameFolder(int folder) const
+{
+    struct stat now {};
+    struct stat held {};
+    return ::fstat(folder, &now) == 0 && ::fstat(folderFd_, &held) == 0 && sameFile(now, held);
 }
 
 // Overwrites the old file with the job's contents, once the room is
@@ -466,7 +643,7 @@ ReplacementFile::Commit ReplacementFile::commit()
         errorNumber_ = EBADF;
         return Commit::Failed;
     }
-    if (!isInPlace()) {
+    if (!jobFileKept()) {
         errorNumber_ = ENOENT;
         return Commit::Gone;
     }
@@ -475,6 +652,10 @@ ReplacementFile::Commit ReplacementFile::commit()
     }
     if (inPlace_) {
         return overwriteOld();
+    }
+    const Commit leads = stillLeadsToFolder();
+    if (leads != Commit::Done) {
+        return leads;
     }
     if (!nameJobFile()) {
         // A folder removed meanwhile takes no name: the file has no place to go.
@@ -486,9 +667,13 @@ ReplacementFile::Commit ReplacementFile::commit()
     }
     if (putInPlace()) {
         // The mode only once the file has its place: under its hidden name
-        // it stays the owner's alone. A mode refused now leaves it so.
-        keepMode();
+        // it stays the owner's alone. A mode refused now leaves it so. The
+        // owner first (a change of owner takes the set-id bits away). An
+        // access list carried keeps its entries through the mode changes:
+        // the mode sets only its owner's, mask and other entries, which the
+        // old file's mode shows as they were.
         keepOwner();
+        keepMode();
         ::fsync(fd_);
         ::fsync(folderFd_);  // the new name on the disk too; a folder opened only by path is not synced
         committed_ = true;
@@ -504,11 +689,19 @@ ReplacementFile::Commit ReplacementFile::commit()
 
 void ReplacementFile::discard()
 {
-    if (!committed_ && !tempName_.isEmpty() && isInPlace()) {
+    dropJobFile();
+    close();
+}
+
+// Removes the job's hidden name, if it still leads to the job's file, and
+// closes the file.
+void ReplacementFile::dropJobFile()
+{
+    if (!committed_ && !tempName_.isEmpty() && jobFileKept()) {
         ::unlinkat(folderFd_, tempName_.constData(), 0);
     }
     tempName_.clear();
-    close();
+    fd_ = descriptors::closed(fd_);
 }
 
 void ReplacementFile::close()
