@@ -1,5 +1,6 @@
 #include "TabPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -102,6 +103,14 @@ void TabPanel::step(int step, bool wrap)
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !pages_[from]->isAncestorOf(focus)) {
         setCurrentIndex(to);
+        if (focus != tabBar_) {
+            namePage(to);
+            if (focus != nullptr) {
+                // The focus stayed where it was: readers hear so after the page.
+                QAccessibleEvent stays(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&stays);
+            }
+        }
         return;
     }
     // The focus goes to the first stop of the page shown, in the window's
@@ -115,8 +124,24 @@ void TabPanel::step(int step, bool wrap)
             break;
         }
     }
+    if (target != tabBar_) {
+        namePage(to);  // before the control it goes to, which readers hear next
+    }
     target->setFocus(Qt::TabFocusReason);
     setCurrentIndex(to);
+}
+
+void TabPanel::namePage(int index)
+{
+    // QTabBar names the page only while the row of tabs has the focus; a
+    // switch by key from a control leaves readers without its name unless
+    // its tab is named as focused for a moment.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent named(tabBar_, QAccessible::Focus);
+    named.setChild(index);
+    QAccessible::updateAccessibility(&named);
 }
 
 void TabPanel::showPage(int index)

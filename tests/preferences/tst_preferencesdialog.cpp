@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include "AccessibleEvents.h"
+#include "AccessibleInterfaces.h"
 #include "AppClass.h"
 #include "AppHooks.h"
 #include "Application.h"
@@ -49,6 +51,8 @@ private slots:
     void tabPanelKeyboardOrder();
     void keysSwitchTabs_data();
     void keysSwitchTabs();
+    void pageSwitchHeard_data();
+    void pageSwitchHeard();
     void everyPageByKeysAlone_data();
     void everyPageByKeysAlone();
     void spaceChoosesTheFocusedButton_data();
@@ -375,6 +379,12 @@ void PreferencesDialogTest::keysSwitchTabs_data()
         {"Ctrl+Tab from a station field", "DXCallsign", 0, Qt::Key_Tab, ctrl, 1, "DXCallsign"},
         {"Ctrl+PageUp from OK", "OK", 0, Qt::Key_PageUp, ctrl, 3, "OK"},
         {"Down on a station field changes no tab", "HomeLatitude", 1, Qt::Key_Down, 0, 1, "HomeLatitude"},
+        // A key a control on a page leaves alone reaches the panel: only the
+        // tab row's own arrows switch, the page the user works in stays.
+        {"Down in the Other MHz field changes no tab", "OtherField", 0, Qt::Key_Down, 0, 0, "OtherField"},
+        {"Up in the beamwidth field changes no tab", "beamwidthfield", 3, Qt::Key_Up, 0, 3, "beamwidthfield"},
+        {"Down on the lowest button of a group changes no tab", "ButtonOff", 1, Qt::Key_Down, 0, 1, "ButtonOff"},
+        {"Up on the highest button of a group changes no tab", "Button5sec", 1, Qt::Key_Up, 0, 1, "Button5sec"},
         {"Tab alone leaves the tab row", "TabBar", 2, Qt::Key_Tab, 0, 2, "EastBtn"},
     };
     for (const auto& c : cases) {
@@ -408,6 +418,68 @@ void PreferencesDialogTest::keysSwitchTabs()
     // Switching tabs chooses nothing: "Other" stays off, the band as it was.
     QVERIFY(!dialog->ButtonOther()->isChecked());
     QCOMPARE(dialog->Button144()->isChecked() ? QStringLiteral("144") : QString(), bandBefore);
+}
+
+void PreferencesDialogTest::pageSwitchHeard_data()
+{
+    QTest::addColumn<QString>("focus");  // the control with the focus
+    QTest::addColumn<int>("tab");        // the tab showing
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // What a reader is told, in order: each focus event as "<role> <name>"
+    // (the page tab's name is its caption; a field's name its label's).
+    QTest::addColumn<QStringList>("heard");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const QString tab = QString::number(int(QAccessible::PageTab)) + QLatin1Char(' ');
+    const QString field = QString::number(int(QAccessible::EditableText)) + QLatin1Char(' ');
+    const QString radio = QString::number(int(QAccessible::RadioButton)) + QLatin1Char(' ');
+    const QString box = QString::number(int(QAccessible::CheckBox)) + QLatin1Char(' ');
+    const QString button = QString::number(int(QAccessible::Button)) + QLatin1Char(' ');
+    // From a control outside the pages the focus stays: the page, then the
+    // control again, so that the reader knows where the keys go.
+    QTest::newRow("Ctrl+Tab from the DX call field")
+        << "DXCallsign" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking", field + "DX Location call"};
+    QTest::newRow("Ctrl+PageDown from My Call")
+        << "MyCallsign" << 2 << int(Qt::Key_PageDown) << ctrl << QStringList{tab + "Defaults", field + "My Call"};
+    QTest::newRow("Ctrl+Shift+Tab from OK")
+        << "OK" << 0 << int(Qt::Key_Backtab) << ctrlShift << QStringList{tab + "Defaults", button + "OK"};
+    QTest::newRow("Ctrl+PageUp from the home latitude")
+        << "HomeLatitude" << 1 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Band", field + "My Location Latitude"};
+    // From a control on the page left the focus moves: the page, then the
+    // first stop of the page shown.
+    QTest::newRow("Ctrl+Tab from a page")
+        << "Trackfilecheckbox" << 1 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Sequence", radio + "East"};
+    QTest::newRow("Ctrl+PageDown round into Band") << "autoupdatecheckbox" << 3 << int(Qt::Key_PageDown) << ctrl
+                                                     << QStringList{tab + "Band", radio + "144"};
+    QTest::newRow("Ctrl+PageUp into Defaults from the Other field")
+        << "OtherField" << 0 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Defaults", box + "Big Map"};
+    // On the row of tabs Qt names the tab itself, once.
+    QTest::newRow("Ctrl+Tab on the tab row") << "TabBar" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"};
+    QTest::newRow("Right on the tab row") << "TabBar" << 2 << int(Qt::Key_Right) << 0 << QStringList{tab + "Defaults"};
+}
+
+void PreferencesDialogTest::pageSwitchHeard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, tab);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, heard);
+    qx::installAccessibleInterfaces();
+    qxtest::AccessibleEvents reader;
+    Preferences* dialog = openDialog();
+    dialog->TabPanel1()->setCurrentIndex(tab);
+    auto* start = dialog->findChild<QWidget*>(focus);
+    QVERIFY(start != nullptr);
+    start->setFocus(Qt::TabFocusReason);
+    qxtest::AccessibleEvents::clear();
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QStringList told;
+    for (const qxtest::AccessibleEvents::Told& event : qxtest::AccessibleEvents::toldOfType(QAccessible::Focus)) {
+        told << QStringLiteral("%1 %2").arg(int(event.role)).arg(event.name);
+    }
+    QCOMPARE(told, heard);
 }
 
 void PreferencesDialogTest::everyPageByKeysAlone_data()
