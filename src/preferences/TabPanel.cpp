@@ -104,12 +104,9 @@ void TabPanel::step(int step, bool wrap)
     if (focus == nullptr || !pages_[from]->isAncestorOf(focus)) {
         setCurrentIndex(to);
         if (focus != tabBar_) {
+            // The focus stays where it was; readers take it up again from
+            // the control's next event (Orca from its caret or its focus).
             namePage(to);
-            if (focus != nullptr) {
-                // The focus stayed where it was: readers hear so after the page.
-                QAccessibleEvent stays(focus, QAccessible::Focus);
-                QAccessible::updateAccessibility(&stays);
-            }
         }
         return;
     }

@@ -432,20 +432,17 @@ void PreferencesDialogTest::pageSwitchHeard_data()
     const int ctrl = Qt::ControlModifier;
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const QString tab = QString::number(int(QAccessible::PageTab)) + QLatin1Char(' ');
-    const QString field = QString::number(int(QAccessible::EditableText)) + QLatin1Char(' ');
     const QString radio = QString::number(int(QAccessible::RadioButton)) + QLatin1Char(' ');
     const QString box = QString::number(int(QAccessible::CheckBox)) + QLatin1Char(' ');
-    const QString button = QString::number(int(QAccessible::Button)) + QLatin1Char(' ');
-    // From a control outside the pages the focus stays: the page, then the
-    // control again, so that the reader knows where the keys go.
+    // From a control outside the pages the focus stays: the page.
     QTest::newRow("Ctrl+Tab from the DX call field")
-        << "DXCallsign" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking", field + "DX Location call"};
+        << "DXCallsign" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"};
     QTest::newRow("Ctrl+PageDown from My Call")
-        << "MyCallsign" << 2 << int(Qt::Key_PageDown) << ctrl << QStringList{tab + "Defaults", field + "My Call"};
+        << "MyCallsign" << 2 << int(Qt::Key_PageDown) << ctrl << QStringList{tab + "Defaults"};
     QTest::newRow("Ctrl+Shift+Tab from OK")
-        << "OK" << 0 << int(Qt::Key_Backtab) << ctrlShift << QStringList{tab + "Defaults", button + "OK"};
+        << "OK" << 0 << int(Qt::Key_Backtab) << ctrlShift << QStringList{tab + "Defaults"};
     QTest::newRow("Ctrl+PageUp from the home latitude")
-        << "HomeLatitude" << 1 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Band", field + "My Location Latitude"};
+        << "HomeLatitude" << 1 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Band"};
     // From a control on the page left the focus moves: the page, then the
     // first stop of the page shown.
     QTest::newRow("Ctrl+Tab from a page")
