@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "AboutWindow.h"
+#include "AccessibleEvents.h"
 #include "AppHooks.h"
 #include "GlobalsModule.h"
 #include "Preferences.h"
@@ -131,6 +133,23 @@ void collect(QAccessibleInterface* node, QList<Heard>& heard)
     }
 }
 
+// The node of a window's control with that name, as a reader finds it.
+QAccessibleInterface* controlNamed(QAccessibleInterface* node, const QString& name)
+{
+    if (node == nullptr || !node->isValid()) {
+        return nullptr;
+    }
+    if (isControl(node->role()) && node->text(QAccessible::Name) == name) {
+        return node;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* found = controlNamed(node->child(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class AccessibleNamesTest : public QObject {
@@ -184,6 +203,79 @@ private slots:
         for (const QString& expected : c.expectedNames) {
             QVERIFY2(names.contains(expected),
                      qPrintable(QStringLiteral("no control reads \"%1\"; heard: %2").arg(expected, names.join(" | "))));
+        }
+    }
+
+    // A field whose Return acts on its window tells a reader what it
+    // controls: the window (the relation Qt's own interface gives a field
+    // for what listens to it).
+    void fieldsTellWhatTheyControl_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"RA h", "Dec °"}) {
+            QTest::newRow(field) << QString::fromUtf8(field);
+        }
+    }
+    void fieldsTellWhatTheyControl()
+    {
+        QFETCH(QString, field);
+        using H = AppHooks::Hooks;
+        QWidget* window = qxtest::ProgramWindows::byHook(&H::showNoiseSources, "RSourceWin")();
+        QVERIFY(window != nullptr);
+        QAccessibleInterface* node = controlNamed(QAccessible::queryAccessibleInterface(window), field);
+        QVERIFY(node != nullptr);
+        QStringList told;
+        bool controlsTheWindow = false;
+        for (const auto& [other, relation] : node->relations()) {
+            const QObject* object = other != nullptr ? other->object() : nullptr;
+            told << QStringLiteral("%1 %2").arg(int(relation)).arg(object != nullptr ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"));
+            controlsTheWindow = controlsTheWindow || (relation == QAccessible::Controlled && object == window);
+        }
+        QVERIFY2(controlsTheWindow, qPrintable(QStringLiteral("relations: ") + told.join(QStringLiteral(", "))));
+    }
+
+    // Tab from field to field through Preferences, as a reader hears it:
+    // each field the focus reaches is told as the focus, and tells no move
+    // of its insertion point before that (a reader takes a focus that
+    // follows one as nothing new, and says nothing of the field). Every
+    // field is told alike, "My Call" and the empty "Other MHz" among them,
+    // the first time the focus reaches them and after.
+    void fieldsToldFocusFirstOnTab()
+    {
+        qxtest::AccessibleEvents reader;
+        QVERIFY(reader.active());
+        auto* dialog = static_cast<Preferences*>(qxtest::ProgramWindows::modal<Preferences>()());
+        QVERIFY(dialog != nullptr);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QStringList reached;
+        for (int tab = 0; tab < 60; ++tab) {
+            QWidget* from = QApplication::focusWidget();
+            QVERIFY(from != nullptr);
+            qxtest::AccessibleEvents::clear();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget* to = QApplication::focusWidget();
+            QVERIFY(to != nullptr);
+            if (qobject_cast<QLineEdit*>(to) == nullptr) {
+                continue;
+            }
+            const QString name = QAccessible::queryAccessibleInterface(to)->text(QAccessible::Name);
+            reached << name;
+            bool focusTold = false;
+            for (const auto& move : qxtest::AccessibleEvents::moves()) {
+                if (move.object == to && move.type == QAccessible::Focus) {
+                    focusTold = true;
+                } else if (move.object == to) {
+                    // Qt's own field selects its text as Tab brings the
+                    // focus, before the focus is told: as "My Call" does.
+                    QVERIFY2(focusTold || move.type == QAccessible::TextSelectionChanged,
+                             qPrintable(QStringLiteral("\"%1\" told a caret move before its focus").arg(name)));
+                }
+            }
+            QVERIFY2(focusTold, qPrintable(QStringLiteral("\"%1\" took the focus untold").arg(name)));
+        }
+        for (const char* field : {"My Call", "Other MHz"}) {
+            QVERIFY2(reached.contains(QLatin1String(field)), qPrintable(reached.join(QStringLiteral(" | "))));
         }
     }
 };

@@ -68,18 +68,11 @@ private slots:
     {
         const QDeadlineTimer guard(kGuardMs);
         const auto left = [&guard] { return int(guard.remainingTime()); };
-        QTemporaryDir root;
-        for (const char* sub : {"home", "config", "runtime", "sockets"}) {
-            QVERIFY(QDir(root.path()).mkpath(QString::fromLatin1(sub)));
-        }
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString mark = root.filePath(QStringLiteral("deleted"));
-        const QString sockets = root.filePath(QStringLiteral("sockets"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        const qxtest::ProgramFolders folders;
+        QVERIFY(folders.made());
+        const QString mark = folders.path("deleted");
+        const QString sockets = folders.path("sockets");
+        QProcessEnvironment environment = folders.environment();
         environment.insert(QString::fromLatin1(kDeletedMarkEnv), mark);
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -89,7 +82,7 @@ private slots:
         for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
             QX_TRY_VERIFY2(QFileInfo::exists(QDir(sockets).filePath(name)), qPrintable(name), left());
         }
-        QX_TRY_VERIFY(QFileInfo(root.filePath(QStringLiteral("config/")) + kPreferenceFile).isFile(), left());
+        QX_TRY_VERIFY(QFileInfo(folders.path("config/") + kPreferenceFile).isFile(), left());
         program.write("quit\n");
         QX_TRY_VERIFY2(program.state() == QProcess::NotRunning, "the program never ended after Quit", left());
         const QByteArray output = program.readAllStandardOutput();
@@ -100,7 +93,7 @@ private slots:
         for (const QString& name : {TrackingHooks::kSock1Name, TrackingHooks::kSock2Name}) {
             QVERIFY2(!QFileInfo::exists(QDir(sockets).filePath(name)), qPrintable(name));
         }
-        QFile preferences(root.filePath(QStringLiteral("config/")) + kPreferenceFile);
+        QFile preferences(folders.path("config/") + kPreferenceFile);
         QVERIFY(preferences.open(QIODevice::ReadOnly));
         const QByteArray stored = preferences.readAll();
         QVERIFY2(stored.contains(qxtest::wholeRecord("Band", "00000510")),

@@ -10,24 +10,36 @@
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "AccessibleEvents.h"
 #include "AccessibleInterfaces.h"
 #include "LineEditAccessible.h"
+#include "SpinBoxAccessible.h"
 
 namespace {
 
 // Qt's own interface for a field: asked for while ours is not installed, and
 // kept by QAccessible for the field from then on.
-QAccessibleInterface* qtInterfaceOf(QLineEdit* field)
+QAccessibleInterface* qtInterfaceOf(QObject* field)
 {
     QAccessible::removeFactory(qx::accessibleInterfaceFor);
     QAccessibleInterface* own = QAccessible::queryAccessibleInterface(field);
@@ -105,10 +117,25 @@ QStringList readingOf(QAccessibleInterface* node, const QWidget* window)
         if (!box.isEmpty()) {
             add("offset at its middle", QString::number(text->offsetAtPoint(box.center())));
         }
-        const QString attributes = text->attributes(offset, &start, &end);
-        add("attributes", QStringLiteral("%1: %2 %3 \"%4\"").arg(offset).arg(start).arg(end).arg(attributes));
     }
+    // (The attribute runs differ from Qt's on purpose: attributesOverTheWholeText.)
     return read;
+}
+
+// What a reader reads of a spin box besides its text: its value as numbers.
+QStringList valuesOf(QAccessibleInterface* node)
+{
+    QAccessibleValueInterface* value = node->valueInterface();
+    if (value == nullptr) {
+        return {QStringLiteral("no value interface")};
+    }
+    const auto told = [](const QVariant& v) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(v.typeName()), v.toString());
+    };
+    return {QStringLiteral("current: ") + told(value->currentValue()),
+            QStringLiteral("minimum: ") + told(value->minimumValue()),
+            QStringLiteral("maximum: ") + told(value->maximumValue()),
+            QStringLiteral("step: ") + told(value->minimumStepSize())};
 }
 
 // A window with the plain field and ours, alike.
@@ -183,6 +210,100 @@ QString toldOf(const QObject* object)
                     .arg(event.removed, event.inserted);
     }
     return told.join(QStringLiteral("; "));
+}
+
+// Where a reader reads a text: a plain field, or a spin box (its text set
+// in its own field, as typing leaves it).
+enum class Reader { Field, SpinBox };
+
+struct ReadText {
+    std::unique_ptr<QWidget> widget;
+    QAccessibleInterface* node = nullptr;
+};
+
+ReadText readTextIn(Reader reader, const QString& text)
+{
+    ReadText read;
+    if (reader == Reader::Field) {
+        auto* field = new QLineEdit;
+        field->setText(text);
+        read.widget.reset(field);
+    } else {
+        auto* box = new QDoubleSpinBox;
+        box->findChild<QLineEdit*>()->setText(text);
+        read.widget.reset(box);
+    }
+    read.node = QAccessible::queryAccessibleInterface(read.widget.get());
+    return read;
+}
+
+// A piece as the tables write it: "s-e", or "N" for none (-1, -1).
+QString spanOf(int start, int end)
+{
+    return start == -1 && end == -1 ? QStringLiteral("N") : QStringLiteral("%1-%2").arg(start).arg(end);
+}
+
+// Source: Qt 6.4's own interface for a plain QLineEdit (Debian 12), asked
+// for every piece at the offsets -2 .. n + 1 one request at a time, each in
+// a process of its own stopped after a second. A cell marked "!" is where
+// Qt's never returned (a word or sentence at the end, a word at offset 0 of
+// "-13.375") or answered the malformed -1, 0 (a piece before the first):
+// there the value is worked by hand from the rule (at the end, the word or
+// sentence that ends there; before the first, none; at 0 of "-13.375", the
+// sign). The offset -2 is the insertion point for Qt's, outside the text
+// for ours: N.
+// Words by Unicode's rules: "52.52083", "13.375", "1,296.5" and "don't" are
+// one word each; the spaces and signs between two words are one piece.
+struct QtPieces {
+    const char* text;
+    const char* boundary;
+    const char* request;
+    const char* spans;
+};
+const QtPieces kQtPieces[] = {
+    {"52.52083", "character", "at", "N N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 N N"},
+    {"52.52083", "character", "before", "N 7-8 N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 N"},
+    {"52.52083", "character", "after", "N N 1-2 2-3 3-4 4-5 5-6 6-7 7-8 N N N"},
+    {"52.52083", "word", "at", "N 0-8! 0-8 0-8 0-8 0-8 0-8 0-8 0-8 0-8 0-8! N"},
+    {"52.52083", "word", "before", "N 0-8 N N! N! N! N! N! N! N! 0-8 N"},
+    {"52.52083", "word", "after", "N N N N N N N N N N N N"},
+    {"52.52083", "sentence", "at", "N 0-8! 0-8 0-8 0-8 0-8 0-8 0-8 0-8 0-8 0-8! N"},
+    {"52.52083", "sentence", "before", "N 0-8 N N! N! N! N! N! N! N! 0-8 N"},
+    {"52.52083", "sentence", "after", "N N N N N N N N N N N N"},
+    {"-13.375", "character", "at", "N N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 N N"},
+    {"-13.375", "character", "before", "N 6-7 N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 N"},
+    {"-13.375", "character", "after", "N N 1-2 2-3 3-4 4-5 5-6 6-7 N N N"},
+    {"-13.375", "word", "at", "N 1-7! 0-1! 1-7 1-7 1-7 1-7 1-7 1-7 1-7! N"},
+    {"-13.375", "word", "before", "N 1-7 N 0-1 0-1 0-1 0-1 0-1 0-1 1-7 N"},
+    {"-13.375", "word", "after", "N N 1-7 N N N N N N N N"},
+    {"-13.375", "sentence", "at", "N 0-7! 0-7 0-7 0-7 0-7 0-7 0-7 0-7 0-7! N"},
+    {"-13.375", "sentence", "before", "N 0-7 N N! N! N! N! N! N! 0-7 N"},
+    {"-13.375", "sentence", "after", "N N N N N N N N N N N"},
+    {"1,296.5 don't", "character", "at", "N N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 N N"},
+    {"1,296.5 don't", "character", "before", "N 12-13 N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 N"},
+    {"1,296.5 don't", "character", "after", "N N 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 N N N"},
+    {"1,296.5 don't", "word", "at", "N 8-13! 0-7 0-7 0-7 0-7 0-7 0-7 0-7 7-8 8-13 8-13 8-13 8-13 8-13 8-13! N"},
+    {"1,296.5 don't", "word", "before", "N 8-13 N N! N! N! N! N! N! 0-7 7-8 7-8 7-8 7-8 7-8 8-13 N"},
+    {"1,296.5 don't", "word", "after", "N N 7-8 7-8 7-8 7-8 7-8 7-8 7-8 8-13 N N N N N N N"},
+    {"1,296.5 don't", "sentence", "at", "N 0-13! 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13 0-13! N"},
+    {"1,296.5 don't", "sentence", "before", "N 0-13 N N! N! N! N! N! N! N! N! N! N! N! N! 0-13 N"},
+    {"1,296.5 don't", "sentence", "after", "N N N N N N N N N N N N N N N N N"},
+    {"Hi. Yo there.  OK", "character", "at", "N N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N N"},
+    {"Hi. Yo there.  OK", "character", "before", "N 16-17 N 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N"},
+    {"Hi. Yo there.  OK", "character", "after", "N N 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10 10-11 11-12 12-13 13-14 14-15 15-16 16-17 N N N"},
+    {"Hi. Yo there.  OK", "word", "at", "N 15-17! 0-2 0-2 2-4 2-4 4-6 4-6 6-7 7-12 7-12 7-12 7-12 7-12 12-15 12-15 12-15 15-17 15-17 15-17! N"},
+    {"Hi. Yo there.  OK", "word", "before", "N 15-17 N N! 0-2 0-2 2-4 2-4 4-6 6-7 6-7 6-7 6-7 6-7 7-12 7-12 7-12 12-15 12-15 15-17 N"},
+    {"Hi. Yo there.  OK", "word", "after", "N N 2-4 2-4 4-6 4-6 6-7 6-7 7-12 12-15 12-15 12-15 12-15 12-15 15-17 15-17 15-17 N N N N"},
+    {"Hi. Yo there.  OK", "sentence", "at", "N 15-17! 0-4 0-4 0-4 0-4 4-15 4-15 4-15 4-15 4-15 4-15 4-15 4-15 4-15 4-15 4-15 15-17 15-17 15-17! N"},
+    {"Hi. Yo there.  OK", "sentence", "before", "N 15-17 N N! N! N! 0-4 0-4 0-4 0-4 0-4 0-4 0-4 0-4 0-4 0-4 0-4 4-15 4-15 15-17 N"},
+    {"Hi. Yo there.  OK", "sentence", "after", "N N 4-15 4-15 4-15 4-15 15-17 15-17 15-17 15-17 15-17 15-17 15-17 15-17 15-17 15-17 15-17 N N N N"},
+};
+
+QAccessible::TextBoundaryType boundaryNamed(const QString& name)
+{
+    return name == QLatin1String("character") ? QAccessible::CharBoundary
+           : name == QLatin1String("word")    ? QAccessible::WordBoundary
+                                              : QAccessible::SentenceBoundary;
 }
 
 }  // namespace
@@ -329,6 +450,244 @@ private slots:
         QCOMPARE(ourTold, plainTold);
         // The reader hears of every change but the refused one.
         QCOMPARE(plainTold.isEmpty(), change == QLatin1String("value the validator refuses"));
+    }
+
+    // A field's text has no attributes: one run over the whole text at every
+    // offset a reader may ask, the end and past it included, so that a
+    // reader that builds the line from the runs reads it whole.
+    void attributesOverTheWholeText_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        const struct {
+            const char* name;
+            Reader reader;
+        } readers[] = {{"field", Reader::Field}, {"spin box", Reader::SpinBox}};
+        for (const auto& r : readers) {
+            for (const QString& text : {QStringLiteral("QN6F"), QStringLiteral("1"), QString()}) {
+                const int n = int(text.size());
+                QList<int> offsets = {0, n / 2, n, -1, n + 1};
+                offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+                for (const int offset : offsets) {
+                    QTest::addRow("%s, \"%s\" at %d", r.name, qPrintable(text), offset)
+                        << int(r.reader) << text << offset;
+                }
+            }
+        }
+    }
+    void attributesOverTheWholeText()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        const ReadText read = readTextIn(Reader(reader), text);
+        QAccessibleTextInterface* pieces = read.node->textInterface();
+        QVERIFY(pieces != nullptr);
+        int start = -9;
+        int end = -9;
+        QCOMPARE(pieces->attributes(offset, &start, &end), QString());
+        QCOMPARE(spanOf(start, end), spanOf(0, int(text.size())));
+    }
+
+    // Characters, words and sentences as Qt's own field cuts them, read in a
+    // field and in a spin box; where Qt's never returns, ours answers.
+    void piecesAsQtCutsThem_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(kQtPieces)); ++row) {
+            const QtPieces& p = kQtPieces[row];
+            QTest::addRow("field, \"%s\", %s %s", p.text, p.boundary, p.request) << int(Reader::Field) << row;
+            QTest::addRow("spin box, \"%s\", %s %s", p.text, p.boundary, p.request) << int(Reader::SpinBox) << row;
+        }
+    }
+    void piecesAsQtCutsThem()
+    {
+        QFETCH(int, reader);
+        QFETCH(int, row);
+        const QtPieces& p = kQtPieces[row];
+        const QString text = QString::fromUtf8(p.text);
+        const ReadText read = readTextIn(Reader(reader), text);
+        // Ours, or the reading below may never end.
+        QVERIFY(dynamic_cast<qx::LineEditAccessible*>(read.node) != nullptr
+                || dynamic_cast<qx::SpinBoxAccessible*>(read.node) != nullptr);
+        QAccessibleTextInterface* pieces = read.node->textInterface();
+        QVERIFY(pieces != nullptr);
+        QCOMPARE(pieces->characterCount(), int(text.size()));
+        const QAccessible::TextBoundaryType type = boundaryNamed(QString::fromLatin1(p.boundary));
+        const QString request = QString::fromLatin1(p.request);
+        QStringList got;
+        for (int offset = -2; offset <= int(text.size()) + 1; ++offset) {
+            int start = -9;
+            int end = -9;
+            const QString piece = request == QLatin1String("at")       ? pieces->textAtOffset(offset, type, &start, &end)
+                                  : request == QLatin1String("before") ? pieces->textBeforeOffset(offset, type, &start, &end)
+                                                                       : pieces->textAfterOffset(offset, type, &start, &end);
+            QCOMPARE(piece, start < 0 ? QString() : text.mid(start, end - start));
+            got << spanOf(start, end);
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), QString::fromLatin1(p.spans).remove(QLatin1Char('!')));
+    }
+
+    // A spin box reads as Qt's own interface reads it, but for its text's
+    // pieces and runs (read above).
+    void spinBoxReadAsQtReadsIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"whole numbers", "decimals", "date and time"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+        }
+    }
+    void spinBoxReadAsQtReadsIt()
+    {
+        QFETCH(QString, kind);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel(QStringLiteral("Copies:"), &window);
+        label->setObjectName(QStringLiteral("listener"));
+        layout->addWidget(label);
+        QAbstractSpinBox* boxes[2] = {};
+        QAccessibleInterface* plainNode = nullptr;
+        for (QAbstractSpinBox*& box : boxes) {
+            if (plainNode == nullptr) {
+                // Qt's own for the first box from its start: a box may be
+                // asked for its interface as it is built.
+                QAccessible::removeFactory(qx::accessibleInterfaceFor);
+            }
+            if (kind == QLatin1String("whole numbers")) {
+                box = new QSpinBox(&window);
+            } else if (kind == QLatin1String("decimals")) {
+                box = new QDoubleSpinBox(&window);
+            } else {
+                box = new QDateTimeEdit(&window);
+            }
+            if (plainNode == nullptr) {
+                plainNode = QAccessible::queryAccessibleInterface(box);
+                qx::installAccessibleInterfaces();
+            }
+            if (auto* numbers = qobject_cast<QSpinBox*>(box)) {
+                numbers->setRange(1, 999);
+                numbers->setValue(3);
+                numbers->setSuffix(QStringLiteral(" copies"));
+                connect(numbers, &QSpinBox::valueChanged, label, [label](int) { label->update(); });
+            } else if (auto* decimals = qobject_cast<QDoubleSpinBox*>(box)) {
+                decimals->setRange(-90.0, 90.0);
+                decimals->setDecimals(3);
+                decimals->setSingleStep(0.5);
+                decimals->setValue(-13.375);
+                decimals->setPrefix(QStringLiteral("Dec "));
+                connect(decimals, &QDoubleSpinBox::valueChanged, label, [label](double) { label->update(); });
+            } else if (auto* date = qobject_cast<QDateTimeEdit*>(box)) {
+                date->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(18, 5)));
+            }
+            layout->addWidget(box);
+        }
+        boxes[0]->setObjectName(QStringLiteral("plain"));
+        boxes[1]->setObjectName(QStringLiteral("ours"));
+        label->setBuddy(boxes[1]);
+        QAccessibleInterface* ourNode = QAccessible::queryAccessibleInterface(boxes[1]);
+        QVERIFY(dynamic_cast<qx::SpinBoxAccessible*>(ourNode) != nullptr);
+        QVERIFY(dynamic_cast<qx::SpinBoxAccessible*>(plainNode) == nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The same name for both: the label names the one it is the buddy of.
+        label->setBuddy(boxes[0]);
+        boxes[0]->setFocus();
+        const QStringList expected = readingOf(plainNode, &window) + valuesOf(plainNode);
+        label->setBuddy(boxes[1]);
+        boxes[1]->setFocus();
+        const QStringList got = readingOf(ourNode, &window) + valuesOf(ourNode);
+        for (int i = 0; i < std::min(got.size(), expected.size()); ++i) {
+            QCOMPARE(got[i], expected[i]);
+        }
+        QCOMPARE(got.size(), expected.size());
+        // A value set by a reader, as Qt's sets it.
+        if (QAccessibleValueInterface* value = ourNode->valueInterface(); value != nullptr && kind != QLatin1String("date and time")) {
+            plainNode->valueInterface()->setCurrentValue(7);
+            value->setCurrentValue(7);
+            QCOMPARE(boxes[1]->text(), boxes[0]->text());
+        }
+    }
+
+    // Every widget whose text Qt's line-edit code serves is read through
+    // our interfaces, installed once as the factory: spin boxes of every
+    // kind, an editable combo box's field, and the fields and boxes of Qt's
+    // own file, print, page set-up and input dialogs; a word is read at the
+    // start and the end of each (Qt's own never returns at one or the other).
+    void everyTextThroughOurs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"spin box", "decimal spin box", "date and time", "time", "editable combo box",
+                                 "file dialog", "print dialog", "page set-up dialog", "input dialog"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+        }
+    }
+    void everyTextThroughOurs()
+    {
+        QFETCH(QString, kind);
+        QPrinter printer;
+        std::unique_ptr<QWidget> widget;
+        if (kind == QLatin1String("spin box")) {
+            widget = std::make_unique<QSpinBox>();
+        } else if (kind == QLatin1String("decimal spin box")) {
+            widget = std::make_unique<QDoubleSpinBox>();
+        } else if (kind == QLatin1String("date and time")) {
+            widget = std::make_unique<QDateTimeEdit>();
+        } else if (kind == QLatin1String("time")) {
+            widget = std::make_unique<QTimeEdit>();
+        } else if (kind == QLatin1String("editable combo box")) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            combo->addItem(QStringLiteral("-13.375"));
+            widget.reset(combo);
+        } else if (kind == QLatin1String("file dialog")) {
+            auto* dialog = new QFileDialog(nullptr, QStringLiteral("Save"), QDir::tempPath());
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            widget.reset(dialog);
+        } else if (kind == QLatin1String("print dialog")) {
+            widget = std::make_unique<QPrintDialog>(&printer);
+        } else if (kind == QLatin1String("page set-up dialog")) {
+            widget = std::make_unique<QPageSetupDialog>(&printer);
+        } else {
+            auto* dialog = new QInputDialog;
+            dialog->setInputMode(QInputDialog::DoubleInput);
+            widget.reset(dialog);
+        }
+        QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+        widgets.prepend(widget.get());
+        int read = 0;
+        for (QWidget* each : widgets) {
+            const bool spinBox = qobject_cast<QAbstractSpinBox*>(each) != nullptr;
+            auto* field = qobject_cast<QLineEdit*>(each);
+            if (!spinBox && (field == nullptr || qobject_cast<QAbstractSpinBox*>(field->parent()) != nullptr)) {
+                continue;
+            }
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(each);
+            const QString where = QStringLiteral("%1 \"%2\"").arg(QLatin1String(each->metaObject()->className()), each->objectName());
+            QVERIFY2(spinBox ? dynamic_cast<qx::SpinBoxAccessible*>(node) != nullptr
+                             : dynamic_cast<qx::LineEditAccessible*>(node) != nullptr,
+                     qPrintable(where + QStringLiteral(" is read through Qt's own interface")));
+            QAccessibleTextInterface* text = node->textInterface();
+            QVERIFY2(text != nullptr, qPrintable(where));
+            // Its own text, and a number with a sign before it.
+            for (const QString& value : {QString(), QStringLiteral("-13.375")}) {
+                if (!value.isEmpty()) {
+                    node->editableTextInterface()->replaceText(0, text->characterCount(), value);
+                }
+                const int n = text->characterCount();
+                int start = -9;
+                int end = -9;
+                text->textAtOffset(0, QAccessible::WordBoundary, &start, &end);
+                QVERIFY2(n == 0 || (start == 0 && end > 0),
+                         qPrintable(where + QStringLiteral(" at 0: ") + spanOf(start, end)));
+                text->textAtOffset(-1, QAccessible::WordBoundary, &start, &end);
+                QVERIFY2(n == 0 || (start < n && end == n),
+                         qPrintable(where + QStringLiteral(" at the end: ") + spanOf(start, end)));
+            }
+            ++read;
+        }
+        QVERIFY(read > 0);
     }
 };
 

@@ -443,6 +443,41 @@ private slots:
         }
     }
 
+    // The text has no attributes: one run over the whole text at every
+    // offset a reader may ask (the end and past it too), so that a reader
+    // that builds a line from the runs reads it whole.
+    void attributesOverTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        const struct {
+            const char* name;
+            QString text;
+        } texts[] = {{"empty", QString()}, {"one call", QStringLiteral("QA1B")}, {"many rows", calls(60)}};
+        for (const auto& t : texts) {
+            const int n = int(t.text.size());
+            const struct {
+                const char* name;
+                int offset;
+            } offsets[] = {{"the start", 0}, {"the middle", n / 2 + 1}, {"the end", n}, {"-1", -1}, {"past the end", n + 2}};
+            for (const auto& o : offsets) {
+                QTest::addRow("%s, %s", t.name, o.name) << t.text << o.offset;
+            }
+        }
+    }
+    void attributesOverTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        qx::LongTextArea area(text);
+        QAccessibleTextInterface* areaText = QAccessible::queryAccessibleInterface(&area)->textInterface();
+        QVERIFY(areaText != nullptr);
+        int start = -9;
+        int end = -9;
+        QCOMPARE(areaText->attributes(offset, &start, &end), QString());
+        QCOMPARE(qMakePair(start, end), qMakePair(0, int(text.size())));
+    }
+
     // A screen reader's view of the box is that of a read-only plain text
     // area of the same size and font holding the same text.
     void readAsAPlainTextArea_data()

@@ -101,10 +101,18 @@ public:
         }
         return found;
     }
+    // Every focus, caret and selection event sent so far, in order: what a
+    // reader hears as the user moves from control to control.
+    struct Move {
+        QPointer<QObject> object;
+        QAccessible::Event type = QAccessible::Focus;
+    };
+    static QVector<Move> moves() { return QVector<Move>(movesList().begin(), movesList().end()); }
     static void clear()
     {
         events().clear();
         others().clear();
+        movesList().clear();
     }
 
 private:
@@ -123,8 +131,17 @@ private:
         static std::vector<Told> list;
         return list;
     }
+    static std::vector<Move>& movesList()
+    {
+        static std::vector<Move> list;
+        return list;
+    }
     static void record(QAccessibleEvent* event)
     {
+        if (event->type() == QAccessible::Focus || event->type() == QAccessible::TextCaretMoved
+            || event->type() == QAccessible::TextSelectionChanged) {
+            movesList().push_back({event->object(), event->type()});
+        }
         TextEvent told;
         told.object = event->object();
         told.type = event->type();

@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -31,6 +34,34 @@ inline bool isProgramRun(int argc, char** argv)
 {
     return argc > 2 && std::strcmp(argv[1], kProgramRun) == 0;
 }
+
+// The folders of a program run in a child, in a temporary folder of their
+// own: "home", "config", "runtime" (owner-only, as the system makes it) and
+// "sockets"; environment() gives the child the first three.
+class ProgramFolders {
+public:
+    ProgramFolders()
+    {
+        for (const char* sub : {"home", "config", "runtime", "sockets"}) {
+            made_ = QDir(root_.path()).mkpath(QString::fromLatin1(sub)) && made_;
+        }
+        made_ = QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && made_;
+    }
+    bool made() const { return root_.isValid() && made_; }
+    QString path(const char* sub) const { return root_.filePath(QString::fromLatin1(sub)); }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), path("home"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        return environment;
+    }
+
+private:
+    QTemporaryDir root_;
+    bool made_ = true;
+};
 
 inline QStringList programRunArguments(const QString& socketFolder)
 {

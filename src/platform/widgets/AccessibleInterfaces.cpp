@@ -1,5 +1,6 @@
 #include "AccessibleInterfaces.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QLineEdit>
 
@@ -8,6 +9,7 @@
 #include "LongListAccessible.h"
 #include "LongTextArea.h"
 #include "LongTextAreaAccessible.h"
+#include "SpinBoxAccessible.h"
 
 namespace qx {
 
@@ -15,7 +17,13 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
 {
     // QAccessible asks for each class of the object from the most derived
     // one up: a field of a class of its own is served when QLineEdit is
-    // asked for.
+    // asked for. A spin box of any class is served when its own class is
+    // asked for, ahead of Qt's interfaces for spin boxes, which serve its
+    // text by a line-edit interface of Qt's own; its field is served
+    // through it.
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(object)) {
+        return new SpinBoxAccessible(box);
+    }
     if (className == QLatin1String(LongTextArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<LongTextArea*>(object)) {
             return new LongTextAreaAccessible(area);
@@ -25,7 +33,8 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
             return new LongListAccessible(list);
         }
     } else if (className == QLatin1String(QLineEdit::staticMetaObject.className())) {
-        if (auto* field = qobject_cast<QLineEdit*>(object)) {
+        auto* field = qobject_cast<QLineEdit*>(object);
+        if (field != nullptr && !isSpinBoxField(field)) {
             return new LineEditAccessible(field);
         }
     }

@@ -26,6 +26,14 @@ QString nothing(int* startOffset, int* endOffset)
 
 }  // namespace
 
+QString plainTextAttributes(int offset, int n, int* startOffset, int* endOffset)
+{
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = n;
+    return QString();
+}
+
 int asAccessibleOffset(qsizetype position)
 {
     return int(std::clamp<qsizetype>(position, 0, INT_MAX));

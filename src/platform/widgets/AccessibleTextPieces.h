@@ -81,6 +81,11 @@ qsizetype nextWordStart(const QString& text, qsizetype position);
 // texts; a long one keeps where its paragraphs start (TextRows).
 std::pair<qsizetype, qsizetype> paragraphOf(const QString& text, qsizetype position);
 
+// The text attributes of a text of n characters with none (one plain
+// text): an empty list over one run of the whole text, 0 to n, at every
+// offset (a reader builds the line it speaks from the runs).
+QString plainTextAttributes(int offset, int n, int* startOffset, int* endOffset);
+
 // An offset as it crosses the accessibility interface (an int, 0 and up).
 int asAccessibleOffset(qsizetype position);
 

@@ -1,6 +1,7 @@
 #include "LineEditAccessible.h"
 
 #include <QFontMetrics>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -165,10 +166,44 @@ void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 QString LineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
 {
-    // One plain text: no attributes.
-    *startOffset = offset;
-    *endOffset = offset;
-    return QString();
+    return plainTextAttributes(offset, characterCount(), startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::At, startOffset, endOffset);
+}
+
+QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::Before, startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                            int* endOffset) const
+{
+    return pieceOfField(offset, boundaryType, PieceRequest::After, startOffset, endOffset);
+}
+
+QString LineEditAccessible::pieceOfField(int offset, QAccessible::TextBoundaryType boundaryType, PieceRequest request,
+                                         int* startOffset, int* endOffset) const
+{
+    if (!isFieldPieceKind(boundaryType)) {
+        // Lines and paragraphs: the field's one row, as every box of ours.
+        switch (request) {
+        case PieceRequest::At:
+            return AccessibleTextPieces::textAtOffset(offset, boundaryType, startOffset, endOffset);
+        case PieceRequest::Before:
+            return AccessibleTextPieces::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+        case PieceRequest::After:
+            break;
+        }
+        return AccessibleTextPieces::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    return fieldPiece(piecesReadable() ? piecesText() : QString(), offset, boundaryType, request, startOffset,
+                      endOffset);
 }
 
 void LineEditAccessible::deleteText(int startOffset, int endOffset)
@@ -184,6 +219,17 @@ void LineEditAccessible::insertText(int offset, const QString& text)
 void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
     field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+void settleInsertionPoint(QLineEdit* field)
+{
+    // The field's text control tells a move of the insertion point when it
+    // differs from the place last told (none yet, in a new field); moving
+    // it to where it stands with the control's signals held sets the place
+    // told, and nothing is told.
+    QWidgetLineControl* control = QLineEditPrivate::get(field)->control;
+    const QSignalBlocker quiet(control);
+    control->setCursorPosition(control->cursor());
 }
 
 QString LineEditAccessible::piecesText() const

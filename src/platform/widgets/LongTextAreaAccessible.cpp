@@ -195,11 +195,7 @@ void LongTextAreaAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 QString LongTextAreaAccessible::attributes(int offset, int* startOffset, int* endOffset) const
 {
-    // One plain text throughout: no attributes that change along it.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return plainTextAttributes(offset, characterCount(), startOffset, endOffset);
 }
 
 }  // namespace qx

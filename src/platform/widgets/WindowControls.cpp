@@ -19,6 +19,7 @@
 
 #include "DragStart.h"
 #include "Fonts.h"
+#include "LineEditAccessible.h"
 #include "LongList.h"
 #include "LongTextArea.h"
 
@@ -201,6 +202,7 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
     }
     case ControlKind::TextField: {
         auto* field = new QLineEdit(text, container);
+        settleInsertionPoint(field);  // its first focus is heard as the focus
         field->setAlignment(alignmentOf(row.align));
         if (row.maxLength > 0) {
             field->setMaxLength(row.maxLength);
