@@ -1,6 +1,7 @@
 #include "TabPanel.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -8,9 +9,24 @@
 
 namespace qx::preferences {
 
+namespace {
+
+QAccessibleInterface* pageInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TabPage::staticMetaObject.className())) {
+        if (auto* page = qobject_cast<TabPage*>(object)) {
+            return new QAccessibleWidget(page, QAccessible::PageTab);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TabPanel::TabPanel(const QStringList& captions, const QRect& area, int tabBarHeight, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar(this)), frame_(new QFrame(this))
 {
+    QAccessible::installFactory(pageInterface);  // once: QAccessible keeps no factory twice
     setGeometry(area);
     const QRect pageArea(0, tabBarHeight, area.width(), area.height() - tabBarHeight);
 
@@ -27,8 +43,9 @@ TabPanel::TabPanel(const QStringList& captions, const QRect& area, int tabBarHei
 
     for (const QString& caption : captions) {
         tabBar_->addTab(caption);
-        auto* page = new QWidget(this);
+        auto* page = new TabPage(this);
         page->setObjectName(QStringLiteral("TabPage%1").arg(pages_.size() + 1));
+        page->setAccessibleName(caption);
         page->setGeometry(pageArea);
         pages_.push_back(page);
     }
@@ -121,9 +138,9 @@ void TabPanel::step(int step, bool wrap)
             break;
         }
     }
-    if (target != tabBar_) {
-        namePage(to);  // before the control it goes to, which readers hear next
-    }
+    // Readers hear the page with the control the focus goes to (the page
+    // is named among the control's ancestors): a page's name told just
+    // before the focus moved would be dropped by Orca as out of date.
     target->setFocus(Qt::TabFocusReason);
     setCurrentIndex(to);
 }
@@ -131,8 +148,9 @@ void TabPanel::step(int step, bool wrap)
 void TabPanel::namePage(int index)
 {
     // QTabBar names the page only while the row of tabs has the focus; a
-    // switch by key from a control leaves readers without its name unless
-    // its tab is named as focused for a moment.
+    // switch by key from a control outside the pages, the focus staying
+    // there, leaves readers without its name unless its tab is named as
+    // focused for a moment.
     if (!QAccessible::isActive()) {
         return;
     }

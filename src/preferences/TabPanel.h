@@ -9,7 +9,8 @@
 // to the tab before or after, stopping at the ends; Ctrl+Tab and
 // Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the
 // one before, round from the last to the first. A switch by key names the
-// new page to screen readers from any control of the window.
+// new page to screen readers from any control of the window: its tab, or
+// the page itself around the control the focus goes to.
 
 #include <QStringList>
 #include <QVector>
@@ -20,6 +21,15 @@ class QKeyEvent;
 class QTabBar;
 
 namespace qx::preferences {
+
+// A page of the panel. Readers meet it as a page tab holding the page's
+// controls, named by its tab's caption (as GTK's notebooks give a page to
+// readers): the page is named as the focus goes into it.
+class TabPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 class TabPanel : public QWidget {
 public:

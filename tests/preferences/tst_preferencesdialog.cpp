@@ -429,31 +429,37 @@ void PreferencesDialogTest::pageSwitchHeard_data()
     // What a reader is told, in order: each focus event as "<role> <name>"
     // (the page tab's name is its caption; a field's name its label's).
     QTest::addColumn<QStringList>("heard");
+    // The page a reader meets among the ancestors of the control with the
+    // focus after the key (named by its tab's caption), or none.
+    QTest::addColumn<QString>("pageAround");
     const int ctrl = Qt::ControlModifier;
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const QString tab = QString::number(int(QAccessible::PageTab)) + QLatin1Char(' ');
     const QString radio = QString::number(int(QAccessible::RadioButton)) + QLatin1Char(' ');
     const QString box = QString::number(int(QAccessible::CheckBox)) + QLatin1Char(' ');
-    // From a control outside the pages the focus stays: the page.
+    // From a control outside the pages the focus stays: the page's tab.
     QTest::newRow("Ctrl+Tab from the DX call field")
-        << "DXCallsign" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"};
+        << "DXCallsign" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"} << QString();
     QTest::newRow("Ctrl+PageDown from My Call")
-        << "MyCallsign" << 2 << int(Qt::Key_PageDown) << ctrl << QStringList{tab + "Defaults"};
+        << "MyCallsign" << 2 << int(Qt::Key_PageDown) << ctrl << QStringList{tab + "Defaults"} << QString();
     QTest::newRow("Ctrl+Shift+Tab from OK")
-        << "OK" << 0 << int(Qt::Key_Backtab) << ctrlShift << QStringList{tab + "Defaults"};
+        << "OK" << 0 << int(Qt::Key_Backtab) << ctrlShift << QStringList{tab + "Defaults"} << QString();
     QTest::newRow("Ctrl+PageUp from the home latitude")
-        << "HomeLatitude" << 1 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Band"};
-    // From a control on the page left the focus moves: the page, then the
-    // first stop of the page shown.
-    QTest::newRow("Ctrl+Tab from a page")
-        << "Trackfilecheckbox" << 1 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Sequence", radio + "East"};
+        << "HomeLatitude" << 1 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Band"} << QString();
+    // From a control on the page left the focus moves to the first stop of
+    // the page shown, inside that page.
+    QTest::newRow("Ctrl+Tab from a page") << "Trackfilecheckbox" << 1 << int(Qt::Key_Tab) << ctrl
+                                          << QStringList{radio + "East"} << QStringLiteral("Sequence");
     QTest::newRow("Ctrl+PageDown round into Band") << "autoupdatecheckbox" << 3 << int(Qt::Key_PageDown) << ctrl
-                                                     << QStringList{tab + "Band", radio + "144"};
+                                                     << QStringList{radio + "144"} << QStringLiteral("Band");
     QTest::newRow("Ctrl+PageUp into Defaults from the Other field")
-        << "OtherField" << 0 << int(Qt::Key_PageUp) << ctrl << QStringList{tab + "Defaults", box + "Big Map"};
+        << "OtherField" << 0 << int(Qt::Key_PageUp) << ctrl << QStringList{box + "Big Map"}
+        << QStringLiteral("Defaults");
     // On the row of tabs Qt names the tab itself, once.
-    QTest::newRow("Ctrl+Tab on the tab row") << "TabBar" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"};
-    QTest::newRow("Right on the tab row") << "TabBar" << 2 << int(Qt::Key_Right) << 0 << QStringList{tab + "Defaults"};
+    QTest::newRow("Ctrl+Tab on the tab row")
+        << "TabBar" << 0 << int(Qt::Key_Tab) << ctrl << QStringList{tab + "Tracking"} << QString();
+    QTest::newRow("Right on the tab row")
+        << "TabBar" << 2 << int(Qt::Key_Right) << 0 << QStringList{tab + "Defaults"} << QString();
 }
 
 void PreferencesDialogTest::pageSwitchHeard()
@@ -463,6 +469,7 @@ void PreferencesDialogTest::pageSwitchHeard()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QStringList, heard);
+    QFETCH(QString, pageAround);
     qx::installAccessibleInterfaces();
     qxtest::AccessibleEvents reader;
     Preferences* dialog = openDialog();
@@ -477,6 +484,21 @@ void PreferencesDialogTest::pageSwitchHeard()
         told << QStringLiteral("%1 %2").arg(int(event.role)).arg(event.name);
     }
     QCOMPARE(told, heard);
+    // The names of the focus's ancestors up to the window, as a reader
+    // walks up from it: the page among them.
+    QStringList ancestors;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    for (node = node != nullptr ? node->parent() : nullptr; node != nullptr && node->object() != dialog;
+         node = node->parent()) {
+        ancestors << node->text(QAccessible::Name);
+    }
+    if (pageAround.isEmpty()) {
+        for (const char* caption : {"Band", "Tracking", "Sequence", "Defaults"}) {
+            QVERIFY2(!ancestors.contains(QLatin1String(caption)), qPrintable(ancestors.join(u',')));
+        }
+    } else {
+        QVERIFY2(ancestors.contains(pageAround), qPrintable(ancestors.join(u',')));
+    }
 }
 
 void PreferencesDialogTest::everyPageByKeysAlone_data()
