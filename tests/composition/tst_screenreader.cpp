@@ -90,6 +90,11 @@ private:
     // expression) matches, at most that many times; what was said at the
     // last press.
     QStringList pressUntil(const QString& keys, const QString& pattern, int most);
+    // End, then Ctrl+Left: the word before the end said. Orca takes the
+    // key that moved the caret from its own keyboard listener, which a busy
+    // machine may deliver after the caret's event: then it says nothing,
+    // and the two keys are pressed once more.
+    void wordBack(const QString& word, const QString& step);
     // Notes a miss when no utterance heard holds the phrase.
     void expectSaid(const QStringList& heard, const QString& phrase, const QString& step);
     bool settledAll();
@@ -203,6 +208,16 @@ QStringList ScreenReaderXTest::press(const QString& keys, Silence silence)
     return heard;
 }
 
+void ScreenReaderXTest::wordBack(const QString& word, const QString& step)
+{
+    QStringList heard;
+    for (int tries = 0; tries < 2 && heard.isEmpty(); ++tries) {
+        press(QStringLiteral("End"), Silence::Allowed);
+        heard = press(QStringLiteral("ctrl+Left"), Silence::Allowed);
+    }
+    expectSaid(heard, word, step);
+}
+
 void ScreenReaderXTest::expectSaid(const QStringList& heard, const QString& phrase, const QString& step)
 {
     for (const QString& utterance : heard) {
@@ -240,8 +255,7 @@ void ScreenReaderXTest::skedMakerByTab()
     expectSaid(press(QStringLiteral("Tab")), QStringLiteral("JO65mr selected"), QStringLiteral("Station B Loc"));
     // At the locator's end, a word back: the whole locator (the caret at
     // its start, as Qt's own fields put it), and the program answers on.
-    press(QStringLiteral("End"));
-    expectSaid(press(QStringLiteral("ctrl+Left")), QStringLiteral("JO65mr"), QStringLiteral("Ctrl+Left in Loc"));
+    wordBack(QStringLiteral("JO65mr"), QStringLiteral("Ctrl+Left in Loc"));
     expectSaid(press(QStringLiteral("shift+Tab")), QStringLiteral("-13.04167 selected"),
                QStringLiteral("Shift+Tab after the word"));
     QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
@@ -279,7 +293,7 @@ void ScreenReaderXTest::printDialogCopies()
     press(QStringLiteral("space"), Silence::Allowed);  // the options show, the focus stays
     pressUntil(QStringLiteral("Tab"), QStringLiteral("Copies.*spin"), 20);
     press(QStringLiteral("3"));
-    expectSaid(press(QStringLiteral("ctrl+Left")), QStringLiteral("3"), QStringLiteral("Ctrl+Left in Copies"));
+    wordBack(QStringLiteral("3"), QStringLiteral("Ctrl+Left in Copies"));
     pressUntil(QStringLiteral("Escape"), QStringLiteral("Sked Maker"), 1);
     QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
 }

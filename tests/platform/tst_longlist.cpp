@@ -139,6 +139,22 @@ void LongListTest::largestListAnswersWithoutItsItemsWalked()
     QCOMPARE(table->cellAt(kLargestList - 1, 0), last);  // the same item each time
     QVERIFY(last->state().offscreen);
     QCOMPARE(table->cellAt(kLargestList, 0), nullptr);
+    // Rows and places that are not there: no answer, nothing chosen.
+    QCOMPARE(table->cellAt(-1, 0), nullptr);
+    QCOMPARE(table->cellAt(0, 1), nullptr);
+    QVERIFY(!table->selectRow(-1));
+    QVERIFY(!table->selectRow(kLargestList));
+    QVERIFY(!table->isRowSelected(kLargestList));
+    QVERIFY(!table->unselectRow(-1));
+    QCOMPARE(list->childAt(-10000, -10000), nullptr);
+    QCOMPARE(table->selectedRowCount(), 0);
+    // Choosing a row as a reader can: the list's one chosen row.
+    QVERIFY(table->selectRow(kLargestList - 1));
+    QCOMPARE(table->selectedRows(), QList<int>{kLargestList - 1});
+    QCOMPARE(shown.list->currentRow(), kLargestList - 1);
+    QVERIFY(table->unselectRow(kLargestList - 1));
+    QCOMPARE(table->selectedRowCount(), 0);
+    shown.list->scrollToTop();
 
     // The children: the items in view, in order, each knowing its place.
     // The list shows 95 pixels of rows of at least 8 pixels: 1 to 12 rows.

@@ -149,12 +149,18 @@ QAccessibleInterface* LongListAccessible::itemAt(int row) const
 
 int LongListAccessible::firstRowShown() const
 {
+    if (list() == nullptr) {
+        return 0;
+    }
     const QModelIndex top = list()->indexAt(QPoint(1, 1));
     return top.isValid() ? top.row() : 0;
 }
 
 int LongListAccessible::rowsShown() const
 {
+    if (list() == nullptr) {
+        return 0;
+    }
     const QWidget* viewport = list()->viewport();
     const QModelIndex top = list()->indexAt(QPoint(1, 1));
     if (!top.isValid()) {
@@ -200,6 +206,9 @@ int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* LongListAccessible::childAt(int x, int y) const
 {
+    if (list() == nullptr) {
+        return nullptr;
+    }
     const QPoint inViewport = list()->viewport()->mapFromGlobal(QPoint(x, y));
     const QModelIndex index = list()->indexAt(inViewport);
     return index.isValid() ? itemAt(index.row()) : nullptr;
@@ -207,7 +216,7 @@ QAccessibleInterface* LongListAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* LongListAccessible::focusChild() const
 {
-    return list()->hasFocus() ? itemAt(list()->currentRow()) : nullptr;
+    return list() != nullptr && list()->hasFocus() ? itemAt(list()->currentRow()) : nullptr;
 }
 
 QAccessibleInterface* LongListAccessible::cellAt(int row, int column) const
@@ -217,13 +226,14 @@ QAccessibleInterface* LongListAccessible::cellAt(int row, int column) const
 
 int LongListAccessible::rowCount() const
 {
-    return list()->count();
+    return list() != nullptr ? list()->count() : 0;
 }
 
 QList<int> LongListAccessible::selectedRows() const
 {
     QList<int> rows;
-    if (const QItemSelectionModel* selection = list()->selectionModel()) {
+    const QItemSelectionModel* selection = list() != nullptr ? list()->selectionModel() : nullptr;
+    if (selection != nullptr) {
         for (const QModelIndex& index : selection->selectedRows()) {
             rows.append(index.row());
         }
@@ -253,8 +263,11 @@ QList<QAccessibleInterface*> LongListAccessible::selectedCells() const
 
 bool LongListAccessible::isRowSelected(int row) const
 {
+    if (row < 0 || row >= rowCount()) {
+        return false;  // no list, or no such row
+    }
     const QItemSelectionModel* selection = list()->selectionModel();
-    return selection != nullptr && row >= 0 && row < rowCount()
+    return selection != nullptr
         && selection->isRowSelected(row, list()->rootIndex());
 }
 
