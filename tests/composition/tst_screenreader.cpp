@@ -11,7 +11,7 @@
 //   Ctrl+PageDown from it name the new page; Tab through the DX station's
 //   controls, each whole; Ctrl+Tab from a page's control names the next
 //   page (around the control) and the control the focus goes to;
-// - the print dialog's Copies box (Ctrl+P, Options, Tab to it): typed into
+// - the print dialog's Copies box (Ctrl+P, Options, back to it): typed into
 //   and read by word, the program answering, Esc closing the dialog.
 //
 // Each key's wait ends once Orca has said something and everything has
@@ -286,12 +286,13 @@ void ScreenReaderXTest::preferencesByTab()
 
 void ScreenReaderXTest::printDialogCopies()
 {
-    // File, Print (Ctrl+P), "Options >>", Tab to Copies, 3 typed, a word
+    // File, Print (Ctrl+P), "Options >>", back to Copies, 3 typed, a word
     // back: the program answers, and Esc closes the dialog.
     pressUntil(QStringLiteral("ctrl+p"), QStringLiteral("Print"), 1);
-    pressUntil(QStringLiteral("Tab"), QStringLiteral("Options"), 12);
-    press(QStringLiteral("space"), Silence::Allowed);  // the options show, the focus stays
-    pressUntil(QStringLiteral("Tab"), QStringLiteral("Copies.*spin"), 20);
+    // "&Options >>" by its access key shows the options (the focus stays,
+    // nothing is said); the Copies box is a few stops on.
+    press(QStringLiteral("alt+o"), Silence::Allowed);
+    pressUntil(QStringLiteral("Tab"), QStringLiteral("Copies.*spin"), 12);
     press(QStringLiteral("3"));
     wordBack(QStringLiteral("3"), QStringLiteral("Ctrl+Left in Copies"));
     pressUntil(QStringLiteral("Escape"), QStringLiteral("Sked Maker"), 1);
