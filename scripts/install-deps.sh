@@ -30,6 +30,9 @@ PACKAGES=(
   # tests: the program driven with real X input (test_dragdrop): its own X
   # server, a window manager, the input tool and Xlib for a second X client
   xvfb openbox xdotool libx11-dev
+  # tests: the program read with a real screen reader (test_screenreader):
+  # Orca, the accessibility bus and a session bus of the test's own
+  orca at-spi2-core dbus
   # tests: the program under a clock set back (test_endwithsound)
   faketime
   # tests: prints and exports on a FAT image through FUSE, which keeps no

@@ -1,5 +1,7 @@
 #include "TabPanel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -7,9 +9,24 @@
 
 namespace qx::preferences {
 
+namespace {
+
+QAccessibleInterface* pageInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TabPage::staticMetaObject.className())) {
+        if (auto* page = qobject_cast<TabPage*>(object)) {
+            return new QAccessibleWidget(page, QAccessible::PageTab);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TabPanel::TabPanel(const QStringList& captions, const QRect& area, int tabBarHeight, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar(this)), frame_(new QFrame(this))
 {
+    QAccessible::installFactory(pageInterface);  // once: QAccessible keeps no factory twice
     setGeometry(area);
     const QRect pageArea(0, tabBarHeight, area.width(), area.height() - tabBarHeight);
 
@@ -26,8 +43,9 @@ TabPanel::TabPanel(const QStringList& captions, const QRect& area, int tabBarHei
 
     for (const QString& caption : captions) {
         tabBar_->addTab(caption);
-        auto* page = new QWidget(this);
+        auto* page = new TabPage(this);
         page->setObjectName(QStringLiteral("TabPage%1").arg(pages_.size() + 1));
+        page->setAccessibleName(caption);
         page->setGeometry(pageArea);
         pages_.push_back(page);
     }
@@ -102,6 +120,11 @@ void TabPanel::step(int step, bool wrap)
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !pages_[from]->isAncestorOf(focus)) {
         setCurrentIndex(to);
+        if (focus != tabBar_) {
+            // The focus stays where it was; readers take it up again from
+            // the control's next event (Orca from its caret or its focus).
+            namePage(to);
+        }
         return;
     }
     // The focus goes to the first stop of the page shown, in the window's
@@ -115,8 +138,25 @@ void TabPanel::step(int step, bool wrap)
             break;
         }
     }
+    // Readers hear the page with the control the focus goes to (the page
+    // is named among the control's ancestors): a page's name told just
+    // before the focus moved would be dropped by Orca as out of date.
     target->setFocus(Qt::TabFocusReason);
     setCurrentIndex(to);
+}
+
+void TabPanel::namePage(int index)
+{
+    // QTabBar names the page only while the row of tabs has the focus; a
+    // switch by key from a control outside the pages, the focus staying
+    // there, leaves readers without its name unless its tab is named as
+    // focused for a moment.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent named(tabBar_, QAccessible::Focus);
+    named.setChild(index);
+    QAccessible::updateAccessibility(&named);
 }
 
 void TabPanel::showPage(int index)

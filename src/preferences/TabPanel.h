@@ -8,7 +8,9 @@
 // whose Left and Right arrows (QTabBar's own keys) and Up and Down arrows go
 // to the tab before or after, stopping at the ends; Ctrl+Tab and
 // Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the
-// one before, round from the last to the first.
+// one before, round from the last to the first. A switch by key names the
+// new page to screen readers from any control of the window: its tab, or
+// the page itself around the control the focus goes to.
 
 #include <QStringList>
 #include <QVector>
@@ -19,6 +21,15 @@ class QKeyEvent;
 class QTabBar;
 
 namespace qx::preferences {
+
+// A page of the panel. Readers meet it as a page tab holding the page's
+// controls, named by its tab's caption (as GTK's notebooks give a page to
+// readers): the page is named as the focus goes into it.
+class TabPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 class TabPanel : public QWidget {
 public:
@@ -46,6 +57,8 @@ private:
     // To the tab `step` away, round the ends when `wrap`; a focus on the
     // page left goes to the first keyboard stop of the page shown.
     void step(int step, bool wrap);
+    // Tells readers the page of tab `index` as the one switched to.
+    void namePage(int index);
 
     QTabBar* tabBar_;
     QFrame* frame_;

@@ -375,6 +375,12 @@ void PreferencesDialogTest::keysSwitchTabs_data()
         {"Ctrl+Tab from a station field", "DXCallsign", 0, Qt::Key_Tab, ctrl, 1, "DXCallsign"},
         {"Ctrl+PageUp from OK", "OK", 0, Qt::Key_PageUp, ctrl, 3, "OK"},
         {"Down on a station field changes no tab", "HomeLatitude", 1, Qt::Key_Down, 0, 1, "HomeLatitude"},
+        // A key a control on a page leaves alone reaches the panel: only the
+        // tab row's own arrows switch, the page the user works in stays.
+        {"Down in the Other MHz field changes no tab", "OtherField", 0, Qt::Key_Down, 0, 0, "OtherField"},
+        {"Up in the beamwidth field changes no tab", "beamwidthfield", 3, Qt::Key_Up, 0, 3, "beamwidthfield"},
+        {"Down on the lowest button of a group changes no tab", "ButtonOff", 1, Qt::Key_Down, 0, 1, "ButtonOff"},
+        {"Up on the highest button of a group changes no tab", "Button5sec", 1, Qt::Key_Up, 0, 1, "Button5sec"},
         {"Tab alone leaves the tab row", "TabBar", 2, Qt::Key_Tab, 0, 2, "EastBtn"},
     };
     for (const auto& c : cases) {

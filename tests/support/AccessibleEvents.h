@@ -38,6 +38,14 @@ public:
         QString inserted;
     };
 
+    // Any other event (a focus, a selection ...): what it names as a
+    // reader gets it, the interface's role and name as it was sent.
+    struct Told {
+        QAccessible::Event type = QAccessible::Focus;
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+    };
+
     AccessibleEvents()
     {
         clear();
@@ -82,6 +90,17 @@ public:
         }
         return found;
     }
+    // The other events of that type sent so far, in order.
+    static QVector<Told> toldOfType(QAccessible::Event type)
+    {
+        QVector<Told> found;
+        for (const Told& event : others()) {
+            if (event.type == type) {
+                found.append(event);
+            }
+        }
+        return found;
+    }
     // Every focus, caret and selection event sent so far, in order: what a
     // reader hears as the user moves from control to control.
     struct Move {
@@ -92,6 +111,7 @@ public:
     static void clear()
     {
         events().clear();
+        others().clear();
         movesList().clear();
     }
 
@@ -104,6 +124,11 @@ private:
     static std::vector<TextEvent>& events()
     {
         static std::vector<TextEvent> list;
+        return list;
+    }
+    static std::vector<Told>& others()
+    {
+        static std::vector<Told> list;
         return list;
     }
     static std::vector<Move>& movesList()
@@ -149,6 +174,19 @@ private:
             told.selectionStart = selection->selectionStart();
             told.selectionEnd = selection->selectionEnd();
             break;
+        }
+        case QAccessible::Focus:
+        case QAccessible::Selection:
+        case QAccessible::SelectionAdd:
+        case QAccessible::SelectionRemove: {
+            Told other;
+            other.type = event->type();
+            if (QAccessibleInterface* named = event->accessibleInterface()) {
+                other.role = named->role();
+                other.name = named->text(QAccessible::Name);
+            }
+            others().push_back(other);
+            return;
         }
         default:
             return;

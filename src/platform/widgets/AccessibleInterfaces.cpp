@@ -5,6 +5,8 @@
 #include <QLineEdit>
 
 #include "LineEditAccessible.h"
+#include "LongList.h"
+#include "LongListAccessible.h"
 #include "LongTextArea.h"
 #include "LongTextAreaAccessible.h"
 #include "SpinBoxAccessible.h"
@@ -25,6 +27,10 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
     if (className == QLatin1String(LongTextArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<LongTextArea*>(object)) {
             return new LongTextAreaAccessible(area);
+        }
+    } else if (className == QLatin1String(LongList::staticMetaObject.className())) {
+        if (auto* list = qobject_cast<LongList*>(object)) {
+            return new LongListAccessible(list);
         }
     } else if (className == QLatin1String(QLineEdit::staticMetaObject.className())) {
         auto* field = qobject_cast<QLineEdit*>(object);

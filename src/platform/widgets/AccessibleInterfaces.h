@@ -2,7 +2,8 @@
 // The accessible interfaces of ours that screen readers meet in place of
 // Qt's: LongTextAreaAccessible for every LongTextArea, LineEditAccessible
 // for every QLineEdit (a field of a window, of a dialog, a combo box's),
-// SpinBoxAccessible for every spin box (its field served through it).
+// SpinBoxAccessible for every spin box (its field served through it),
+// LongListAccessible for every LongList (the call lists).
 // The program installs them as it starts, before any window; a test that
 // reads the program's boxes installs them the same way.
 

@@ -20,6 +20,7 @@
 #include "DragStart.h"
 #include "Fonts.h"
 #include "LineEditAccessible.h"
+#include "LongList.h"
 #include "LongTextArea.h"
 
 namespace qx {
@@ -216,7 +217,7 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
         break;
     }
     case ControlKind::List: {
-        auto* list = new QListWidget(container);
+        auto* list = new LongList(container);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
