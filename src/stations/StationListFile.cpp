@@ -26,6 +26,7 @@
 #include "Sound.h"
 #include "StationListParser.h"
 #include "StationLookup.h"
+#include "XKeys.h"
 
 namespace StationList {
 
@@ -220,10 +221,17 @@ public:
         cancel_.emplace();  // once the window is up, so that its keys reach the watcher
         pacer_.yieldNow();
     }
+    // A key X sent the window while it stood is the load's yet: once the
+    // window is off the screen (X sends it no more keys), the events X sent
+    // before have their turns under the watcher, which takes a quit key
+    // among them. Only then are the keys the other windows' again; the
+    // window goes after that.
     ~LoadWindow()
     {
-        window_->close();
+        window_->hide();  // a close would end its X window, and X's keys for it with it
+        qx::runEventsXSentBefore(window_->winId(), [this] { pacer_.yieldNow(); });
         cancel_.reset();
+        window_->close();
     }
     LoadWindow(const LoadWindow&) = delete;
     LoadWindow& operator=(const LoadWindow&) = delete;

@@ -662,8 +662,9 @@ private slots:
         QCOMPARE(int(w.infotext()->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
     }
 
-    // While a load runs, lookups see the previous list whole, and the two
-    // VIZA3 commands are disabled and do nothing.
+    // While a load runs, lookups see the previous list whole (or, once it is
+    // in place as the window goes, the new one whole), and the two VIZA3
+    // commands are disabled and do nothing.
     void loadIsAllOrNothing()
     {
         QByteArray file;
@@ -675,7 +676,7 @@ private slots:
         G::gcallsign[1] = QStringLiteral("QOLD");
 
         int samples = 0;
-        bool sawOnlyOldList = true;
+        bool sawOnlyWholeLists = true;
         bool commandsOff = true;
         QTimer sampler;
         sampler.setInterval(0);
@@ -685,7 +686,12 @@ private slots:
                 return;
             }
             ++samples;
-            sawOnlyOldList = sawOnlyOldList && G::gcallsign.size() == 4 && G::gcallsign[1] == QLatin1String("QOLD");
+            const bool oldList = G::gcallsign.size() == 4 && G::gcallsign[1] == QLatin1String("QOLD");
+            const bool newListWhole = G::gcallsign.size() == 202 && G::gcallsign[200] == QLatin1String("QN200")
+                                      && G::FindCallsign(QStringLiteral("QN200")) == 200;
+            const ProgressWin* window = openProgressWindow();
+            const bool windowGone = window == nullptr || !window->isVisible();
+            sawOnlyWholeLists = sawOnlyWholeLists && (oldList || (newListWhole && windowGone));
             commandsOff = commandsOff && !Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled()
                           && !Menu::instance().itemNamed(QStringLiteral("HelpResetViza3")).isEnabled();
             Menu::instance().updateMenuItems(openProgressWindow());
@@ -698,7 +704,7 @@ private slots:
         sampler.stop();
 
         QVERIFY2(samples >= 10, qPrintable(QString::number(samples)));  // a turn at each tenth at least
-        QVERIFY(sawOnlyOldList);
+        QVERIFY(sawOnlyWholeLists);
         QVERIFY(commandsOff);
         QVERIFY(dialogs.folderRequests().isEmpty());
         QVERIFY(dialogs.dialogs().isEmpty());
