@@ -427,20 +427,45 @@ private slots:
     }
 
     // A list the user has just chosen (a folder, the reset, or a folder for
-    // a stored list that has gone), its load stopped with Esc: the list in
-    // place stays, and so does the place stored, in memory and in the
-    // preference file read anew after a later write; the next load reads
-    // the list in place again.
+    // a stored list that has gone), its load stopped with Esc midway or once
+    // its lines are read (its index about to be built): the list in place
+    // stays, and so does the place stored, in memory and in the preference
+    // file read anew after a later write; the next load reads the list in
+    // place again.
     void stoppedLoadKeepsTheStoredLocation_data()
     {
         QTest::addColumn<QString>("command");  // "choose", "reset", "gone"
-        QTest::newRow("Viza3 File Location..., a new folder") << QStringLiteral("choose");
-        QTest::newRow("Reset Viza3..., Yes") << QStringLiteral("reset");
-        QTest::newRow("stored list gone, a new folder") << QStringLiteral("gone");
+        QTest::addColumn<int>("atTenth");      // the tenths read when Esc comes
+        QTest::addColumn<int>("turn");         // at the first turn there, or a later one
+        const struct {
+            const char* name;
+            const char* command;
+        } commands[] = {
+            {"Viza3 File Location..., a new folder", "choose"},
+            {"Reset Viza3..., Yes", "reset"},
+            {"stored list gone, a new folder", "gone"},
+        };
+        const struct {
+            const char* name;
+            int atTenth;
+            int turn;
+        } moments[] = {
+            {"Esc midway", 5, 1},
+            // The turn after the last tenth's: the lines are read, the
+            // index of the new list not yet built.
+            {"Esc once the lines are read", 10, 2},
+        };
+        for (const auto& c : commands) {
+            for (const auto& m : moments) {
+                QTest::addRow("%s, %s", c.name, m.name) << QString::fromLatin1(c.command) << m.atTenth << m.turn;
+            }
+        }
     }
     void stoppedLoadKeepsTheStoredLocation()
     {
         QFETCH(QString, command);
+        QFETCH(int, atTenth);
+        QFETCH(int, turn);
         const QString oldFolder = root_->path() + QStringLiteral("/old");
         const QString newFolder = root_->path() + QStringLiteral("/new");
         const QString oldFile = oldFolder + QStringLiteral("/VIZA3.TXT");
@@ -459,7 +484,7 @@ private slots:
             PrefsModule::SetStringValue(StationList::kLocationKey, storedBefore, false);
         }
         {
-            const KeyDuringLoad press((kLongListLines + 1) / 10 * 5, 1, Qt::Key_Escape, Qt::NoModifier);
+            const KeyDuringLoad press((kLongListLines + 1) / 10 * atTenth, turn, Qt::Key_Escape, Qt::NoModifier);
             if (command == QLatin1String("reset")) {
                 dialogs.queueDialogAnswer(qx::DialogButton::Action);
                 QVERIFY(StationList::HelpResetViza3_Action());
@@ -472,6 +497,7 @@ private slots:
                 }
             }
             QVERIFY(press.sent());
+            QCOMPARE(press.valueAtKey(), (kLongListLines + 1) / 10 * atTenth);
         }
         verifyOldListWhole(before);
         verifyLoadEnded();
