@@ -28,7 +28,6 @@
 #include "Sound.h"
 #include "StationListParser.h"
 #include "StationLookup.h"
-#include "XKeys.h"
 
 namespace StationList {
 
@@ -225,17 +224,10 @@ public:
         cancel_.emplace();  // once the window is up, so that its keys reach the watcher
         pacer_.yieldNow();
     }
-    // A key X sent the window while it stood is the load's yet: once the
-    // window is off the screen (X sends it no more keys), the events X sent
-    // before have their turns under the watcher, which takes a quit key
-    // among them. Only then are the keys the other windows' again; the
-    // window goes after that.
     ~LoadWindow()
     {
-        window_->hide();  // a close would end its X window, and X's keys for it with it
-        qx::runEventsXSentBefore(window_->winId(), [this] { pacer_.yieldNow(); });
-        cancel_.reset();
         window_->close();
+        cancel_.reset();
     }
     LoadWindow(const LoadWindow&) = delete;
     LoadWindow& operator=(const LoadWindow&) = delete;

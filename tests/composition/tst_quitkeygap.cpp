@@ -8,12 +8,6 @@
 // mapped, xdotool presses the key. The message must say that Quorvane X
 // now quits, and after OK the program quits.
 //
-// Ctrl+Q pressed after Esc while "Loading Database" still stands, in the
-// load's last moments: the load has seen Esc and ends; X has sent the key
-// to the load's window, which is about to go. The program's side presses
-// the key as the window is hidden, before it is taken off the screen. The
-// program must quit, not go on to start-up's note that no list is loaded.
-//
 // Offscreen windows have no window manager and no X focus: the gap cannot
 // show there.
 #include <QtTest>
@@ -24,12 +18,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
-#include <QWindow>
 
 #include "Dialogs.h"
 #include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
-#include "ProgressWin.h"
 #include "ProgramOnXPreferences.h"
 #include "SkedMakerLayout.h"
 #include "SkedMakerWin.h"
@@ -59,17 +51,6 @@ QString messageFile()
     return QDir::homePath() + QStringLiteral("/stop-message.txt");
 }
 
-// Its presence tells the program's side to press Ctrl+Q as the "Loading
-// Database" window is hidden.
-QString quitAsTheLoadEndsFile()
-{
-    return QDir::homePath() + QStringLiteral("/quit-as-the-load-ends");
-}
-
-const QString kLoadingDatabase = QStringLiteral("Loading Database");
-// The longest list the program reads: its load runs long after Esc can reach it.
-constexpr int kLongListLines = 2000000;
-
 // The program's side, in the program's process: F12 on the Sked Maker
 // fills its list and chooses Export All (the save dialog answered with
 // exportPath()), Esc coming at the export's first yield. When the stop
@@ -92,17 +73,6 @@ protected:
             started_ = true;
             QTimer::singleShot(0, this, [] { exportAndStop(); });
             return true;
-        }
-        auto* load = qobject_cast<ProgressWin*>(watched);
-        if (load != nullptr && event->type() == QEvent::Show && load->windowHandle() != nullptr
-            && QFile::exists(quitAsTheLoadEndsFile())) {
-            // Told before the window leaves the screen, while X still sends it the keys.
-            connect(load->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
-                if (!visible && !loadKeyed_) {
-                    loadKeyed_ = true;
-                    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")});
-                }
-            });
         }
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box != nullptr && event->type() == QEvent::Show && !keyed_) {
@@ -137,7 +107,6 @@ private:
     qx::DialogTestDouble dialogs_;
     bool started_ = false;
     bool keyed_ = false;
-    bool loadKeyed_ = false;
 };
 
 }  // namespace
@@ -151,11 +120,7 @@ private slots:
         QVERIFY(qxtest::writeProgramPreferencesWithListInHome());
     }
 
-    void cleanup()
-    {
-        program_.endAfterTestFunction();
-        QFile::remove(quitAsTheLoadEndsFile());
-    }
+    void cleanup() { program_.endAfterTestFunction(); }
 
     void quitKeyInTheGapBeforeTheStopMessageQuits()
     {
@@ -191,49 +156,6 @@ private slots:
         QCOMPARE(QString::fromUtf8(text.readAll()),
                  skedcalc::exportStoppedText(exportPath()) + QStringLiteral(" Quorvane X now quits."));
         QVERIFY2(quit, "the program stayed after the stop message");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-    }
-
-    // Start-up's load of a long list: Esc once its window has the keys,
-    // Ctrl+Q as the window is hidden. The program quits; with the key lost,
-    // start-up would go on to its note that no station list is loaded.
-    void quitKeyAsTheStoppedLoadEndsQuits()
-    {
-        {
-            QFile list(QDir::home().filePath(StationList::kFileName));
-            QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const QByteArray lines = QByteArray("Q,JO65mr,EME,MA\n").repeated(kLongListLines);
-            QCOMPARE(list.write(lines), lines.size());
-            QFile marker(quitAsTheLoadEndsFile());
-            QVERIFY(marker.open(QIODevice::WriteOnly));
-        }
-        const QString error = program_.startShowing({kLoadingDatabase});
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        qxtest::XKeyboard keyboard(x_.displayName());
-        QVERIFY(keyboard.isOpen());
-        QVERIFY2(program_.waitFor([&] {
-                     const std::vector<Window> load = x_.windowsTitled(kLoadingDatabase);
-                     return !load.empty() && keyboard.focus() == load.back();
-                 }),
-                 qPrintable(QStringLiteral("X sends the keys to %1, not the load's window; windows: %2")
-                                .arg(keyboard.focusText(), x_.titles().join(QStringLiteral(", ")))));
-        QVERIFY(x_.xdotool({"key", "Escape"}));
-        QProcess& program = program_.process();
-        // The program ends, or start-up goes on to its note: either shows at once.
-        const auto noteShown = [&] {
-            for (Window window : x_.windowsTitled(kProgramBox)) {
-                if (x_.isDialog(window)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        program_.waitFor([&] { return program.state() == QProcess::NotRunning || noteShown(); },
-                         qxtest::Retry::IfSettled);
-        QVERIFY2(program.state() == QProcess::NotRunning,
-                 qPrintable(QStringLiteral("the program stayed after Ctrl+Q; windows: %1")
-                                .arg(x_.titles().join(QStringLiteral(", ")))));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }

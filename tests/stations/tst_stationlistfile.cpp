@@ -679,9 +679,8 @@ private slots:
         QVERIFY(openProgressWindow() == nullptr);
     }
 
-    // While a load runs, lookups see the previous list whole (or, once it is
-    // in place as the window goes, the new one whole), and the two VIZA3
-    // commands are disabled and do nothing.
+    // While a load runs, lookups see the previous list whole, and the two
+    // VIZA3 commands are disabled and do nothing.
     void loadIsAllOrNothing()
     {
         QByteArray file;
@@ -693,7 +692,7 @@ private slots:
         G::gcallsign[1] = QStringLiteral("QOLD");
 
         int samples = 0;
-        bool sawOnlyWholeLists = true;
+        bool sawOnlyOldList = true;
         bool commandsOff = true;
         QTimer sampler;
         sampler.setInterval(0);
@@ -703,12 +702,7 @@ private slots:
                 return;
             }
             ++samples;
-            const bool oldList = G::gcallsign.size() == 4 && G::gcallsign[1] == QLatin1String("QOLD");
-            const bool newListWhole = G::gcallsign.size() == 202 && G::gcallsign[200] == QLatin1String("QN200")
-                                      && G::FindCallsign(QStringLiteral("QN200")) == 200;
-            const ProgressWin* window = openProgressWindow();
-            const bool windowGone = window == nullptr || !window->isVisible();
-            sawOnlyWholeLists = sawOnlyWholeLists && (oldList || (newListWhole && windowGone));
+            sawOnlyOldList = sawOnlyOldList && G::gcallsign.size() == 4 && G::gcallsign[1] == QLatin1String("QOLD");
             commandsOff = commandsOff && !Menu::instance().itemNamed(QStringLiteral("EditViza3Location")).isEnabled()
                           && !Menu::instance().itemNamed(QStringLiteral("HelpResetViza3")).isEnabled();
             Menu::instance().updateMenuItems(openProgressWindow());
@@ -721,7 +715,7 @@ private slots:
         sampler.stop();
 
         QVERIFY2(samples >= 10, qPrintable(QString::number(samples)));  // a turn at each tenth at least
-        QVERIFY(sawOnlyWholeLists);
+        QVERIFY(sawOnlyOldList);
         QVERIFY(commandsOff);
         QVERIFY(dialogs.folderRequests().isEmpty());
         QVERIFY(dialogs.dialogs().isEmpty());

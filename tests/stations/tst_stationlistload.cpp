@@ -151,26 +151,6 @@ private:
     int valueAtKey_ = -1;
 };
 
-// Posts the quit key to the "Loading Database" window as it hides: the key
-// reaches it after the load's last turn of the events in its loop.
-class QuitKeyAsTheWindowGoes : public QObject {
-public:
-    bool posted() const { return posted_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide && !posted_) {
-            posted_ = true;
-            QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier));
-        }
-        return false;
-    }
-
-private:
-    bool posted_ = false;
-};
-
 }  // namespace
 
 class StationListLoadTest : public QObject {
@@ -333,25 +313,17 @@ private slots:
     // The quit key during a load (at start-up, or chosen from the Edit
     // menu): the load stops as Esc stops it, the window goes, and the
     // program quits, the settings written; the list in place stays whole
-    // until the end. Pressed twice it quits once. Pressed after Esc, in the
-    // load's last moments, it still quits: the key reaches the window as
-    // it goes (as X sends a key to a window until it is off the screen),
-    // after the load's last turn in the loop.
+    // until the end. Pressed twice it quits once.
     void quitKeyDuringALoadQuits_data()
     {
         QTest::addColumn<int>("presses");
         QTest::addColumn<QString>("load");  // "again", "chosen" (a folder just chosen), "start-up"
-        QTest::addColumn<bool>("afterEsc");  // Esc first, the quit key as the window goes
-        QTest::newRow("pressed once") << 1 << QStringLiteral("again") << false;
-        QTest::newRow("pressed twice") << 2 << QStringLiteral("again") << false;
+        QTest::newRow("pressed once") << 1 << QStringLiteral("again");
+        QTest::newRow("pressed twice") << 2 << QStringLiteral("again");
         // The quit's settings keep the place the list in place came from,
         // and start-up shows no more messages once the quit is asked.
-        QTest::newRow("pressed once, a folder just chosen") << 1 << QStringLiteral("chosen") << false;
-        QTest::newRow("pressed once at start-up") << 1 << QStringLiteral("start-up") << false;
-        QTest::newRow("after Esc, as the window goes") << 1 << QStringLiteral("again") << true;
-        QTest::newRow("after Esc, as the window goes, a folder just chosen") << 1 << QStringLiteral("chosen")
-                                                                            << true;
-        QTest::newRow("after Esc, as the window goes, at start-up") << 1 << QStringLiteral("start-up") << true;
+        QTest::newRow("pressed once, a folder just chosen") << 1 << QStringLiteral("chosen");
+        QTest::newRow("pressed once at start-up") << 1 << QStringLiteral("start-up");
     }
     void quitKeyDuringALoadQuits()
     {
@@ -360,10 +332,8 @@ private slots:
         // with a failure code.
         constexpr int kHangGuardMs = 60000;
         constexpr int kGaveUp = 3;
-        constexpr int kKeyLost = 4;
         QFETCH(int, presses);
         QFETCH(QString, load);
-        QFETCH(bool, afterEsc);
         qx::DialogTestDouble dialogs;
         loadOldList();
         const StationArraysCopy before;
@@ -388,7 +358,6 @@ private slots:
 
         bool loadEnded = false;
         bool keyDuringLoad = false;
-        QuitKeyAsTheWindowGoes quitKeyAsTheWindowGoes;
         QTimer press;
         press.setInterval(0);
         connect(&press, &QTimer::timeout, this, [&] {
@@ -397,11 +366,6 @@ private slots:
                 return;
             }
             keyDuringLoad = StationList::isLoading();
-            if (afterEsc) {
-                w->installEventFilter(&quitKeyAsTheWindowGoes);
-                QTest::keyClick(w, Qt::Key_Escape);
-                return;
-            }
             for (int i = 0; i < presses; ++i) {
                 QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
             }
@@ -420,16 +384,11 @@ private slots:
                 StationList::getcallfile();
             }
             loadEnded = true;
-            if (quits == 0) {
-                QCoreApplication::exit(kKeyLost);  // the quit comes as the load ends, or never
-            }
         });
         const int exitCode = QCoreApplication::exec();
         giveUp.stop();
         press.stop();
         QVERIFY2(exitCode != kGaveUp, "the quit key neither stopped the load nor quit");
-        QVERIFY2(!afterEsc || quitKeyAsTheWindowGoes.posted(), "the window never went");
-        QVERIFY2(exitCode != kKeyLost, "the load ended and the quit key was lost");
         QCOMPARE(exitCode, 0);
         QVERIFY(keyDuringLoad);
         QVERIFY(loadEnded);

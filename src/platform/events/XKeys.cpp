@@ -1,7 +1,5 @@
 #include "XKeys.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -45,29 +43,13 @@ quint32 keysymOf(xcb_connection_t* connection, xcb_keycode_t keycode)
 
 }  // namespace
 
-namespace {
-
-// The X atom of the name; made when X has none yet unless `onlyIfThere`.
-xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfThere)
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, onlyIfThere ? 1 : 0, quint16(name.size()), name.constData()), nullptr);
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
     std::free(reply);
     return atom;
-}
-
-// The X atom of the name, made when X has none yet.
-xcb_atom_t newAtomNamed(xcb_connection_t* connection, const QByteArray& name)
-{
-    return internAtom(connection, name, false);
-}
-
-}  // namespace
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
-{
-    return internAtom(connection, name, true);
 }
 
 xcb_connection_t* xConnection()
@@ -77,51 +59,6 @@ xcb_connection_t* xConnection()
     }
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-void runEventsXSentBefore(WId window, const std::function<void()>& turn)
-{
-    xcb_connection_t* connection = xConnection();
-    const xcb_atom_t markType = connection != nullptr ? newAtomNamed(connection, QByteArrayLiteral("_QX_EVENTS_MARK"))
-                                                      : xcb_atom_t(XCB_NONE);
-    if (markType == XCB_NONE || window == 0) {
-        turn();
-        return;
-    }
-    // The mark is taken out of the events before Qt sees it.
-    class MarkWatch : public QAbstractNativeEventFilter {
-    public:
-        explicit MarkWatch(xcb_atom_t type) : type_(type) {}
-        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-        {
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if (eventType != "xcb_generic_event_t" || (event->response_type & ~0x80) != XCB_CLIENT_MESSAGE
-                || reinterpret_cast<const xcb_client_message_event_t*>(event)->type != type_) {
-                return false;
-            }
-            seen = true;
-            return true;
-        }
-        bool seen = false;
-
-    private:
-        xcb_atom_t type_;
-    };
-    MarkWatch mark(markType);
-    QCoreApplication::instance()->installNativeEventFilter(&mark);
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window);
-    event.type = markType;
-    xcb_send_event(connection, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
-    constexpr int kMarkWaitMs = 1000;
-    const QDeadlineTimer deadline(kMarkWaitMs);
-    do {
-        turn();
-    } while (!mark.seen && !deadline.hasExpired());
-    QCoreApplication::instance()->removeNativeEventFilter(&mark);
 }
 
 std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* message)

@@ -7,10 +7,8 @@
 
 #include <QByteArray>
 #include <QKeyCombination>
-#include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 struct xcb_connection_t;
@@ -24,16 +22,6 @@ xcb_connection_t* xConnection();
 
 // The X atom of the name, 0 (XCB_NONE) when X has none yet.
 xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name);
-
-// Gives the events turns (`turn` gives one) until every event X sent the
-// program before this call has had its turn: a key for a window just taken
-// off the screen, say. X is asked to send the program's own window
-// `window` a mark after them, and the turns go on until the mark has come
-// through, a second at most (a server that has gone sends nothing). An X
-// event reaches the program through a thread of Qt's of its own, so a
-// round trip to the server alone does not tell when it has. Without X:
-// one turn.
-void runEventsXSentBefore(WId window, const std::function<void()>& turn);
 
 // The keys of an X key press as a shortcut reads them (its letter or digit
 // key, unshifted, with Shift, Ctrl, Alt and Meta as held), for a native
