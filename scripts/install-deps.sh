@@ -19,7 +19,11 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   # benchmarks (not run by CTest)
   libbenchmark-dev
-  # tests: Qt's accessibility switched on as a screen reader switches it on
+  # Qt's private headers: the program uses Qt's private API in three files
+  # (the keyboard's return after a modal box, the clipboard's hand-over at
+  # quit, the text fields' screen-reader interface; CMake names them when
+  # it finds a Qt other than 6.4), and tests switch Qt's accessibility on
+  # as a screen reader does
   qt6-base-private-dev
   # tests: a socket client from another process
   socat

@@ -7,8 +7,10 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -123,6 +125,7 @@ struct StationArrays {
     void append(const qx::stations::StationRecord& r)
     {
         makeEmpty();
+        ++stations;
         callsign.append(QString::fromStdString(r.callsign));
         latitude.append(r.latitudeDeg);
         longitude.append(r.longitudeDeg);
@@ -190,6 +193,7 @@ private:
     }
 
 public:
+    qsizetype stations = 0;  // the station lines among the entries
     QVector<QString> callsign;
     QVector<double> latitude;
     QVector<double> longitude;
@@ -295,6 +299,31 @@ bool loadLines(qx::stations::StationListParser& parser, LoadWindow& progress, St
 // Entries indexed, or freed, between two looks at the clock.
 constexpr qsizetype kEntriesAStep = 4096;
 
+// What the windows' call lists take for each station of a list once it is
+// in place: an item in each of the three lists (the Sked Maker's two and
+// the Preferences dialog's; Qt 6.4's QListWidget takes some 180 bytes an
+// item, measured, the call's text being shared) and the call in the three
+// copies the call-list feed hands them (the calls, sorted, and the piece).
+constexpr qsizetype kCallListItemBytes = 200;
+constexpr qsizetype kCallListWindows = 3;
+constexpr qsizetype kCallListCopies = 3;
+constexpr qsizetype kCallListBytesPerStation =
+    kCallListWindows * kCallListItemBytes + kCallListCopies * qsizetype(sizeof(QString));
+
+// Whether the memory the call lists of a list of `stations` will take can be
+// had now, with the new list and the old one both held: it is asked for in
+// one block and given back at once. The lists are filled later, inside Qt's
+// widgets, which cannot stop a fill that runs out of memory; the load can
+// still stop here with the old list in place.
+bool roomForCallLists(qsizetype stations)
+{
+    // Kept in a volatile: an allocation given back unused may be left out.
+    void* volatile block = std::malloc(std::size_t(stations) * std::size_t(kCallListBytesPerStation));
+    const bool had = block != nullptr;
+    std::free(block);
+    return had;
+}
+
 const QString kCountMask = QStringLiteral("###,###,###,###");
 
 QString tooManyLinesText(long long lines)
@@ -312,12 +341,17 @@ QString tooLargeText(qint64 bytes)
 
 const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
 
+const QString kNotEnoughMemory =
+    QStringLiteral("The station list VIZA3.TXT was not loaded: there is not enough memory for this list.");
+
+const QString kNoStations = QStringLiteral("The station list VIZA3.TXT is empty: it holds no stations.");
+
 // How a load ended.
 enum class LoadOutcome {
     Loaded,    // the new list is in place
     Stopped,   // by the cancel key or a quit: the list in place stays
     NotThere,  // no file, or none at the place given: the messages said so
-    Failed,    // the file is there but could not be loaded: the message says why
+    Failed,    // the file is there but could not be loaded (or memory ran short): the message says why
     Busy,      // another load runs: this one never started
 };
 
@@ -401,6 +435,9 @@ LoadOutcome load(const QString& file)
                 return LoadOutcome::Stopped;
             }
         }
+        if (!roomForCallLists(arrays.stations)) {
+            throw std::bad_alloc();
+        }
         arrays.install(index);
         // The old list's entries are freed under the window as well: the
         // new list is in place, so neither key stops this.
@@ -408,11 +445,19 @@ LoadOutcome load(const QString& file)
             progress->stopAsked();
         }
         progress.reset();
+        if (bytes.empty()) {
+            qx::showMessageBox(kNoStations);
+        }
         return LoadOutcome::Loaded;
     } catch (const qx::NilObjectException&) {
         progress.reset();
         qx::showMessageBox(kInvalidPathname);
         return file.isEmpty() ? LoadOutcome::NotThere : LoadOutcome::Failed;
+    } catch (const std::bad_alloc&) {
+        // Whatever the new list held is freed by now; the old list is in place.
+        progress.reset();
+        qx::showMessageBox(kNotEnoughMemory);
+        return LoadOutcome::Failed;
     }
 }
 

@@ -662,6 +662,23 @@ private slots:
         QCOMPARE(int(w.infotext()->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
     }
 
+    // An empty file (0 bytes) is a list without stations, and the load says
+    // so: the list in place before is gone, no call is found.
+    void emptyListSaysItHoldsNoStations()
+    {
+        writeFile(programFile(), "QOLD1,JO01\n");
+        qx::DialogTestDouble dialogs;
+        StationList::getcallfile();
+        QCOMPARE(G::FindCallsign(QStringLiteral("QOLD1")), 1);
+        writeFile(programFile(), QByteArray());
+        StationList::getcallfile();
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("The station list VIZA3.TXT is empty: it holds no stations.")});
+        QCOMPARE(G::gcallsign, (QVector<QString>{QString(), QString()}));
+        QCOMPARE(G::FindCallsign(QStringLiteral("QOLD1")), 0);
+        QVERIFY(openProgressWindow() == nullptr);
+    }
+
     // While a load runs, lookups see the previous list whole, and the two
     // VIZA3 commands are disabled and do nothing.
     void loadIsAllOrNothing()

@@ -11,12 +11,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <optional>
+#include <QListWidget>
 
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "AppClass.h"
 #include "AppHooks.h"
+#include "CallListFeed.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -27,6 +35,7 @@
 #include "StationListFile.h"
 #include "StationLookup.h"
 #include "StationsHooks.h"
+#include "SelfInChild.h"
 #include "TestEnvironment.h"
 
 namespace G = GlobalsModule;
@@ -47,6 +56,13 @@ const QString kNoStationList = QStringLiteral(
 const QString kDoesNotExist = QStringLiteral("The File VIZA3.TXT doesn't exist!");
 const QString kCancelled = QStringLiteral("Folder selection cancelled");
 const QString kInvalidPathname = QStringLiteral("Invalid pathname!");
+const QString kNotEnoughMemory =
+    QStringLiteral("The station list VIZA3.TXT was not loaded: there is not enough memory for this list.");
+
+// The child that loads a list under an address-space limit.
+constexpr char kLoadShortOfMemory[] = "--load-short-of-memory";
+// The list it loads: a million stations.
+constexpr int kMillionLines = 1000000;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -386,20 +402,45 @@ private slots:
     }
 
     // A list the user has just chosen (a folder, the reset, or a folder for
-    // a stored list that has gone), its load stopped with Esc: the list in
-    // place stays, and so does the place stored, in memory and in the
-    // preference file read anew after a later write; the next load reads
-    // the list in place again.
+    // a stored list that has gone), its load stopped with Esc midway or once
+    // its lines are read (its index about to be built): the list in place
+    // stays, and so does the place stored, in memory and in the preference
+    // file read anew after a later write; the next load reads the list in
+    // place again.
     void stoppedLoadKeepsTheStoredLocation_data()
     {
         QTest::addColumn<QString>("command");  // "choose", "reset", "gone"
-        QTest::newRow("Viza3 File Location..., a new folder") << QStringLiteral("choose");
-        QTest::newRow("Reset Viza3..., Yes") << QStringLiteral("reset");
-        QTest::newRow("stored list gone, a new folder") << QStringLiteral("gone");
+        QTest::addColumn<int>("atTenth");      // the tenths read when Esc comes
+        QTest::addColumn<int>("turn");         // at the first turn there, or a later one
+        const struct {
+            const char* name;
+            const char* command;
+        } commands[] = {
+            {"Viza3 File Location..., a new folder", "choose"},
+            {"Reset Viza3..., Yes", "reset"},
+            {"stored list gone, a new folder", "gone"},
+        };
+        const struct {
+            const char* name;
+            int atTenth;
+            int turn;
+        } moments[] = {
+            {"Esc midway", 5, 1},
+            // The turn after the last tenth's: the lines are read, the
+            // index of the new list not yet built.
+            {"Esc once the lines are read", 10, 2},
+        };
+        for (const auto& c : commands) {
+            for (const auto& m : moments) {
+                QTest::addRow("%s, %s", c.name, m.name) << QString::fromLatin1(c.command) << m.atTenth << m.turn;
+            }
+        }
     }
     void stoppedLoadKeepsTheStoredLocation()
     {
         QFETCH(QString, command);
+        QFETCH(int, atTenth);
+        QFETCH(int, turn);
         const QString oldFolder = root_->path() + QStringLiteral("/old");
         const QString newFolder = root_->path() + QStringLiteral("/new");
         const QString oldFile = oldFolder + QStringLiteral("/VIZA3.TXT");
@@ -418,7 +459,7 @@ private slots:
             PrefsModule::SetStringValue(StationList::kLocationKey, storedBefore, false);
         }
         {
-            const KeyDuringLoad press((kLongListLines + 1) / 10 * 5, 1, Qt::Key_Escape, Qt::NoModifier);
+            const KeyDuringLoad press((kLongListLines + 1) / 10 * atTenth, turn, Qt::Key_Escape, Qt::NoModifier);
             if (command == QLatin1String("reset")) {
                 dialogs.queueDialogAnswer(qx::DialogButton::Action);
                 QVERIFY(StationList::HelpResetViza3_Action());
@@ -431,6 +472,7 @@ private slots:
                 }
             }
             QVERIFY(press.sent());
+            QCOMPARE(press.valueAtKey(), (kLongListLines + 1) / 10 * atTenth);
         }
         verifyOldListWhole(before);
         verifyLoadEnded();
@@ -446,6 +488,59 @@ private slots:
             StationList::getcallfile();
             QCOMPARE(G::gcallsign, (QVector<QString>{"", "QOLD1", "QOLD2", ""}));
         }
+    }
+
+    // Short of memory, a load stops with a message and the old list in
+    // place, and the program runs on: in a child whose address space may
+    // grow only so far, a list of a million stations is loaded, then the
+    // windows' three call lists are filled. Short of room for the list
+    // itself, or for the call lists it would fill (the list fits, its call
+    // lists would not: a widget cannot stop a fill that runs out), the
+    // list stays the old one, and the call lists hold its calls.
+    void shortOfMemoryKeepsTheOldList_data()
+    {
+        QTest::addColumn<int>("headroomMiB");
+        QTest::addColumn<QString>("messages");
+        QTest::addColumn<QString>("entries");  // how many, the first two calls
+        QTest::addColumn<QString>("listed");
+        // The million-station list: its file 14 MB, its nine arrays, the
+        // calls' texts and its index about 300 MB; its call lists about
+        // 600 MB more (an item some 180 bytes, in three lists).
+        QTest::newRow("no room for the list") << 48 << "message: " + kNotEnoughMemory << QStringLiteral("4 QOLD1 QOLD2")
+                                              << QStringLiteral("2 2 2");
+        QTest::newRow("room for the list, not for its call lists")
+            << 560 << "message: " + kNotEnoughMemory << QStringLiteral("4 QOLD1 QOLD2") << QStringLiteral("2 2 2");
+        QTest::newRow("room for both") << 2048 << QString() << QStringLiteral("1000002 QL1 QL2")
+                                       << QStringLiteral("1000000 1000000 1000000");
+    }
+    void shortOfMemoryKeepsTheOldList()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer holds terabytes of address space for its shadow: no address-space limit can "
+              "be set under it. This runs in the Release build (scripts/test.sh).");
+#endif
+        QFETCH(int, headroomMiB);
+        QFETCH(QString, messages);
+        QFETCH(QString, entries);
+        QFETCH(QString, listed);
+        writeFile(listFile(), kOldList);
+        const QString bigList = root_->path() + QStringLiteral("/big.txt");
+        writeFile(bigList, longList(kMillionLines));
+        const qxtest::ChildRun run = qxtest::runSelfInChild(
+            {QString::fromLatin1(kLoadShortOfMemory), root_->path(), QString::number(headroomMiB), bigList});
+        if (run.exitCode == qxtest::kChildCannotRun) {
+            QSKIP("no address-space limit can be set here");
+        }
+        QVERIFY(run.finished);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList expected;
+        if (!messages.isEmpty()) {
+            expected << messages;
+        }
+        expected << QStringLiteral("entries: ") + entries << QStringLiteral("listed: ") + listed;
+        QCOMPARE(lines, expected);
     }
 
     // Start-up's load: a load stopped with Esc, or a list that is there but
@@ -524,5 +619,65 @@ private slots:
     }
 };
 
-QXTEST_ISOLATED_MAIN(StationListLoadTest)
+namespace {
+
+// The address space the process holds now (VmSize), in bytes; -1 unread.
+qint64 addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoll(line.substr(7)) * 1024;  // in kB
+        }
+    }
+    return -1;
+}
+
+// The child's job (arguments: the test's root folder, the headroom in MiB,
+// the list to load): with the old list in place, the address space it
+// holds grows by at most the headroom from here; it loads the list, then
+// fills the three call lists the windows fill (the Sked Maker's two, the
+// Preferences dialog's) as they fill them, and writes the messages shown,
+// the calls in place and the rows listed to its output.
+int loadShortOfMemory(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const QString root = QString::fromLocal8Bit(argv[2]);
+    const qint64 headroom = qint64(std::atoi(argv[3])) << 20;
+    const QString file = QString::fromLocal8Bit(argv[4]);
+    mallopt(M_ARENA_MAX, 1);  // no arena of its own for another thread: the limit is the list's
+    qx::Folders::setRootsForTesting(root + QStringLiteral("/prefs"), root + QStringLiteral("/program"), root);
+    readPreferencesAnew();
+    qx::DialogTestDouble dialogs;
+    StationList::loadcall3(root + QStringLiteral("/program/VIZA3.TXT"));
+    const rlimit limit{rlim_t(addressSpaceBytes() + headroom), RLIM_INFINITY};
+    if (addressSpaceBytes() < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+        return qxtest::kChildCannotRun;
+    }
+    StationList::loadcall3(file);
+    QListWidget lists[3];
+    for (QListWidget& list : lists) {
+        StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
+        while (!feed.done()) {
+            list.addItems(feed.nextPiece());
+        }
+    }
+    QTextStream out(stdout);
+    for (const QString& message : dialogs.messages()) {
+        out << "message: " << message << '\n';
+    }
+    out << "entries: " << G::gcallsign.size() << ' ' << G::gcallsign.value(1) << ' ' << G::gcallsign.value(2) << '\n';
+    out << "listed: " << lists[0].count() << ' ' << lists[1].count() << ' ' << lists[2].count() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 4 && std::strcmp(argv[1], kLoadShortOfMemory) == 0) {
+        return loadShortOfMemory(argc, argv);
+    }
+    return qxtest::isolatedMain<StationListLoadTest>(argc, argv);
+}
 #include "tst_stationlistload.moc"

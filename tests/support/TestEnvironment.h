@@ -37,19 +37,26 @@ private:
     QTemporaryDir dir_;
 };
 
-}  // namespace qxtest
-
 // QTEST_MAIN with the test's own folders in place before the application.
 // The pooled threads Qt's image scaling started are ended before the
 // process ends: a thread that exits while LeakSanitizer stops the others
-// for its leak check at exit can crash the checker.
-#define QXTEST_ISOLATED_MAIN(TestClass)                      \
-    int main(int argc, char** argv)                          \
-    {                                                        \
-        qxtest::TestEnvironment environment;                 \
-        QApplication app(argc, argv);                        \
-        TestClass test;                                      \
-        const int failures = QTest::qExec(&test, argc, argv); \
-        QThreadPool::globalInstance()->waitForDone();        \
-        return failures;                                     \
+// for its leak check at exit can crash the checker. A main that runs a
+// child's job as well calls it after looking at its arguments.
+template <typename TestClass>
+int isolatedMain(int argc, char** argv)
+{
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    TestClass test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    QThreadPool::globalInstance()->waitForDone();
+    return failures;
+}
+
+}  // namespace qxtest
+
+#define QXTEST_ISOLATED_MAIN(TestClass)                       \
+    int main(int argc, char** argv)                           \
+    {                                                         \
+        return qxtest::isolatedMain<TestClass>(argc, argv);   \
     }
