@@ -30,6 +30,10 @@ PACKAGES=(
   # tests: the program driven with real X input (test_dragdrop): its own X
   # server, a window manager, the input tool and Xlib for a second X client
   xvfb openbox xdotool libx11-dev
+  # tests: the keyboard after a box under two more window managers, one that
+  # falls back on its own focus history (metacity) and one that focuses
+  # every new window (fluxbox)
+  metacity fluxbox
   # tests: the program under a clock set back (test_endwithsound)
   faketime
   # tests: prints and exports on a FAT image through FUSE, which keeps no
