@@ -690,7 +690,7 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        answerBoxKeysBackTo(box, cameFrom);
+        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder);
     }
 
     // At the end of a load the program's window must get the keyboard
@@ -821,8 +821,12 @@ private:
     // Return in the box that has the keys answers it; then the window given
     // has the keys (whatever the other program or the window manager
     // does meanwhile) and takes its shortcuts: Ctrl+F opens the Call Finder.
-    void answerBoxKeysBackTo(Window box, Window cameFrom)
+    // With loadFollows (the folder chooser cancelled: the list is loaded
+    // again), the load's end is waited for first, where it shows
+    // "Loading Database" (a key pressed while it runs is lost with it).
+    void answerBoxKeysBackTo(Window box, Window cameFrom, bool loadFollows)
     {
+        const qint64 loadsBefore = loadsEnded();
         QVERIFY(x_.xdotool({"key", "Return"}));
         if (x_.windowManagerRunning() && x_.windowManagerName() != QLatin1String("fluxbox")) {
             QVERIFY2(keyboard_->settle(box, program_),
@@ -830,6 +834,9 @@ private:
         } else {
             QVERIFY2(program_.waitFor([&] { return !keyboard_->exists(box); }, qxtest::Retry::IfSettled),
                      "the box did not go after Return");
+        }
+        if (loadFollows) {
+            program_.waitFor([&] { return loadsEnded() > loadsBefore; }, qxtest::Retry::IfSettled);
         }
         QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == cameFrom; }, qxtest::Retry::IfSettled),
                  qPrintable(QStringLiteral("after the box X sends the keys to %1, not to the window it came from; "
