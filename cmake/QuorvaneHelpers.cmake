@@ -9,6 +9,18 @@
 # listed row by row instead, as "<function>:<row>", one entry a row
 # (<name>_<function>:<row>, spaces as _); the check then wants every row
 # of it listed. 120 s is the most any test may take.
+# qx_test_entries(<out> <name> <functions...>): the CTest entries that
+# qx_add_test makes for the functions (or "<function>:<row>" items) of
+# the test <name>.
+function(qx_test_entries out name)
+  set(entries)
+  foreach(function IN LISTS ARGN)
+    string(REPLACE " " "_" entry "${name}_${function}")
+    list(APPEND entries "${entry}")
+  endforeach()
+  set(${out} ${entries} PARENT_SCOPE)
+endfunction()
+
 function(qx_add_test name)
   cmake_parse_arguments(T "WILL_FAIL" "" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -17,7 +29,7 @@ function(qx_add_test name)
   set(entries)
   if(T_FUNCTIONS)
     foreach(function IN LISTS T_FUNCTIONS)
-      string(REPLACE " " "_" entry "${name}_${function}")
+      qx_test_entries(entry ${name} "${function}")
       add_test(NAME ${entry} COMMAND ${name} "${function}")
       list(APPEND entries ${entry})
     endforeach()

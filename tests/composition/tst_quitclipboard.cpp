@@ -72,7 +72,7 @@ private slots:
             program_.click(origin + list.topLeft() + QPoint(80, 32));
             QVERIFY(x_.xdotool({"key", "ctrl+a", "ctrl+c"}));
         }
-        const QString copied = x_.clipboardText();
+        const QString copied = program_.copiedText();
         if (copy == Copy::FieldText) {
             QCOMPARE(copied, QStringLiteral("Q9CLIP"));
         } else {

@@ -94,6 +94,14 @@ public:
         return running() && waitOnProgram(program_.processId(), x_.processes(), effect, retry);
     }
 
+    // The text the program put on the clipboard since the display's
+    // clearClipboard: each step waits on what the program does, and ends
+    // once it has settled without a copy (then empty).
+    QString copiedText() const
+    {
+        return x_.clipboardTextWaiting([this](auto effect) { return waitFor(effect, Retry::IfSettled); });
+    }
+
     // Waits for windows with each of the titles, as long as the start takes
     // (see waitFor); a message box the start may show is answered. False
     // when the program has ended, or has settled without them.

@@ -212,11 +212,13 @@ public:
     {
         const Window root = DefaultRootWindow(display_);
         const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+        // (Both end once the program, the server and the window manager
+        // have settled without it: nothing is left that could bring it.)
         const bool destroyed = closed == 0 || program.waitFor(
             [&] {
                 XWindowAttributes attributes{};
                 return XGetWindowAttributes(display_, closed, &attributes) == 0;
-            });
+            }, Retry::IfSettled);
         if (!destroyed) {
             return false;
         }
@@ -238,7 +240,7 @@ public:
                     }
                 }
                 return false;
-            });
+            }, Retry::IfSettled);
         XDestroyWindow(display_, probe);
         XSync(display_, True);
         return answered;

@@ -1,6 +1,7 @@
 #pragma once
 // A real X display for a test that drives the program as a person does: its
-// own Xvfb on a free display number (-displayfd), openbox as window manager,
+// own Xvfb on a free display number (-displayfd), openbox as window manager
+// (or another one a test asks for: metacity, fluxbox),
 // xdotool for real X input, and this test's own connection to the display as
 // a second X client: it finds the program's windows by title, reads their
 // places, grabs the pointer to see whether anyone holds it, reads pixels and
@@ -143,7 +144,28 @@ public:
         windowManager_.waitForFinished(startWaitMs());
         XSync(display_, False);
     }
-    // Starts openbox again after endWindowManager; true when it runs.
+    // Whether the window manager is on the PATH.
+    static bool hasWindowManager(const QString& program)
+    {
+        return !QStandardPaths::findExecutable(program).isEmpty();
+    }
+
+    // Runs the named window manager (openbox, metacity, fluxbox) from now
+    // on: the one running is ended and the named one started in its
+    // place; true when it runs. (Killed: fluxbox asked to end under CTest
+    // stays for good.)
+    bool useWindowManager(const QString& program)
+    {
+        if (program == windowManagerProgram_ && windowManagerRunning()) {
+            return true;
+        }
+        endWindowManager(true);
+        windowManagerProgram_ = program;
+        return restartWindowManager();
+    }
+    QString windowManagerName() const { return windowManagerProgram_; }
+
+    // Starts the window manager again after endWindowManager; true when it runs.
     bool restartWindowManager()
     {
         if (windowManagerRunning()) {
@@ -155,7 +177,7 @@ public:
         QString seen;
         const bool started = startWindowManager(&seen);
         if (!started) {
-            qWarning("openbox did not start again: %s", qPrintable(seen));
+            qWarning("%s did not start again: %s", qPrintable(windowManagerProgram_), qPrintable(seen));
         }
         return started;
     }
@@ -333,8 +355,16 @@ public:
     // empty when none came in time.
     QString clipboardText(int waitMs = answerWaitMs()) const
     {
+        return clipboardTextWaiting([waitMs](auto effect) { return QTest::qWaitFor(effect, waitMs); });
+    }
+
+    // The same, each step waited for by wait(effect), which answers whether
+    // the effect came (ProgramOnX's wait on what the program does).
+    template <typename Wait>
+    QString clipboardTextWaiting(Wait wait) const
+    {
         const Atom clipboard = atom("CLIPBOARD");
-        if (!QTest::qWaitFor([this, clipboard] { return XGetSelectionOwner(display_, clipboard) != own_; }, waitMs)) {
+        if (!wait([this, clipboard] { return XGetSelectionOwner(display_, clipboard) != own_; })) {
             return {};
         }
         const Window requestor = XCreateSimpleWindow(display_, root(), 0, 0, 1, 1, 0, 0, 0);
@@ -343,9 +373,8 @@ public:
         XFlush(display_);
         QString text;
         XEvent event{};
-        const bool answered = QTest::qWaitFor(
-            [this, requestor, &event] { return XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event) != 0; },
-            waitMs);
+        const bool answered = wait(
+            [this, requestor, &event] { return XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event) != 0; });
         if (answered && event.xselection.property != None) {
             Atom type = 0;
             int format = 0;
@@ -448,20 +477,24 @@ private:
         return startWindowManager(seen);
     }
 
-    // Starts openbox and waits until it has taken over the display; false
-    // with what was seen when it did not.
+    // Starts the window manager and waits until it has taken over the
+    // display; false with what was seen when it did not.
     bool startWindowManager(QString* seen)
     {
         endsWithTheTest(windowManager_);
-        // openbox finds its themes in the system's data folders, which a
-        // test's own XDG folders hide.
+        // The window managers find their themes in the system's data
+        // folders, which a test's own XDG folders hide.
         QProcessEnvironment managerEnvironment = environment();
         managerEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
         managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
         windowManager_.setProcessEnvironment(managerEnvironment);
-        windowManager_.start(QStringLiteral("openbox"), {});
+        // metacity without a session manager (none runs here).
+        const QStringList arguments = windowManagerProgram_ == QLatin1String("metacity")
+                                          ? QStringList{QStringLiteral("--sm-disable")}
+                                          : QStringList{};
+        windowManager_.start(windowManagerProgram_, arguments);
         windowManager_.waitForStarted(startWaitMs());
-        // openbox has taken over once it names itself on the root window.
+        // The window manager has taken over once it names itself on the root window.
         const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
         const bool managed = waitOnProgram(
             windowManager_.processId(), {server_.processId()},
@@ -469,8 +502,8 @@ private:
                 return windowManager_.state() == QProcess::NotRunning || windowProperty(root(), check) != 0;
             });
         if (!managed || windowManager_.state() == QProcess::NotRunning) {
-            *seen = QStringLiteral("openbox did not take over %1 (%2): %3")
-                        .arg(name_)
+            *seen = QStringLiteral("%1 did not take over %2 (%3): %4")
+                        .arg(windowManagerProgram_, name_)
                         .arg(windowManager_.state() == QProcess::NotRunning ? QStringLiteral("it ended")
                                                                             : QStringLiteral("still running"))
                         .arg(QString::fromLocal8Bit(windowManager_.readAllStandardError()).trimmed());
@@ -545,6 +578,7 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
+    QString windowManagerProgram_ = QStringLiteral("openbox");
     QString name_;
     Display* display_ = nullptr;
     Window own_ = 0;  // holds the clipboard while the test waits for a copy

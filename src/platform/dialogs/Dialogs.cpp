@@ -49,7 +49,8 @@ QMessageBox::Icon boxIcon(DialogIcon icon)
 
 // A box the program shows while the user works in another program (after
 // a window of ours was closed from the window manager, say) shows without
-// taking the keyboard from it.
+// taking the keyboard from it. Every box stands on the window of ours the
+// user used last (lastUsedWindow).
 void execWithoutTakingKeyboard(QMessageBox& box)
 {
     showWithoutTakingKeyboard(box);
@@ -132,7 +133,7 @@ void showMessageBox(const QString& text)
             return;
         }
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(lastUsedWindow());
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -156,7 +157,7 @@ DialogButton showMessageDialog(const MessageDialogSpec& dialog)
         }
         return dialog.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(lastUsedWindow());
     box.setWindowTitle(dialog.title);
     box.setIcon(boxIcon(dialog.icon));
     box.setTextFormat(Qt::PlainText);

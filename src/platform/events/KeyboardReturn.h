@@ -4,11 +4,13 @@
 // when long work starts at once. When a modal window hides, the window to
 // return to (the modal window under it, else the program's last active
 // window) is asked for again: when X already sends it the keys, Qt is told
-// so; otherwise the window manager is asked to activate it, unless the user
-// has gone on in another program meanwhile. Only X needs this; elsewhere
-// nothing is done.
+// so; otherwise the window manager is asked to activate it (or, with no
+// window manager alive, X's focus set on it), unless the user has gone on
+// in another program meanwhile and not come back to the modal window
+// since. Only X needs this; elsewhere nothing is done.
 
 class QDialog;
+class QWidget;
 
 namespace qx {
 
@@ -21,12 +23,21 @@ void returnKeyboardAfterModalWindows();
 // shows without taking the keyboard. False off X.
 bool keyboardWithAnotherProgram();
 
+// The window of ours the user used last, while it is shown: the active
+// window, else the one that was active before another program took the
+// keys; nullptr when there is none. A box the program shows by itself
+// stands on it, so that every window manager's own choice of the next
+// window when the box goes falls on a window of ours.
+QWidget* lastUsedWindow();
+
 // Shows a dialog the program opens by itself (its exec() follows): while
 // another program has the keyboard, the dialog is drawn at once and blocks
 // the program's other windows as a modal window does, but asks neither the
 // window manager nor X for the keys; a click into it, or on a window it
 // blocks, gives them to it. Otherwise nothing is done here and exec()
-// shows it as usual.
+// shows it as usual. While it stands, Return, Space and Esc typed before
+// the user can have seen it (where the window manager gives it the keys
+// at once) do nothing.
 void showWithoutTakingKeyboard(QDialog& dialog);
 
 }  // namespace qx
