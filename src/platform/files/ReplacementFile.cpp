@@ -493,11 +493,10 @@ ReplacementFile::Commit ReplacementFile::stillLeadsToFolder()
     const qsizetype slash = path.lastIndexOf('/');
     if (path.mid(slash + 1) == name_) {
         const QByteArray above = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+        // Where that folder cannot be had by its own path (one named by ".."
+        // at its end, a descriptor's name under /proc), the whole path is
+        // walked below, which answers for it.
         const int folder = folderNow(above);
-        // A folder named by ".." at its end is walked with the rest below.
-        if (folder < 0 && errorNumber_ != EISDIR) {
-            return walkGone();
-        }
         const bool same = folder >= 0 && sameFolder(folder);
         descriptors::closed(folder);
         if (same) {
