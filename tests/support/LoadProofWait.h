@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QTest>
 
@@ -121,6 +122,32 @@ inline Activity activityOf(const QList<qint64>& pids)
         }
     }
     return seen;
+}
+
+// The processes and every process they started, found through their
+// parents: a daemon a bus launched (the accessibility bus, its registry)
+// carries replies the others sleep on, and is work still to come while it
+// runs.
+inline QList<qint64> withDescendants(QList<qint64> pids)
+{
+    QHash<qint64, QList<qint64>> childrenOf;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 pid = entry.toLongLong(&isNumber);
+        const QList<QByteArray> fields =
+            isNumber ? detail::statFields(QStringLiteral("/proc/%1/stat").arg(pid)) : QList<QByteArray>{};
+        if (fields.size() > 1) {
+            childrenOf[fields.at(1).toLongLong()].append(pid);  // ppid, the 4th field
+        }
+    }
+    for (qsizetype i = 0; i < pids.size(); ++i) {
+        for (qint64 child : childrenOf.value(pids.at(i))) {
+            if (!pids.contains(child)) {
+                pids.append(child);
+            }
+        }
+    }
+    return pids;
 }
 
 // Whether the processes have settled: asleep at two looks, none run between.

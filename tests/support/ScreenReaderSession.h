@@ -154,10 +154,11 @@ public:
     }
 
     bool running() const { return orca_.state() == QProcess::Running; }
-    // Orca's and its buses' processes, for the waits that look at how much they have run.
+    // Orca's and its buses' processes and those they started, for the waits
+    // that look at how much they have run.
     QList<qint64> processes() const
     {
-        return {orca_.processId(), busLauncher_.processId(), sessionBus_.processId()};
+        return qxtest::withDescendants({orca_.processId(), busLauncher_.processId(), sessionBus_.processId()});
     }
 
     // Everything Orca would have spoken so far, one utterance an entry.
