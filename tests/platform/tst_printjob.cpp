@@ -441,6 +441,9 @@ void PrintJobTest::onlyItsOwnFile()
         after << QStringLiteral("print.pdf");
         after.sort();
     }
+    if (fat) {
+        QVERIFY(qxtest::FatImage::hiddenFilesGone(folder));
+    }
     QCOMPARE(entries(folder), after);
     QStringList besideLinked = entries(elsewhere);
     besideLinked.removeAll(QStringLiteral("linked.pdf"));

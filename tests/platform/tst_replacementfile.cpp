@@ -778,6 +778,7 @@ void ReplacementFileTest::fatThroughFuse()
         QCOMPARE(outcome.errorNumber, 0);
         QCOMPARE(int(outcome.commit), int(Commit::Done));
         QCOMPARE(contents(target), bytes);
+        QVERIFY(qxtest::FatImage::hiddenFilesGone(fat.path()));
         QCOMPARE(entries(fat.path()), QStringList{QString::fromLatin1(kName)});
     }
 }

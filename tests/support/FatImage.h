@@ -9,6 +9,12 @@
 //     ... fat.path() ...
 // The mount ends with the object (fusermount -u), and with the process's
 // own mount namespace where the test runs in one (SmallFileSystem.h).
+//
+// A file replaced while still open is not removed at once: FUSE's library
+// renames it ".fuse_hidden..." and removes it when the daemon handles the
+// file's release, which the kernel sends after close() returns. A folder's
+// listing is therefore compared once those names are gone:
+//     QVERIFY(qxtest::FatImage::hiddenFilesGone(folder));
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +22,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -58,6 +65,20 @@ public:
 
     bool mounted() const { return mounted_; }
     QString path() const { return mountPoint_; }
+
+    // Waits until no ".fuse_hidden..." name stands in `folder`; false when
+    // one is still there after a limit far beyond any release's delay.
+    static bool hiddenFilesGone(const QString& folder)
+    {
+        const QStringList hidden{QStringLiteral(".fuse_hidden*")};
+        for (int tries = 0; tries < 600; ++tries) {
+            if (QDir(folder).entryList(hidden, QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty()) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
 
 private:
     // Runs a tool to its end, its chatter dropped; its exit code, -1 when it did not run.
