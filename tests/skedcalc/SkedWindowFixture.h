@@ -2,9 +2,10 @@
 // What every test of the Sked Maker's results starts from: the program's
 // folders in a fresh temporary folder (the sound a run's end plays copied
 // into its resources), a fresh preference store, the home station K2XX at
-// 40 N 75 W on 144 MHz, the dialogs answered by a test double, a silent
-// sound seam and an empty clipboard; and where it ends: the window closed
-// and deleted, every seam reset.
+// 40 N 75 W on 144 MHz, the dialogs answered by a test double (or the real
+// ones, for a test that types into them), a silent sound seam and an empty
+// clipboard; and where it ends: the window closed and deleted, every seam
+// reset.
 
 #include <QtTest>
 
@@ -80,6 +81,8 @@ public:
     }
 
     qx::DialogTestDouble& dialogs() { return *dialogs_; }
+    // From here on the real dialogs open (dialogs() may no longer be used).
+    void openRealDialogs() { dialogs_.reset(); }
     QString filePath(const QString& name) const { return root_->filePath(name); }
     QString path() const { return root_->path(); }
 

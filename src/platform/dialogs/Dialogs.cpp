@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,10 +12,13 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "Folders.h"
 #include "KeyboardReturn.h"
+#include "PathWalk.h"
 #include "RegularFile.h"
 
 namespace qx {
@@ -66,6 +70,67 @@ void makePlainText(QMessageBox& box)
     }
 }
 
+// Qt's dialogs clean a typed path before they look at it: "all.txt/." and
+// "all.txt/" become all.txt (which the save dialog then offers to
+// replace), "all.txt/.." the folder all.txt stands in. A path whose end
+// makes its last name a folder (endsAsFolder()) where no folder stands goes
+// to the job as typed, past the dialog's own checks: the job's walk refuses
+// it with the kernel's words, before anything is written. A folder that is
+// there is left to the dialog (the save dialog opens it).
+bool namesAMissingFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat standing {};
+    return endsAsFolder(native) && !(::stat(native.constData(), &standing) == 0 && S_ISDIR(standing.st_mode));
+}
+
+// The save dialog, answering a typed path that names a missing folder
+// (namesAMissingFolder()) as typed, without its question; any other as
+// Qt's dialog does. Qt's tilde ("~/") is read as it reads it.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QString typed = typedPath();
+        if (!typed.isEmpty() && namesAMissingFolder(typed)) {
+            typed_ = typed;
+            QDialog::accept();
+            return;
+        }
+        typed_.clear();
+        QFileDialog::accept();
+    }
+
+    // The path chosen, empty when none.
+    QString chosen() const
+    {
+        if (!typed_.isEmpty()) {
+            return typed_;
+        }
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.constFirst();
+    }
+
+private:
+    // The name field's text, as a path from the folder shown.
+    QString typedPath() const
+    {
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = field != nullptr ? field->text() : QString();
+        if (text.isEmpty()) {
+            return text;
+        }
+        if (text.startsWith(QStringLiteral("~/"))) {
+            return QDir::homePath() + text.mid(1);
+        }
+        return QDir::isAbsolutePath(text) ? text : directory().absolutePath() + QLatin1Char('/') + text;
+    }
+
+    QString typed_;
+};
+
 // Qt's print dialog opens the PDF file named in it to see that it can be
 // written, which waits for ever on a FIFO without a reader: what stands at
 // that path is looked at first, without opening it, and anything but a
@@ -74,7 +139,9 @@ void makePlainText(QMessageBox& box)
 // Qt's check makes a file it does not find and removes it again: through a
 // link that leads to nothing yet it would make the file the link leads to
 // and remove the link. There the print goes ahead without it (the job says
-// what fails, if anything does).
+// what fails, if anything does); so it does for a path that names a missing
+// folder (namesAMissingFolder()), which Qt's check would refuse in words of
+// its own.
 class PrintDialog : public QPrintDialog {
 public:
     PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
@@ -85,7 +152,8 @@ public:
                 if (refusesFile()) {
                     return;
                 }
-                if (isLinkToNothing(fileField())) {
+                const QString file = fileField();
+                if (isLinkToNothing(file) || (!file.isEmpty() && namesAMissingFolder(file))) {
                     accept();
                 } else {
                     QMetaObject::invokeMethod(this, "_q_checkFields");
@@ -219,17 +287,14 @@ QString chooseSaveFile(const QString& defaultName, const QString& filter, QWidge
         activeDouble->saveFileRequests_.append({defaultName, filter});
         return activeDouble->saveFileAnswers_.isEmpty() ? QString() : activeDouble->saveFileAnswers_.takeFirst();
     }
-    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow());
+    SaveFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDirectory(Folders::desktop());
     dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return dialog.selectedFiles().constFirst();
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }
 
 std::unique_ptr<QPrinter> choosePrinter(const std::optional<QPageLayout>& pageLayout, int pageCount,

@@ -70,6 +70,12 @@ bool followsNoLinks(const struct statfs& system)
 
 }  // namespace
 
+bool endsAsFolder(const QByteArray& path)
+{
+    const std::vector<QByteArray> names = namesOf(path);  // the last first
+    return !names.empty() && (names.front() == kDot || names.front() == kFolderMark || names.front() == "..");
+}
+
 bool isSharedFolder(const struct stat& folder)
 {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0;

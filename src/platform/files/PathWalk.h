@@ -52,6 +52,11 @@
 
 namespace qx {
 
+// Whether the end of a path makes its last name a folder, as the kernel
+// reads it: a trailing `/`, or a last name `.` or `..` ("all.txt/.",
+// "all.txt/", "all.txt/.."). No file can be written at such a path.
+bool endsAsFolder(const QByteArray& path);
+
 // A shared folder: sticky, and writable by all (/tmp) or by its group (a
 // group's drop folder): a name in it may have been put there by anyone who
 // may write there, and only the folder's owner and the name's own may be
