@@ -110,6 +110,13 @@ QAction* quitItem()
     return theQuitItem.data();
 }
 
+void chooseQuit()
+{
+    if (!theQuitItem.isNull() && !stopAsked) {
+        theQuitItem->trigger();
+    }
+}
+
 bool isQuitKey(const QKeyEvent& key)
 {
     return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
@@ -180,9 +187,7 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         // asked the work to stop, and no more.
         if (isQuitKey(*key)) {
             event->accept();
-            if (!stopAsked) {
-                theQuitItem->trigger();
-            }
+            chooseQuit();
             return true;
         }
     }

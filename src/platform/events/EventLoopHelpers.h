@@ -73,6 +73,9 @@ bool longWorkStopAsked();
 // press, so there is no second copy of it.
 void setQuitItem(QAction* quit);
 QAction* quitItem();
+// Chooses the quit item, as its key does, unless a quit has already asked
+// the long work to stop (the key pressed again) or there is no item.
+void chooseQuit();
 // True when the key event presses the quit item's key; the keys as a
 // shortcut reads them.
 bool isQuitKey(const QKeyEvent& key);

@@ -43,13 +43,28 @@ quint32 keysymOf(xcb_connection_t* connection, xcb_keycode_t keycode)
 
 }  // namespace
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+namespace {
+
+// The X atom of the name; made when X has none yet unless `onlyIfThere`.
+xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfThere)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+        connection, xcb_intern_atom(connection, onlyIfThere ? 1 : 0, quint16(name.size()), name.constData()), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
     std::free(reply);
     return atom;
+}
+
+}  // namespace
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    return internAtom(connection, name, true);
+}
+
+xcb_atom_t newAtomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    return internAtom(connection, name, false);
 }
 
 xcb_connection_t* xConnection()
