@@ -15,6 +15,8 @@ constexpr quint32 kKeysymA = 'a';
 constexpr quint32 kKeysymZ = 'z';
 constexpr quint32 kKeysym0 = '0';
 constexpr quint32 kKeysym9 = '9';
+constexpr quint32 kKeysymPeriod = '.';
+constexpr quint32 kKeysymEscape = 0xff1b;
 
 const xcb_key_press_event_t* keyPressOf(const QByteArray& eventType, void* message)
 {
@@ -89,6 +91,10 @@ std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* mess
         key = Qt::Key(Qt::Key_A + int(keysym - kKeysymA));
     } else if (keysym >= kKeysym0 && keysym <= kKeysym9) {
         key = Qt::Key(Qt::Key_0 + int(keysym - kKeysym0));
+    } else if (keysym == kKeysymPeriod) {
+        key = Qt::Key_Period;
+    } else if (keysym == kKeysymEscape) {
+        key = Qt::Key_Escape;
     } else {
         return std::nullopt;
     }
