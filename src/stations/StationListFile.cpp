@@ -1,9 +1,11 @@
 #include "StationListFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "Menu.h"
 #include "PrefsModule.h"
 #include "ProgressWin.h"
+#include "QuitKeyInStopBox.h"
+#include "QuitKeyPastClose.h"
 #include "RegularFile.h"
 #include "Sound.h"
 #include "StationListParser.h"
@@ -224,9 +228,11 @@ public:
         cancel_.emplace();  // once the window is up, so that its keys reach the watcher
         pacer_.yieldNow();
     }
+    // A quit key X sent the window in its last moments (right after Esc)
+    // still quits, once the window has gone.
     ~LoadWindow()
     {
-        window_->close();
+        qx::closeKeepingQuitKey(*window_);
         cancel_.reset();
     }
     LoadWindow(const LoadWindow&) = delete;
@@ -543,6 +549,13 @@ void getcallfileAtStartUp()
     const qx::LongWorkScope quitAfterNote;
     const LoadOutcome outcome = locateAndLoad();
     if ((outcome == LoadOutcome::Stopped || outcome == LoadOutcome::Failed) && !qx::longWorkStopAsked()) {
+        // The quit key quits from the note as from the load's window: the
+        // note closes unanswered and start-up ends.
+        const QuitKeyInStopBox quitKey([] {
+            if (auto* note = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                note->reject();
+            }
+        });
         qx::showMessageBox(kNoStationList);
     }
 }

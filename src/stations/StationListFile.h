@@ -40,7 +40,8 @@ void getcallfile();
 // getcallfile at start-up: a load stopped by the cancel key, or a file that
 // is there but cannot be loaded, is followed by a message that no station
 // list is loaded and how to load one (a missing file's own message says so).
-// A quit during the load ends it with no more messages.
+// A quit during the load ends it with no more messages; the quit key at
+// the note quits at once.
 void getcallfileAtStartUp();
 
 // Asks for the folder holding VIZA3.TXT; on success stores the file's path

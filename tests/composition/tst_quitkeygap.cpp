@@ -8,7 +8,18 @@
 // mapped, xdotool presses the key. The message must say that Quorvane X
 // now quits, and after OK the program quits.
 //
-// Offscreen windows have no window manager and no X focus: the gap cannot
+// Ctrl+Q pressed right after Esc while "Loading Database" still stands,
+// in the load's last moments: the load has seen Esc and ends; X has sent
+// the key to the load's window, which is about to go. The program's side
+// makes that moment sure: as the window is hidden, before it is taken off
+// the screen, xdotool presses the key. The program must quit, whether the
+// load ran at start-up (with the note that no list is loaded to follow) or
+// from the program's menu (F11 here starts it).
+//
+// Ctrl+Q at start-up's note that no station list is loaded (after Esc
+// stopped the load) quits as well.
+//
+// Offscreen windows have no window manager and no X focus: the gaps cannot
 // show there.
 #include <QtTest>
 
@@ -18,11 +29,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 
 #include "Dialogs.h"
 #include "MultiColumnCopyBox.h"
 #include "PrefsModule.h"
 #include "ProgramOnXPreferences.h"
+#include "ProgressWin.h"
 #include "SkedMakerLayout.h"
 #include "SkedMakerWin.h"
 #include "SkedResultModel.h"
@@ -51,7 +64,36 @@ QString messageFile()
     return QDir::homePath() + QStringLiteral("/stop-message.txt");
 }
 
-// The program's side, in the program's process: F12 on the Sked Maker
+// Its presence tells the program's side to press Ctrl+Q as the "Loading
+// Database" window is hidden.
+QString quitAsTheLoadEndsFile()
+{
+    return QDir::homePath() + QStringLiteral("/quit-as-the-load-ends");
+}
+
+bool writeQuitAsTheLoadEnds()
+{
+    QFile marker(quitAsTheLoadEndsFile());
+    return marker.open(QIODevice::WriteOnly);
+}
+
+const QString kLoadingDatabase = QStringLiteral("Loading Database");
+// The longest list the program reads: its load runs long after Esc can reach it.
+constexpr int kLongListLines = 2000000;
+
+// The list in the test's home (where the preferences point) made that long.
+bool writeLongList()
+{
+    QFile list(QDir::home().filePath(StationList::kFileName));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    const QByteArray lines = QByteArray("Q,JO65mr,EME,MA\n").repeated(kLongListLines);
+    return list.write(lines) == lines.size();
+}
+
+// The program's side, in the program's process: F11 loads the station
+// list again, as the Edit menu's commands do. F12 on the Sked Maker
 // fills its list and chooses Export All (the save dialog answered with
 // exportPath()), Esc coming at the export's first yield. When the stop
 // message shows, before its window is mapped, Ctrl+Q is pressed by
@@ -74,8 +116,25 @@ protected:
             QTimer::singleShot(0, this, [] { exportAndStop(); });
             return true;
         }
+        if (event->type() == QEvent::KeyPress && event->spontaneous()
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11 && !loadStarted_) {
+            loadStarted_ = true;
+            QTimer::singleShot(0, this, [] { StationList::getcallfile(); });
+            return true;
+        }
+        auto* load = qobject_cast<ProgressWin*>(watched);
+        if (load != nullptr && event->type() == QEvent::Show && load->windowHandle() != nullptr
+            && QFile::exists(quitAsTheLoadEndsFile())) {
+            // Told before the window leaves the screen, while X still sends it the keys.
+            connect(load->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+                if (!visible && !loadKeyed_) {
+                    loadKeyed_ = true;
+                    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")});
+                }
+            });
+        }
         auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box != nullptr && event->type() == QEvent::Show && !keyed_) {
+        if (box != nullptr && event->type() == QEvent::Show && started_ && !keyed_) {  // the export's stop message
             keyed_ = true;
             QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")});
         }
@@ -107,6 +166,8 @@ private:
     qx::DialogTestDouble dialogs_;
     bool started_ = false;
     bool keyed_ = false;
+    bool loadStarted_ = false;
+    bool loadKeyed_ = false;
 };
 
 }  // namespace
@@ -114,13 +175,15 @@ private:
 class QuitKeyGapXTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QXTEST_SKIP_WITHOUT_X_TOOLS();
-        QVERIFY(qxtest::writeProgramPreferencesWithListInHome());
-    }
+    void initTestCase() { QXTEST_SKIP_WITHOUT_X_TOOLS(); }
 
-    void cleanup() { program_.endAfterTestFunction(); }
+    void init() { QVERIFY(qxtest::writeProgramPreferencesWithListInHome()); }
+
+    void cleanup()
+    {
+        program_.endAfterTestFunction();
+        QFile::remove(quitAsTheLoadEndsFile());
+    }
 
     void quitKeyInTheGapBeforeTheStopMessageQuits()
     {
@@ -128,11 +191,10 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         qxtest::XKeyboard keyboard(x_.displayName());
         QVERIFY(keyboard.isOpen());
-        QVERIFY2(program_.waitFor([&] {
-                     const std::vector<Window> sked = x_.windowsTitled(kSkedMaker);
-                     return !sked.empty() && keyboard.focus() == sked.back();
-                 }),
-                 qPrintable(QStringLiteral("X sends the keys to %1, not the Sked Maker").arg(keyboard.focusText())));
+        waitForKeyboardAt(keyboard, kSkedMaker);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(x_.xdotool({"key", "F12"}));
         // The stop message, once X sends it the keys.
         Window box = 0;
@@ -160,7 +222,110 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // Esc once the long list's load window has the keys, Ctrl+Q as the
+    // window is hidden: the program quits. With the key lost it would stay
+    // (at start-up, with its note that no list is loaded).
+    void quitKeyAsTheStoppedLoadEndsQuits_data()
+    {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::newRow("the load at start-up") << true;
+        QTest::newRow("a load once the program runs") << false;
+    }
+    void quitKeyAsTheStoppedLoadEndsQuits()
+    {
+        QFETCH(bool, atStartUp);
+        if (atStartUp) {
+            QVERIFY(writeLongList());
+            QVERIFY(writeQuitAsTheLoadEnds());
+        }
+        const QString error = program_.startShowing({atStartUp ? kLoadingDatabase : kSkedMaker});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qxtest::XKeyboard keyboard(x_.displayName());
+        QVERIFY(keyboard.isOpen());
+        if (!atStartUp) {
+            waitForKeyboardAt(keyboard, kSkedMaker);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            QVERIFY(writeLongList());
+            QVERIFY(writeQuitAsTheLoadEnds());
+            QVERIFY(x_.xdotool({"key", "F11"}));
+        }
+        stopTheLoad(keyboard);
+        waitForTheQuit();
+    }
+
+    // Esc at start-up's load of the long list, then Ctrl+Q in the note
+    // that no station list is loaded: the program quits.
+    void quitKeyAtTheStartUpNoteQuits()
+    {
+        QVERIFY(writeLongList());
+        const QString error = program_.startShowing({kLoadingDatabase});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qxtest::XKeyboard keyboard(x_.displayName());
+        QVERIFY(keyboard.isOpen());
+        stopTheLoad(keyboard);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        Window note = 0;
+        QVERIFY2(program_.waitFor(
+                     [&] {
+                         for (Window window : x_.windowsTitled(kProgramBox)) {
+                             if (x_.isDialog(window) && keyboard.focus() == window) {
+                                 note = window;
+                             }
+                         }
+                         return note != 0;
+                     },
+                     qxtest::Retry::IfSettled),
+                 qPrintable(QStringLiteral("no note with the keyboard after Esc; X sends the keys to %1; windows: %2; "
+                                           "the program %3")
+                                .arg(keyboard.focusText(), x_.titles().join(QStringLiteral(", ")),
+                                     program_.running() ? QStringLiteral("runs")
+                                                        : QStringLiteral("ended with %1").arg(program_.process().exitCode()))));
+        QVERIFY(x_.xdotool({"key", "ctrl+q"}));
+        waitForTheQuit();
+    }
+
 private:
+    // Waits until X sends the keys to the newest window with the title.
+    void waitForKeyboardAt(const qxtest::XKeyboard& keyboard, const QString& title)
+    {
+        QVERIFY2(program_.waitFor([&] {
+                     const std::vector<Window> windows = x_.windowsTitled(title);
+                     return !windows.empty() && keyboard.focus() == windows.back();
+                 }),
+                 qPrintable(QStringLiteral("X sends the keys to %1, not %2; windows: %3")
+                                .arg(keyboard.focusText(), title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // Esc once the load's window has the keys.
+    void stopTheLoad(const qxtest::XKeyboard& keyboard)
+    {
+        waitForKeyboardAt(keyboard, kLoadingDatabase);
+        if (!QTest::currentTestFailed()) {
+            QVERIFY(x_.xdotool({"key", "Escape"}));
+        }
+    }
+
+    // The program ends by its quit; it fails once the program has settled
+    // without ending.
+    void waitForTheQuit()
+    {
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QProcess& program = program_.process();
+        const bool quit = program_.waitFor([&] { return program.state() == QProcess::NotRunning; },
+                                           qxtest::Retry::IfSettled)
+                          || program.state() == QProcess::NotRunning;
+        QVERIFY2(quit, qPrintable(QStringLiteral("the program stayed after Ctrl+Q; windows: %1")
+                                      .arg(x_.titles().join(QStringLiteral(", ")))));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     qxtest::XvfbSession x_;
     qxtest::ProgramOnX program_{x_};
 };

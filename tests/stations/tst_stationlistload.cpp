@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -313,17 +314,22 @@ private slots:
     // The quit key during a load (at start-up, or chosen from the Edit
     // menu): the load stops as Esc stops it, the window goes, and the
     // program quits, the settings written; the list in place stays whole
-    // until the end. Pressed twice it quits once.
+    // until the end. Pressed twice it quits once. Pressed at start-up's
+    // note that no list is loaded (Esc having stopped the load), it closes
+    // the note and quits.
     void quitKeyDuringALoadQuits_data()
     {
         QTest::addColumn<int>("presses");
-        QTest::addColumn<QString>("load");  // "again", "chosen" (a folder just chosen), "start-up"
+        // "again", "chosen" (a folder just chosen), "start-up", "start-up note"
+        QTest::addColumn<QString>("load");
         QTest::newRow("pressed once") << 1 << QStringLiteral("again");
         QTest::newRow("pressed twice") << 2 << QStringLiteral("again");
         // The quit's settings keep the place the list in place came from,
         // and start-up shows no more messages once the quit is asked.
         QTest::newRow("pressed once, a folder just chosen") << 1 << QStringLiteral("chosen");
         QTest::newRow("pressed once at start-up") << 1 << QStringLiteral("start-up");
+        QTest::newRow("pressed at start-up's note after Esc") << 1 << QStringLiteral("start-up note");
+        QTest::newRow("pressed twice at start-up's note after Esc") << 2 << QStringLiteral("start-up note");
     }
     void quitKeyDuringALoadQuits()
     {
@@ -332,9 +338,14 @@ private slots:
         // with a failure code.
         constexpr int kHangGuardMs = 60000;
         constexpr int kGaveUp = 3;
+        constexpr int kNoteStayed = 4;
         QFETCH(int, presses);
         QFETCH(QString, load);
+        const bool atNote = load == QLatin1String("start-up note");
         qx::DialogTestDouble dialogs;
+        if (atNote) {
+            dialogs.showMessageBoxes();
+        }
         loadOldList();
         const StationArraysCopy before;
         const QString chosenFolder = root_->path() + QStringLiteral("/chosen");
@@ -361,13 +372,25 @@ private slots:
         QTimer press;
         press.setInterval(0);
         connect(&press, &QTimer::timeout, this, [&] {
+            if (auto* note = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); note != nullptr && atNote) {
+                for (int i = 0; i < presses; ++i) {
+                    QTest::keyClick(note, Qt::Key_Q, Qt::ControlModifier);
+                }
+                if (note->isVisible()) {
+                    QCoreApplication::exit(kNoteStayed);
+                }
+                return;
+            }
             ProgressWin* w = openProgressWindow();
             if (w == nullptr || !w->isVisible() || keyDuringLoad) {
                 return;
             }
             keyDuringLoad = StationList::isLoading();
-            for (int i = 0; i < presses; ++i) {
+            for (int i = 0; i < presses && !atNote; ++i) {
                 QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+            }
+            if (atNote) {
+                QTest::keyClick(w, Qt::Key_Escape);
             }
         });
         press.start();
@@ -378,7 +401,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             if (load == QLatin1String("chosen")) {
                 QVERIFY(StationList::EditViza3Location_Action());
-            } else if (load == QLatin1String("start-up")) {
+            } else if (load.startsWith(QLatin1String("start-up"))) {
                 hooks.getcallfile();
             } else {
                 StationList::getcallfile();
@@ -389,13 +412,14 @@ private slots:
         giveUp.stop();
         press.stop();
         QVERIFY2(exitCode != kGaveUp, "the quit key neither stopped the load nor quit");
+        QVERIFY2(exitCode != kNoteStayed, "the note stayed after the quit key");
         QCOMPARE(exitCode, 0);
         QVERIFY(keyDuringLoad);
         QVERIFY(loadEnded);
         QCOMPARE(quits, 1);
         verifyOldListWhole(before);
         verifyLoadEnded();
-        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(dialogs.messages(), atNote ? QStringList{kNoStationList} : QStringList());
         readPreferencesAnew();
         QCOMPARE(PrefsModule::GetIntegerValue(QStringLiteral("Band"), -1, false), 1296);
         QCOMPARE(PrefsModule::GetStringValue(StationList::kLocationKey, QStringLiteral("<none>"), false), QString());

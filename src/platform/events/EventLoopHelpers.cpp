@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include <optional>
 #include <utility>
 
 #include "Guard.h"
+#include "XKeys.h"
 
 namespace qx {
 
@@ -20,12 +22,17 @@ bool stopAsked = false;
 std::function<void()> afterLongWork;
 QPointer<QAction> theQuitItem;
 
-bool isCancelKey(const QKeyEvent* key)
+bool isCancelKey(QKeyCombination keys)
 {
-    if (key->key() == Qt::Key_Escape) {
+    if (keys.key() == Qt::Key_Escape) {
         return true;
     }
-    return key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier);
+    return keys.key() == Qt::Key_Period && keys.keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool isCancelKey(const QKeyEvent* key)
+{
+    return isCancelKey(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
 }
 
 bool isUserInput(QEvent::Type type)
@@ -110,6 +117,13 @@ QAction* quitItem()
     return theQuitItem.data();
 }
 
+void chooseQuit()
+{
+    if (!theQuitItem.isNull() && !stopAsked) {
+        theQuitItem->trigger();
+    }
+}
+
 bool isQuitKey(const QKeyEvent& key)
 {
     return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
@@ -138,6 +152,7 @@ CancelKeyWatcher::CancelKeyWatcher() : modalAtStart_(QApplication::activeModalWi
     ++activeWatchers;
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
 }
 
@@ -145,8 +160,34 @@ CancelKeyWatcher::~CancelKeyWatcher()
 {
     --activeWatchers;
     if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
         QCoreApplication::instance()->removeEventFilter(this);
     }
+}
+
+bool CancelKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
+{
+    // Only a key that Qt would give a window the work's own modal window
+    // blocks: Qt drops it before any event filter sees it. The modal
+    // window's own keys reach eventFilter.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal != modalAtStart_ || modal->windowHandle() == nullptr
+        || QGuiApplication::focusWindow() == modal->windowHandle()) {
+        return false;
+    }
+    const std::optional<QKeyCombination> keys = xKeyPress(eventType, message);
+    if (!keys.has_value()) {
+        return false;
+    }
+    if (isCancelKey(*keys)) {
+        cancelled_ = true;
+        return true;
+    }
+    if (isQuitKey(*keys)) {
+        guarded([] { chooseQuit(); });
+        return true;
+    }
+    return false;
 }
 
 bool CancelKeyWatcher::cancelled() const
@@ -180,9 +221,7 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         // asked the work to stop, and no more.
         if (isQuitKey(*key)) {
             event->accept();
-            if (!stopAsked) {
-                theQuitItem->trigger();
-            }
+            chooseQuit();
             return true;
         }
     }

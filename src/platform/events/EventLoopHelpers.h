@@ -2,6 +2,7 @@
 // Long loops that run inside a handler: yielding to the event loop once per
 // step, and the cancel key (Esc, or Ctrl+.) checked at every step.
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QObject>
@@ -73,6 +74,9 @@ bool longWorkStopAsked();
 // press, so there is no second copy of it.
 void setQuitItem(QAction* quit);
 QAction* quitItem();
+// Chooses the quit item, as its key does, unless a quit has already asked
+// the long work to stop (the key pressed again) or there is no item.
+void chooseQuit();
 // True when the key event presses the quit item's key; the keys as a
 // shortcut reads them.
 bool isQuitKey(const QKeyEvent& key);
@@ -86,12 +90,17 @@ QKeySequence pressedKeys(const QKeyEvent& key);
 // key and the quit item's key (see setQuitItem) and holds all other user
 // input back from the windows: keys, clicks, and the menus' other shortcuts
 // and mnemonics however they are sent; a drag over a window is refused and
-// a drop changes nothing. A modal
+// a drop changes nothing. Where long work shows a modal window of its own
+// (the watcher made while it stands), the two keys count also when X sends
+// them to a window that window blocks, or while Qt still takes such a
+// window for the one with the keys (as the modal window comes up, the
+// window manager busy): Qt drops such a key before any event filter, so it
+// is read from X's own event. A modal
 // dialog that opens while the watcher lives (a message box shown by a
 // timer, say) gets its input as usual. Typical use:
 //     qx::CancelKeyWatcher cancel;
 //     for (...) { qx::yieldToFramework(); if (cancel.cancelled()) break; ... }
-class CancelKeyWatcher : public QObject {
+class CancelKeyWatcher : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     CancelKeyWatcher();
@@ -105,6 +114,8 @@ public:
 
     // True while at least one watcher is alive.
     static bool anyActive();
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,8 @@ constexpr quint32 kKeysymA = 'a';
 constexpr quint32 kKeysymZ = 'z';
 constexpr quint32 kKeysym0 = '0';
 constexpr quint32 kKeysym9 = '9';
+constexpr quint32 kKeysymPeriod = '.';
+constexpr quint32 kKeysymEscape = 0xff1b;
 
 const xcb_key_press_event_t* keyPressOf(const QByteArray& eventType, void* message)
 {
@@ -43,13 +45,28 @@ quint32 keysymOf(xcb_connection_t* connection, xcb_keycode_t keycode)
 
 }  // namespace
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+namespace {
+
+// The X atom of the name; made when X has none yet unless `onlyIfThere`.
+xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfThere)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+        connection, xcb_intern_atom(connection, onlyIfThere ? 1 : 0, quint16(name.size()), name.constData()), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_NONE);
     std::free(reply);
     return atom;
+}
+
+}  // namespace
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    return internAtom(connection, name, true);
+}
+
+xcb_atom_t newAtomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    return internAtom(connection, name, false);
 }
 
 xcb_connection_t* xConnection()
@@ -74,6 +91,10 @@ std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* mess
         key = Qt::Key(Qt::Key_A + int(keysym - kKeysymA));
     } else if (keysym >= kKeysym0 && keysym <= kKeysym9) {
         key = Qt::Key(Qt::Key_0 + int(keysym - kKeysym0));
+    } else if (keysym == kKeysymPeriod) {
+        key = Qt::Key_Period;
+    } else if (keysym == kKeysymEscape) {
+        key = Qt::Key_Escape;
     } else {
         return std::nullopt;
     }

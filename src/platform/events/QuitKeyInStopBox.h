@@ -1,9 +1,13 @@
 #pragma once
-// RAII, around the box that tells a user an export or a printout was stopped
-// by the cancel key: the quit item's key pressed after the cancel key, once
-// the work has let go of the keys, chooses Quit once, which takes effect
-// after the box as it would have during the work, and then `chosen` runs
-// (to say so in the box). Other keys stay the box's.
+// RAII, around a box that follows long work stopped by the cancel key (an
+// export's or a printout's stop message, start-up's note that no station
+// list is loaded): the quit item's key pressed after the cancel key, once
+// the work has let go of the keys, or in the box, chooses Quit once, which
+// takes effect as it would have during the work (after the box, or at once
+// where `chosen` closes it), and then `chosen` runs (to say so in the box,
+// or to close it). Quit chosen otherwise while the box stands (by a key X
+// sent a window that has just closed) runs `chosen` too. Other keys stay
+// the box's.
 //
 // The quit key is taken in the box, and also on its way to a window the
 // box blocks: under X the keys go on to the window that had them until the
@@ -30,6 +34,7 @@ protected:
 
 private:
     void choose();
+    void quitChosen();
 
     std::function<void()> chosen_;
     bool taken_ = false;

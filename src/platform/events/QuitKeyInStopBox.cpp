@@ -16,6 +16,11 @@
 
 QuitKeyInStopBox::QuitKeyInStopBox(std::function<void()> chosen) : chosen_(std::move(chosen))
 {
+    // Quit chosen by another watcher too (a key X sent a window that has
+    // closed, see closeKeepingQuitKey) is told the box.
+    if (QAction* quit = qx::quitItem()) {
+        connect(quit, &QAction::triggered, this, [this] { quitChosen(); });
+    }
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -29,8 +34,14 @@ QuitKeyInStopBox::~QuitKeyInStopBox()
 void QuitKeyInStopBox::choose()
 {
     if (!taken_) {
+        qx::chooseQuit();
+    }
+}
+
+void QuitKeyInStopBox::quitChosen()
+{
+    if (!taken_) {
         taken_ = true;
-        qx::quitItem()->trigger();
         if (chosen_) {
             qx::guarded(chosen_);
         }
