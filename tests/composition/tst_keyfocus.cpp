@@ -33,9 +33,11 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 
 #include "Dialogs.h"
+#include "KeyboardReturn.h"
 #include "PrefsModule.h"
 #include "ProgramOnXPreferences.h"
 #include "SkedMakerLayout.h"
@@ -46,8 +48,12 @@ namespace {
 
 using qxtest::placeIn;
 
-// How the modal window closes while another program has the keyboard.
-enum class Closing { Load, About, Folder, Print, Question };
+// How the modal window closes while another program has the keyboard;
+// for a box that comes by itself, how it comes: the update check's
+// question, or a box with no window of ours under it (as a window of ours
+// with no parent stands: "Loading Database"), for which the window
+// manager falls back on its own choice when it goes.
+enum class Closing { Load, About, Folder, Print, Question, LoneBox };
 // The window manager while the box stands: openbox, metacity (which falls
 // back on its own focus history when a window goes) or fluxbox (which
 // gives every new window the keys); or gone: asked to end before the box,
@@ -184,7 +190,15 @@ QString askFile()
     return QDir::homePath() + QStringLiteral("/ask-question");
 }
 
+// The file whose coming makes the program's side show a box of its own
+// with no parent.
+QString askAloneFile()
+{
+    return QDir::homePath() + QStringLiteral("/ask-alone");
+}
+
 const QString kQuestionTitle = QStringLiteral("New version available!");
+const QString kLoneBoxTitle = QStringLiteral("A box on no window");
 
 // The program's side of a box that shows while the user works elsewhere,
 // in the program's process: once a message box has painted its text, the
@@ -211,22 +225,43 @@ public:
                     qx::showMessageDialog(question);
                 });
             }
+            if (QFile::remove(askAloneFile())) {
+                QTimer::singleShot(0, this, [] {
+                    QMessageBox box;
+                    box.setWindowTitle(kLoneBoxTitle);
+                    box.setText(QStringLiteral("No window of ours stands under this box."));
+                    qx::showWithoutTakingKeyboard(box);
+                    box.exec();
+                });
+            }
         });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && qobject_cast<QLabel*>(watched) != nullptr) {
-            auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-            if (box != nullptr && box != drawn_) {
-                drawn_ = box;
-                QTimer::singleShot(0, this, [this] {
-                    if (!drawn_.isNull()) {
-                        drawn_->grab().save(boxDrawnFile());
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || grabbing_) {
+            return false;
+        }
+        auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+        // Once its text is painted, and again after each later painting
+        // (its look as the active window, say).
+        if (box != nullptr && (box == drawn_ || qobject_cast<QLabel*>(watched) != nullptr) && !pending_) {
+            drawn_ = box;
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (!drawn_.isNull()) {
+                    grabbing_ = true;
+                    const QPixmap drawn = drawn_->grab();
+                    grabbing_ = false;
+                    // Replaced whole, for the test reading it meanwhile.
+                    const QString written = boxDrawnFile() + QStringLiteral(".new");
+                    if (drawn.save(written, "PNG")) {
+                        std::rename(QFile::encodeName(written).constData(), QFile::encodeName(boxDrawnFile()).constData());
                     }
-                });
-            }
+                }
+            });
         }
         return false;
     }
@@ -234,6 +269,8 @@ protected:
 private:
     QFileSystemWatcher watcher_;
     QPointer<QMessageBox> drawn_;
+    bool pending_ = false;
+    bool grabbing_ = false;
 };
 
 }  // namespace
@@ -269,6 +306,7 @@ private slots:
         QVERIFY(x_.useWindowManager(QStringLiteral("openbox")));
         QFile::remove(boxDrawnFile());
         QFile::remove(askFile());
+        QFile::remove(askAloneFile());
     }
 
     // What the program wrote to its error output, for a failed step.
@@ -523,6 +561,10 @@ private slots:
     // stands, and after a window manager was killed and the other program
     // took over its range of X numbers and its check window's number (a
     // window that does not name itself as the window manager's check).
+    // A box with no window of ours under it, answered after a click into
+    // it, gives the keys back to our window all the same, though fluxbox
+    // hands them to the window used before the box (the other program)
+    // as it goes.
     void boxDrawnKeysElsewhere_data()
     {
         QTest::addColumn<int>("shown");
@@ -556,6 +598,8 @@ private slots:
              ClickBack::IntoBox},
             {"New version available! with fluxbox, a click into the box", Closing::Question, Manager::Fluxbox,
              ClickBack::IntoBox},
+            {"A box on no window with fluxbox, a click into the box", Closing::LoneBox, Manager::Fluxbox,
+             ClickBack::IntoBox},
             {"Folder selection cancelled, the window manager killed, a click into the box", Closing::Folder,
              Manager::Killed, ClickBack::IntoBox},
             {"New version available!, the window manager killed, a click on the Sked Maker", Closing::Question,
@@ -586,7 +630,7 @@ private slots:
             return;
         }
         Window chooser = 0;
-        if (how != Closing::Question) {
+        if (how != Closing::Question && how != Closing::LoneBox) {
             openChooser(how);
             if (QTest::currentTestFailed()) {
                 return;
@@ -627,9 +671,11 @@ private slots:
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
                                 .arg(keyboard_->focusText())));
         keyboard_->watchActivationRequests(true);
-        const QString title = how == Closing::Question ? kQuestionTitle : kProgramBox;
-        if (how == Closing::Question) {
-            QFile ask(askFile());
+        const QString title = how == Closing::Question  ? kQuestionTitle
+                              : how == Closing::LoneBox ? kLoneBoxTitle
+                                                        : kProgramBox;
+        if (how == Closing::Question || how == Closing::LoneBox) {
+            QFile ask(how == Closing::Question ? askFile() : askAloneFile());
             QVERIFY(ask.open(QIODevice::WriteOnly));
         } else {
             x_.closeByWindowManager(chooser);
@@ -649,10 +695,15 @@ private slots:
         }
         QVERIFY2(program_.waitFor([] { return QFile::exists(boxDrawnFile()); }, qxtest::Retry::IfSettled),
                  qPrintable(title + QStringLiteral(" box: the program never painted it")));
+        // (The box's latest painting: fluxbox may make it the active window
+        // after its first.)
         QImage drawn;
-        QVERIFY(program_.waitFor([&] { return drawn.load(boxDrawnFile()); }));
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(program_.waitFor([&] { return x_.pixels(x_.clientRect(box)) == drawn; }, qxtest::Retry::IfSettled),
+        QVERIFY2(program_.waitFor(
+                     [&] {
+                         return drawn.load(boxDrawnFile())
+                                && x_.pixels(x_.clientRect(box)) == drawn.convertToFormat(QImage::Format_RGB32);
+                     },
+                     qxtest::Retry::IfSettled),
                  qPrintable(title + QStringLiteral(" box: the screen does not show it as it painted itself")));
         // (fluxbox answers no request for a window's frame sizes.)
         if (managed && wm != Manager::Fluxbox) {
