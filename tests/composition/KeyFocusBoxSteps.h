@@ -43,8 +43,8 @@ inline BoxGroup groupOf(Manager manager)
 // window that does not name itself as the window manager's check).
 // A box with no window of ours under it, answered after a click into
 // it, gives the keys back to our window all the same, though fluxbox
-// hands them to the window used before the box (the other program)
-// as it goes.
+// hands them to the window used before the box (the other program) as
+// it goes, before the program looks (QuickWindowManager).
 class BoxDrawnXTestBase : public KeyFocusXTestBase {
 protected:
     // The rows of the group, with openbox, with metacity or fluxbox, or

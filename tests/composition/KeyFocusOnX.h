@@ -24,9 +24,14 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -193,6 +198,52 @@ inline QString askAloneFile()
 inline const QString kQuestionTitle = QStringLiteral("New version available!");
 inline const QString kLoneBoxTitle = QStringLiteral("A box on no window");
 
+// The program's side of a window manager quicker than the program: when
+// the box hides, the program's own handling of it (the keys' return
+// included) waits until the window manager has acted on its going, that
+// is until X sends the keys to a window other than the box or the frame
+// around it (at most 2 s).
+// Installed after the program's own watch, it sees the hiding first.
+class QuickWindowManager : public QObject {
+public:
+    explicit QuickWindowManager(QWidget& box) : QObject(&box), box_(box) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (watched != &box_ || event->type() != QEvent::Hide || x == nullptr || box_.windowHandle() == nullptr) {
+            return false;
+        }
+        xcb_connection_t* connection = x->connection();
+        // The box and the frame around it, up to the root.
+        std::vector<xcb_window_t> boxAndFrame;
+        for (auto step = xcb_window_t(box_.windowHandle()->winId()); step != XCB_NONE && boxAndFrame.size() < 16;) {
+            boxAndFrame.push_back(step);
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, step), nullptr);
+            step = tree != nullptr && tree->parent != tree->root ? tree->parent : xcb_window_t(XCB_NONE);
+            std::free(tree);
+        }
+        constexpr int kTries = 200;
+        for (int tries = 0; tries < kTries; ++tries) {
+            xcb_get_input_focus_reply_t* reply =
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+            const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t(XCB_NONE);
+            std::free(reply);
+            if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT
+                && std::find(boxAndFrame.begin(), boxAndFrame.end(), focus) == boxAndFrame.end()) {
+                break;
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+private:
+    QWidget& box_;
+};
+
 // The program's side of a box that shows while the user works elsewhere,
 // in the program's process: once a message box has painted its text, the
 // box's own rendering of itself is written to boxDrawnFile(); askFile()
@@ -223,6 +274,7 @@ public:
                     QMessageBox box;
                     box.setWindowTitle(kLoneBoxTitle);
                     box.setText(QStringLiteral("No window of ours stands under this box."));
+                    new QuickWindowManager(box);
                     qx::showWithoutTakingKeyboard(box);
                     box.exec();
                 });
