@@ -432,8 +432,10 @@ protected:
             }
             break;
         case QEvent::WindowDeactivate:
-            // ... until the user goes elsewhere (not its own hiding).
-            if (widget == used_ && widget->isVisible()) {
+            // ... until the user goes elsewhere; not by its own hiding,
+            // where Qt takes its activation away while it still counts as
+            // visible (but no longer as shown).
+            if (widget == used_ && !widget->isHidden()) {
                 used_ = nullptr;
             }
             break;
