@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ControlLookup.h"
@@ -403,7 +404,7 @@ void SkedMakerWin::fillCallLists()
                     fillCallListsPiece();
                 }
                 if (callFeed_) {
-                    fillTimer_->start(int(std::max<qint64>(slice.elapsed(), 1)));  // counted from now
+                    fillTimer_->start(std::chrono::milliseconds(std::max<qint64>(slice.elapsed(), 1)));  // from now
                 }
             });
         });
