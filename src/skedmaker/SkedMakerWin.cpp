@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ControlLookup.h"
@@ -389,19 +390,26 @@ void SkedMakerWin::fillCallLists()
     if (fillTimer_ == nullptr) {
         fillTimer_ = new QTimer(this);
         fillTimer_->setObjectName(QStringLiteral("CallListFill"));
-        fillTimer_->setInterval(0);
         connect(fillTimer_, &QTimer::timeout, this, [this] {
             qx::guarded([this] {
-                // Pieces for a slice of time, then the event loop's turn.
+                // Pieces for a slice of time, then the event loop free for
+                // as long again. A screen reader asks one thing at a time
+                // and waits for each answer (Orca, taking in a window that
+                // opens, asks thousands): with the slices back to back each
+                // answer waited for a slice, and every key pressed while the
+                // lists filled was spoken only once they were full.
                 QElapsedTimer slice;
                 slice.start();
                 while (callFeed_ && slice.elapsed() < kFillSliceMs) {
                     fillCallListsPiece();
                 }
+                if (callFeed_) {
+                    fillTimer_->start(std::chrono::milliseconds(std::max<qint64>(slice.elapsed(), 1)));  // from now
+                }
             });
         });
     }
-    fillTimer_->start();
+    fillTimer_->start(0);
 }
 
 void SkedMakerWin::fillCallListsPiece()

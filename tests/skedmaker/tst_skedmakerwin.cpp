@@ -423,6 +423,48 @@ private slots:
         QTest::qWait(50);
     }
 
+    // Between two slices of the fill the event loop is free for a while: a
+    // screen reader, which asks one thing at a time and waits for each
+    // answer, is answered at once then, not after the next slice.
+    void longCallListFillLeavesTheLoopFree()
+    {
+        constexpr int kStations = 3 * int(StationList::CallListFeed::kPiece) + 17;
+        qxtest::resetStationArrays(kStations);
+        for (int i = 1; i <= kStations; ++i) {
+            G::gcallsign[i] = QStringLiteral("Q%1").arg(kStations - i, 7, 10, QLatin1Char('0'));
+        }
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+        QVERIFY(fill != nullptr);
+        // Connected after the window's own handler: runs once a slice is done.
+        struct AfterSlice {
+            int calls;
+            bool active;
+            int interval;
+            int remaining;
+        };
+        QList<AfterSlice> slices;
+        connect(fill, &QTimer::timeout, this, [&] {
+            slices.append({w->DXCallList()->count(), fill->isActive(), fill->interval(), fill->remainingTime()});
+        });
+        fill->blockSignals(false);
+        QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
+        QVERIFY2(slices.size() > 1, "the lists filled in one slice");
+        for (const AfterSlice& slice : std::as_const(slices)) {
+            if (slice.calls == kStations) {
+                continue;  // the last slice: nothing follows it
+            }
+            const QString seen = QStringLiteral("after a slice at %1 calls: timer %2, interval %3 ms, due in %4 ms")
+                                     .arg(slice.calls)
+                                     .arg(slice.active ? QStringLiteral("running") : QStringLiteral("stopped"))
+                                     .arg(slice.interval)
+                                     .arg(slice.remaining);
+            QVERIFY2(slice.active && slice.interval > 0 && slice.remaining > 0, qPrintable(seen));
+        }
+        closeWindow();
+    }
+
     // ---- dates --------------------------------------------------------------------
 
     void arrows_data()
