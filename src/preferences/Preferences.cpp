@@ -76,15 +76,14 @@ Preferences* Preferences::openInstance()
 
 void Preferences::showModal(bool disableCancel)
 {
-    Preferences* dialog = instance();
-    if (dialog->quitDuringOpen_) {
-        dialog->deleteLater();  // the program quits: nothing is asked
-        return;
-    }
+    QPointer<Preferences> dialog = instance();
     if (disableCancel) {
         dialog->Cancel()->setEnabled(false);
     }
     dialog->exec();  // the dialog deletes itself when it closes
+    if (dialog != nullptr) {
+        dialog->callFill_.stop();  // ended by a quit: its list fills no further
+    }
 }
 
 Preferences::Preferences(QWidget* parent) : QDialog(parent)
