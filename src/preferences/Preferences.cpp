@@ -76,14 +76,11 @@ Preferences* Preferences::openInstance()
 
 void Preferences::showModal(bool disableCancel)
 {
-    QPointer<Preferences> dialog = instance();
+    Preferences* dialog = instance();
     if (disableCancel) {
         dialog->Cancel()->setEnabled(false);
     }
     dialog->exec();  // the dialog deletes itself when it closes
-    if (dialog != nullptr) {
-        dialog->callFill_.stop();  // ended by a quit: its list fills no further
-    }
 }
 
 Preferences::Preferences(QWidget* parent) : QDialog(parent)

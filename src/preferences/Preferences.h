@@ -43,8 +43,7 @@ public:
     static Preferences* instance();
     // The open dialog, or nullptr; never builds one.
     static Preferences* openInstance();
-    // Gets the dialog and shows it modally; returns once it has closed or
-    // the program quits.
+    // Gets the dialog and shows it modally; returns once it has closed.
     // disableCancel: the first run, which only an accepted OK ends.
     static void showModal(bool disableCancel = false);
 

@@ -86,7 +86,7 @@ private slots:
     void chosenRowStaysWhileTheListFills();
     void endedDuringTheFill_data();
     void endedDuringTheFill();
-    void quitDuringTheFill();
+    void quitKeyDuringFind();
 
 private:
     // Opens the dialog as the driver does, with the fill's timer held from
@@ -102,16 +102,14 @@ Preferences* PreferencesFillTest::openHeld(int rows)
 {
     Preferences* dialog = Preferences::instance();
     QTimer* fill = fillTimerOf(dialog);
-    if (fill == nullptr) {
-        qWarning("the list has no fill timer");
-        return dialog;
+    if (fill != nullptr) {
+        fill->blockSignals(true);
     }
-    fill->blockSignals(true);
     dialog->open();
     if (!QTest::qWaitForWindowActive(dialog)) {
         qWarning("the dialog did not become active");
     }
-    if (rows > 0) {
+    if (rows > 0 && fill != nullptr) {
         QListWidget* list = dialog->CallList();
         const QMetaObject::Connection held =
             connect(list->model(), &QAbstractItemModel::rowsInserted, fill, [=] {
@@ -286,50 +284,38 @@ void PreferencesFillTest::endedDuringTheFill()
     QCOMPARE(QFile::exists(preferenceFile()), settingsWritten);
 }
 
-// A quit while the dialog, shown modally, fills its list: the modal show
-// returns, the program's loop ends, and the list fills no further.
-void PreferencesFillTest::quitDuringTheFill()
+// The quit key while Find adds the rest of the list (the one time the
+// fill holds the program): the fill stops there, the quit is chosen, and
+// Find chooses and loads nothing.
+void PreferencesFillTest::quitKeyDuringFind()
 {
-    constexpr int kGaveUp = 3;
     AppClass app;
-    Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [] {
+    int quits = 0;
+    Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [&quits] {
+        ++quits;
         App().quit();
         return true;
     });
-    int callsAtQuit = -1;
-    QPointer<Preferences> shown;
-    whenShown([&](Preferences* dialog) {
-        shown = dialog;
-        callsAtQuit = dialog->CallList()->count();
-        Menu::instance().itemNamed(QStringLiteral("FileQuit")).trigger();
+    Preferences* dialog = openHeld(1);
+    QListWidget* list = dialog->CallList();
+    dialog->DXCallsign()->selectAll();
+    type(callNumber(kLateNumber));
+    const QString before = globalsSnapshot();
+    int callsAtKey = -1;
+    QTimer press;  // runs in the first turn Find gives the event loop
+    press.setSingleShot(true);
+    connect(&press, &QTimer::timeout, this, [&] {
+        callsAtKey = list->count();
+        QTest::keyClick(dialog->DXCallsign(), Qt::Key_Q, Qt::ControlModifier);
     });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, this, [] {
-        if (Preferences* dialog = Preferences::openInstance()) {
-            dialog->Cancel_Action();
-        }
-        QCoreApplication::exit(kGaveUp);
-    });
-    giveUp.start(kHangGuardMs);
-    bool returned = false;
-    QTimer::singleShot(0, this, [&] {
-        Preferences::showModal();
-        returned = true;
-    });
-    const int exitCode = QCoreApplication::exec();
-    giveUp.stop();
-    QVERIFY2(exitCode != kGaveUp, "the quit did not end the dialog's show");
-    QCOMPARE(exitCode, 0);
-    QVERIFY(returned);
-    QVERIFY2(callsAtQuit >= 0 && callsAtQuit < kCalls, qPrintable(QString::number(callsAtQuit)));
-    if (!shown.isNull()) {
-        QTimer* fill = fillTimerOf(shown);
-        QVERIFY2(fill == nullptr || !fill->isActive(), "the list fills on after the quit");
-        shown->Cancel_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(Preferences::openInstance() == nullptr);
+    press.start(0);
+    clickOn(dialog->PushButton1());
+    QVERIFY2(callsAtKey > 0 && callsAtKey < kCalls, qPrintable(QString::number(callsAtKey)));
+    QCOMPARE(quits, 1);
+    QVERIFY2(list->count() < kCalls, "the fill went on after the quit key");
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+    QCOMPARE(globalsSnapshot(), before);
 }
 
 int main(int argc, char* argv[])
