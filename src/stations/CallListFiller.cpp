@@ -12,6 +12,24 @@
 
 namespace StationList {
 
+namespace {
+
+// The free time between slices is shared by every fill: with two windows
+// filling (Preferences opened while the Sked Maker fills), each timer due
+// as soon as the other's slice ended kept the program busy without a break.
+struct Pacing {
+    QElapsedTimer sinceLastSlice;  // the last slice of any fill
+    qint64 lastSliceMs = 0;
+};
+
+Pacing& pacing()
+{
+    static Pacing shared;
+    return shared;
+}
+
+}  // namespace
+
 CallListFiller::CallListFiller(QWidget* window) : window_(window) {}
 
 CallListFiller::~CallListFiller()
@@ -55,13 +73,23 @@ void CallListFiller::slice()
     // answer (Orca, taking in a window that opens, asks thousands): with the
     // slices back to back each answer waited for a slice, and every key
     // pressed while the lists filled was spoken only once they were full.
+    Pacing& shared = pacing();
+    if (shared.sinceLastSlice.isValid()) {
+        const qint64 freeLeftMs = shared.lastSliceMs - shared.sinceLastSlice.elapsed();
+        if (freeLeftMs > 0) {
+            timer_->start(std::chrono::milliseconds(freeLeftMs));  // another fill's slice just ended
+            return;
+        }
+    }
     QElapsedTimer elapsed;
     elapsed.start();
     while (feed_ && elapsed.elapsed() < kSliceMs) {
         addPiece();
     }
+    shared.lastSliceMs = std::max<qint64>(elapsed.elapsed(), 1);
+    shared.sinceLastSlice.start();
     if (feed_) {
-        timer_->start(std::chrono::milliseconds(std::max<qint64>(elapsed.elapsed(), 1)));  // from now
+        timer_->start(std::chrono::milliseconds(shared.lastSliceMs));  // from now
     }
 }
 
