@@ -36,6 +36,11 @@ AppClass& App()
     return *theApp;
 }
 
+bool AppClass::quitBegun()
+{
+    return theApp != nullptr && theApp->m_quitting;
+}
+
 AppClass::AppClass()
 {
     theApp = this;

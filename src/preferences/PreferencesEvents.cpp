@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AppClass.h"
 #include "AppHooks.h"
 #include "Dialogs.h"
 #include "EditedSinceFocus.h"
@@ -328,7 +329,12 @@ void Preferences::Cancel_Action()
 
 void Preferences::reject()
 {
-    // Esc and the window manager's close: the dialog ends only through OK or Cancel.
+    // Esc and the window manager's close: the dialog ends only through OK or
+    // Cancel. The close of a quit under way (the quit key while Find adds the
+    // rest of the call list) ends it as Cancel does, so the quit goes on.
+    if (AppClass::quitBegun() && !closing_) {
+        Cancel_Action();
+    }
 }
 
 void Preferences::finish(int result)

@@ -102,6 +102,7 @@ bool CallListFiller::finishNow()
     if (timer_) {
         timer_->stop();  // no slice runs inside this fill's yields
     }
+    bool whole = false;
     {
         const qx::LongWorkScope longWork;
         const qx::CancelKeyWatcher quitKey;
@@ -109,11 +110,12 @@ bool CallListFiller::finishNow()
             addPiece();
             qx::yieldToFramework();
         }
-    }
+        whole = !feed_;
+    }  // a quit asked meanwhile goes on here, and may close the window
     if (feed_ && timerWasDue && timer_) {
-        timer_->start(0);  // stopped by a quit: the rest as before, until the window closes
+        timer_->start(0);  // the rest as before, until the window closes
     }
-    return !feed_;
+    return whole;
 }
 
 void CallListFiller::stop()

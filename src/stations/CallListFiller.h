@@ -39,8 +39,8 @@ public:
     // Adds what is left now, as long work: the event loop has its turn after
     // each piece, user input held back but for the cancel and quit keys; the
     // quit key stops it. True once the lists are whole; false when a quit
-    // stopped it (the lists stay as they are, the fill goes on from the
-    // timer until stop()).
+    // stopped it (the lists stay as they are; the quit goes on before this
+    // returns, and a fill it leaves goes on from the timer until stop()).
     bool finishNow();
     // Nothing more is added (the window closes).
     void stop();

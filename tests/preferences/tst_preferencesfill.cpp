@@ -285,8 +285,8 @@ void PreferencesFillTest::endedDuringTheFill()
 }
 
 // The quit key while Find adds the rest of the list (the one time the
-// fill holds the program): the fill stops there, the quit is chosen, and
-// Find chooses and loads nothing.
+// fill holds the program): the fill stops there, Find chooses and loads
+// nothing, and the quit goes on: the dialog ends as Cancel ends it.
 void PreferencesFillTest::quitKeyDuringFind()
 {
     AppClass app;
@@ -315,6 +315,8 @@ void PreferencesFillTest::quitKeyDuringFind()
     QVERIFY2(list->count() < kCalls, "the fill went on after the quit key");
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(dialog->Info()->text(), QStringLiteral("4 yagis"));
+    QVERIFY2(Preferences::openInstance() == nullptr, "the dialog stood in the quit's way");
+    QVERIFY(!dialog->isVisible());
     QCOMPARE(globalsSnapshot(), before);
 }
 
