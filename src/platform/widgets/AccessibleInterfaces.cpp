@@ -9,6 +9,7 @@
 #include "LongListAccessible.h"
 #include "LongTextArea.h"
 #include "LongTextAreaAccessible.h"
+#include "ReaderEvents.h"
 #include "SpinBoxAccessible.h"
 
 namespace qx {
@@ -44,6 +45,7 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterfaceFor);  // once: QAccessible keeps no factory twice
+    QAccessible::installUpdateHandler(tellReader);
 }
 
 }  // namespace qx
