@@ -9,7 +9,6 @@
 #include "LongListAccessible.h"
 #include "LongTextArea.h"
 #include "LongTextAreaAccessible.h"
-#include "ReaderEvents.h"
 #include "SpinBoxAccessible.h"
 
 namespace qx {
@@ -45,7 +44,6 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterfaceFor);  // once: QAccessible keeps no factory twice
-    QAccessible::installUpdateHandler(tellReader);
 }
 
 }  // namespace qx

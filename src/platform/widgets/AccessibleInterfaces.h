@@ -3,8 +3,7 @@
 // Qt's: LongTextAreaAccessible for every LongTextArea, LineEditAccessible
 // for every QLineEdit (a field of a window, of a dialog, a combo box's),
 // SpinBoxAccessible for every spin box (its field served through it),
-// LongListAccessible for every LongList (the call lists). The events Qt
-// sends readers go through tellReader (ReaderEvents.h).
+// LongListAccessible for every LongList (the call lists).
 // The program installs them as it starts, before any window; a test that
 // reads the program's boxes installs them the same way.
 
@@ -15,8 +14,8 @@ class QObject;
 
 namespace qx {
 
-// Makes QAccessible build our interfaces, ahead of Qt's own, and send its
-// events through tellReader. Installing again changes nothing.
+// Makes QAccessible build our interfaces, ahead of Qt's own. Installing
+// again changes nothing.
 void installAccessibleInterfaces();
 
 // The factory installAccessibleInterfaces installs: our interface for an

@@ -92,4 +92,9 @@ void tellReader(QAccessibleEvent* event)
     }
 }
 
+void installReaderEvents()
+{
+    QAccessible::installUpdateHandler(tellReader);
+}
+
 }  // namespace qx

@@ -24,7 +24,12 @@ namespace qx {
 bool readerNeedsEvent(const QAccessibleEvent& event);
 
 // Sends the events readerNeedsEvent keeps to the screen reader, by Qt's
-// own platform route; installAccessibleInterfaces installs it.
+// own platform route.
 void tellReader(QAccessibleEvent* event);
+
+// Makes QAccessible send every event through tellReader; the program does
+// so as it starts, beside installAccessibleInterfaces. (A test reading the
+// events itself installs a handler of its own in its place.)
+void installReaderEvents();
 
 }  // namespace qx
