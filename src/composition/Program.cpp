@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "AccessibleInterfaces.h"
+#include "ReaderEvents.h"
 #include "AppClass.h"
 #include "ClipboardHandOver.h"
 #include "Sound.h"
@@ -28,6 +29,7 @@ void endOfRun(int status)
 int runProgram()
 {
     qx::installAccessibleInterfaces();
+    qx::installReaderEvents();
     registerSubsystems(AppHooks::hooks());
     int status = 0;
     {

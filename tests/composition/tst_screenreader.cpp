@@ -5,7 +5,7 @@
 // read from its debug output. Each path starts anew:
 //
 // - the Sked Maker by Tab: a call list with its current call, each field
-//   with its whole value; Ctrl+Left at a field's end says the word, and the
+//   with its whole value, nothing said of the field the keys left; Ctrl+Left at a field's end says the word, and the
 //   program answers on;
 // - Preferences (Ctrl+,): the DX call field whole; Ctrl+Tab and
 //   Ctrl+PageDown from it name the new page; Tab through the DX station's
@@ -201,6 +201,11 @@ QStringList ScreenReaderXTest::press(const QString& keys, Silence silence)
     const QStringList heard = reader_->spoken().mid(before);
     qInfo("%s -> %s (first word after %lld ms)", qPrintable(keys), qPrintable(heard.join(QStringLiteral(" | "))),
           firstWordMs);
+    // A field left by Tab takes back its selection: Orca would say "Text
+    // unselected." of it before the control the keys go to.
+    if (keys.endsWith(QLatin1String("Tab")) && !heard.filter(QStringLiteral("unselected")).isEmpty()) {
+        misses_ << QStringLiteral("%1: the field left was heard: %2").arg(keys, heard.join(QStringLiteral(" | ")));
+    }
     if (!said && silence == Silence::Missed) {
         misses_ << QStringLiteral("%1: Orca said nothing (the program %2)")
                        .arg(keys, program_.running() ? QStringLiteral("runs") : QStringLiteral("has ended"));

@@ -114,6 +114,8 @@ private slots:
     void largestListAnswersWithoutItsItemsWalked();
     void focusNamesTheCurrentItem_data();
     void focusNamesTheCurrentItem();
+    void fillingKeepsTheCurrentItemAChild_data();
+    void fillingKeepsTheCurrentItemAChild();
 };
 
 void LongListTest::largestListAnswersWithoutItsItemsWalked()
@@ -245,6 +247,46 @@ void LongListTest::focusNamesTheCurrentItem()
         qxtest::AccessibleEvents::toldOfType(QAccessible::SelectionAdd);
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.first().name, callOfRow(named + 1));
+}
+
+void LongListTest::fillingKeepsTheCurrentItemAChild_data()
+{
+    QTest::addColumn<int>("current");  // the row the keys are on, scrolled into view
+    QTest::newRow("the keys on the first row") << 0;
+    QTest::newRow("the keys on a row far down") << 150000;
+}
+
+// While a list fills, rows are added at each turn and the view lays every
+// row out anew after each addition: a reader asking in between still finds
+// the item the keys are on among the list's children (Orca drops a focus
+// on an item that is no child of its list, and says nothing).
+void LongListTest::fillingKeepsTheCurrentItemAChild()
+{
+    QFETCH(int, current);
+    qxtest::AccessibleEvents reader;
+    ListWindow shown(200000);
+    QVERIFY(shown.show());
+    QVERIFY(shown.laidOut());
+    QTest::keyClick(shown.field, Qt::Key_Tab);
+    QVERIFY(shown.list->hasFocus());
+    shown.list->setCurrentRow(current);
+    shown.list->scrollToItem(shown.list->currentItem(), QAbstractItemView::PositionAtTop);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(shown.list);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), callOfRow(current));  // laid out: the rows in view
+
+    shown.list->addItems(callsOfRows(20000));  // the next piece of the fill
+    QAccessibleInterface* focused = list->focusChild();
+    QVERIFY(focused != nullptr);
+    QCOMPARE(focused->text(QAccessible::Name), callOfRow(current));
+    const int index = list->indexOfChild(focused);
+    QVERIFY2(index >= 0 && index < list->childCount(), qPrintable(QString::number(index)));
+    QCOMPARE(list->child(index), focused);
+    QCOMPARE(focused->parent(), list);
+
+    // Laid out again: the rows in view once more.
+    QVERIFY(shown.laidOut());
+    QVERIFY(list->childCount() > 1);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), shown.list->indexAt(QPoint(1, 1)).data().toString());
 }
 
 QTEST_MAIN(LongListTest)

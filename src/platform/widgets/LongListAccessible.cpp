@@ -147,28 +147,35 @@ QAccessibleInterface* LongListAccessible::itemAt(int row) const
     return item;
 }
 
+std::pair<int, int> LongListAccessible::rowsInView() const
+{
+    const LongList* view = list();
+    if (view == nullptr) {
+        return {0, 0};
+    }
+    const QModelIndex top = view->indexAt(QPoint(1, 1));
+    if (!top.isValid()) {
+        // No row has its place (none there, or rows just added: the view
+        // forgets every row's place until it lays them out again at its
+        // next turn, while a long list fills at each): the current row
+        // stands for the rows in view, so that the item the keys are on is
+        // a child of the list whenever a reader asks.
+        const int current = view->currentRow();
+        return current >= 0 ? std::pair{current, 1} : std::pair{0, 0};
+    }
+    const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 1));
+    const int last = bottom.isValid() ? bottom.row() : rowCount() - 1;
+    return {top.row(), last - top.row() + 1};
+}
+
 int LongListAccessible::firstRowShown() const
 {
-    if (list() == nullptr) {
-        return 0;
-    }
-    const QModelIndex top = list()->indexAt(QPoint(1, 1));
-    return top.isValid() ? top.row() : 0;
+    return rowsInView().first;
 }
 
 int LongListAccessible::rowsShown() const
 {
-    if (list() == nullptr) {
-        return 0;
-    }
-    const QWidget* viewport = list()->viewport();
-    const QModelIndex top = list()->indexAt(QPoint(1, 1));
-    if (!top.isValid()) {
-        return 0;
-    }
-    const QModelIndex bottom = list()->indexAt(QPoint(1, viewport->height() - 1));
-    const int last = bottom.isValid() ? bottom.row() : rowCount() - 1;
-    return last - top.row() + 1;
+    return rowsInView().second;
 }
 
 void* LongListAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -191,7 +198,8 @@ int LongListAccessible::childCount() const
 
 QAccessibleInterface* LongListAccessible::child(int index) const
 {
-    return index >= 0 && index < rowsShown() ? itemAt(firstRowShown() + index) : nullptr;
+    const auto [first, shown] = rowsInView();
+    return index >= 0 && index < shown ? itemAt(first + index) : nullptr;
 }
 
 int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
@@ -199,9 +207,9 @@ int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
     if (child == nullptr || child->role() != QAccessible::ListItem || child->parent() != this) {
         return -1;
     }
-    const int row = static_cast<const LongListItemAccessible*>(child)->row();
-    const int index = row - firstRowShown();
-    return index >= 0 && index < rowsShown() ? index : -1;
+    const auto [first, shown] = rowsInView();
+    const int index = static_cast<const LongListItemAccessible*>(child)->row() - first;
+    return index >= 0 && index < shown ? index : -1;
 }
 
 QAccessibleInterface* LongListAccessible::childAt(int x, int y) const

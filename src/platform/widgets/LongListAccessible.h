@@ -18,6 +18,8 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+#include <utility>
+
 namespace qx {
 
 class LongList;
@@ -30,7 +32,8 @@ public:
     // The interface of the item at the row (any row), the same one for the
     // row while the list keeps it; nullptr for no row.
     QAccessibleInterface* itemAt(int row) const;
-    // The rows in view: the first one and how many (0 for none).
+    // The rows in view: the first one and how many (0 for none). While no
+    // row has its place in the view, the current row alone.
     int firstRowShown() const;
     int rowsShown() const;
 
@@ -65,6 +68,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
+    std::pair<int, int> rowsInView() const;  // first, how many
     LongList* list() const;
     void forgetItems();
 
