@@ -36,6 +36,11 @@ AppClass& App()
     return *theApp;
 }
 
+bool AppClass::quitBegun()
+{
+    return theApp != nullptr && theApp->m_quitting;
+}
+
 AppClass::AppClass()
 {
     theApp = this;
@@ -141,7 +146,7 @@ void AppClass::Event_Open()
                 AppHooks::hooks().showPreferencesModal(false);
             }
             if (m_quitting) {
-                return;  // quit while the dialog filled its call list
+                return;  // quit while the dialog was open
             }
             startStationsAtHome();  // the home station the dialog has just given
             PrefsModule::OneRewrite skedMakerSettings;

@@ -56,6 +56,8 @@ public:
     void quit();
     // True once a quit has begun.
     bool quitting() const { return m_quitting; }
+    // The same for the application object, false while there is none.
+    static bool quitBegun();
 
     // Qt shows no automatic busy cursor; the switch is kept for start-up's steps.
     bool automaticBusyCursor() const { return m_automaticBusyCursor; }

@@ -77,10 +77,6 @@ Preferences* Preferences::openInstance()
 void Preferences::showModal(bool disableCancel)
 {
     Preferences* dialog = instance();
-    if (dialog->quitDuringOpen_) {
-        dialog->deleteLater();  // the program quits: nothing is asked
-        return;
-    }
     if (disableCancel) {
         dialog->Cancel()->setEnabled(false);
     }

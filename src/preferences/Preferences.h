@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "CallListFiller.h"
 #include "ControlLookup.h"
 
 class QKeyEvent;
@@ -42,8 +43,7 @@ public:
     static Preferences* instance();
     // The open dialog, or nullptr; never builds one.
     static Preferences* openInstance();
-    // Gets the dialog and shows it modally; returns once it has closed, or
-    // at once when the program quit while the dialog was being opened.
+    // Gets the dialog and shows it modally; returns once it has closed.
     // disableCancel: the first run, which only an accepted OK ends.
     static void showModal(bool disableCancel = false);
 
@@ -184,8 +184,8 @@ private:
     // A DX locator typed by hand: OK forgets the previous station's details.
     bool forgetDxDetails_ = false;
     bool closing_ = false;
-    // A quit came while Open filled the call list: the dialog is not shown.
-    bool quitDuringOpen_ = false;
+    // The call list: a long station list fills it after the dialog shows.
+    StationList::CallListFiller callFill_{this};
 
     static QPointer<Preferences> instance_;
 };

@@ -12,11 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AppClass.h"
 #include "AppHooks.h"
-#include "CallListFeed.h"
 #include "Dialogs.h"
 #include "EditedSinceFocus.h"
-#include "EventLoopHelpers.h"
 #include "Format.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
@@ -91,26 +90,11 @@ void Preferences::Event_Open()
     DXCallsign()->setText(G::gDXCallsign);
     qx::setElidedText(Info(), G::gDXinfo);
 
-    // Every call of the station list, sorted: a long list is sorted and
-    // added a piece at a time, the program answering between the pieces as
-    // it does during other long work: the quit key stops the fill and quits
-    // once it has stopped (the dialog then never shows); other input is
-    // dropped.
+    // Every call of the station list, sorted: a list of one piece at once,
+    // a longer one after the dialog shows, slice by slice.
     QListWidget* list = CallList();
     const QSignalBlocker quiet(list);
-    {
-        const qx::LongWorkScope longWork;
-        const qx::CancelKeyWatcher quitKey;
-        StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
-        while (!feed.done() && !qx::longWorkStopAsked()) {
-            const QStringList calls = feed.nextPiece();
-            if (!calls.isEmpty()) {
-                list->addItems(calls);
-            }
-            qx::yieldToFramework();
-        }
-        quitDuringOpen_ = qx::longWorkStopAsked();
-    }
+    callFill_.start({list}, StationList::CallListFeed::callsOfStationList());
     list->clearSelection();
     list->setCurrentRow(-1);
 
@@ -240,6 +224,11 @@ void Preferences::PushButton1_Action()
         qx::Sound::beep();
         return;
     }
+    // The row is looked for in the whole list: what is left of a fill is
+    // added first. A quit meanwhile ends the dialog instead.
+    if (!callFill_.finishNow()) {
+        return;
+    }
     QListWidget* list = CallList();
     const int row = G::FindCallsignRow(callsign, *list->model());
     QListWidgetItem* item = list->item(row);
@@ -340,12 +329,18 @@ void Preferences::Cancel_Action()
 
 void Preferences::reject()
 {
-    // Esc and the window manager's close: the dialog ends only through OK or Cancel.
+    // Esc and the window manager's close: the dialog ends only through OK or
+    // Cancel. The close of a quit under way (the quit key while Find adds the
+    // rest of the call list) ends it as Cancel does, so the quit goes on.
+    if (AppClass::quitBegun() && !closing_) {
+        Cancel_Action();
+    }
 }
 
 void Preferences::finish(int result)
 {
     closing_ = true;
+    callFill_.stop();
     edits_->setSuspended(true);
     if (instance_ == this) {
         instance_ = nullptr;  // the next use of the accessor builds a new dialog

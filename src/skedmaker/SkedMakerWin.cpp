@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "ControlLookup.h"
@@ -69,8 +66,6 @@ constexpr bool kLibCheckDefault = false;
 
 constexpr int kSliderMaximum = 90;
 constexpr int kSliderPageStep = 20;
-// How long the call lists fill before the event loop has its turn.
-constexpr qint64 kFillSliceMs = 20;
 
 bool sameNumber(double a, double b)
 {
@@ -378,54 +373,7 @@ void SkedMakerWin::Event_Open()
 // out, duplicates kept, sorted.
 void SkedMakerWin::fillCallLists()
 {
-    QStringList calls = StationList::CallListFeed::callsOfStationList();
-    const bool atOnce = calls.size() <= StationList::CallListFeed::kPiece;
-    callFeed_ = std::make_unique<StationList::CallListFeed>(std::move(calls));
-    if (atOnce) {
-        while (callFeed_) {
-            fillCallListsPiece();
-        }
-        return;
-    }
-    if (fillTimer_ == nullptr) {
-        fillTimer_ = new QTimer(this);
-        fillTimer_->setObjectName(QStringLiteral("CallListFill"));
-        connect(fillTimer_, &QTimer::timeout, this, [this] {
-            qx::guarded([this] {
-                // Pieces for a slice of time, then the event loop free for
-                // as long again. A screen reader asks one thing at a time
-                // and waits for each answer (Orca, taking in a window that
-                // opens, asks thousands): with the slices back to back each
-                // answer waited for a slice, and every key pressed while the
-                // lists filled was spoken only once they were full.
-                QElapsedTimer slice;
-                slice.start();
-                while (callFeed_ && slice.elapsed() < kFillSliceMs) {
-                    fillCallListsPiece();
-                }
-                if (callFeed_) {
-                    fillTimer_->start(std::chrono::milliseconds(std::max<qint64>(slice.elapsed(), 1)));  // from now
-                }
-            });
-        });
-    }
-    fillTimer_->start(0);
-}
-
-void SkedMakerWin::fillCallListsPiece()
-{
-    const QStringList calls = callFeed_->nextPiece();
-    if (!calls.isEmpty()) {
-        for (QListWidget* list : {HomeCallList(), DXCallList()}) {
-            list->addItems(calls);
-        }
-    }
-    if (callFeed_->done()) {
-        callFeed_.reset();
-        if (fillTimer_ != nullptr) {
-            fillTimer_->stop();
-        }
-    }
+    callFill_.start({HomeCallList(), DXCallList()}, StationList::CallListFeed::callsOfStationList());
 }
 
 void SkedMakerWin::Event_Activate()
@@ -459,10 +407,7 @@ bool SkedMakerWin::_FilePrint_Action()
 void SkedMakerWin::Event_Close()
 {
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
-    if (fillTimer_ != nullptr) {
-        fillTimer_->stop();  // a list still filling stops with the window
-    }
-    callFeed_.reset();
+    callFill_.stop();  // a list still filling stops with the window
     if (!closeAfterRun_) {
         storeSettings();  // a close during long work stored them when it was asked for
     }

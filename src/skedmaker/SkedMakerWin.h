@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "CallListFeed.h"
+#include "CallListFiller.h"
 #include "EventLoopHelpers.h"
 #include "RunPacer.h"
 #include "SkedDates.h"
@@ -280,7 +281,6 @@ private:
     // Both call lists from the station list: a short list at once, a long
     // one piece by piece from the fill timer while the window is in use.
     void fillCallLists();
-    void fillCallListsPiece();
     // Station panel handlers shared by A and B.
     struct Panel {
         QListWidget* list;
@@ -320,6 +320,5 @@ private:
     bool closeAfterRun_ = false;
     // The window was asked for again meanwhile: a fresh one opens after the close.
     bool showAfterClose_ = false;
-    std::unique_ptr<StationList::CallListFeed> callFeed_;
-    QTimer* fillTimer_ = nullptr;
+    StationList::CallListFiller callFill_{this};
 };

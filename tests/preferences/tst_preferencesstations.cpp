@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QTabBar>
 
-#include "AppClass.h"
 #include "Application.h"
 #include "CallListFeed.h"
 #include "ClippedTexts.h"
 #include "StationArrays.h"
 #include "StationListParser.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 using namespace prefstest;
 
@@ -42,7 +42,6 @@ private slots:
     void emptySelectionLoadsNothing();
     void find();
     void longCallList();
-    void quitKeyDuringTheFillQuits();
     void okTakesAKnownCallsignsPosition();
     void refusedOkChangesNothing_data();
     void refusedOkChangesNothing();
@@ -329,7 +328,7 @@ void PreferencesStationsTest::longCallList()
 
     Preferences* dialog = openDialog();
     QListWidget* list = dialog->CallList();
-    QCOMPARE(list->count(), kCalls + 1);
+    QX_TRY_COMPARE(list->count(), kCalls + 1, 60000);  // filled after the dialog shows
     for (int r = 0; r < list->count(); ++r) {
         const QString expected = call(r <= 123 ? r : r - 1);  // QA000123 in rows 123 and 124
         if (list->item(r)->text() != expected) {
@@ -349,82 +348,6 @@ void PreferencesStationsTest::longCallList()
         QCOMPARE(list->currentRow(), f.row);
         QCOMPARE(dialog->DXCallsign()->text(), call(f.number));
     }
-}
-
-// The quit key while the dialog fills a long call list, before it shows:
-// the fill stops, the program quits, and the dialog never shows.
-void PreferencesStationsTest::quitKeyDuringTheFillQuits()
-{
-    // A guard against a hang only, far inside the test's time-out: a
-    // dropped key lets the dialog show, and the event loop ends with a
-    // failure code.
-    constexpr int kHangGuardMs = 60000;
-    constexpr int kGaveUp = 3;
-    constexpr int kCalls = 4 * int(StationList::CallListFeed::kPiece);
-    qxtest::resetStationArrays(kCalls);
-    for (int i = 1; i <= kCalls; ++i) {
-        G::gcallsign[i] = QStringLiteral("QA%1").arg(i, 6, 10, QLatin1Char('0'));
-    }
-    G::stationListChanged();
-    AppClass app;
-    Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [] {
-        App().quit();
-        return true;
-    });
-
-    // Whether the dialog was shown at any moment.
-    struct ShowSeen : QObject {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            seen = seen || event->type() == QEvent::Show;
-            return false;
-        }
-    } show;
-    int callsAtKey = -1;
-    QTimer press;
-    press.setInterval(0);
-    connect(&press, &QTimer::timeout, this, [&] {
-        Preferences* dialog = Preferences::openInstance();
-        if (dialog == nullptr) {
-            return;
-        }
-        if (callsAtKey < 0) {
-            dialog->installEventFilter(&show);
-            callsAtKey = dialog->CallList()->count();
-            QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
-        }
-    });
-    press.start();
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, this, [] {
-        if (Preferences* dialog = Preferences::openInstance()) {
-            dialog->Cancel_Action();
-        }
-        QCoreApplication::exit(kGaveUp);
-    });
-    giveUp.start(kHangGuardMs);
-    bool returned = false;
-    int callsAtEnd = -1;
-    QTimer::singleShot(0, this, [&] {
-        Preferences::showModal();
-        returned = true;
-        if (Preferences* dialog = Preferences::openInstance()) {
-            callsAtEnd = dialog->CallList()->count();
-        }
-    });
-    const int exitCode = QCoreApplication::exec();
-    giveUp.stop();
-    press.stop();
-    QVERIFY2(exitCode != kGaveUp, "the quit key neither stopped the fill nor quit");
-    QCOMPARE(exitCode, 0);
-    QVERIFY(returned);
-    QVERIFY(!show.seen);
-    QVERIFY(callsAtKey >= 0 && callsAtKey < kCalls);
-    QVERIFY2(callsAtEnd < kCalls, qPrintable(QString::number(callsAtEnd)));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(Preferences::openInstance() == nullptr);
 }
 
 void PreferencesStationsTest::okTakesAKnownCallsignsPosition()

@@ -24,6 +24,7 @@
 #include "StationArrays.h"
 #include "AppHooks.h"
 #include "CallListFeed.h"
+#include "FillSlices.h"
 #include "ClippedTexts.h"
 #include "Folders.h"
 #include "Format.h"
@@ -437,31 +438,11 @@ private slots:
         QVERIFY(w != nullptr);
         auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
         QVERIFY(fill != nullptr);
-        // Connected after the window's own handler: runs once a slice is done.
-        struct AfterSlice {
-            int calls;
-            bool active;
-            int interval;
-            int remaining;
-        };
-        QList<AfterSlice> slices;
-        connect(fill, &QTimer::timeout, this, [&] {
-            slices.append({w->DXCallList()->count(), fill->isActive(), fill->interval(), fill->remainingTime()});
-        });
+        const qxtest::FillSlices slices(fill, [w] { return w->DXCallList()->count(); }, kStations);
         fill->blockSignals(false);
         QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
-        QVERIFY2(slices.size() > 1, "the lists filled in one slice");
-        for (const AfterSlice& slice : std::as_const(slices)) {
-            if (slice.calls == kStations) {
-                continue;  // the last slice: nothing follows it
-            }
-            const QString seen = QStringLiteral("after a slice at %1 calls: timer %2, interval %3 ms, due in %4 ms")
-                                     .arg(slice.calls)
-                                     .arg(slice.active ? QStringLiteral("running") : QStringLiteral("stopped"))
-                                     .arg(slice.interval)
-                                     .arg(slice.remaining);
-            QVERIFY2(slice.active && slice.interval > 0 && slice.remaining > 0, qPrintable(seen));
-        }
+        QVERIFY2(slices.count() > 1, "the lists filled in one slice");
+        QVERIFY2(slices.faults().isEmpty(), qPrintable(slices.faults()));
         closeWindow();
     }
 

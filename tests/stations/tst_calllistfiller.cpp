@@ -1,0 +1,93 @@
+// Two call lists filling at once (Preferences opened while the Sked Maker
+// fills): the event loop's free time after a slice is shared, so a slice of
+// one fill never follows a slice of the other without a break.
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+#include "CallListFeed.h"
+#include "CallListFiller.h"
+#include "TestEnvironment.h"
+#include "WaitFor.h"
+
+using StationList::CallListFeed;
+using StationList::CallListFiller;
+
+namespace {
+
+// Three pieces and a bit: filled in several slices.
+constexpr int kCalls = 3 * int(CallListFeed::kPiece) + 17;
+constexpr int kHangGuardMs = 60000;
+
+QStringList calls()
+{
+    QStringList out;
+    for (int i = 0; i < kCalls; ++i) {
+        out << QStringLiteral("Q%1").arg((qint64(i) * 7919) % kCalls, 7, 10, QLatin1Char('0'));
+    }
+    return out;
+}
+
+}  // namespace
+
+class CallListFillerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void twoFillsShareTheFreeTime();
+};
+
+void CallListFillerTest::twoFillsShareTheFreeTime()
+{
+    struct Window {
+        QWidget widget;
+        QListWidget* list = new QListWidget(&widget);
+        CallListFiller filler{&widget};
+        QTimer* timer = nullptr;
+        int rows = 0;
+        // Set when the other fill's slice has just ended and this one's
+        // timer was due at once then.
+        bool dueAtOnce = false;
+        QElapsedTimer sinceOtherSlice;
+    };
+    std::array<Window, 2> windows;
+    for (Window& w : windows) {
+        w.filler.start({w.list}, calls());
+        w.timer = w.widget.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+        QVERIFY(w.timer != nullptr);
+    }
+    QStringList faults;
+    int looked = 0;
+    for (int i = 0; i < 2; ++i) {
+        Window& self = windows[i];
+        Window& other = windows[1 - i];
+        // Connected after the filler's own handler: runs once it is done.
+        connect(self.timer, &QTimer::timeout, this, [&faults, &looked, s = &self, o = &other] {
+            const int added = s->list->count() - s->rows;
+            s->rows = s->list->count();
+            // Only a handler that ran straight after the other's slice is
+            // judged; one delayed as long as a slice may rightly fill.
+            if (s->dueAtOnce && s->sinceOtherSlice.elapsed() < CallListFiller::kSliceMs) {
+                ++looked;
+                if (added > 0) {
+                    faults << QStringLiteral("a slice adding %1 calls at once after the other fill's").arg(added);
+                }
+            }
+            s->dueAtOnce = false;
+            if (added > 0 && o->timer->isActive() && o->timer->remainingTime() == 0) {
+                o->dueAtOnce = true;
+                o->sinceOtherSlice.start();
+            }
+        });
+    }
+    QX_TRY_VERIFY(windows[0].list->count() == kCalls && windows[1].list->count() == kCalls, kHangGuardMs);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(looked > 0, "no slice of one fill was followed at once by the other's timer");
+}
+
+QXTEST_ISOLATED_MAIN(CallListFillerTest)
+#include "tst_calllistfiller.moc"
