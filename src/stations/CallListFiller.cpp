@@ -1,5 +1,6 @@
 #include "CallListFiller.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTimer>
@@ -73,6 +74,15 @@ void CallListFiller::slice()
     // answer (Orca, taking in a window that opens, asks thousands): with the
     // slices back to back each answer waited for a slice, and every key
     // pressed while the lists filled was spoken only once they were full.
+    // While a modal dialog of another window stands (the print dialog over
+    // the Sked Maker, Preferences opened over it), the lists under it are
+    // out of reach: the fill waits for it to close, and the dialog, which a
+    // reader takes in as it opens, has the program to itself.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != window_->window()) {
+        timer_->start(std::chrono::milliseconds(kCoveredLookMs));
+        return;
+    }
     Pacing& shared = pacing();
     if (shared.sinceLastSlice.isValid()) {
         const qint64 freeLeftMs = shared.lastSliceMs - shared.sinceLastSlice.elapsed();

@@ -2,7 +2,8 @@
 // Fills a window's call lists with every call of the station list, sorted
 // (CallListFeed): a list of at most one piece at once, a longer one after
 // the window shows, in slices of time from a timer, the event loop left free
-// for as long again after each slice. Rows are only ever appended at the
+// for as long again after each slice, and no slice while another window's
+// modal dialog stands over the lists. Rows are only ever appended at the
 // end, so rows already shown (and a row the user chose) never move.
 
 #include <QList>
@@ -23,6 +24,9 @@ class CallListFiller {
 public:
     // How long the lists fill before the event loop has its turn.
     static constexpr qint64 kSliceMs = 20;
+    // How often a fill waiting under another window's modal dialog looks
+    // whether the dialog has closed.
+    static constexpr qint64 kCoveredLookMs = 100;
 
     // The timer ("CallListFill") is a child of `window`, made at the first
     // fill that needs it.

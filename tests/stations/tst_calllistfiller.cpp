@@ -1,8 +1,10 @@
 // Two call lists filling at once (Preferences opened while the Sked Maker
 // fills): the event loop's free time after a slice is shared, so a slice of
-// one fill never follows a slice of the other without a break.
+// one fill never follows a slice of the other without a break. A list under
+// another window's modal dialog (the print dialog) waits until it closes.
 #include <QtTest>
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTimer>
@@ -39,6 +41,7 @@ class CallListFillerTest : public QObject {
     Q_OBJECT
 private slots:
     void twoFillsShareTheFreeTime();
+    void waitsUnderAnotherWindowsDialog();
 };
 
 void CallListFillerTest::twoFillsShareTheFreeTime()
@@ -87,6 +90,42 @@ void CallListFillerTest::twoFillsShareTheFreeTime()
     QX_TRY_VERIFY(windows[0].list->count() == kCalls && windows[1].list->count() == kCalls, kHangGuardMs);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(looked > 0, "no slice of one fill was followed at once by the other's timer");
+}
+
+void CallListFillerTest::waitsUnderAnotherWindowsDialog()
+{
+    QWidget window;
+    QListWidget* list = new QListWidget(&window);
+    CallListFiller filler(&window);
+    filler.start({list}, calls());
+    QTimer* timer = window.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+    QVERIFY(timer != nullptr);
+    QDialog printDialog;  // another window's modal dialog
+    printDialog.setModal(true);
+    printDialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &printDialog);
+    int looks = 0;
+    connect(timer, &QTimer::timeout, this, [&looks] { ++looks; });
+    // A slice works one piece at least, and the sorted runs (one a piece)
+    // are given out after them: more looks than pieces, and nothing added.
+    constexpr int kPieces = kCalls / int(CallListFeed::kPiece) + 1;
+    QX_TRY_VERIFY(looks >= 2 * kPieces + 1 || !filler.filling(), kHangGuardMs);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(filler.filling());
+
+    printDialog.close();
+    QX_TRY_VERIFY(list->count() == kCalls, kHangGuardMs);
+    QVERIFY(!filler.filling());
+
+    // The window's own modal dialog (Preferences fills its own list) does
+    // not hold the fill.
+    QDialog own;
+    QListWidget* ownList = new QListWidget(&own);
+    CallListFiller ownFiller(&own);
+    own.setModal(true);
+    own.show();
+    ownFiller.start({ownList}, calls());
+    QX_TRY_VERIFY(ownList->count() == kCalls, kHangGuardMs);
 }
 
 QXTEST_ISOLATED_MAIN(CallListFillerTest)
