@@ -59,7 +59,10 @@ void CallListFiller::start(const QList<QListWidget*>& lists, QStringList calls)
         timer_->setObjectName(QStringLiteral("CallListFill"));
         QObject::connect(timer_.data(), &QTimer::timeout, timer_.data(), [this] { qx::guarded([this] { slice(); }); });
     }
-    timer_->start(0);
+    // The window first, the long work a moment later: a screen reader takes
+    // in a window as it opens with a few hundred questions, each of which
+    // would otherwise wait for the slice under way.
+    timer_->start(std::chrono::milliseconds(kFirstSliceAfterMs));
 }
 
 bool CallListFiller::filling() const

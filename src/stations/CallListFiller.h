@@ -24,6 +24,8 @@ class CallListFiller {
 public:
     // How long the lists fill before the event loop has its turn.
     static constexpr qint64 kSliceMs = 20;
+    // How long after the fill is started its first slice comes.
+    static constexpr qint64 kFirstSliceAfterMs = 1000;
     // How often a fill waiting under another window's modal dialog looks
     // whether the dialog has closed.
     static constexpr qint64 kCoveredLookMs = 100;

@@ -42,6 +42,7 @@ class CallListFillerTest : public QObject {
 private slots:
     void twoFillsShareTheFreeTime();
     void waitsUnderAnotherWindowsDialog();
+    void firstSliceLeavesTheOpeningToAReader();
 };
 
 void CallListFillerTest::twoFillsShareTheFreeTime()
@@ -126,6 +127,28 @@ void CallListFillerTest::waitsUnderAnotherWindowsDialog()
     own.show();
     ownFiller.start({ownList}, calls());
     QX_TRY_VERIFY(ownList->count() == kCalls, kHangGuardMs);
+}
+
+// A window opening is taken in by a screen reader with a few hundred
+// questions: the long list's first slice is not due at once, and a short
+// list is whole before the window shows.
+void CallListFillerTest::firstSliceLeavesTheOpeningToAReader()
+{
+    QWidget window;
+    QListWidget* list = new QListWidget(&window);
+    CallListFiller filler(&window);
+    filler.start({list}, calls());
+    QTimer* timer = window.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+    QVERIFY(timer != nullptr);
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->remainingTime() > 0, qPrintable(QString::number(timer->remainingTime())));
+    QCOMPARE(list->count(), 0);
+
+    QListWidget* shortList = new QListWidget(&window);
+    CallListFiller shortFiller(&window);
+    shortFiller.start({shortList}, calls().mid(0, int(CallListFeed::kPiece)));
+    QCOMPARE(shortList->count(), int(CallListFeed::kPiece));
+    QVERIFY(!shortFiller.filling());
 }
 
 QXTEST_ISOLATED_MAIN(CallListFillerTest)
