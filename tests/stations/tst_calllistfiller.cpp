@@ -35,6 +35,21 @@ QStringList calls()
     return out;
 }
 
+// A window with a call list, its fill started.
+struct FillingWindow {
+    QWidget widget;
+    QListWidget* list = new QListWidget(&widget);
+    CallListFiller filler{&widget};
+    QTimer* timer = nullptr;
+
+    bool start()
+    {
+        filler.start({list}, calls());
+        timer = widget.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
+        return timer != nullptr;
+    }
+};
+
 }  // namespace
 
 class CallListFillerTest : public QObject {
@@ -95,12 +110,11 @@ void CallListFillerTest::twoFillsShareTheFreeTime()
 
 void CallListFillerTest::waitsUnderAnotherWindowsDialog()
 {
-    QWidget window;
-    QListWidget* list = new QListWidget(&window);
-    CallListFiller filler(&window);
-    filler.start({list}, calls());
-    QTimer* timer = window.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
-    QVERIFY(timer != nullptr);
+    FillingWindow w;
+    QVERIFY(w.start());
+    QListWidget* list = w.list;
+    CallListFiller& filler = w.filler;
+    QTimer* timer = w.timer;
     QDialog printDialog;  // another window's modal dialog
     printDialog.setModal(true);
     printDialog.show();
@@ -134,18 +148,14 @@ void CallListFillerTest::waitsUnderAnotherWindowsDialog()
 // list is whole before the window shows.
 void CallListFillerTest::firstSliceLeavesTheOpeningToAReader()
 {
-    QWidget window;
-    QListWidget* list = new QListWidget(&window);
-    CallListFiller filler(&window);
-    filler.start({list}, calls());
-    QTimer* timer = window.findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
-    QVERIFY(timer != nullptr);
-    QVERIFY(timer->isActive());
-    QVERIFY2(timer->remainingTime() > 0, qPrintable(QString::number(timer->remainingTime())));
-    QCOMPARE(list->count(), 0);
+    FillingWindow w;
+    QVERIFY(w.start());
+    QVERIFY(w.timer->isActive());
+    QVERIFY2(w.timer->remainingTime() > 0, qPrintable(QString::number(w.timer->remainingTime())));
+    QCOMPARE(w.list->count(), 0);
 
-    QListWidget* shortList = new QListWidget(&window);
-    CallListFiller shortFiller(&window);
+    QListWidget* shortList = new QListWidget(&w.widget);
+    CallListFiller shortFiller(&w.widget);
     shortFiller.start({shortList}, calls().mid(0, int(CallListFeed::kPiece)));
     QCOMPARE(shortList->count(), int(CallListFeed::kPiece));
     QVERIFY(!shortFiller.filling());
