@@ -10,10 +10,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 
 #include "AppClass.h"
 #include "Application.h"
 #include "CallListFeed.h"
+#include "CallListFiller.h"
 #include "FillSlices.h"
 #include "StationArrays.h"
 #include "StationLookup.h"
@@ -113,8 +115,12 @@ Preferences* PreferencesFillTest::openHeld(int rows)
         QListWidget* list = dialog->CallList();
         const QMetaObject::Connection held =
             connect(list->model(), &QAbstractItemModel::rowsInserted, fill, [=] {
-                if (list->count() >= rows) {
+                if (list->count() >= rows && !fill->signalsBlocked()) {
                     fill->blockSignals(true);
+                    // The slice under way adds pieces until its time is up:
+                    // used up here, it ends with this piece, however quick
+                    // the pieces are on this machine.
+                    QThread::msleep(StationList::CallListFiller::kSliceMs + 5);
                 }
             });
         fill->blockSignals(false);
