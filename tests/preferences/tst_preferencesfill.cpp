@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "AppClass.h"
+#include "CountedQuit.h"
 #include "Application.h"
 #include "CallListFeed.h"
 #include "CallListFiller.h"
@@ -297,11 +298,7 @@ void PreferencesFillTest::quitKeyDuringFind()
 {
     AppClass app;
     int quits = 0;
-    Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [&quits] {
-        ++quits;
-        App().quit();
-        return true;
-    });
+    qxtest::countQuits(quits);
     Preferences* dialog = openHeld(1);
     QListWidget* list = dialog->CallList();
     dialog->DXCallsign()->selectAll();

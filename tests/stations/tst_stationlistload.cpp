@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "AppClass.h"
+#include "CountedQuit.h"
 #include "AppHooks.h"
 #include "CallListFeed.h"
 #include "Dialogs.h"
@@ -360,11 +361,7 @@ private slots:
         registerStationsHooks(hooks);
         AppClass app;
         int quits = 0;
-        Menu::instance().addApplicationCommandHandler(QStringLiteral("FileQuit"), [&quits] {
-            ++quits;
-            App().quit();
-            return true;
-        });
+        qxtest::countQuits(quits);
         G::gBand = 1296;  // reaches the preference file only at quit
 
         bool loadEnded = false;
