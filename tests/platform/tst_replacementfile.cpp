@@ -19,7 +19,9 @@
 // - in place, the old file moved away or its folder removed between the
 //   start and the commit;
 // - a child killed at a chosen call (right after the room is reserved, at
-//   the rename).
+//   the rename, at the mode step), and the mode (or access list) step
+//   failing: nothing narrowed is left at the chosen name;
+// - an append-only folder: nothing left behind.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -45,6 +49,7 @@
 #include <memory>
 #include <vector>
 
+#include "AccessLists.h"
 #include "Application.h"
 #include "FatImage.h"
 #include "OtherUser.h"
@@ -466,12 +471,77 @@ struct CutCase {
 };
 
 // In place, the first read of the job's contents comes right after the
-// reservation; the rename comes once the job's file has its hidden name.
+// reservation; the rename comes once the job's file has its hidden name,
+// which it gets with its final mode (the old file's), the mode step (the
+// first fchmod after the writing) before that.
 constexpr CutCase kCutCases[] = {
     {"in place, killed right after the room is reserved: the old file byte for byte", true, SYS_pread64, -1, false},
-    {"killed at the rename: the job's file under its hidden name is the owner's alone", false, SYS_renameat,
+    {"killed at the rename: the job's file under its hidden name has the old file's mode", false, SYS_renameat,
      SYS_renameat2, true},
+    {"killed at the mode step: the old file byte for byte, nothing beside", false, SYS_fchmod, SYS_fchmodat, false},
 };
+
+// ---- the mode step failing, in a child -------------------------------------------
+
+constexpr char kModeStepInChild[] = "--mode-step-in-child";
+
+struct ModeStepCase {
+    const char* name;
+    bool oldFile;
+    bool defaultList;  // the folder gives new files an access list (the step sets it, not the mode)
+    int call;          // refused with EIO once all is written
+};
+
+constexpr ModeStepCase kModeStepCases[] = {
+    {"EIO at the mode step over an old file: refused, the old file whole", true, false, SYS_fchmod},
+    {"EIO at the mode step, a new name: refused, nothing made", false, false, SYS_fchmod},
+    {"EIO at the access list step, a new name in a folder with a default list: refused, nothing made", false, true,
+     SYS_fsetxattr},
+};
+
+// The child's part: the export, the row's call failing with EIO once all
+// is written; "commit errno" on standard output.
+int modeStepInChild(int row, const QString& folder)
+{
+    const ModeStepCase& c = kModeStepCases[row];
+    const Outcome outcome = exportBytes(QDir(folder).filePath(QString::fromLatin1(kName)), lines("new", 30000), [&](qx::ReplacementFile&) {
+        if (!qxtest::refuseCalls({{c.call, EIO}, {SYS_fchmodat, EIO}})) {
+            std::exit(qxtest::kChildCannotRun);
+        }
+        return true;
+    });
+    std::printf("%d %d\n", int(outcome.commit), outcome.errorNumber);
+    return 0;
+}
+
+// ---- an append-only folder -------------------------------------------------------
+
+struct AppendOnlyCase {
+    const char* name;
+    bool oldFile;
+    bool inPlace;  // the old file written in place (a new name: made at its name)
+};
+
+// Source: chattr(1), "a": a file in such a folder is made and written, none
+// is removed or renamed over (rename(2) and unlink(2): EPERM).
+constexpr AppendOnlyCase kAppendOnlyCases[] = {
+    {"append-only folder, a new name: written at its name, nothing beside", false, false},
+    {"append-only folder, the user's own old file: written in place, nothing beside", true, true},
+};
+
+// Sets or clears the folder's append-only flag; false where the file
+// system or the process may not.
+bool setAppendOnly(const QString& folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                      && (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
 
 const QByteArray kCutOld = lines("old", 2500);
 const QByteArray kCutNew = lines("new", 300000);
@@ -522,6 +592,10 @@ private slots:
     void inPlaceMeanwhile();
     void cutAtCall_data();
     void cutAtCall();
+    void modeStepFails_data();
+    void modeStepFails();
+    void appendOnlyFolder_data();
+    void appendOnlyFolder();
 };
 
 void ReplacementFileTest::inPlace_data()
@@ -955,7 +1029,91 @@ void ReplacementFileTest::cutAtCall()
     }
     QCOMPARE(left.size(), 1);
     QVERIFY(left[0].startsWith(QStringLiteral(".qx-")));
-    QCOMPARE(identity(QDir(folder).filePath(left[0])).mode, 0600);
+    QCOMPARE(identity(QDir(folder).filePath(left[0])).mode, 0666);
+}
+
+void ReplacementFileTest::modeStepFails_data()
+{
+    addRows(kModeStepCases);
+}
+
+// The job's file gets its mode (or its access list) before it has a name:
+// where that step fails the job says so, and the chosen name keeps the old
+// file, whole and with its mode, or nothing.
+void ReplacementFileTest::modeStepFails()
+{
+    QFETCH(int, row);
+    const ModeStepCase& c = kModeStepCases[row];
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    if (c.oldFile) {
+        QVERIFY(writeFile(target, kCutOld));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0644) == 0);
+    }
+    if (c.defaultList
+        && !qxtest::setAttribute(folder, qxtest::kDefaultList, qxtest::namedUserList(kOtherUser))) {
+        QSKIP("the file system of the test folder refuses access lists");
+    }
+    const qxtest::ChildRun run =
+        qxtest::runSelfInChild({QString::fromLatin1(kModeStepInChild), QString::number(row), folder});
+    if (run.exitCode == qxtest::kChildCannotRun) {
+        QSKIP("a seccomp filter does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.output, QByteArray::number(int(Commit::Failed)) + ' ' + QByteArray::number(EIO) + '\n');
+    if (c.oldFile) {
+        QCOMPARE(contents(target), kCutOld);
+        QCOMPARE(identity(target).mode, 0644);
+        QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+    } else {
+        QCOMPARE(entries(folder), QStringList());
+    }
+}
+
+void ReplacementFileTest::appendOnlyFolder_data()
+{
+    addRows(kAppendOnlyCases);
+}
+
+// An append-only folder: nothing of the job is left behind, a new name is
+// written there as the kernel's writer writes it, and the user's own old
+// file is written in place, chosen before the job.
+void ReplacementFileTest::appendOnlyFolder()
+{
+    QFETCH(int, row);
+    const AppendOnlyCase& c = kAppendOnlyCases[row];
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    if (c.oldFile) {
+        QVERIFY(writeFile(target, kCutOld));
+    }
+    const Identity before = identity(target);
+    if (!setAppendOnly(folder, true)) {
+        QSKIP("no append-only folder can be made here (needs root and a file system such as ext4)");
+    }
+    auto clear = qScopeGuard([&] { setAppendOnly(folder, false); });
+    const QByteArray newBytes = lines("new", 40000);
+    bool inPlace = !c.inPlace;
+    const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
+        inPlace = file.writesInPlace();
+        return true;
+    });
+    QVERIFY(outcome.created);
+    QCOMPARE(int(outcome.commit), int(Commit::Done));
+    QCOMPARE(outcome.errorNumber, 0);
+    QCOMPARE(inPlace, c.inPlace);
+    QCOMPARE(contents(target), newBytes);
+    if (c.oldFile) {
+        QCOMPARE(identity(target).inode, before.inode);
+    } else {
+        QCOMPARE(identity(target).mode, int(0666 & ~qx::currentUmask()));
+    }
+    QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
 }
 
 int main(int argc, char** argv)
@@ -963,6 +1121,9 @@ int main(int argc, char** argv)
     if (argc > 3 && std::strcmp(argv[1], kJobInChild) == 0) {
         const qx::QuorvaneApplication program(argc, argv);
         return jobInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc > 3 && std::strcmp(argv[1], kModeStepInChild) == 0) {
+        return modeStepInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc > 3 && std::strcmp(argv[1], kCutInChild) == 0) {
         return cutInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));

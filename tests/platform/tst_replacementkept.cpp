@@ -7,11 +7,19 @@
 //   an attribute the user may not give (security.*): written in place;
 //   a file system that takes no attribute (refused in a child): written in
 //   place, or refused before the job where it may not be, the attribute named;
-// - the user's own write-only file (0200), replaced and in place;
+//   one that keeps no access list and refuses its removal, and a system with
+//   no call to list attributes: replaced all the same; attributes the
+//   system's own list marks not to copy: left behind;
+// - a new file in a folder with a default access list: what the kernel's
+//   writer gives it, the umask not applied, the named user's rights read back;
+// - set-id bits as the kernel's writer leaves them, for a plain user and root;
+// - the user's own write-only file (0200), replaced and in place, and in
+//   place on a file system with no reservation call of its own;
 // - a file bound over the chosen name (a mount point): written in place;
 // - the chosen folder moved away and another put at its name mid-job;
 // - the folder owner's file in a shared folder: refused before the job with
-//   the sentence that names the cause.
+//   the sentence that names the cause, for root's rights dropped and for a
+//   real other user.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +28,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <linux/posix_acl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,6 +36,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -88,38 +98,155 @@ constexpr CarriedCase kCarriedCases[] = {
 
 // ---- attributes the file system refuses, in a child -----------------------------------
 
-constexpr char kNoAttributesInChild[] = "--no-attributes-in-child";
+constexpr char kRefusedInChild[] = "--refused-in-child";
 
 struct RefusedAttributeCase {
     const char* name;
     bool sharedFolderOwners;  // the shared folder owner's file, the job root's: not written in place
+    int call;                 // refused in the child ...
+    int callError;            // ... with this error number
     bool created;
     Commit commit;
     int errorNumber;
+    bool inPlace;        // the old file written in place (else replaced by a new one, or left)
+    bool attributeKept;  // the old file's user.* attribute on the file at the name
 };
 
+// Sources: fusefat answers the removal of an access list, which FAT never
+// keeps, with "Operation not permitted" (EPERM) for a plain user; a system
+// call missing altogether answers ENOSYS (seccomp(2)).
 constexpr RefusedAttributeCase kRefusedAttributeCases[] = {
-    {"no attribute taken: the user's own file written in place, the attribute kept", false, true, Commit::Done, 0},
-    {"no attribute taken, the shared folder owner's file: refused before the job, the attribute named", true, false,
-     Commit::Failed, EOPNOTSUPP},
+    {"no attribute taken: the user's own file written in place, the attribute kept", false, SYS_fsetxattr,
+     EOPNOTSUPP, true, Commit::Done, 0, true, true},
+    {"no attribute taken, the shared folder owner's file: refused before the job, the attribute named", true,
+     SYS_fsetxattr, EOPNOTSUPP, false, Commit::Failed, EOPNOTSUPP, false, true},
+    {"a list the new file never had, its removal refused (EPERM): replaced by the new file", false,
+     SYS_fremovexattr, EPERM, true, Commit::Done, 0, false, true},
+    {"no call to list attributes (ENOSYS): replaced, nothing refused", false, SYS_flistxattr, ENOSYS, true,
+     Commit::Done, 0, false, false},
 };
 
-// The child's part: attributes refused as a file system that keeps none
-// refuses them, then the export; "created commit errno" and the refusal's
-// sentence on standard output.
-int noAttributesInChild(const QString& target)
+// The child's part: the row's call refused as a file system or a system
+// that lacks it refuses it, then the export; "created commit errno
+// inPlace" and the refusal's sentence on standard output.
+int refusedInChild(int row, const QString& target)
 {
-    if (!refuseCalls({{SYS_fsetxattr, EOPNOTSUPP}})) {
+    const RefusedAttributeCase& c = kRefusedAttributeCases[row];
+    if (!refuseCalls({{c.call, c.callError}})) {
         return kChildCannotRun;
     }
     qx::ReplacementFile file(target);
     Outcome outcome;
     outcome.created = file.create() && file.write(lines("new", 10000));
+    const bool inPlace = file.writesInPlace();
     if (outcome.created) {
         outcome.commit = file.commit();
     }
-    std::printf("%d %d %d\n%s", int(outcome.created), int(outcome.commit), file.errorNumber(),
+    std::printf("%d %d %d %d\n%s", int(outcome.created), int(outcome.commit), file.errorNumber(), int(inPlace),
                 qx::withRefusalCause(QStringLiteral("Not written."), file).toUtf8().constData());
+    return 0;
+}
+
+// ---- rights of a new file and set-id bits --------------------------------------------
+
+// A folder's default list with execute bits everywhere: the kernel's writer
+// (mode 0666) cuts the owner's, the mask's and the others' entries to read
+// and write and leaves the named user's and the group's as they are.
+QByteArray executableDefaultList(uid_t named)
+{
+    return accessList({{ACL_USER_OBJ, ACL_READ | ACL_WRITE | ACL_EXECUTE, kNoId},
+                       {ACL_USER, ACL_READ | ACL_WRITE | ACL_EXECUTE, quint32(named)},
+                       {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE, kNoId},
+                       {ACL_MASK, ACL_READ | ACL_WRITE | ACL_EXECUTE, kNoId},
+                       {ACL_OTHER, ACL_READ | ACL_EXECUTE, kNoId}});
+}
+
+// Worked out by hand from acl(5), "Object creation and default ACLs".
+QByteArray newFileListFrom(uid_t named)
+{
+    return accessList({{ACL_USER_OBJ, ACL_READ | ACL_WRITE, kNoId},
+                       {ACL_USER, ACL_READ | ACL_WRITE | ACL_EXECUTE, quint32(named)},
+                       {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE, kNoId},
+                       {ACL_MASK, ACL_READ | ACL_WRITE, kNoId},
+                       {ACL_OTHER, ACL_READ, kNoId}});
+}
+
+struct NewFileCase {
+    const char* name;
+    bool defaultList;
+    mode_t umask;
+    int mode;                 // what stat() shows
+    bool namedUserWrites;     // the list's named user may open the file for writing
+};
+
+constexpr NewFileCase kNewFileCases[] = {
+    {"default list, umask 022: the list's entries, the mask read and write", true, 022, 0664, true},
+    {"default list, umask 077: the umask not applied", true, 077, 0664, true},
+    {"no default list, umask 022: 0644", false, 022, 0644, false},
+    {"no default list, umask 077: 0600", false, 077, 0600, false},
+};
+
+struct SetIdCase {
+    const char* name;
+    bool plainUser;  // the job a plain user's (else root's)
+    bool ownFile;    // the writer's own file (else a third user's)
+    int mode;
+    int expected;    // -1: as the kernel's own writer leaves the twin file (root)
+};
+
+// Source: the kernel's writer (open(O_WRONLY | O_TRUNC), write) as a plain
+// user, tried on this machine's kernel: the set-uid bit goes, the
+// set-group-id bit with the group's execute bit; root (CAP_FSETID) keeps
+// both.
+constexpr SetIdCase kSetIdCases[] = {
+    {"a user's own 4755 file: 0755", true, true, 04755, 0755},
+    {"a user's own 2755 file: 0755", true, true, 02755, 0755},
+    {"a user's own 6755 file: 0755", true, true, 06755, 0755},
+    {"a user's own 2745 file (no group execute): 2745 kept", true, true, 02745, 02745},
+    {"another user's 4777 file: 0777, no set-uid file of the writer", true, false, 04777, 0777},
+    {"root over a user's 6755 file: as the kernel's writer leaves it", false, false, 06755, -1},
+};
+
+// The mode the kernel's own writer leaves on the file at `path`, written
+// as `user` (0: root as it is).
+int writtenByKernel(const QString& path, uid_t user)
+{
+    std::unique_ptr<OtherUser> as;
+    if (user != 0) {
+        as = std::make_unique<OtherUser>(user, user, std::vector<gid_t>{});
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, "x", 1) == 1;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    as.reset();
+    return written ? identity(path).mode : -1;
+}
+
+// ---- the user's own write-only file with no reservation call, in a child -------------
+
+constexpr char kNoReservationInChild[] = "--no-reservation-in-child";
+constexpr int kUnevenOldLength = 3000;  // not a whole number of 4096-byte blocks
+
+// The child's part: the folder read-only and root's powers dropped (the old
+// file may be written, not read), the system's reservation call answering
+// "not supported" as on many FUSE file systems; "commit errno inPlace" on
+// standard output.
+int noReservationInChild(const QString& folder)
+{
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const PlainUserRights rights;
+    const ReadOnlyFolder readOnly(folder);
+    if (!readOnly.binds() || !refuseCalls({{SYS_fallocate, EOPNOTSUPP}})) {
+        return kChildCannotRun;
+    }
+    bool inPlace = false;
+    const Outcome outcome = exportBytes(target, lines("new", 20000), [&](qx::ReplacementFile& file) {
+        inPlace = file.writesInPlace();
+        return true;
+    });
+    std::printf("%d %d %d\n", int(outcome.commit), outcome.errorNumber, int(inPlace));
     return 0;
 }
 
@@ -166,14 +293,21 @@ private slots:
     void carried_data();
     void carried();
     void defaultListNotAdded();
+    void newFileRights_data();
+    void newFileRights();
+    void setIdBits_data();
+    void setIdBits();
+    void skippedBySystem();
     void securityAttributeInPlace();
     void attributesRefused_data();
     void attributesRefused();
     void writeOnly_data();
     void writeOnly();
+    void writeOnlyWithoutReservation();
     void mountPoint();
     void folderSwapped_data();
     void folderSwapped();
+    void folderOwnersFileRefusedFirst_data();
     void folderOwnersFileRefusedFirst();
 };
 
@@ -337,7 +471,7 @@ void ReplacementKeptTest::attributesRefused()
         QVERIFY(shareFolder(folder, kThirdUser, 01777));
     }
     const Identity before = identity(target);
-    const ChildRun run = runSelfInChild({QString::fromLatin1(kNoAttributesInChild), target});
+    const ChildRun run = runSelfInChild({QString::fromLatin1(kRefusedInChild), QString::number(row), target});
     if (run.exitCode == kChildCannotRun) {
         QSKIP("a seccomp filter does not bind this process");
     }
@@ -345,19 +479,146 @@ void ReplacementKeptTest::attributesRefused()
     QCOMPARE(run.exitCode, 0);
     const qsizetype lineEnd = run.output.indexOf('\n');
     const QList<QByteArray> report = run.output.left(lineEnd).split(' ');
-    QCOMPARE(report.size(), 3);
+    QCOMPARE(report.size(), 4);
     QCOMPARE(report[0].toInt(), int(c.created));
     QCOMPARE(report[1].toInt(), int(c.commit));
     QCOMPARE(report[2].toInt(), c.errorNumber);
+    QCOMPARE(report[3].toInt(), int(c.inPlace));
     const QString text = QString::fromUtf8(run.output.mid(lineEnd + 1));
     QCOMPARE(text, c.created ? QStringLiteral("Not written.")
                              : QStringLiteral("Not written. The file's attribute \"user.qx.origin\" cannot be given "
                                               "to a new file, and the file may not be written in place: it is not "
                                               "replaced."));
     QCOMPARE(contents(target), c.created ? lines("new", 10000) : oldBytes);
-    QCOMPARE(identity(target).inode, before.inode);
-    QCOMPARE(attribute(target, kUserAttribute), std::optional<QByteArray>("kept"));
+    QCOMPARE(identity(target).inode == before.inode, c.inPlace || !c.created);
+    QCOMPARE(attribute(target, kUserAttribute),
+             c.attributeKept ? std::optional<QByteArray>("kept") : std::optional<QByteArray>());
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+void ReplacementKeptTest::newFileRights_data()
+{
+    addRows(kNewFileCases);
+}
+
+// A new print or export gets what the kernel's own writer gives a new file
+// in its folder: the folder's default list (its named user may write the
+// file), the umask not applied there; else 0666 less the umask. The file
+// the kernel's writer makes beside it is the same.
+void ReplacementKeptTest::newFileRights()
+{
+    QFETCH(int, row);
+    const NewFileCase& c = kNewFileCases[row];
+    if (::geteuid() != 0) {
+        QSKIP("acting as the list's named user needs root");
+    }
+    QTemporaryDir root;
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
+    const QString folder = root.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    if (c.defaultList && !setAttribute(folder, kDefaultList, executableDefaultList(kOtherUser))) {
+        QSKIP("the file system of the test folder refuses access lists");
+    }
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const QString twin = QDir(folder).filePath(QStringLiteral("twin.txt"));
+    const QByteArray newBytes = lines("new", 9000);
+    const mode_t umaskBefore = ::umask(c.umask);
+    const Outcome outcome = exportBytes(target, newBytes);
+    const int twinFd = ::open(QFile::encodeName(twin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ::umask(umaskBefore);
+    QVERIFY(twinFd >= 0);
+    ::close(twinFd);
+
+    QVERIFY(outcome.created);
+    QCOMPARE(int(outcome.commit), int(Commit::Done));
+    QCOMPARE(contents(target), newBytes);
+    QCOMPARE(identity(target).mode, c.mode);
+    QCOMPARE(attribute(target, kAccessList),
+             c.defaultList ? std::optional<QByteArray>(newFileListFrom(kOtherUser)) : std::optional<QByteArray>());
+    QCOMPARE(attribute(target, kAccessList), attribute(twin, kAccessList));
+    QCOMPARE(identity(target).mode, identity(twin).mode);
+    QCOMPARE(writableBy(target, kOtherUser, kOtherUser, {}), c.namedUserWrites);
+    QCOMPARE(entries(folder), (QStringList{QString::fromLatin1(kName), QStringLiteral("twin.txt")}));
+}
+
+void ReplacementKeptTest::setIdBits_data()
+{
+    addRows(kSetIdCases);
+}
+
+// A print or export over a set-id file leaves its set-id bits as the
+// kernel's own writer leaves them: a plain user's job takes them away, as
+// the kernel takes them from a writer without CAP_FSETID.
+void ReplacementKeptTest::setIdBits()
+{
+    QFETCH(int, row);
+    const SetIdCase& c = kSetIdCases[row];
+    if (::geteuid() != 0) {
+        QSKIP("giving files to other users and acting as them needs root");
+    }
+    QTemporaryDir root;
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
+    const QString folder = root.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser) == 0);
+    const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
+    const QString twin = QDir(folder).filePath(QStringLiteral("twin.txt"));
+    const uid_t owner = c.ownFile ? kOtherUser : kThirdUser;
+    for (const QString& path : {target, twin}) {
+        QVERIFY(writeFile(path, lines("old", 3000)));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), owner, owner) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(c.mode)) == 0);
+    }
+    const QByteArray newBytes = lines("new", 7000);
+    Outcome outcome;
+    {
+        std::unique_ptr<OtherUser> user;
+        if (c.plainUser) {
+            user = std::make_unique<OtherUser>(kOtherUser, kOtherUser, std::vector<gid_t>{});
+            QVERIFY(user->acts());
+        }
+        outcome = exportBytes(target, newBytes);
+    }
+    const int byKernel = writtenByKernel(twin, c.plainUser ? kOtherUser : 0);
+    QVERIFY(outcome.created);
+    QCOMPARE(int(outcome.commit), int(Commit::Done));
+    QCOMPARE(contents(target), newBytes);
+    QCOMPARE(identity(target).mode, byKernel);
+    if (c.expected >= 0) {
+        QCOMPARE(identity(target).mode, c.expected);
+    }
+}
+
+// Attributes the system's own list (/etc/xattr.conf) marks to skip are not
+// carried, and do not send the job in place: the user.* attribute beside
+// them is.
+void ReplacementKeptTest::skippedBySystem()
+{
+    if (::geteuid() != 0) {
+        QSKIP("setting trusted.* attributes needs root");
+    }
+    QFile conf(QStringLiteral("/etc/xattr.conf"));
+    if (!conf.open(QIODevice::ReadOnly) || !conf.readAll().contains("trusted.SGI_ACL_FILE")) {
+        QSKIP("the system's list of attributes not to copy does not name trusted.SGI_ACL_FILE here");
+    }
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    QVERIFY(writeFile(place.target, lines("old", 2000)));
+    if (!setAttribute(place.target, "trusted.SGI_ACL_FILE", "xfs list") || !setAttribute(place.target, kUserAttribute, "kept")) {
+        QSKIP("the file system of the test folder refuses trusted.* or user.* attributes");
+    }
+    const Identity before = identity(place.target);
+    bool inPlace = true;
+    const Outcome outcome = exportBytes(place.target, lines("new", 6000), [&](qx::ReplacementFile& file) {
+        inPlace = file.writesInPlace();
+        return true;
+    });
+    QCOMPARE(int(outcome.commit), int(Commit::Done));
+    QVERIFY(!inPlace);
+    QVERIFY(identity(place.target).inode != before.inode);
+    QCOMPARE(attribute(place.target, "trusted.SGI_ACL_FILE"), std::optional<QByteArray>());
+    QCOMPARE(attribute(place.target, kUserAttribute), std::optional<QByteArray>("kept"));
 }
 
 void ReplacementKeptTest::writeOnly_data()
@@ -401,6 +662,30 @@ void ReplacementKeptTest::writeOnly()
     QCOMPARE(identity(target).mode, 0200);
     QCOMPARE(identity(target).inode == before.inode, c.inPlace);
     QCOMPARE(entries(folder), QStringList{QString::fromLatin1(kName)});
+}
+
+// On a file system with no reservation call of its own (fallocate answers
+// "not supported"), the user's own write-only file is written in place
+// whole, its old length not a whole number of blocks.
+void ReplacementKeptTest::writeOnlyWithoutReservation()
+{
+    const ChosenFolder place;
+    QVERIFY(place.made);
+    QVERIFY(writeFile(place.target, lines("old", kUnevenOldLength)));
+    QVERIFY(::chmod(QFile::encodeName(place.target).constData(), 0200) == 0);
+    const Identity before = identity(place.target);
+    const ChildRun run = runSelfInChild({QString::fromLatin1(kNoReservationInChild), place.folder});
+    QFile::setPermissions(place.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (run.exitCode == kChildCannotRun) {
+        QSKIP("a read-only folder or a seccomp filter does not bind this process");
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.output, QByteArray(QByteArray::number(int(Commit::Done)) + " 0 1\n"));
+    QCOMPARE(contents(place.target), lines("new", 20000));
+    QCOMPARE(identity(place.target).inode, before.inode);
+    QCOMPARE(identity(place.target).mode, 0200);
+    QCOMPARE(entries(place.folder), QStringList{QString::fromLatin1(kName)});
 }
 
 // A file bound over the chosen name cannot be renamed over (EBUSY): it is
@@ -492,11 +777,19 @@ void ReplacementKeptTest::folderSwapped()
     }
 }
 
+void ReplacementKeptTest::folderOwnersFileRefusedFirst_data()
+{
+    QTest::addColumn<bool>("otherUser");
+    QTest::newRow("root's powers dropped") << false;
+    QTest::newRow("another user of the machine") << true;
+}
+
 // In a shared folder (1777) a plain user may not rename over the folder
 // owner's file, nor is another's file written in place there: refused at
 // once, before anything is written, with the sentence that says why.
 void ReplacementKeptTest::folderOwnersFileRefusedFirst()
 {
+    QFETCH(bool, otherUser);
     if (::geteuid() != 0) {
         QSKIP("giving the folder to another user needs root");
     }
@@ -509,11 +802,20 @@ void ReplacementKeptTest::folderOwnersFileRefusedFirst()
     QVERIFY(::chown(QFile::encodeName(target).constData(), kThirdUser, kThirdUser) == 0);
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
     QVERIFY(shareFolder(shared, kThirdUser, 01777));
+    QVERIFY(::chmod(QFile::encodeName(place.root.path()).constData(), 0711) == 0);
+    const Identity before = identity(target);
 
     bool created = true;
     QString text;
     {
-        const PlainUserRights rights;
+        std::unique_ptr<PlainUserRights> rights;
+        std::unique_ptr<OtherUser> user;
+        if (otherUser) {
+            user = std::make_unique<OtherUser>(kOtherUser, kOtherUser, std::vector<gid_t>{});
+            QVERIFY(user->acts());
+        } else {
+            rights = std::make_unique<PlainUserRights>();
+        }
         qx::ReplacementFile file(target);
         created = file.create();
         QCOMPARE(file.errorNumber(), EPERM);
@@ -525,13 +827,18 @@ void ReplacementKeptTest::folderOwnersFileRefusedFirst()
                                   "replace it.")
                        .arg(path));
     QCOMPARE(contents(target), oldBytes);
+    QCOMPARE(identity(target).inode, before.inode);
+    QCOMPARE(identity(target).owner, kThirdUser);
     QCOMPARE(entries(shared), QStringList{QString::fromLatin1(kName)});
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::strcmp(argv[1], kNoAttributesInChild) == 0) {
-        return noAttributesInChild(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3 && std::strcmp(argv[1], kRefusedInChild) == 0) {
+        return refusedInChild(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc > 2 && std::strcmp(argv[1], kNoReservationInChild) == 0) {
+        return noReservationInChild(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication application(argc, argv);
     ReplacementKeptTest test;

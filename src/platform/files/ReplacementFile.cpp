@@ -38,40 +38,12 @@ QByteArray randomTemporaryName()
 constexpr int kNameTries = 100;
 constexpr mode_t kWhileWritten = 0600;  // the owner reads and writes the file while the job runs
 
-// The process's umask, read without changing it where the system tells it.
-mode_t currentUmask()
-{
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned int mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        }
-        std::fclose(status);
-        if (found) {
-            return mode_t(mask);
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 constexpr size_t kCopyBlock = 1 << 20;
-
-// Whether a failed mode change only says that the file
-// system keeps no modes (FAT through FUSE, some network shares): the file
-// is written all the same.
-bool modeNotKept(int errorNumber)
-{
-    return errorNumber == ENOSYS || errorNumber == EOPNOTSUPP || errorNumber == EPERM;
-}
 
 // The room for `length` bytes written out as the C library writes it where
 // the system cannot reserve it: a zero byte in each block past the old
@@ -116,6 +88,61 @@ bool mayRenameOverOthers()
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     return ::syscall(SYS_capget, &header, data) == 0
            && (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Whether the process is in the system's first user namespace, where its
+// powers are the kernel's own to grant (the identity mapping of every id).
+bool inFirstUserNamespace()
+{
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    return map.open(QIODevice::ReadOnly) && map.readAll().simplified() == "0 0 4294967295";
+}
+
+// Whether the process may keep a file's set-id bits when it writes it: the
+// kernel lets CAP_FSETID alone do it, and only in the first user namespace.
+bool keepsSetIds()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0
+           && (data[CAP_FSETID / 32].effective & (1u << (CAP_FSETID % 32))) != 0 && inFirstUserNamespace();
+}
+
+bool inGroup(gid_t group)
+{
+    if (::getegid() == group) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(std::max(count, 0)));
+    return count > 0 && ::getgroups(count, groups.data()) == count
+           && std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// The mode of a file of `group` once the process has written it, as the
+// kernel's writer leaves it: without the power to keep them, the set-uid
+// bit goes, and the set-group-id bit where the group may execute the file
+// or the process is not of its group.
+mode_t writtenMode(mode_t mode, gid_t group)
+{
+    if ((mode & (S_ISUID | S_ISGID)) == 0 || keepsSetIds()) {
+        return mode;
+    }
+    mode &= ~mode_t(S_ISUID);
+    if ((mode & S_ISGID) != 0 && ((mode & S_IXGRP) != 0 || !inGroup(group))) {
+        mode &= ~mode_t(S_ISGID);
+    }
+    return mode;
+}
+
+// Whether the folder open at `folder` is append-only (chattr +a): names are
+// added there, none is removed or renamed over.
+bool appendOnlyFolder(int folder)
+{
+    struct statx attributes {};
+    return ::statx(folder, "", AT_EMPTY_PATH, 0, &attributes) == 0
+           && (attributes.stx_attributes_mask & STATX_ATTR_APPEND) != 0
+           && (attributes.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
 // Whether the file open at `fd` is a mount of its own (a file bound over its
@@ -168,9 +195,11 @@ bool ReplacementFile::resolve()
 // regular file and opens that very file for writing.
 bool ReplacementFile::openOld()
 {
+    appendOnly_ = appendOnlyFolder(folderFd_);
     const int path = ::openat(folderFd_, name_.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (path < 0) {
-        return errno == ENOENT || fail();
+        // A new file: the rights its folder gives every new file.
+        return (errno == ENOENT && newRights_.readFrom(folderFd_)) || fail();
     }
     struct stat old {};
     if (::fstat(path, &old) != 0) {
@@ -232,11 +261,13 @@ bool ReplacementFile::openOld()
 
 bool ReplacementFile::makeNew()
 {
-    if (oldFd_ >= 0 && (renameRefused_ || mountPoint_)) {
-        return writeInPlaceOrRefuse(renameRefused_ ? EPERM : EBUSY);  // the rename would fail after the job
+    if (oldFd_ >= 0 && (renameRefused_ || mountPoint_ || appendOnly_)) {
+        // The rename would fail after the job.
+        return writeInPlaceOrRefuse(renameRefused_ || appendOnly_ ? EPERM : EBUSY);
     }
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
-    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A hidden name in an append-only folder could never be removed again.
+    if (fd_ < 0 && !appendOnly_ && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         makeNamedNew();
     }
     if (fd_ < 0 && (errno == EACCES || errno == EPERM) && mayWriteInPlace()) {
@@ -372,22 +403,22 @@ bool ReplacementFile::standsRefused()
     return refused;
 }
 
-// The old file's mode, or a new file's as the umask makes it, where the
-// file system keeps modes.
+// The old file's mode as the kernel's writer would leave it (writtenMode()),
+// or what a new file gets in the folder (NewFileRights), where the file
+// system keeps modes.
 bool ReplacementFile::keepMode()
 {
-    const mode_t mode = oldMode_ >= 0 ? mode_t(oldMode_) : mode_t(0666 & ~currentUmask());
-    if (::fchmod(fd_, mode) != 0 && !modeNotKept(errno)) {
+    const bool given = oldMode_ >= 0
+                           ? ::fchmod(fd_, writtenMode(mode_t(oldMode_), gid_t(oldGroup_))) == 0 || modeNotKept(errno)
+                           : newRights_.giveTo(fd_);
+    if (!given) {
         errorNumber_ = errno;
-        return false;
     }
-    return true;
+    return given;
 }
 
 // The old file's owner and group, as far as the process may give them
-// (the owner only root) and the file system keeps them. Given once the file
-// has its place: a file given away may no longer be renamed in a sticky
-// folder.
+// (the owner only root) and the file system keeps them.
 void ReplacementFile::keepOwner()
 {
     if (oldMode_ >= 0 && ::fchown(fd_, uid_t(oldOwner_), gid_t(oldGroup_)) != 0) {
@@ -413,6 +444,21 @@ bool ReplacementFile::nameJobFile()
         return false;
     }
     return true;
+}
+
+// Gives the job's file, which has no name, the chosen name itself, where
+// nothing stands (an append-only folder, where no name is renamed over).
+ReplacementFile::Commit ReplacementFile::nameNewFile()
+{
+    if (::linkat(AT_FDCWD, descriptors::nameOf(fd_).constData(), folderFd_, name_.constData(), AT_SYMLINK_FOLLOW)
+        != 0) {
+        errorNumber_ = errno;
+        return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
+    }
+    ::fsync(folderFd_);
+    committed_ = true;
+    close();
+    return Commit::Done;
 }
 
 // Renames the job's file over the old one.
@@ -656,24 +702,28 @@ ReplacementFile::Commit ReplacementFile::commit()
     if (leads != Commit::Done) {
         return leads;
     }
-    if (!nameJobFile()) {
-        // A folder removed meanwhile takes no name: the file has no place to go.
-        return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
+    // The file's owner and mode before it has a name (a hidden name made
+    // where no file without one can be made aside): a fault from here on
+    // leaves nothing narrowed at the chosen name. The owner first (a change
+    // of owner takes the set-id bits away). An access list carried keeps its
+    // entries through the mode changes: the mode sets only its owner's, mask
+    // and other entries, which the old file's mode shows as they were.
+    keepOwner();
+    if (!keepMode()) {
+        return Commit::Failed;
     }
     if (::fsync(fd_) != 0) {
         errorNumber_ = errno;
         return Commit::Failed;
     }
+    if (appendOnly_) {
+        return nameNewFile();
+    }
+    if (!nameJobFile()) {
+        // A folder removed meanwhile takes no name: the file has no place to go.
+        return errorNumber_ == ENOENT ? Commit::Gone : Commit::Failed;
+    }
     if (putInPlace()) {
-        // The mode only once the file has its place: under its hidden name
-        // it stays the owner's alone. A mode refused now leaves it so. The
-        // owner first (a change of owner takes the set-id bits away). An
-        // access list carried keeps its entries through the mode changes:
-        // the mode sets only its owner's, mask and other entries, which the
-        // old file's mode shows as they were.
-        keepOwner();
-        keepMode();
-        ::fsync(fd_);
         ::fsync(folderFd_);  // the new name on the disk too; a folder opened only by path is not synced
         committed_ = true;
         close();

@@ -51,11 +51,21 @@
 //   carried whole and the mode set after it, which widens no entry. An
 //   attribute that cannot be given to the new file (not permitted, not
 //   supported) sends the job in place, or refuses it before it starts where
-//   it may not be written in place (notCarriedAttribute()). A new file gets
-//   the mode the umask gives. A file system that keeps no modes or owners (FAT
-//   through FUSE, some network shares) does not stop the job. Until it has
-//   its place the job's file is the owner's alone (0600), whatever the old
-//   file's mode.
+//   it may not be written in place (notCarriedAttribute()). Attributes the
+//   system marks not to copy (/etc/xattr.conf) are left (FileAttributes.h).
+//   The set-id bits go as the kernel's writer takes them away (the set-uid
+//   bit; the set-group-id bit where the group may execute the file or the
+//   user is not of its group) unless the process may keep them (CAP_FSETID).
+//   A new file gets what the kernel's writer gives it (NewFileRights: the
+//   folder's default access list, else the mode the umask leaves). A file
+//   system that keeps no modes or owners (FAT through FUSE, some network
+//   shares) does not stop the job. While it is written the job's file is the
+//   owner's alone (0600), whatever the old file's mode; it gets its owner,
+//   mode and list before it has a name, so a fault at any step leaves the
+//   old file, or no file, at the chosen name.
+// - An append-only folder (chattr +a) renames over no name and removes none:
+//   an old file there is written in place (or the job refused before it
+//   starts), and a new one gets the chosen name directly, never a hidden one.
 // Errors keep the system's error number.
 //     ReplacementFile file(target);
 //     if (!file.create()) { ... file.isRefused() or std::strerror(file.errorNumber()) ... }
@@ -148,6 +158,7 @@ private:
     bool keepMode();
     void keepOwner();
     bool nameJobFile();
+    Commit nameNewFile();
     bool putInPlace();
     Commit overwriteOld();
     bool writeAll(const QByteArray& bytes);
@@ -165,6 +176,8 @@ private:
     int oldOwner_ = -1;
     int oldGroup_ = -1;
     FileAttributes attributes_;  // the old file's extended attributes, its access list among them
+    NewFileRights newRights_;    // what the folder gives a new file, where there is no old one
+    bool appendOnly_ = false;    // the folder is append-only: no name there is removed or renamed over
     QByteArray notCarried_;      // the attribute the job was refused for
     bool renameRefused_ = false;  // the old file's sticky folder lets no one but its owners rename over it
     bool mountPoint_ = false;     // the old file is mounted over its name
