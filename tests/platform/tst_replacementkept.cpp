@@ -227,7 +227,12 @@ int writtenByKernel(const QString& path, uid_t user)
 // ---- the user's own write-only file with no reservation call, in a child -------------
 
 constexpr char kNoReservationInChild[] = "--no-reservation-in-child";
-constexpr int kUnevenOldLength = 3000;  // not a whole number of 4096-byte blocks
+// The old length not a whole number of 4096-byte blocks, and the new one
+// such that the C library's stand-in for the reservation looks first at a
+// byte inside the old length ((18000 - 1) % 4096 = 1615 < 3000), which it
+// reads: on a write-only file, "Bad file descriptor".
+constexpr int kUnevenOldLength = 3000;
+constexpr int kNoReservationNewLength = 18000;
 
 // The child's part: the folder read-only and root's powers dropped (the old
 // file may be written, not read), the system's reservation call answering
@@ -242,10 +247,11 @@ int noReservationInChild(const QString& folder)
         return kChildCannotRun;
     }
     bool inPlace = false;
-    const Outcome outcome = exportBytes(target, lines("new", 20000), [&](qx::ReplacementFile& file) {
-        inPlace = file.writesInPlace();
-        return true;
-    });
+    const Outcome outcome =
+        exportBytes(target, lines("new", kNoReservationNewLength), [&](qx::ReplacementFile& file) {
+            inPlace = file.writesInPlace();
+            return true;
+        });
     std::printf("%d %d %d\n", int(outcome.commit), outcome.errorNumber, int(inPlace));
     return 0;
 }
@@ -682,7 +688,7 @@ void ReplacementKeptTest::writeOnlyWithoutReservation()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output, QByteArray(QByteArray::number(int(Commit::Done)) + " 0 1\n"));
-    QCOMPARE(contents(place.target), lines("new", 20000));
+    QCOMPARE(contents(place.target), lines("new", kNoReservationNewLength));
     QCOMPARE(identity(place.target).inode, before.inode);
     QCOMPARE(identity(place.target).mode, 0200);
     QCOMPARE(entries(place.folder), QStringList{QString::fromLatin1(kName)});
