@@ -5,7 +5,9 @@
 // kernel's own words, asked nothing first, and the old file stays whole,
 // byte for byte; nothing is made. Ordinary names keep Qt's dialogs as they
 // are: the question before an old file is replaced, a folder's name opens
-// the folder, a new name is written.
+// the folder, a new name is written. A relative name in the print dialog is
+// the home folder's, asked about and written there, whatever the program's
+// current folder holds.
 #include <QtTest>
 
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -146,6 +149,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("seen");  // {folder}: the folder the files are in
         QTest::addColumn<QString>("made");      // a new file's name, empty for none
+        QTest::addColumn<bool>("fromHome");     // the files in the home folder, the program's current folder another
         const auto refused = [](bool print, const char* typed, const char* reason) {
             const QString text = print ? QStringLiteral("told: The printout \"{folder}/%1\" could not be written: %2.")
                                        : QStringLiteral("told: \"{folder}/%1\" could not be saved: %2.");
@@ -157,6 +161,7 @@ private slots:
             const char* typed;
             QStringList seen;
             const char* made;
+            bool fromHome = false;
         };
         const Row rows[] = {
             {"export, old file, ending in /.", false, "all.txt/.", refused(false, "all.txt/.", "Not a directory"), ""},
@@ -185,10 +190,17 @@ private slots:
               QStringLiteral("stayed open")},
              ""},
             {"print, new name: written", true, "{folder}/fresh.txt", {}, "fresh.txt"},
+            {"print, relative name of an old file: asked about the home folder's file", true, "all.txt",
+             {QStringLiteral("asked: {folder}/all.txt already exists.\nDo you want to overwrite it?"),
+              QStringLiteral("stayed open")},
+             "", true},
+            {"print, relative new name: written in the home folder", true, "fresh.txt", {}, "fresh.txt", true},
+            {"print, relative name of a file in the current folder alone: written in the home folder, not asked",
+             true, "only.txt", {}, "only.txt", true},
         };
         for (const Row& row : rows) {
             QTest::newRow(row.name) << row.print << QString::fromLatin1(row.typed) << row.seen
-                                    << QString::fromLatin1(row.made);
+                                    << QString::fromLatin1(row.made) << row.fromHome;
         }
     }
     void typedName()
@@ -197,8 +209,26 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, seen);
         QFETCH(QString, made);
-        const QString folder = QDir(fixture_.path()).filePath(QStringLiteral("Desktop"));
+        QFETCH(bool, fromHome);
+        const QString folder =
+            fromHome ? QDir::homePath() : QDir(fixture_.path()).filePath(QStringLiteral("Desktop"));
         QVERIFY(QDir().mkpath(folder));
+        // The program started in another folder, which holds an old all.txt and only.txt of its own.
+        const QString current = QDir(fixture_.path()).filePath(QStringLiteral("started-in"));
+        QVERIFY(QDir().mkpath(current));
+        skedtest::writeFile(QDir(current).filePath(QStringLiteral("all.txt")), kOld);
+        skedtest::writeFile(QDir(current).filePath(QStringLiteral("only.txt")), kOld);
+        const QString startedIn = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current));
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(startedIn);
+            if (fromHome) {  // the home folder stays for the next row: as it was
+                for (const char* name : {"all.txt", "l", "fresh.txt", "only.txt"}) {
+                    QFile::remove(QDir(folder).filePath(QLatin1String(name)));
+                }
+                QDir(QDir(folder).filePath(QStringLiteral("sub"))).removeRecursively();
+            }
+        });
         qx::Folders::setRootsForTesting(fixture_.path(), fixture_.path(), folder);
         const QString old = QDir(folder).filePath(QStringLiteral("all.txt"));
         skedtest::writeFile(old, kOld);
@@ -230,6 +260,9 @@ private slots:
             QVERIFY(fileBytes(QDir(folder).filePath(made)).startsWith(print ? "%PDF" : "Quorvane X"));
         }
         QCOMPARE(entries(folder).join(QLatin1Char(' ')), after.join(QLatin1Char(' ')));
+        QCOMPARE(entries(current).join(QLatin1Char(' ')), QStringLiteral("all.txt only.txt"));
+        QCOMPARE(fileBytes(QDir(current).filePath(QStringLiteral("all.txt"))), kOld);
+        QCOMPARE(fileBytes(QDir(current).filePath(QStringLiteral("only.txt"))), kOld);
     }
 };
 

@@ -12,9 +12,12 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Folders.h"
 #include "KeyboardReturn.h"
@@ -84,6 +87,34 @@ bool namesAMissingFolder(const QString& path)
     return endsAsFolder(native) && !(::stat(native.constData(), &standing) == 0 && S_ISDIR(standing.st_mode));
 }
 
+// The home folder of the user named, empty where there is none.
+QString homeOf(const QString& user)
+{
+    const QByteArray name = user.toLocal8Bit();
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found != nullptr ? QFile::decodeName(found->pw_dir) : QString();
+}
+
+// A typed name's tilde read as Qt's file dialog reads it: "~" alone or
+// before a "/" is the user's home folder, "~name" that user's home folder
+// (a user not there leaves it as typed).
+QString tildeExpanded(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('~'))) {
+        return text;
+    }
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    const QString first = slash < 0 ? text : text.left(slash);
+    const QString home = first == QLatin1String("~") ? QDir::homePath() : homeOf(first.mid(1));
+    return home.isEmpty() ? text : home + text.mid(first.size());
+}
+
 // The save dialog, answering a typed path that names a missing folder
 // (namesAMissingFolder()) as typed, without its question; any other as
 // Qt's dialog does. Qt's tilde ("~/") is read as it reads it.
@@ -122,10 +153,8 @@ private:
         if (text.isEmpty()) {
             return text;
         }
-        if (text.startsWith(QStringLiteral("~/"))) {
-            return QDir::homePath() + text.mid(1);
-        }
-        return QDir::isAbsolutePath(text) ? text : directory().absolutePath() + QLatin1Char('/') + text;
+        const QString expanded = tildeExpanded(text);
+        return QDir::isAbsolutePath(expanded) ? expanded : directory().absolutePath() + QLatin1Char('/') + expanded;
     }
 
     QString typed_;
@@ -141,7 +170,9 @@ private:
 // and remove the link. There the print goes ahead without it (the job says
 // what fails, if anything does); so it does for a path that names a missing
 // folder (namesAMissingFolder()), which Qt's check would refuse in words of
-// its own.
+// its own. A relative name is the home folder's, where Qt's printer setup
+// puts the file: it is made whole in the field before anything looks at it,
+// so that Qt's check, its question and the job all see one file.
 class PrintDialog : public QPrintDialog {
 public:
     PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
@@ -149,6 +180,7 @@ public:
         auto* buttons = findChild<QDialogButtonBox*>();
         if (buttons != nullptr && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields()))) {
             connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+                settleFileField();
                 if (refusesFile()) {
                     return;
                 }
@@ -164,17 +196,34 @@ public:
 
     void accept() override
     {
+        settleFileField();
         if (!refusesFile()) {
             QPrintDialog::accept();
         }
     }
 
 private:
+    // The file field, where the output is a PDF file (enabled for Print to File).
+    QLineEdit* fileEdit() const
+    {
+        auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+        return file != nullptr && file->isEnabled() ? file : nullptr;
+    }
+
     // The PDF file named, empty when the output is a printer.
     QString fileField() const
     {
-        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));  // enabled for Print to File
-        return file != nullptr && file->isEnabled() ? file->text() : QString();
+        const QLineEdit* file = fileEdit();
+        return file != nullptr ? file->text() : QString();
+    }
+
+    // A relative name in the file field made the home folder's path.
+    void settleFileField()
+    {
+        QLineEdit* file = fileEdit();
+        if (file != nullptr && !file->text().isEmpty() && QDir::isRelativePath(file->text())) {
+            file->setText(QDir::homePath() + QLatin1Char('/') + file->text());
+        }
     }
 
     bool refusesFile()

@@ -223,13 +223,12 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
 
 void settleInsertionPoint(QLineEdit* field)
 {
-    // The field's text control tells a move of the insertion point when it
-    // differs from the place last told (none yet, in a new field); moving
-    // it to where it stands with the control's signals held sets the place
-    // told, and nothing is told.
-    QWidgetLineControl* control = QLineEditPrivate::get(field)->control;
-    const QSignalBlocker quiet(control);
-    control->setCursorPosition(control->cursor());
+    // The field tells a move of the insertion point when it differs from
+    // the place last told (none yet, in a new field); moving it to where it
+    // stands with the field's signals held sets the place told, and nothing
+    // is told.
+    const QSignalBlocker quiet(field);
+    field->setCursorPosition(field->cursorPosition());
 }
 
 QString LineEditAccessible::piecesText() const
