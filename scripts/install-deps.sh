@@ -19,12 +19,14 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   # benchmarks (not run by CTest)
   libbenchmark-dev
-  # Qt's private headers: the program uses Qt's private API in three files
-  # (the keyboard's return after a modal box, the clipboard's hand-over at
-  # quit, the text fields' screen-reader interface; CMake names them when
-  # it finds a Qt other than 6.4), and tests switch Qt's accessibility on
-  # as a screen reader does
+  # Qt's private headers: the program uses Qt's private interfaces (every
+  # use is listed in CMakeLists.txt, qx_qt_internals, and shown when CMake
+  # finds a Qt other than 6.4), and tests switch Qt's accessibility on as a
+  # screen reader does
   qt6-base-private-dev
+  # a new file's rights from its folder's default access list (libacl), and
+  # the system's list of attributes not to copy (libattr, /etc/xattr.conf)
+  libacl1-dev libattr1-dev
   # tests: a socket client from another process
   socat
   # tests: printed PDF files read back (pdfinfo, pdftoppm)
