@@ -271,6 +271,7 @@ enum class ProcLink {
     DeletedFile,  // /proc/self/fd/N of a file removed from its folder
     OpenFile,     // /proc/self/fd/N of a file in its folder
     MovedFolder,  // /proc/self/fd/N/new.txt of a folder moved, another made at its old name
+    DeletedFolder,  // /proc/self/fd/N/new.txt of a folder removed
     Root,         // /proc/self/root/<the test's folder>/all.txt
     NotMounted,   // the test's folder/all.txt, an empty file system over /proc meanwhile
 };
@@ -288,6 +289,9 @@ constexpr ProcCase kProcCases[] = {
     {"a removed file's descriptor: refused, Operation not supported, nothing made", ProcLink::DeletedFile, EOPNOTSUPP},
     {"an open file's descriptor: refused, Operation not supported, the file whole", ProcLink::OpenFile, EOPNOTSUPP},
     {"a moved folder's descriptor: the file made in the folder held", ProcLink::MovedFolder, 0},
+    // Source: open(O_WRONLY | O_CREAT | O_TRUNC) there, tried on this machine's kernel.
+    {"a removed folder's descriptor: No such file or directory, as the kernel's writer says", ProcLink::DeletedFolder,
+     ENOENT},
     {"the process's root: the file written", ProcLink::Root, 0},
     {"no /proc: refused before the job, the cause said, the file whole", ProcLink::NotMounted, EOPNOTSUPP},
 };
@@ -742,6 +746,13 @@ void PathWalkTest::procLinks()
         QVERIFY(QFile::rename(folder, moved) && QDir().mkpath(folder));
         target = QStringLiteral("/proc/self/fd/%1/new.txt").arg(held);
         break;
+    case ProcLink::DeletedFolder:
+        QVERIFY(QDir().mkpath(moved));
+        held = ::open(QFile::encodeName(moved).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QVERIFY(QDir().rmdir(moved));
+        target = QStringLiteral("/proc/self/fd/%1/new.txt").arg(held);
+        break;
     case ProcLink::Root:
         target = QStringLiteral("/proc/self/root") + file;
         break;
@@ -786,6 +797,10 @@ void PathWalkTest::procLinks()
     case ProcLink::Root:
         QCOMPARE(int(outcome.commit), int(Commit::Done));
         QCOMPARE(contents(file), newBytes);
+        break;
+    case ProcLink::DeletedFolder:
+        QCOMPARE(entries(root.path()), QStringList{QStringLiteral("folder")});
+        QCOMPARE(entries(folder), folderBefore);
         break;
     case ProcLink::NotMounted:
         QCOMPARE(contents(file), oldBytes);

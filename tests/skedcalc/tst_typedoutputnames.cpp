@@ -20,6 +20,9 @@
 
 #include <functional>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "Dialogs.h"
 #include "Folders.h"
 #include "MultiColumnCopyBox.h"
@@ -40,6 +43,20 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not read)");
+}
+
+// The user the test runs as, and that user's home folder as the system
+// has it (not the test's own HOME).
+QString userName()
+{
+    const struct passwd* entry = ::getpwuid(::geteuid());
+    return entry != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+QString userHome()
+{
+    const struct passwd* entry = ::getpwuid(::geteuid());
+    return entry != nullptr ? QFile::decodeName(entry->pw_dir) : QString();
 }
 
 QStringList entries(const QString& folder)
@@ -150,11 +167,16 @@ private slots:
         QTest::addColumn<QStringList>("seen");  // {folder}: the folder the files are in
         QTest::addColumn<QString>("made");      // a new file's name, empty for none
         QTest::addColumn<bool>("fromHome");     // the files in the home folder, the program's current folder another
-        const auto refused = [](bool print, const char* typed, const char* reason) {
+        const auto refused = [](bool print, const char* typed, const char* reason, const char* more = "") {
             const QString text = print ? QStringLiteral("told: The printout \"{folder}/%1\" could not be written: %2.")
                                        : QStringLiteral("told: \"{folder}/%1\" could not be saved: %2.");
-            return QStringList{text.arg(QLatin1String(typed), QLatin1String(reason))};
+            return QStringList{text.arg(QLatin1String(typed), QLatin1String(reason)) + QLatin1String(more)};
         };
+        // What stands at a name typed with "/" at its end, said after the system's words.
+        constexpr char kNothingAtFresh[] = " Nothing stands at \"{folder}/fresh.txt\": a name ending in \"/\" is taken "
+                                           "as a folder's.";
+        constexpr char kFileAtAll[] = " \"{folder}/all.txt\" is a file: a name ending in \"/\" is taken as a folder's.";
+        constexpr char kFileAtL[] = " \"{folder}/l\" is a file: a name ending in \"/\" is taken as a folder's.";
         struct Row {
             const char* name;
             bool print;
@@ -165,13 +187,13 @@ private slots:
         };
         const Row rows[] = {
             {"export, old file, ending in /.", false, "all.txt/.", refused(false, "all.txt/.", "Not a directory"), ""},
-            {"export, old file, ending in /", false, "all.txt/", refused(false, "all.txt/", "Is a directory"), ""},
+            {"export, old file, ending in /", false, "all.txt/", refused(false, "all.txt/", "Is a directory", kFileAtAll), ""},
             {"export, old file, ending in /..", false, "all.txt/..", refused(false, "all.txt/..", "Not a directory"),
              ""},
             {"export, new name, ending in /.", false, "fresh.txt/.",
              refused(false, "fresh.txt/.", "No such file or directory"), ""},
-            {"export, new name, ending in /", false, "fresh.txt/", refused(false, "fresh.txt/", "Is a directory"), ""},
-            {"export, link to a file, ending in /", false, "l/", refused(false, "l/", "Is a directory"), ""},
+            {"export, new name, ending in /", false, "fresh.txt/", refused(false, "fresh.txt/", "Is a directory", kNothingAtFresh), ""},
+            {"export, link to a file, ending in /", false, "l/", refused(false, "l/", "Is a directory", kFileAtL), ""},
             {"export, old file: Qt's question, answered No", false, "all.txt",
              {QStringLiteral("asked: all.txt already exists.\nDo you want to replace it?"),
               QStringLiteral("stayed open in {folder}")},
@@ -180,11 +202,18 @@ private slots:
             {"export, new name: written", false, "fresh.txt", {}, "fresh.txt"},
             {"print, old file, ending in /.", true, "{folder}/all.txt/.",
              refused(true, "all.txt/.", "Not a directory"), ""},
-            {"print, old file, ending in /", true, "{folder}/all.txt/", refused(true, "all.txt/", "Is a directory"),
+            {"print, old file, ending in /", true, "{folder}/all.txt/", refused(true, "all.txt/", "Is a directory", kFileAtAll),
              ""},
             {"print, new name, ending in /.", true, "{folder}/fresh.txt/.",
              refused(true, "fresh.txt/.", "No such file or directory"), ""},
-            {"print, link to a file, ending in /", true, "{folder}/l/", refused(true, "l/", "Is a directory"), ""},
+            {"print, new name, ending in /", true, "{folder}/fresh.txt/",
+             refused(true, "fresh.txt/", "Is a directory", kNothingAtFresh), ""},
+            {"export, ~user/ name ending in /: the user's home folder, as Qt's dialog reads it", false,
+             "~{user}/qx-fresh.txt/",
+             {QStringLiteral("told: \"{userhome}/qx-fresh.txt/\" could not be saved: Is a directory. Nothing stands at "
+                             "\"{userhome}/qx-fresh.txt\": a name ending in \"/\" is taken as a folder's.")},
+             ""},
+            {"print, link to a file, ending in /", true, "{folder}/l/", refused(true, "l/", "Is a directory", kFileAtL), ""},
             {"print, old file: Qt's question, answered No", true, "{folder}/all.txt",
              {QStringLiteral("asked: {folder}/all.txt already exists.\nDo you want to overwrite it?"),
               QStringLiteral("stayed open")},
@@ -241,7 +270,8 @@ private slots:
         QTest::mouseClick(w->Calculate(), Qt::LeftButton);
         QStringList answered;
         {
-            ModalAnswers answers(QString(typed).replace(QStringLiteral("{folder}"), folder));
+            ModalAnswers answers(
+                QString(typed).replace(QStringLiteral("{folder}"), folder).replace(QStringLiteral("{user}"), userName()));
             if (print) {
                 w->PrintResults();
             } else {
@@ -249,8 +279,9 @@ private slots:
             }
             answered = answers.seen();
         }
-        QCOMPARE(answered.join(QLatin1Char('|')),
-                 seen.replaceInStrings(QStringLiteral("{folder}"), folder).join(QLatin1Char('|')));
+        QCOMPARE(answered.join(QLatin1Char('|')), seen.replaceInStrings(QStringLiteral("{folder}"), folder)
+                                                      .replaceInStrings(QStringLiteral("{userhome}"), userHome())
+                                                      .join(QLatin1Char('|')));
         QCOMPARE(fileBytes(old), kOld);
         QCOMPARE(QFile::symLinkTarget(QDir(folder).filePath(QStringLiteral("l"))), old);
         QStringList after = before;

@@ -1,7 +1,11 @@
 #include "FileFailure.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace qx {
@@ -27,8 +31,39 @@ QString oldFileMayBeDamagedText()
     return QStringLiteral("The old file was being overwritten when this happened: it may now be damaged.");
 }
 
+namespace {
+
+// A name typed with "/" at its end is a folder's, whatever stands there,
+// and the system refuses it as "Is a directory": what does stand there, as
+// a sentence more; empty where a folder stands or the path does not end so.
+QString folderNameCause(const ReplacementFile& file)
+{
+    QByteArray bare = QFile::encodeName(file.target());
+    if (file.errorNumber() != EISDIR || !bare.endsWith('/')) {
+        return QString();
+    }
+    while (bare.size() > 1 && bare.endsWith('/')) {
+        bare.chop(1);
+    }
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(bare));
+    struct stat standing {};
+    if (::stat(bare.constData(), &standing) != 0) {
+        return QStringLiteral(" Nothing stands at \"%1\": a name ending in \"/\" is taken as a folder's.").arg(shown);
+    }
+    if (!S_ISDIR(standing.st_mode)) {
+        return QStringLiteral(" \"%1\" is a file: a name ending in \"/\" is taken as a folder's.").arg(shown);
+    }
+    return QString();
+}
+
+}  // namespace
+
 QString withRefusalCause(const QString& text, const ReplacementFile& file)
 {
+    const QString folderName = folderNameCause(file);
+    if (!folderName.isEmpty()) {
+        return text + folderName;
+    }
     const QString path = QDir::toNativeSeparators(file.sharedRefusalPath());
     if (file.processFilesMissing()) {
         return text + QStringLiteral(" Prints and exports need the system's /proc, which is not mounted here: nothing"

@@ -26,7 +26,8 @@ QString oldFileMayBeDamagedText();
 // (ReplacementFile::sharedRefusal()) the link not followed or the file not
 // written; an attribute of the old file that cannot be carried
 // (ReplacementFile::notCarriedAttribute()); /proc not mounted
-// (ReplacementFile::processFilesMissing()). The text alone otherwise.
+// (ReplacementFile::processFilesMissing()); a name typed with "/" at its
+// end where no folder stands (what stands there). The text alone otherwise.
 QString withRefusalCause(const QString& text, const ReplacementFile& file);
 
 }  // namespace qx

@@ -145,6 +145,14 @@ bool appendOnlyFolder(int folder)
            && (attributes.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
+// Whether the folder open at `folder` was removed (a descriptor's folder
+// under /proc): it takes no new file.
+bool folderRemoved(int folder)
+{
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && info.st_nlink == 0;
+}
+
 // Whether the file open at `fd` is a mount of its own (a file bound over its
 // name), apart from its folder's: the rename over it would be refused
 // (EBUSY) after the whole job.
@@ -266,6 +274,9 @@ bool ReplacementFile::makeNew()
         return writeInPlaceOrRefuse(renameRefused_ || appendOnly_ ? EPERM : EBUSY);
     }
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kWhileWritten);
+    if (fd_ < 0 && folderRemoved(folderFd_)) {
+        errno = ENOENT;  // as the kernel's writer says there (a file with no name: "Operation not permitted")
+    }
     // A hidden name in an append-only folder could never be removed again.
     if (fd_ < 0 && !appendOnly_ && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         makeNamedNew();

@@ -99,6 +99,8 @@ public:
     // A name that opens this very file, whatever stands at its own name.
     QString descriptorPath() const;
     int errorNumber() const { return errorNumber_; }
+    // The path chosen, as given.
+    QString target() const { return target_; }
     // Why a job was refused in a shared folder ("Permission denied" for a
     // link or a file of another user, "Operation not permitted" for the
     // folder owner's file, which the folder lets no one else rename over),
