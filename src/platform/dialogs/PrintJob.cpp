@@ -33,6 +33,15 @@ constexpr int kProbeBytes = 64 * 1024;
 // same way (a full disk, a quota) and leaves the system's error number.
 int probeWriteError(const QString& folder)
 {
+    // A file with no name leaves nothing behind, an append-only folder's too.
+    const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        const QByteArray block(kProbeBytes, '\0');
+        const bool written = ::write(unnamed, block.constData(), size_t(block.size())) == block.size();
+        const int cause = written ? 0 : errno == 0 ? ENOSPC : errno;
+        ::close(unnamed);
+        return cause;
+    }
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".qx-print-probe-XXXXXX")));
     if (!probe.open()) {
         return 0;  // a folder that takes no new file says nothing of the room left
