@@ -21,6 +21,7 @@
 #include "Preferences.h"
 #include "PrefsModule.h"
 #include "SkedMakerWin.h"
+#include "StationLookup.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void BM_SkedMakerOpenLargestList(benchmark::State& state)
         seed = seed * 1103515245u + 12345u;
         GlobalsModule::gcallsign[i] = QStringLiteral("Q%1%2").arg(QChar(u'A' + (seed >> 16) % 26)).arg((seed >> 8) % 99991);
     }
-    StationList::CallIndex::current();  // the load's
+    // What the load makes: the call lists' index and the look-ups' index.
+    StationList::CallIndex::current();
+    GlobalsModule::FindCallsign(GlobalsModule::gcallsign.value(1));
     double skedMakerMs = 0;
     double preferencesMs = 0;
     double growthMb = 0;
@@ -95,6 +98,7 @@ void BM_SkedMakerOpenLargestList(benchmark::State& state)
         growthMb = (residentBytes() - before) / 1e6;
         state.PauseTiming();
         dialog->reject();
+        delete dialog;
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();

@@ -184,7 +184,6 @@ private:
     // A DX locator typed by hand: OK forgets the previous station's details.
     bool forgetDxDetails_ = false;
     bool closing_ = false;
-    // The call list: a long station list fills it after the dialog shows.
 
     static QPointer<Preferences> instance_;
 };

@@ -54,7 +54,9 @@ QStringList sortedCalls()
     if (list.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : list.readAll().split('\n')) {
             const QString call = QString::fromLatin1(line.split(',').value(0)).trimmed();
-            if (!call.isEmpty() && !call.startsWith(QLatin1String("//"))) {  // notes are no stations
+            // Notes and the old lists' end marker are no stations.
+            if (!call.isEmpty() && !call.startsWith(QLatin1String("//"))
+                && !call.startsWith(QLatin1String("ZZZZZZ"), Qt::CaseInsensitive)) {
                 calls << call;
             }
         }

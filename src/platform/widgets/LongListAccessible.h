@@ -6,7 +6,9 @@
 // - every row is a child of the list, its number among the children its
 //   row number: a reader takes the list's size from the child count and a
 //   row's place from its index (Orca 43 says "339 of 339" so, without
-//   walking the rows once a list has more than a hundred);
+//   walking the rows once a list has more than a hundred; entering a list
+//   it says "List with 339 items", counting the children one by one);
+// - a row is showing while any of it is in view;
 // - the row count, any row and the chosen row are answered by the table
 //   interface (one column), which makes Qt's AT-SPI bridge report the list
 //   as managing its descendants (readers then take no copy of its
