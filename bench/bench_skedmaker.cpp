@@ -1,6 +1,6 @@
 // Sked Maker: opening the window with a 20,000-station list (both call lists
-// filled and sorted, the first activation's station look-ups) until it
-// shows, and with the largest list until its call lists are full, the
+// over the sorted call index, the first activation's station look-ups)
+// until it shows, and with the largest list with Preferences over it, the
 // offscreen platform standing in for a display.
 
 #include <benchmark/benchmark.h>
@@ -9,16 +9,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 #include "StationArrays.h"
 #include "BenchApplication.h"
+#include "BenchMeasures.h"
+#include "CallIndex.h"
 #include "BenchStationList.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
+#include "Preferences.h"
 #include "PrefsModule.h"
 #include "SkedMakerWin.h"
+#include "StationLookup.h"
 
 namespace {
 
@@ -45,9 +48,12 @@ void BM_SkedMakerOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SkedMakerOpen)->Unit(benchmark::kMillisecond);
 
-// The largest list the loader reads: 2,000,000 stations. Until the window
-// shows (shown_ms), until both call lists hold every call (filled_ms), and
-// the longest the event loop waited for its turn meanwhile (longest_turn_ms).
+// The largest list the loader reads: 2,000,000 stations, its call index
+// made as its load makes it. Until the Sked Maker shows with both call
+// lists whole (skedmaker_shown_ms), then until Preferences shows with its
+// list whole over it (preferences_shown_ms), and the resident memory the
+// two windows added to the program with the list loaded
+// (resident_growth_mb): the lists share the one index.
 void BM_SkedMakerOpenLargestList(benchmark::State& state)
 {
     constexpr int kLargest = 2000000;
@@ -61,32 +67,46 @@ void BM_SkedMakerOpenLargestList(benchmark::State& state)
         seed = seed * 1103515245u + 12345u;
         GlobalsModule::gcallsign[i] = QStringLiteral("Q%1%2").arg(QChar(u'A' + (seed >> 16) % 26)).arg((seed >> 8) % 99991);
     }
-    double shownMs = 0;
-    double filledMs = 0;
-    double longestTurnMs = 0;
+    // What the load makes: the call lists' index and the look-ups' index.
+    StationList::CallIndex::current();
+    GlobalsModule::FindCallsign(GlobalsModule::gcallsign.value(1));
+    double skedMakerMs = 0;
+    double preferencesMs = 0;
+    double growthMb = 0;
     for (auto _ : state) {
+        const double before = residentBytes();
         QElapsedTimer sinceOpen;
         sinceOpen.start();
         SkedMakerWin::showWindow();
-        QApplication::processEvents();
-        shownMs = double(sinceOpen.elapsed());
         SkedMakerWin* window = SkedMakerWin::openInstance();
-        while (window->DXCallList()->count() < kLargest) {
-            QElapsedTimer turn;
-            turn.start();
-            QApplication::processEvents();
-            longestTurnMs = std::max(longestTurnMs, double(turn.elapsed()));
+        QApplication::processEvents();
+        if (window->DXCallList()->count() != window->HomeCallList()->count()
+            || window->DXCallList()->count() != int(StationList::CallIndex::current()->size())) {
+            state.SkipWithError("the Sked Maker's lists are not whole as it shows");
+            break;
         }
-        filledMs = double(sinceOpen.elapsed());
+        skedMakerMs = double(sinceOpen.elapsed());
+        sinceOpen.restart();
+        Preferences* dialog = Preferences::instance();
+        dialog->show();
+        QApplication::processEvents();
+        if (dialog->CallList()->count() != window->DXCallList()->count()) {
+            state.SkipWithError("the Preferences list is not whole as it shows");
+            break;
+        }
+        preferencesMs = double(sinceOpen.elapsed());
+        growthMb = (residentBytes() - before) / 1e6;
         state.PauseTiming();
+        dialog->reject();
+        delete dialog;
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["shown_ms"] = shownMs;
-    state.counters["filled_ms"] = filledMs;
-    state.counters["longest_turn_ms"] = longestTurnMs;
+    state.counters["skedmaker_shown_ms"] = skedMakerMs;
+    state.counters["preferences_shown_ms"] = preferencesMs;
+    state.counters["resident_growth_mb"] = growthMb;
     qxtest::resetStationArrays(GlobalsModule::kInitialStationUpperBound);
     qx::Folders::resetForTesting();
 }

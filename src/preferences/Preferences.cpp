@@ -139,7 +139,6 @@ void Preferences::CreateControls()
     GroupBox4()->lower();
 
     // Handlers.
-    connect(CallList(), &QListWidget::itemSelectionChanged, this, [this] { qx::guarded([this] { CallList_Change(); }); });
     connect(DXLatitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { DXLatitude_TextChange(); }); });
     connect(DXLongitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { DXLongitude_TextChange(); }); });
     connect(HomeLatitude(), &QLineEdit::textChanged, this, [this] { qx::guarded([this] { HomeLatitude_TextChange(); }); });

@@ -17,15 +17,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 
-#include "CallListFiller.h"
+#include "CallListModel.h"
 #include "ControlLookup.h"
+#include "LongList.h"
 
 class QKeyEvent;
 class QPainter;
@@ -52,7 +52,7 @@ public:
     // Controls, by name.
     QGroupBox* GroupBox3() const { return control<QGroupBox>("GroupBox3"); }
     QLineEdit* DXCallsign() const { return control<QLineEdit>("DXCallsign"); }
-    QListWidget* CallList() const { return control<QListWidget>("CallList"); }
+    qx::LongList* CallList() const { return control<qx::LongList>("CallList"); }
     QLineEdit* DXLatitude() const { return control<QLineEdit>("DXLatitude"); }
     QLineEdit* DXLongitude() const { return control<QLineEdit>("DXLongitude"); }
     QLineEdit* DXLocator() const { return control<QLineEdit>("DXLocator"); }
@@ -184,8 +184,6 @@ private:
     // A DX locator typed by hand: OK forgets the previous station's details.
     bool forgetDxDetails_ = false;
     bool closing_ = false;
-    // The call list: a long station list fills it after the dialog shows.
-    StationList::CallListFiller callFill_{this};
 
     static QPointer<Preferences> instance_;
 };

@@ -7,7 +7,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,13 +90,12 @@ void Preferences::Event_Open()
     DXCallsign()->setText(G::gDXCallsign);
     qx::setElidedText(Info(), G::gDXinfo);
 
-    // Every call of the station list, sorted: a list of one piece at once,
-    // a longer one after the dialog shows, slice by slice.
-    QListWidget* list = CallList();
-    const QSignalBlocker quiet(list);
-    callFill_.start({list}, StationList::CallListFeed::callsOfStationList());
-    list->clearSelection();
-    list->setCurrentRow(-1);
+    // Every call of the station list in place as the dialog opens, sorted,
+    // no row chosen.
+    qx::LongList* list = CallList();
+    list->setModel(new StationList::CallListModel(StationList::CallIndex::current(), list));
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { qx::guarded([this] { CallList_Change(); }); });
 
     DXCallsign()->setFocus(Qt::OtherFocusReason);
     DXCallsign()->setSelection(0, kCallsignSelectionLength);
@@ -204,11 +203,11 @@ void Preferences::loadDxStation(int index)
 
 void Preferences::CallList_Change()
 {
-    const QList<QListWidgetItem*> selected = CallList()->selectedItems();
-    if (selected.isEmpty()) {
+    const int chosen = CallList()->selectedRow();
+    if (chosen < 0) {
         return;  // nothing chosen, nothing loaded
     }
-    const QString callsign = selected.first()->text();
+    const QString callsign = CallList()->rowText(chosen);
     DXCallsign()->setText(callsign);
     loadDxStation(G::FindCallsign(callsign));
 }
@@ -224,15 +223,9 @@ void Preferences::PushButton1_Action()
         qx::Sound::beep();
         return;
     }
-    // The row is looked for in the whole list: what is left of a fill is
-    // added first. A quit meanwhile ends the dialog instead.
-    if (!callFill_.finishNow()) {
-        return;
-    }
-    QListWidget* list = CallList();
+    qx::LongList* list = CallList();
     const int row = G::FindCallsignRow(callsign, *list->model());
-    QListWidgetItem* item = list->item(row);
-    if (item != nullptr && item->isSelected()) {
+    if (row >= 0 && row == list->selectedRow()) {
         CallList_Change();  // the row is chosen already: load it as a new choice would
     } else {
         list->setCurrentRow(row);
@@ -340,7 +333,6 @@ void Preferences::reject()
 void Preferences::finish(int result)
 {
     closing_ = true;
-    callFill_.stop();
     edits_->setSuspended(true);
     if (instance_ == this) {
         instance_ = nullptr;  // the next use of the accessor builds a new dialog

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -74,14 +74,14 @@ void SkedMakerWin::connectHandlers()
     on(LittleArrows5(), &UpDownArrows::down, &SkedMakerWin::LittleArrows5_Down);
     on(LittleArrows6(), &UpDownArrows::up, &SkedMakerWin::LittleArrows6_Up);
     on(LittleArrows6(), &UpDownArrows::down, &SkedMakerWin::LittleArrows6_Down);
-    on(HomeCallList(), &QListWidget::itemSelectionChanged, &SkedMakerWin::HomeCallList_Change);
+    on(HomeCallList()->selectionModel(), &QItemSelectionModel::selectionChanged, &SkedMakerWin::HomeCallList_Change);
     on(HomeLatitude(), &QLineEdit::textChanged, &SkedMakerWin::HomeLatitude_TextChange);
     on(HomeLongitude(), &QLineEdit::textChanged, &SkedMakerWin::HomeLongitude_TextChange);
     on(HomeSlider(), &QSlider::valueChanged, &SkedMakerWin::HomeSlider_ValueChanged);
     on(HomeSliderMin(), &QSlider::valueChanged, &SkedMakerWin::HomeSliderMin_ValueChanged);
     on(NextBtn(), &QPushButton::clicked, &SkedMakerWin::NextBtn_Action);
     on(PrevBtn(), &QPushButton::clicked, &SkedMakerWin::PrevBtn_Action);
-    on(DXCallList(), &QListWidget::itemSelectionChanged, &SkedMakerWin::DXCallList_Change);
+    on(DXCallList()->selectionModel(), &QItemSelectionModel::selectionChanged, &SkedMakerWin::DXCallList_Change);
     on(DXLatitude(), &QLineEdit::textChanged, &SkedMakerWin::DXLatitude_TextChange);
     on(DXLongitude(), &QLineEdit::textChanged, &SkedMakerWin::DXLongitude_TextChange);
     on(DXSlider(), &QSlider::valueChanged, &SkedMakerWin::DXSlider_ValueChanged);
@@ -128,10 +128,9 @@ void SkedMakerWin::settleFields()
     }
 }
 
-bool SkedMakerWin::holdsCallsign(const QListWidget* list, int row, const QString& callsign)
+bool SkedMakerWin::holdsCallsign(const qx::LongList* list, int row, const QString& callsign)
 {
-    const QListWidgetItem* item = list->item(row);
-    return item != nullptr && item->text().compare(callsign, Qt::CaseInsensitive) == 0;
+    return row >= 0 && row < list->count() && list->rowText(row).compare(callsign, Qt::CaseInsensitive) == 0;
 }
 
 std::int32_t SkedMakerWin::FindHomeCallsign(const QString& callsign) const
@@ -183,8 +182,11 @@ void SkedMakerWin::showStationEntry(Station station, std::int32_t index)
 void SkedMakerWin::callListChanged(Station station)
 {
     const Panel p = panel(station);
-    const QList<QListWidgetItem*> selected = p.list->selectedItems();
-    const QString rowText = selected.isEmpty() ? QString() : selected.first()->text();
+    const int chosen = p.list->selectedRow();
+    if (chosen < 0) {
+        return;  // no row chosen is no choice of a station: the panel and the station stay
+    }
+    const QString rowText = p.list->rowText(chosen);
     p.callsign->setText(rowText);
     *p.gCallsign = p.callsign->text();
     showStationEntry(station, G::FindCallsign(rowText));

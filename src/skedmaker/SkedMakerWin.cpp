@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -206,6 +206,7 @@ void SkedMakerWin::CreateControls()
     }
     HomeSlider()->setValue(kSliderMaximum);
     DXSlider()->setValue(kSliderMaximum);
+    showCallLists();
 
     PopupSelect()->addItems(QString::fromUtf8(kPopupItems).split(QLatin1Char('\n')));
     PopupSelect()->setCurrentIndex(0);
@@ -274,7 +275,7 @@ UpDownArrows* SkedMakerWin::LittleArrows2() const { return qx::controlNamed<UpDo
 UpDownArrows* SkedMakerWin::LittleArrows1() const { return qx::controlNamed<UpDownArrows>(this, "LittleArrows1"); }
 UpDownArrows* SkedMakerWin::LittleArrows3() const { return qx::controlNamed<UpDownArrows>(this, "LittleArrows3"); }
 QGroupBox* SkedMakerWin::GroupBox4() const { return qx::controlNamed<QGroupBox>(this, "GroupBox4"); }
-QListWidget* SkedMakerWin::HomeCallList() const { return qx::controlNamed<QListWidget>(this, "HomeCallList"); }
+qx::LongList* SkedMakerWin::HomeCallList() const { return qx::controlNamed<qx::LongList>(this, "HomeCallList"); }
 QLineEdit* SkedMakerWin::HomeCallsign() const { return qx::controlNamed<QLineEdit>(this, "HomeCallsign"); }
 QLineEdit* SkedMakerWin::HomeLatitude() const { return qx::controlNamed<QLineEdit>(this, "HomeLatitude"); }
 QLineEdit* SkedMakerWin::HomeLongitude() const { return qx::controlNamed<QLineEdit>(this, "HomeLongitude"); }
@@ -304,7 +305,7 @@ QLabel* SkedMakerWin::BandText() const { return qx::controlNamed<QLabel>(this, "
 QComboBox* SkedMakerWin::PopupSelect() const { return qx::controlNamed<QComboBox>(this, "PopupSelect"); }
 QProgressBar* SkedMakerWin::BarberPole1() const { return qx::controlNamed<QProgressBar>(this, "BarberPole1"); }
 QGroupBox* SkedMakerWin::GroupBox5() const { return qx::controlNamed<QGroupBox>(this, "GroupBox5"); }
-QListWidget* SkedMakerWin::DXCallList() const { return qx::controlNamed<QListWidget>(this, "DXCallList"); }
+qx::LongList* SkedMakerWin::DXCallList() const { return qx::controlNamed<qx::LongList>(this, "DXCallList"); }
 QLineEdit* SkedMakerWin::DxCallsign() const { return qx::controlNamed<QLineEdit>(this, "DxCallsign"); }
 QLineEdit* SkedMakerWin::DXLatitude() const { return qx::controlNamed<QLineEdit>(this, "DXLatitude"); }
 QLineEdit* SkedMakerWin::DXLongitude() const { return qx::controlNamed<QLineEdit>(this, "DXLongitude"); }
@@ -365,15 +366,15 @@ void SkedMakerWin::Event_Open()
 
     // Today's UTC range, as Today sets it (no calculation yet).
     showRange(SkedDates::today(qx::UtcClock::now()));
-
-    fillCallLists();
 }
 
 // Both call lists: every call sign of the station list, empty entries left
-// out, duplicates kept, sorted.
-void SkedMakerWin::fillCallLists()
+// out, duplicates kept, sorted; one model over the index for both.
+void SkedMakerWin::showCallLists()
 {
-    callFill_.start({HomeCallList(), DXCallList()}, StationList::CallListFeed::callsOfStationList());
+    auto* calls = new StationList::CallListModel(StationList::CallIndex::current(), this);
+    HomeCallList()->setModel(calls);
+    DXCallList()->setModel(calls);
 }
 
 void SkedMakerWin::Event_Activate()
@@ -407,7 +408,6 @@ bool SkedMakerWin::_FilePrint_Action()
 void SkedMakerWin::Event_Close()
 {
     Menu::instance().itemNamed(kWindowMenuItem).setChecked(false);
-    callFill_.stop();  // a list still filling stops with the window
     if (!closeAfterRun_) {
         storeSettings();  // a close during long work stored them when it was asked for
     }

@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 
-#include "CallListFeed.h"
-#include "CallListFiller.h"
+#include "CallListModel.h"
+#include "LongList.h"
 #include "EventLoopHelpers.h"
 #include "RunPacer.h"
 #include "SkedDates.h"
@@ -31,7 +31,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +40,7 @@ class UpDownArrows;
 
 namespace qx {
 class EditedSinceFocus;
+class LongList;
 }
 
 namespace skedcalc {
@@ -81,7 +81,7 @@ public:
     UpDownArrows* LittleArrows1() const;
     UpDownArrows* LittleArrows3() const;
     QGroupBox* GroupBox4() const;
-    QListWidget* HomeCallList() const;
+    qx::LongList* HomeCallList() const;
     QLineEdit* HomeCallsign() const;
     QLineEdit* HomeLatitude() const;
     QLineEdit* HomeLongitude() const;
@@ -111,7 +111,7 @@ public:
     QComboBox* PopupSelect() const;
     QProgressBar* BarberPole1() const;
     QGroupBox* GroupBox5() const;
-    QListWidget* DXCallList() const;
+    qx::LongList* DXCallList() const;
     QLineEdit* DxCallsign() const;
     QLineEdit* DXLatitude() const;
     QLineEdit* DXLongitude() const;
@@ -278,12 +278,12 @@ private:
     // long work lasts.
     bool runLongWork(const std::function<void(const skedcalc::StopCheck&)>& work,
                      const std::function<void()>& report = {});
-    // Both call lists from the station list: a short list at once, a long
-    // one piece by piece from the fill timer while the window is in use.
-    void fillCallLists();
+    // Both call lists over the call index of the station list in place as
+    // the window opens (kept while it is open).
+    void showCallLists();
     // Station panel handlers shared by A and B.
     struct Panel {
-        QListWidget* list;
+        qx::LongList* list;
         QLineEdit* callsign;
         QLineEdit* latitude;
         QLineEdit* longitude;
@@ -298,7 +298,7 @@ private:
     };
     Panel panel(Station station) const;
     // True when that row of the list holds the call sign (letter case ignored).
-    static bool holdsCallsign(const QListWidget* list, int row, const QString& callsign);
+    static bool holdsCallsign(const qx::LongList* list, int row, const QString& callsign);
     // The station list's entry `index` (0: none) as the panel's position,
     // locator and info, and in the station's globals.
     void showStationEntry(Station station, std::int32_t index);
@@ -320,5 +320,4 @@ private:
     bool closeAfterRun_ = false;
     // The window was asked for again meanwhile: a fresh one opens after the close.
     bool showAfterClose_ = false;
-    StationList::CallListFiller callFill_{this};
 };

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 
+#include "CallIndex.h"
 #include "Dialogs.h"
 #include "EventLoopHelpers.h"
 #include "Format.h"
@@ -305,31 +306,6 @@ bool loadLines(qx::stations::StationListParser& parser, LoadWindow& progress, St
 // Entries indexed, or freed, between two looks at the clock.
 constexpr qsizetype kEntriesAStep = 4096;
 
-// What the windows' call lists take for each station of a list once it is
-// in place: an item in each of the three lists (the Sked Maker's two and
-// the Preferences dialog's; Qt 6.4's QListWidget takes some 180 bytes an
-// item, measured, the call's text being shared) and the call in the three
-// copies the call-list feed hands them (the calls, sorted, and the piece).
-constexpr qsizetype kCallListItemBytes = 200;
-constexpr qsizetype kCallListWindows = 3;
-constexpr qsizetype kCallListCopies = 3;
-constexpr qsizetype kCallListBytesPerStation =
-    kCallListWindows * kCallListItemBytes + kCallListCopies * qsizetype(sizeof(QString));
-
-// Whether the memory the call lists of a list of `stations` will take can be
-// had now, with the new list and the old one both held: it is asked for in
-// one block and given back at once. The lists are filled later, inside Qt's
-// widgets, which cannot stop a fill that runs out of memory; the load can
-// still stop here with the old list in place.
-bool roomForCallLists(qsizetype stations)
-{
-    // Kept in a volatile: an allocation given back unused may be left out.
-    void* volatile block = std::malloc(std::size_t(stations) * std::size_t(kCallListBytesPerStation));
-    const bool had = block != nullptr;
-    std::free(block);
-    return had;
-}
-
 const QString kCountMask = QStringLiteral("###,###,###,###");
 
 QString tooManyLinesText(long long lines)
@@ -441,10 +417,15 @@ LoadOutcome load(const QString& file)
                 return LoadOutcome::Stopped;
             }
         }
-        if (!roomForCallLists(arrays.stations)) {
-            throw std::bad_alloc();
+        // The call lists' index of the new list, as the lookups' index.
+        StationList::PendingCallIndex calls(arrays.callsign);
+        while (!calls.step()) {
+            if (progress->stopAsked()) {
+                return LoadOutcome::Stopped;
+            }
         }
         arrays.install(index);
+        StationList::CallIndex::install(calls.take());
         // The old list's entries are freed under the window as well: the
         // new list is in place, so neither key stops this.
         while (!arrays.releaseSome(kEntriesAStep)) {

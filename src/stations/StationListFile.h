@@ -7,9 +7,10 @@
 // program's folder, otherwise the absolute path of a VIZA3.TXT the user
 // chose. A load reads the file into new arrays under the "Loading Database"
 // window and puts them in place at the end, so nothing ever sees a
-// half-loaded list; the two menu commands are disabled while it runs. Short
-// of memory for the list, or for the windows' call lists it will fill, the
-// load stops with a message and the old list in place; an empty file loads
+// half-loaded list; the two menu commands are disabled while it runs. The
+// call lists' sorted index (CallIndex) is made under the window too. Short
+// of memory for the list, the load stops with a message and the old list
+// in place; an empty file loads
 // as a list without stations, and says so. The
 // window shows before the entries are made, and the program answers while
 // they are: Esc stops the load with the list in place as it was, and the

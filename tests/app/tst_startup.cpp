@@ -303,7 +303,7 @@ private slots:
     }
 
     // A quit during start-up's long work (the station list's load, the
-    // first run's Preferences filling its call list) stops the work and
+    // first run's Preferences) stops the work and
     // ends start-up there: nothing after it starts. Settings read by then
     // are written back; before they are read, the file keeps them as stored.
     void quitDuringStartUpsLongWork_data()

@@ -12,7 +12,9 @@
 //   controls, each whole; Ctrl+Tab from a page's control names the next
 //   page (around the control) and the control the focus goes to;
 // - the print dialog's Copies box (Ctrl+P, Options, back to it): typed into
-//   and read by word, the program answering, Esc closing the dialog.
+//   and read by word, the program answering, Esc closing the dialog;
+// - a call list's true size and a call's place in the whole list, as
+//   Orca says them entering the list and on Where Am I.
 //
 // Each key's wait ends once Orca has said something and everything has
 // settled, or once the program, Orca and the display have settled without
@@ -44,22 +46,29 @@ QString& stationList()
     return path;
 }
 
-// The first call of the station list in the call lists' order (by
-// QString's <): the current call of a list entered with none chosen.
-QString firstCall()
+// The calls of the station list in the call lists' order (by QString's <).
+QStringList sortedCalls()
 {
     QFile list(stationList());
     QStringList calls;
     if (list.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : list.readAll().split('\n')) {
             const QString call = QString::fromLatin1(line.split(',').value(0)).trimmed();
-            if (!call.isEmpty() && !call.startsWith(QLatin1String("//"))) {  // notes are no stations
+            // Notes and the old lists' end marker are no stations.
+            if (!call.isEmpty() && !call.startsWith(QLatin1String("//"))
+                && !call.startsWith(QLatin1String("ZZZZZZ"), Qt::CaseInsensitive)) {
                 calls << call;
             }
         }
     }
     std::sort(calls.begin(), calls.end());
-    return calls.value(0, QStringLiteral("(no calls)"));
+    return calls;
+}
+
+// The first of them: the current call of a list entered with none chosen.
+QString firstCall()
+{
+    return sortedCalls().value(0, QStringLiteral("(no calls)"));
 }
 
 // The processor time the program may use to answer one key: a program
@@ -78,6 +87,7 @@ private slots:
     void skedMakerByTab();
     void preferencesByTab();
     void printDialogCopies();
+    void callListSizeAndPosition();
 
 private:
     // Presses the keys (xdotool's names) and returns what Orca says after
@@ -301,6 +311,23 @@ void ScreenReaderXTest::printDialogCopies()
     press(QStringLiteral("3"));
     wordBack(QStringLiteral("3"), QStringLiteral("Ctrl+Left in Copies"));
     pressUntil(QStringLiteral("Escape"), QStringLiteral("Sked Maker"), 1);
+    QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
+}
+
+void ScreenReaderXTest::callListSizeAndPosition()
+{
+    // Tab to Station B's call list: its true size; End, Where Am I
+    // (KP_Enter): the last call, at its place in the whole list; Home and
+    // Down: the second call, "2 of" the whole list.
+    const QStringList calls = sortedCalls();
+    const QString size = QString::number(calls.size());
+    const QStringList heard = pressUntil(QStringLiteral("Tab"), QStringLiteral("Station B call list"), 12);
+    expectSaid(heard, QStringLiteral("List with %1 items").arg(size), QStringLiteral("Tab to the call list"));
+    expectSaid(press(QStringLiteral("End")), calls.constLast(), QStringLiteral("End"));
+    expectSaid(press(QStringLiteral("KP_Enter")), QStringLiteral("%1 of %1").arg(size), QStringLiteral("Where Am I at the end"));
+    press(QStringLiteral("Home"));
+    expectSaid(press(QStringLiteral("Down")), calls.value(1), QStringLiteral("Down"));
+    expectSaid(press(QStringLiteral("KP_Enter")), QStringLiteral("2 of %1").arg(size), QStringLiteral("Where Am I on the second"));
     QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
 }
 

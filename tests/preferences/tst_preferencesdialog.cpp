@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -374,6 +373,12 @@ void PreferencesDialogTest::keysSwitchTabs_data()
         {"Ctrl+PageUp from Sequence into Tracking", "Period2Btn", 2, Qt::Key_PageUp, ctrl, 1, "Button15sec"},
         {"Ctrl+Tab from a station field", "DXCallsign", 0, Qt::Key_Tab, ctrl, 1, "DXCallsign"},
         {"Ctrl+PageUp from OK", "OK", 0, Qt::Key_PageUp, ctrl, 3, "OK"},
+        // The DX call list leaves the page keys to the dialog: no page of
+        // rows, no call chosen by them.
+        {"Ctrl+PageDown from the call list", "CallList", 0, Qt::Key_PageDown, ctrl, 1, "CallList"},
+        {"Ctrl+PageUp from the call list", "CallList", 2, Qt::Key_PageUp, ctrl, 1, "CallList"},
+        {"Ctrl+Tab from the call list", "CallList", 0, Qt::Key_Tab, ctrl, 1, "CallList"},
+        {"Ctrl+Shift+Tab from the call list", "CallList", 0, Qt::Key_Backtab, ctrlShift, 3, "CallList"},
         {"Down on a station field changes no tab", "HomeLatitude", 1, Qt::Key_Down, 0, 1, "HomeLatitude"},
         // A key a control on a page leaves alone reaches the panel: only the
         // tab row's own arrows switch, the page the user works in stays.
@@ -405,6 +410,8 @@ void PreferencesDialogTest::keysSwitchTabs()
     start->setFocus(Qt::TabFocusReason);
     QCOMPARE(focusName(), focus);
     const QString bandBefore = dialog->Button144()->isChecked() ? QStringLiteral("144") : QString();
+    const QString dxBefore = dialog->DXCallsign()->text();
+    const int rowBefore = dialog->CallList()->currentRow();
     QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(panel->currentIndex(), shown);
     for (int page = 0; page < panel->count(); ++page) {
@@ -414,6 +421,10 @@ void PreferencesDialogTest::keysSwitchTabs()
     // Switching tabs chooses nothing: "Other" stays off, the band as it was.
     QVERIFY(!dialog->ButtonOther()->isChecked());
     QCOMPARE(dialog->Button144()->isChecked() ? QStringLiteral("144") : QString(), bandBefore);
+    // Nor a DX station: no row chosen, the call as it was.
+    QCOMPARE(dialog->CallList()->selectedRow(), -1);
+    QCOMPARE(dialog->CallList()->currentRow(), rowBefore);
+    QCOMPARE(dialog->DXCallsign()->text(), dxBefore);
 }
 
 void PreferencesDialogTest::everyPageByKeysAlone_data()
@@ -589,13 +600,13 @@ void PreferencesDialogTest::openShowsTheGlobalState()
     QVERIFY(dialog->BigMapBtn()->isChecked());
     QVERIFY(dialog->autoupdatecheckbox()->isChecked());
     // Four rows, one per non-empty entry (QX1AB twice), sorted, none selected.
-    QListWidget* list = dialog->CallList();
+    qx::LongList* list = dialog->CallList();
     QStringList rows;
     for (int r = 0; r < list->count(); ++r) {
-        rows << list->item(r)->text();
+        rows << list->rowText(r);
     }
     QCOMPARE(rows, (QStringList{"QA1AA", "QM7XY", "QX1AB", "QX1AB"}));
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->selectedRow() < 0);
     QCOMPARE(focusName(), QStringLiteral("DXCallsign"));
     QCOMPARE(dialog->DXCallsign()->selectedText(), QStringLiteral("QX1AB"));
 }

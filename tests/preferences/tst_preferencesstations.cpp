@@ -7,13 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 
 #include "Application.h"
-#include "CallListFeed.h"
 #include "ClippedTexts.h"
 #include "StationArrays.h"
 #include "StationListParser.h"
@@ -237,10 +235,10 @@ void PreferencesStationsTest::callListChoiceAndCancel()
 {
     const QString before = globalsSnapshot();
     Preferences* dialog = openDialog();
-    QListWidget* list = dialog->CallList();
+    qx::LongList* list = dialog->CallList();
     clickOn(list);
-    QListWidgetItem* row = list->item(1);  // QM7XY
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    const QModelIndex row = list->model()->index(1, 0);  // QM7XY
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     QCOMPARE(dialog->DXCallsign()->text(), QStringLiteral("QM7XY"));
     QCOMPARE(dialog->DXLocator()->text(), QStringLiteral("FN42mm"));
     QCOMPARE(dialog->Info()->text(), QStringLiteral("8x17 el, 1 kW"));
@@ -251,7 +249,7 @@ void PreferencesStationsTest::callListChoiceAndCancel()
     QCOMPARE(G::gDXCallsign, QStringLiteral("QA1AA"));
 
     // Both rows of a call sign listed twice load its first entry.
-    const QRect third = list->visualItemRect(list->item(3));
+    const QRect third = list->visualRect(list->model()->index(3, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     QCOMPARE(dialog->Info()->text(), QStringLiteral("dish 5 m"));
 
@@ -310,12 +308,12 @@ void PreferencesStationsTest::find()
     QCOMPARE(globalsSnapshot(), atOpen);
 }
 
-// A list longer than two pieces of the sort: every call once, in order,
-// a call listed twice beside its twin, an empty entry left out; Find
-// reaches rows of the first and the last piece.
+// A long list, whole as the dialog shows: every call once, in order, a
+// call listed twice beside its twin, an empty entry left out; Find reaches
+// rows at its start, middle and end.
 void PreferencesStationsTest::longCallList()
 {
-    constexpr int kCalls = 2 * int(StationList::CallListFeed::kPiece) + 9;
+    constexpr int kCalls = 40009;
     qxtest::resetStationArrays(kCalls + 2);
     // Entry i holds call number i * 7919 mod kCalls: each number once, the
     // entries far out of order (7919 is a prime not dividing kCalls).
@@ -327,15 +325,15 @@ void PreferencesStationsTest::longCallList()
     G::stationListChanged();
 
     Preferences* dialog = openDialog();
-    QListWidget* list = dialog->CallList();
-    QX_TRY_COMPARE(list->count(), kCalls + 1, 60000);  // filled after the dialog shows
+    qx::LongList* list = dialog->CallList();
+    QCOMPARE(list->count(), kCalls + 1);
     for (int r = 0; r < list->count(); ++r) {
         const QString expected = call(r <= 123 ? r : r - 1);  // QA000123 in rows 123 and 124
-        if (list->item(r)->text() != expected) {
-            QFAIL(qPrintable(QStringLiteral("row %1 holds %2, not %3").arg(r).arg(list->item(r)->text(), expected)));
+        if (list->rowText(r) != expected) {
+            QFAIL(qPrintable(QStringLiteral("row %1 holds %2, not %3").arg(r).arg(list->rowText(r), expected)));
         }
     }
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->selectedRow() < 0);
 
     const struct {
         int number;
@@ -471,8 +469,8 @@ void PreferencesStationsTest::longInformation()
     G::gStationInfo[2] = info;  // QM7XY
     Preferences* dialog = openDialog();
     if (path == QLatin1String("chosen in the list")) {
-        QListWidget* list = dialog->CallList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        qx::LongList* list = dialog->CallList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     } else if (path == QLatin1String("found")) {
         dialog->DXCallsign()->selectAll();
         type(QStringLiteral("QM7XY"));

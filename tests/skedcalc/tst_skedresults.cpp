@@ -18,8 +18,11 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
+#include "AccessibleEvents.h"
+#include "AccessibleInterfaces.h"
 #include "AppHooks.h"
 #include "AstroDate.h"
 #include "AstroInitialise.h"
@@ -134,6 +137,55 @@ private slots:
         QCOMPARE(noonAzimuth.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
         QVERIFY(noonAzimuth.data(Qt::FontRole).value<QFont>().bold());
         QCOMPARE(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    }
+
+    // A reader's table questions about the result list answer for any row
+    // and column: a cell that is not there (of the empty list as the window
+    // opens, past the rows and columns of a sked) is an empty answer, never
+    // none (Qt's AT-SPI bridge reads the cell it is given without a check).
+    void readerTableQuestionsAnswer()
+    {
+        qx::installAccessibleInterfaces();
+        qxtest::AccessibleEvents reader;
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        MultiColumnCopyBox* list = w->ResultList();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+        const auto emptyAnswer = [&](int row, int column) {
+            QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+            QVERIFY2(cell != nullptr && cell->tableCellInterface() != nullptr,
+                     qPrintable(QStringLiteral("no cell at %1, %2").arg(row).arg(column)));
+            QVERIFY(!cell->tableCellInterface()->isSelected());
+            QCOMPARE(cell->tableCellInterface()->rowExtent(), 0);
+            QCOMPARE(cell->tableCellInterface()->columnExtent(), 0);
+            QCOMPARE(table->indexOfChild(cell), -1);
+            QVERIFY(!table->tableInterface()->isColumnSelected(column));
+            if (row < 0 || row >= list->rowCount()) {
+                QVERIFY(!table->tableInterface()->isRowSelected(row));
+                QVERIFY(!table->tableInterface()->selectRow(row));
+                QVERIFY(!table->tableInterface()->unselectRow(row));
+                QCOMPARE(table->tableInterface()->rowDescription(row), QString());
+            }
+        };
+        emptyAnswer(0, 0);  // the empty list
+        emptyAnswer(-1, 0);
+        enterExample(w);
+        QTest::mouseClick(w->Calculate(), Qt::LeftButton);
+        QCOMPARE(list->rowCount(), 10);
+        for (const QPoint& rowAndColumn : {QPoint(10, 0), QPoint(0, 14), QPoint(-1, 3), QPoint(3, -1),
+                                           QPoint(std::numeric_limits<int>::max(), 0)}) {
+            emptyAnswer(rowAndColumn.x(), rowAndColumn.y());
+        }
+        // The cells that are there: Qt's answers as before.
+        QAccessibleInterface* noon = table->tableInterface()->cellAt(8, 1);
+        QVERIFY(noon != nullptr);
+        QCOMPARE(noon->text(QAccessible::Name), QStringLiteral("12:00"));
+        QCOMPARE(noon->tableCellInterface()->rowIndex(), 8);
+        QCOMPARE(noon->parent(), table);
+        QCOMPARE(table->tableInterface()->rowCount(), 10);
+        QVERIFY(table->tableInterface()->selectRow(8));
+        QVERIFY(list->selectionModel()->isRowSelected(8, QModelIndex()));
     }
 
     // Each station's limits apply to its own elevation: the worked example

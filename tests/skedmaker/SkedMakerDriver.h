@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSlider>
@@ -123,11 +122,11 @@ inline const QString kHomeCall = QStringLiteral("QA0HOME");
 inline constexpr double kHomeLatitude = 51.520833333333336;  // IO91wm
 inline constexpr double kHomeLongitude = 0.125;
 
-inline QStringList listTexts(const QListWidget* list)
+inline QStringList listTexts(const qx::LongList* list)
 {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) {
-        texts << list->item(row)->text();
+        texts << list->rowText(row);
     }
     return texts;
 }
@@ -189,7 +188,7 @@ inline int storedInteger(const char* key, int fallback)
 
 // One station panel's controls and globals.
 struct Side {
-    QListWidget* list;
+    qx::LongList* list;
     QLineEdit* call;
     QLineEdit* latitude;
     QLineEdit* longitude;
@@ -220,13 +219,14 @@ inline int stationIndex(const QString& call)
 }
 
 // Selects the list row holding that call sign, as a click on it does.
-inline void clickRow(QListWidget* list, const QString& call)
+inline void clickRow(qx::LongList* list, const QString& call, Qt::KeyboardModifiers modifiers = {})
 {
-    const QList<QListWidgetItem*> items = list->findItems(call, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    list->scrollToItem(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    QCOMPARE(list->currentItem(), items.first());
+    const int row = listTexts(list).indexOf(call);
+    QVERIFY(row >= 0);
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
+    QCOMPARE(list->currentRow(), row);
 }
 
 // What every Sked Maker test starts from: its own folders and preference

@@ -3,6 +3,7 @@
 // edited-since-focus rule, activation, drops and " Home".
 #include <QtTest>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "AccessibleInterfaces.h"
 #include "AppHooks.h"
 #include "ClippedTexts.h"
 #include "Folders.h"
@@ -81,12 +82,86 @@ private slots:
         QCOMPARE(*s.gLongitude, G::glongitude[i]);
         QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
         QCOMPARE(*s.gInfo, QStringLiteral("Station bravo"));
-        // Clearing the selection: empty call, station 0, no beep.
+        // The selection emptied (by no act of the user's): no choice of a
+        // station, the panel and the station stay; no beep.
         s.list->clearSelection();
-        QCOMPARE(s.call->text(), QString());
-        QCOMPARE(s.latitude->text(), QStringLiteral("0"));
-        QCOMPARE(s.locator->text(), QStringLiteral("JJ00aa"));
-        QCOMPARE(*s.gInfo, QString());
+        QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(s.latitude->text(), qx::numberToText(G::glatitude[i]));
+        QCOMPARE(s.locator->text(), QStringLiteral("FN42mm"));
+        QCOMPARE(*s.gCall, QStringLiteral("QY2CD"));
+        QCOMPARE(*s.gInfo, QStringLiteral("Station bravo"));
+        QCOMPARE(qx::Sound::beepCount(), 0);
+    }
+
+    void chosenCallKept_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("call");  // the call chosen and the station after the act
+        for (const char* station : {"A", "B"}) {
+            const struct {
+                const char* act;
+                const char* call;
+            } cases[] = {
+                {"Ctrl+click on the chosen call", "QY2CD"},
+                {"a reader's unselect", "QY2CD"},
+                {"Ctrl+PageDown", "QY2CD"},
+                {"turns of the event loop", "QY2CD"},
+                {"Down", "QZ3EF"},
+                {"Up", "QX1AB"},
+                {"Home", "QA0HOME"},
+                {"End", "QZ3EF"},
+                {"type-ahead QZ", "QZ3EF"},
+                {"type-ahead qa", "QA0HOME"},
+            };
+            for (const auto& c : cases) {
+                QTest::addRow("%s %s", station, c.act)
+                    << QString::fromLatin1(station) << QString::fromLatin1(c.act) << QString::fromLatin1(c.call);
+            }
+        }
+    }
+    // A call chosen in a list stays chosen, its station in the panel and
+    // the globals, through every act that chooses no other: Ctrl+click,
+    // a reader's unselect, Ctrl+PageDown, time passing; the keys and
+    // type-ahead choose another call and its station.
+    void chosenCallKept()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, act);
+        QFETCH(QString, call);
+        SkedMakerWin* w = openWindow();
+        QVERIFY(w != nullptr);
+        const Side s = side(w, station);
+        clickRow(s.list, QStringLiteral("QY2CD"));
+        if (act.startsWith(QLatin1String("Ctrl+click"))) {
+            clickRow(s.list, QStringLiteral("QY2CD"), Qt::ControlModifier);
+        } else if (act == QLatin1String("a reader's unselect")) {
+            qx::installAccessibleInterfaces();  // the list's as the program has it
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(s.list);
+            QVERIFY(reader != nullptr && reader->tableInterface() != nullptr);
+            QVERIFY(!reader->tableInterface()->unselectRow(s.list->selectedRow()));
+        } else if (act == QLatin1String("Ctrl+PageDown")) {
+            QTest::keyClick(s.list, Qt::Key_PageDown, Qt::ControlModifier);
+        } else if (act == QLatin1String("turns of the event loop")) {
+            for (int turn = 0; turn < 20; ++turn) {
+                QCoreApplication::processEvents();
+            }
+        } else if (act.startsWith(QLatin1String("type-ahead "))) {
+            QTest::keyClicks(s.list, act.mid(11));
+        } else {
+            const Qt::Key key = act == QLatin1String("Down") ? Qt::Key_Down
+                : act == QLatin1String("Up")                 ? Qt::Key_Up
+                : act == QLatin1String("Home")               ? Qt::Key_Home
+                                                             : Qt::Key_End;
+            QTest::keyClick(s.list, key);
+        }
+        QCOMPARE(s.list->rowText(s.list->selectedRow()), call);
+        QCOMPARE(s.list->currentRow(), s.list->selectedRow());
+        QCOMPARE(s.call->text(), call);
+        QCOMPARE(*s.gCall, call);
+        QCOMPARE(*s.gInfo, G::gStationInfo.value(stationIndex(call)));
+        QCOMPARE(s.locator->text(), *s.gLocator);
+        QCOMPARE(*s.gLatitude, G::glatitude.value(stationIndex(call)));
         QCOMPARE(qx::Sound::beepCount(), 0);
     }
 
@@ -143,7 +218,8 @@ private slots:
         QCOMPARE(s.call->text(), call);
         QCOMPARE(s.locator->text(), locator);
         QCOMPARE(s.info->text(), info);
-        QCOMPARE(s.list->currentItem()->text(), selected);
+        QCOMPARE(s.list->rowText(s.list->currentRow()), selected);
+        QCOMPARE(s.list->selectedRow(), s.list->currentRow());
         QCOMPARE(*s.gCall, call);
         QCOMPARE(*s.gLocator, locator);
         QCOMPARE(*s.gInfo, info);
@@ -220,7 +296,7 @@ private slots:
         // A typed position lives in the fields only.
         QCOMPARE(*s.gCall, globalCall);
         QCOMPARE(*s.gLatitude, globalLatitude);
-        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(s.list->rowText(s.list->currentRow()), QStringLiteral("QY2CD"));
     }
 
     void emptyLocatorChangesNothing()
@@ -254,9 +330,9 @@ private slots:
         QCOMPARE(s.call->text(), cut);
         QCOMPARE(qx::wholeText(s.info), cut);
         QVERIFY2(qxtest::cutText(s.info, cut).isEmpty(), qPrintable(qxtest::cutText(s.info, cut)));
-        for (QListWidget* list : {w->HomeCallList(), w->DXCallList()}) {
+        for (qx::LongList* list : {w->HomeCallList(), w->DXCallList()}) {
             for (int row = 0; row < list->count(); ++row) {
-                QVERIFY(list->item(row)->text().size() <= cut.size());
+                QVERIFY(list->rowText(row).size() <= cut.size());
             }
         }
     }
@@ -335,7 +411,7 @@ private slots:
         QCOMPARE(s.locator->text(), QStringLiteral("JO01mm"));  // 51.5 N, 1 E
         QCOMPARE(s.call->text(), QStringLiteral("QY2CD"));
         QCOMPARE(s.info->text(), QStringLiteral("Station bravo"));
-        QCOMPARE(s.list->currentItem()->text(), QStringLiteral("QY2CD"));
+        QCOMPARE(s.list->rowText(s.list->currentRow()), QStringLiteral("QY2CD"));
         QCOMPARE(*s.gLocator, QStringLiteral("FN42mm"));
         // Beyond any locator: whatever the locator formula makes, no failure.
         typeInto(s.latitude, QStringLiteral("999"));
@@ -491,7 +567,8 @@ private slots:
         QCOMPARE(qx::Sound::beepCount(), 0);
         const int i = stationIndex(call);
         QCOMPARE(w->DxCallsign()->text(), call);
-        QCOMPARE(w->DXCallList()->currentItem()->text(), call);
+        QCOMPARE(w->DXCallList()->rowText(w->DXCallList()->currentRow()), call);
+        QCOMPARE(w->DXCallList()->selectedRow(), w->DXCallList()->currentRow());
         QCOMPARE(w->DXLatitude()->text(), qx::numberToText(G::glatitude[i]));
         QCOMPARE(w->DXLocator()->text(), QStringLiteral("FN42mm"));
         QCOMPARE(w->DXInfo()->text(), QStringLiteral("Station bravo"));
@@ -575,7 +652,7 @@ private slots:
         QCOMPARE(qx::Sound::beepCount(), 0);
         QCOMPARE(calculations_, 0);  // Home starts no calculation
         QCOMPARE(dateTexts(w), (QStringList{"2024", "6", "3", "2024", "6", "10"}));
-        QCOMPARE(w->DXCallList()->currentItem()->text(), QStringLiteral("QY2CD"));  // the lists stay
+        QCOMPARE(w->DXCallList()->rowText(w->DXCallList()->currentRow()), QStringLiteral("QY2CD"));  // the lists stay
     }
 };
 

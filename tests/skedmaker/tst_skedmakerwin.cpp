@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,8 +22,6 @@
 
 #include "StationArrays.h"
 #include "AppHooks.h"
-#include "CallListFeed.h"
-#include "FillSlices.h"
 #include "ClippedTexts.h"
 #include "Folders.h"
 #include "Format.h"
@@ -390,59 +387,39 @@ private slots:
         QCOMPARE(w->BandText()->text(), QStringLiteral("1296 MHz"));
     }
 
-    // A long station list fills the call lists after the window shows, a
-    // piece at a time, the event loop running between pieces; its timer
-    // stops with the last piece; a close while it fills stops it.
-    void longCallListFillsInPieces()
+    // A long station list is whole in both lists the moment the window
+    // shows, sorted with its duplicates; an open window keeps the calls it
+    // opened with while another list is put in place, and the next window
+    // shows the new one.
+    void longCallListWholeAtOnce()
     {
-        constexpr int kStations = 3 * int(StationList::CallListFeed::kPiece) + 17;
+        constexpr int kStations = 100003;
         qxtest::resetStationArrays(kStations);
-        QStringList expected;
         for (int i = 1; i <= kStations; ++i) {
             // Written in descending order, every call twice over the list.
             G::gcallsign[i] = QStringLiteral("Q%1").arg((kStations - i) / 2, 6, 10, QLatin1Char('0'));
-            expected << G::gcallsign[i];
         }
-        std::sort(expected.begin(), expected.end());
+        G::stationListChanged();
         SkedMakerWin* w = openWindow();
         QVERIFY(w != nullptr);
         QVERIFY(w->isVisible());
-        QVERIFY(w->HomeCallList()->count() < kStations);  // still filling while the window is in use
-        // The driver holds the window's timers; this test is about the fill's.
-        auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
-        QVERIFY(fill != nullptr);
-        fill->blockSignals(false);
-        QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
-        QVERIFY2(!fill->isActive(), "the fill's timer runs on with the lists whole");
-        QCOMPARE(listTexts(w->HomeCallList()), expected);
-        QCOMPARE(listTexts(w->DXCallList()), expected);
-        // Reopened and closed while it fills: nothing fills a window that is
-        // gone (the sanitizers stop the test on a use after free).
-        closeWindow();
-        QVERIFY(openWindow() != nullptr);
-        closeWindow();
-        QTest::qWait(50);
-    }
-
-    // Between two slices of the fill the event loop is free for a while: a
-    // screen reader, which asks one thing at a time and waits for each
-    // answer, is answered at once then, not after the next slice.
-    void longCallListFillLeavesTheLoopFree()
-    {
-        constexpr int kStations = 3 * int(StationList::CallListFeed::kPiece) + 17;
-        qxtest::resetStationArrays(kStations);
-        for (int i = 1; i <= kStations; ++i) {
-            G::gcallsign[i] = QStringLiteral("Q%1").arg(kStations - i, 7, 10, QLatin1Char('0'));
+        for (qx::LongList* list : {w->HomeCallList(), w->DXCallList()}) {
+            QCOMPARE(list->count(), kStations);
+            QCOMPARE(list->rowText(0), QStringLiteral("Q000000"));
+            QCOMPARE(list->rowText(1), QStringLiteral("Q000000"));
+            QCOMPARE(list->rowText(2), QStringLiteral("Q000001"));
+            QCOMPARE(list->rowText(kStations - 1), QStringLiteral("Q050001"));
         }
-        SkedMakerWin* w = openWindow();
+        G::gcallsign[kStations] = QString();  // a list of one call fewer put in place
+        G::stationListChanged();
+        QCOMPARE(w->DXCallList()->count(), kStations);
+        QCOMPARE(w->DXCallList()->rowText(0), QStringLiteral("Q000000"));
+        closeWindow();
+        w = openWindow();
         QVERIFY(w != nullptr);
-        auto* fill = w->findChild<QTimer*>(QStringLiteral("CallListFill"), Qt::FindDirectChildrenOnly);
-        QVERIFY(fill != nullptr);
-        const qxtest::FillSlices slices(fill, [w] { return w->DXCallList()->count(); }, kStations);
-        fill->blockSignals(false);
-        QX_TRY_COMPARE(w->DXCallList()->count(), kStations, 60000);
-        QVERIFY2(slices.count() > 1, "the lists filled in one slice");
-        QVERIFY2(slices.faults().isEmpty(), qPrintable(slices.faults()));
+        QCOMPARE(w->DXCallList()->count(), kStations - 1);
+        QCOMPARE(w->DXCallList()->rowText(0), QStringLiteral("Q000000"));
+        QCOMPARE(w->DXCallList()->rowText(1), QStringLiteral("Q000001"));
         closeWindow();
     }
 

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <QListWidget>
 
 #include <cstring>
 #include <fstream>
@@ -26,7 +25,7 @@
 #include "AppClass.h"
 #include "CountedQuit.h"
 #include "AppHooks.h"
-#include "CallListFeed.h"
+#include "CallListModel.h"
 #include "Dialogs.h"
 #include "Folders.h"
 #include "GlobalsModule.h"
@@ -514,10 +513,9 @@ private slots:
     // Short of memory, a load stops with a message and the old list in
     // place, and the program runs on: in a child whose address space may
     // grow only so far, a list of a million stations is loaded, then the
-    // windows' three call lists are filled. Short of room for the list
-    // itself, or for the call lists it would fill (the list fits, its call
-    // lists would not: a widget cannot stop a fill that runs out), the
-    // list stays the old one, and the call lists hold its calls.
+    // windows' three call lists are made over its call index. Short of
+    // room for the list, the list stays the old one, and the call lists
+    // hold its calls.
     void shortOfMemoryKeepsTheOldList_data()
     {
         QTest::addColumn<int>("headroomMiB");
@@ -525,12 +523,9 @@ private slots:
         QTest::addColumn<QString>("entries");  // how many, the first two calls
         QTest::addColumn<QString>("listed");
         // The million-station list: its file 14 MB, its nine arrays, the
-        // calls' texts and its index about 300 MB; its call lists about
-        // 600 MB more (an item some 180 bytes, in three lists).
+        // calls' texts, its lookup index and its call index about 300 MB.
         QTest::newRow("no room for the list") << 48 << "message: " + kNotEnoughMemory << QStringLiteral("4 QOLD1 QOLD2")
                                               << QStringLiteral("2 2 2");
-        QTest::newRow("room for the list, not for its call lists")
-            << 560 << "message: " + kNotEnoughMemory << QStringLiteral("4 QOLD1 QOLD2") << QStringLiteral("2 2 2");
         QTest::newRow("room for both") << 2048 << QString() << QStringLiteral("1000002 QL1 QL2")
                                        << QStringLiteral("1000000 1000000 1000000");
     }
@@ -657,8 +652,8 @@ qint64 addressSpaceBytes()
 // The child's job (arguments: the test's root folder, the headroom in MiB,
 // the list to load): with the old list in place, the address space it
 // holds grows by at most the headroom from here; it loads the list, then
-// fills the three call lists the windows fill (the Sked Maker's two, the
-// Preferences dialog's) as they fill them, and writes the messages shown,
+// makes the three call lists the windows make (the Sked Maker's two, the
+// Preferences dialog's) over the call index, and writes the messages shown,
 // the calls in place and the rows listed to its output.
 int loadShortOfMemory(int argc, char** argv)
 {
@@ -676,19 +671,16 @@ int loadShortOfMemory(int argc, char** argv)
         return qxtest::kChildCannotRun;
     }
     StationList::loadcall3(file);
-    QListWidget lists[3];
-    for (QListWidget& list : lists) {
-        StationList::CallListFeed feed(StationList::CallListFeed::callsOfStationList());
-        while (!feed.done()) {
-            list.addItems(feed.nextPiece());
-        }
-    }
+    // The three call lists of the Sked Maker and Preferences, over the one index.
+    StationList::CallListModel lists[3] = {StationList::CallListModel(StationList::CallIndex::current()),
+                                           StationList::CallListModel(StationList::CallIndex::current()),
+                                           StationList::CallListModel(StationList::CallIndex::current())};
     QTextStream out(stdout);
     for (const QString& message : dialogs.messages()) {
         out << "message: " << message << '\n';
     }
     out << "entries: " << G::gcallsign.size() << ' ' << G::gcallsign.value(1) << ' ' << G::gcallsign.value(2) << '\n';
-    out << "listed: " << lists[0].count() << ' ' << lists[1].count() << ' ' << lists[2].count() << '\n';
+    out << "listed: " << lists[0].rowCount() << ' ' << lists[1].rowCount() << ' ' << lists[2].rowCount() << '\n';
     return 0;
 }
 

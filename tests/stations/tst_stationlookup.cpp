@@ -1,13 +1,13 @@
 // Call-sign lookups in the station arrays and in a sorted call list.
 #include <QtTest>
 
-#include <QListWidget>
 #include <QStringListModel>
 
 #include <algorithm>
 #include <numeric>
 
 #include "StationArrays.h"
+#include "CallListModel.h"
 #include "GlobalsModule.h"
 #include "StationLookup.h"
 #include "TestEnvironment.h"
@@ -236,10 +236,11 @@ private slots:
         QFETCH(int, expected);
         const QStringListModel model({"QA1A", "QB2B", "QX1AB", "QZ9Z"});
         QCOMPARE(G::FindCallsignRow(callsign, model), expected);
-        // The same in a list control's model, as the Preferences dialog hands it in.
-        QListWidget list;
-        list.addItems(model.stringList());
-        QCOMPARE(G::FindCallsignRow(callsign, *list.model()), expected);
+        // The same in the call lists' model, as the windows hand it in.
+        const QStringList rows = model.stringList();
+        const StationList::CallListModel calls(
+            std::make_shared<const StationList::CallIndex>(QVector<QString>(rows.begin(), rows.end())));
+        QCOMPARE(G::FindCallsignRow(callsign, calls), expected);
     }
 };
 

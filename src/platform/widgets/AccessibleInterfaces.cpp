@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "LineEditAccessible.h"
 #include "LongList.h"
@@ -10,6 +11,7 @@
 #include "LongTextArea.h"
 #include "LongTextAreaAccessible.h"
 #include "SpinBoxAccessible.h"
+#include "TableAccessibleGuard.h"
 
 namespace qx {
 
@@ -23,6 +25,11 @@ QAccessibleInterface* accessibleInterfaceFor(const QString& className, QObject* 
     // through it.
     if (auto* box = qobject_cast<QAbstractSpinBox*>(object)) {
         return new SpinBoxAccessible(box);
+    }
+    // A table view of any class, when its own class is asked for: Qt's
+    // interface behind a guard.
+    if (auto* table = qobject_cast<QTableView*>(object)) {
+        return className == QLatin1String(object->metaObject()->className()) ? guardTableView(table) : nullptr;
     }
     if (className == QLatin1String(LongTextArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<LongTextArea*>(object)) {

@@ -3,7 +3,9 @@
 // Qt's: LongTextAreaAccessible for every LongTextArea, LineEditAccessible
 // for every QLineEdit (a field of a window, of a dialog, a combo box's),
 // SpinBoxAccessible for every spin box (its field served through it),
-// LongListAccessible for every LongList (the call lists).
+// LongListAccessible for every LongList (the call lists), and Qt's own
+// interface behind a TableAccessibleGuard for every table view (the Sked
+// Maker's result list).
 // The program installs them as it starts, before any window; a test that
 // reads the program's boxes installs them the same way.
 

@@ -1,26 +1,41 @@
 #include "LongListAccessible.h"
 
 #include <QItemSelectionModel>
-#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <algorithm>
 #include <utility>
 
 #include "LongList.h"
+#include "NoCellAccessible.h"
 
 namespace qx {
 
 namespace {
 
-// One item of a LongList: a list item with one cell's table answers.
+// The rows in view, the first and the last ({-1, -1} for none): a row cut
+// by the view's edge is in view.
+std::pair<int, int> rowsInView(const LongList* list)
+{
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    if (!top.isValid()) {
+        return {-1, -1};
+    }
+    // Below the last row of a list shorter than its view there is no row.
+    const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 1));
+    return {top.row(), bottom.isValid() ? bottom.row() : list->count() - 1};
+}
+
+// One row of a LongList: a list item with one cell's table answers. Rows
+// never move in a LongList's model (it is made whole, then kept as it is),
+// so the row number stands for the row.
 class LongListItemAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    LongListItemAccessible(LongList* list, const QModelIndex& index) : list_(list), index_(index) {}
+    LongListItemAccessible(LongList* list, int row) : list_(list), row_(row) {}
 
-    int row() const { return index_.isValid() ? index_.row() : -1; }
+    int row() const { return row_; }
 
-    bool isValid() const override { return list_ != nullptr && index_.isValid(); }
+    bool isValid() const override { return list_ != nullptr && row_ < list_->count(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override
     {
@@ -42,19 +57,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (!isValid()) {
-            return {};
-        }
-        switch (type) {
-        case QAccessible::Name: {
-            const QString accessibleText = index_.data(Qt::AccessibleTextRole).toString();
-            return accessibleText.isEmpty() ? index_.data(Qt::DisplayRole).toString() : accessibleText;
-        }
-        case QAccessible::Description:
-            return index_.data(Qt::AccessibleDescriptionRole).toString();
-        default:
-            return {};
-        }
+        return isValid() && type == QAccessible::Name ? list_->rowText(row_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -64,7 +67,7 @@ public:
         if (!isValid()) {
             return {};
         }
-        const QRect place = list_->visualRect(index_);
+        const QRect place = list_->visualRect(index());
         return QRect(list_->viewport()->mapToGlobal(place.topLeft()), place.size());
     }
 
@@ -78,9 +81,10 @@ public:
         state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
-        state.focused = list_->hasFocus() && list_->currentIndex() == index_;
+        state.focused = list_->hasFocus() && list_->currentRow() == row_;
         state.active = state.focused;
-        if (!list_->isVisible() || !list_->viewport()->rect().intersects(list_->visualRect(index_))) {
+        const auto [first, last] = rowsInView(list_);
+        if (!list_->isVisible() || row_ < first || row_ > last) {
             state.invisible = true;
             state.offscreen = true;
         }
@@ -89,21 +93,20 @@ public:
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override
-    {
-        return isValid() && list_->selectionModel() != nullptr && list_->selectionModel()->isSelected(index_);
-    }
+    bool isSelected() const override { return isValid() && list_->selectedRow() == row_; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return 0; }
-    int rowIndex() const override { return row(); }
+    int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    QModelIndex index() const { return list_->model()->index(row_, 0, list_->rootIndex()); }
+
     QPointer<LongList> list_;
-    QPersistentModelIndex index_;  // follows the item when rows come or go before it
+    int row_;
 };
 
 }  // namespace
@@ -112,7 +115,7 @@ LongListAccessible::LongListAccessible(LongList* list) : QAccessibleWidget(list,
 
 LongListAccessible::~LongListAccessible()
 {
-    forgetItems();
+    forgetItems(false);
 }
 
 LongList* LongListAccessible::list() const
@@ -120,12 +123,18 @@ LongList* LongListAccessible::list() const
     return static_cast<LongList*>(widget());
 }
 
-void LongListAccessible::forgetItems()
+void LongListAccessible::forgetItems(bool keepCurrentAndChosen)
 {
-    for (QAccessible::Id id : std::as_const(items_)) {
-        QAccessible::deleteAccessibleInterface(id);
+    const int current = keepCurrentAndChosen && list() != nullptr ? list()->currentRow() : -1;
+    const int chosen = keepCurrentAndChosen && list() != nullptr ? list()->selectedRow() : -1;
+    for (auto it = items_.begin(); it != items_.end();) {
+        if (it.key() == current || it.key() == chosen) {
+            ++it;
+        } else {
+            QAccessible::deleteAccessibleInterface(it.value());
+            it = items_.erase(it);
+        }
     }
-    items_.clear();
 }
 
 QAccessibleInterface* LongListAccessible::itemAt(int row) const
@@ -135,47 +144,19 @@ QAccessibleInterface* LongListAccessible::itemAt(int row) const
     }
     const auto found = items_.constFind(row);
     if (found != items_.constEnd()) {
-        auto* item = static_cast<LongListItemAccessible*>(QAccessible::accessibleInterface(*found));
-        if (item != nullptr && item->row() == row) {
+        if (QAccessibleInterface* item = QAccessible::accessibleInterface(*found)) {
             return item;
         }
-        // Rows came or went before it since: it stands for another row now.
-        QAccessible::deleteAccessibleInterface(*found);
+        items_.remove(row);
     }
-    auto* item = new LongListItemAccessible(list(), list()->model()->index(row, 0));
+    if (items_.size() >= kRowsKept + 2) {
+        // A reader walking every row of a long list: the rows it has read
+        // go, but for the two the list stands on.
+        const_cast<LongListAccessible*>(this)->forgetItems(true);
+    }
+    auto* item = new LongListItemAccessible(list(), row);
     items_.insert(row, QAccessible::registerAccessibleInterface(item));
     return item;
-}
-
-std::pair<int, int> LongListAccessible::rowsInView() const
-{
-    const LongList* view = list();
-    if (view == nullptr) {
-        return {0, 0};
-    }
-    const QModelIndex top = view->indexAt(QPoint(1, 1));
-    if (!top.isValid()) {
-        // No row has its place (none there, or rows just added: the view
-        // forgets every row's place until it lays them out again at its
-        // next turn, while a long list fills at each): the current row
-        // stands for the rows in view, so that the item the keys are on is
-        // a child of the list whenever a reader asks.
-        const int current = view->currentRow();
-        return current >= 0 ? std::pair{current, 1} : std::pair{0, 0};
-    }
-    const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 1));
-    const int last = bottom.isValid() ? bottom.row() : rowCount() - 1;
-    return {top.row(), last - top.row() + 1};
-}
-
-int LongListAccessible::firstRowShown() const
-{
-    return rowsInView().first;
-}
-
-int LongListAccessible::rowsShown() const
-{
-    return rowsInView().second;
 }
 
 void* LongListAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -191,15 +172,21 @@ QAccessible::Role LongListAccessible::role() const
     return QAccessible::List;
 }
 
+QAccessible::State LongListAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.multiSelectable = false;
+    return state;
+}
+
 int LongListAccessible::childCount() const
 {
-    return rowsShown();
+    return rowCount();
 }
 
 QAccessibleInterface* LongListAccessible::child(int index) const
 {
-    const auto [first, shown] = rowsInView();
-    return index >= 0 && index < shown ? itemAt(first + index) : nullptr;
+    return itemAt(index);
 }
 
 int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
@@ -207,9 +194,8 @@ int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
     if (child == nullptr || child->role() != QAccessible::ListItem || child->parent() != this) {
         return -1;
     }
-    const auto [first, shown] = rowsInView();
-    const int index = static_cast<const LongListItemAccessible*>(child)->row() - first;
-    return index >= 0 && index < shown ? index : -1;
+    const int row = static_cast<const LongListItemAccessible*>(child)->row();
+    return row < rowCount() ? row : -1;
 }
 
 QAccessibleInterface* LongListAccessible::childAt(int x, int y) const
@@ -229,7 +215,8 @@ QAccessibleInterface* LongListAccessible::focusChild() const
 
 QAccessibleInterface* LongListAccessible::cellAt(int row, int column) const
 {
-    return column == 0 ? itemAt(row) : nullptr;
+    QAccessibleInterface* cell = column == 0 ? itemAt(row) : nullptr;
+    return cell != nullptr ? cell : noCellOf(object());
 }
 
 int LongListAccessible::rowCount() const
@@ -239,15 +226,8 @@ int LongListAccessible::rowCount() const
 
 QList<int> LongListAccessible::selectedRows() const
 {
-    QList<int> rows;
-    const QItemSelectionModel* selection = list() != nullptr ? list()->selectionModel() : nullptr;
-    if (selection != nullptr) {
-        for (const QModelIndex& index : selection->selectedRows()) {
-            rows.append(index.row());
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    const int chosen = list() != nullptr ? list()->selectedRow() : -1;
+    return chosen >= 0 ? QList<int>{chosen} : QList<int>{};
 }
 
 int LongListAccessible::selectedRowCount() const
@@ -271,50 +251,31 @@ QList<QAccessibleInterface*> LongListAccessible::selectedCells() const
 
 bool LongListAccessible::isRowSelected(int row) const
 {
-    if (row < 0 || row >= rowCount()) {
-        return false;  // no list, or no such row
-    }
-    const QItemSelectionModel* selection = list()->selectionModel();
-    return selection != nullptr
-        && selection->isRowSelected(row, list()->rootIndex());
+    return list() != nullptr && row >= 0 && list()->selectedRow() == row;
 }
 
 bool LongListAccessible::selectRow(int row)
 {
     // As a click on the row chooses it: the list's one row.
-    if (row < 0 || row >= rowCount()) {
+    if (list() == nullptr || row < 0 || row >= rowCount()) {
         return false;
     }
-    list()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    list()->setCurrentRow(row);
     return true;
 }
 
-bool LongListAccessible::unselectRow(int row)
+bool LongListAccessible::unselectRow(int)
 {
-    if (!isRowSelected(row)) {
-        return false;
-    }
-    list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Deselect);
-    return true;
+    // Once a row is chosen the list always has one, as for the user's acts.
+    return false;
 }
 
 void LongListAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
 {
-    // Rows added after every item a reader holds change none of them; any
-    // other change may: each is made anew when asked for.
-    if (event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted) {
-        bool afterAll = true;
-        for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
-            afterAll = afterAll && it.key() < event->firstRow();
-        }
-        if (afterAll) {
-            return;
-        }
-    }
     if (event->modelChangeType() == QAccessibleTableModelChangeEvent::DataChanged) {
-        return;  // the items read their text as they are asked
+        return;  // the rows read their text as they are asked
     }
-    forgetItems();
+    forgetItems(false);  // a new model: its rows are made anew when asked for
 }
 
 }  // namespace qx

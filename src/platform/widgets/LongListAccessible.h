@@ -1,24 +1,30 @@
 #pragma once
 // What screen readers read of a LongList, in place of Qt's own interface
-// for a list view. Qt's gives every item of the list as a child, and a
-// reader walking a window's descendants (Orca does at each focus change,
-// one call per node, skipping no list) walks two million of them for
-// minutes. Here:
-// - the children are the items in view only (their count, their places),
-//   so a walk meets a screenful of items however long the list;
-// - the item count, any item by its row and the chosen rows are answered
-//   by the table interface (one column), which makes Qt's AT-SPI bridge
-//   report the list as managing its descendants (readers then take no copy
-//   of its children);
-// - the current item is the focused child while the list has the focus.
-// An item answers its text, its place, whether it is chosen, current or in
-// view; what Qt's list interface did besides (an item's actions, a cell's
+// for a list view (whose rows it makes one by one as a reader asks, and
+// whose cell for a row that is not there ends the program in Qt's AT-SPI
+// bridge). Here:
+// - every row is a child of the list, its number among the children its
+//   row number: a reader takes the list's size from the child count and a
+//   row's place from its index (Orca 43 says "339 of 339" so, without
+//   walking the rows once a list has more than a hundred; entering a list
+//   it says "List with 339 items", counting the children one by one);
+// - a row is showing while any of it is in view;
+// - the row count, any row and the chosen row are answered by the table
+//   interface (one column), which makes Qt's AT-SPI bridge report the list
+//   as managing its descendants (readers then take no copy of its
+//   children); a cell that is not there is answered by a NoCellAccessible;
+// - a row's interface is made when a reader asks for it; a few hundred are
+//   kept, the current and the chosen row's among them;
+// - the current row is the focused child while the list has the focus,
+//   and never while the keys are elsewhere;
+// - a reader may choose a row (as a click does), never take the chosen row
+//   back (as Qt's own table interface refuses in a single-selection list).
+// A row answers its text, its place, whether it is chosen, current or in
+// view; what Qt's list interface did besides (a row's actions, a cell's
 // header cells) a call list has no use for, and is left out.
 
 #include <QAccessibleWidget>
 #include <QHash>
-
-#include <utility>
 
 namespace qx {
 
@@ -26,19 +32,20 @@ class LongList;
 
 class LongListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
+    // The row interfaces kept for rows a reader asked for, beyond the
+    // current and the chosen row's.
+    static constexpr int kRowsKept = 512;
+
     explicit LongListAccessible(LongList* list);
     ~LongListAccessible() override;
 
-    // The interface of the item at the row (any row), the same one for the
-    // row while the list keeps it; nullptr for no row.
+    // The interface of the row (any row), the same one while it is kept;
+    // nullptr for a row that is not there.
     QAccessibleInterface* itemAt(int row) const;
-    // The rows in view: the first one and how many (0 for none). While no
-    // row has its place in the view, the current row alone.
-    int firstRowShown() const;
-    int rowsShown() const;
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
@@ -68,11 +75,10 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
-    std::pair<int, int> rowsInView() const;  // first, how many
     LongList* list() const;
-    void forgetItems();
+    void forgetItems(bool keepCurrentAndChosen);
 
-    mutable QHash<int, QAccessible::Id> items_;  // row -> the item's registered interface
+    mutable QHash<int, QAccessible::Id> items_;  // row -> the row's registered interface
 };
 
 }  // namespace qx

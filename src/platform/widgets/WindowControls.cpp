@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -85,9 +84,6 @@ namespace {
 
 // A control's own fitted size, before its size group's is applied.
 const char* const kOwnSizeProperty = "qxOwnPixelSize";
-
-// Rows of a list laid out between two turns of the event loop.
-constexpr int kListLayoutBatch = 2000;
 
 bool isCaption(const QWidget* widget)
 {
@@ -217,16 +213,8 @@ QWidget* buildControl(const ControlRow& row, QWidget* container, QWidget* conten
         break;
     }
     case ControlKind::List: {
-        auto* list = new LongList(container);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        auto* list = new LongList(container);  // its rows: the model the window gives it
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        // A list may hold every call of a two-million-line station list:
-        // one row height for all, so that it lays out without measuring
-        // each row, and laid out a batch at a time between events.
-        list->setUniformItemSizes(true);
-        list->setLayoutMode(QListView::Batched);
-        list->setBatchSize(kListLayoutBatch);
         widget = list;
         break;
     }

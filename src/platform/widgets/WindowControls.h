@@ -29,7 +29,7 @@ enum class ControlKind {
     Label,
     TextField,    // QLineEdit
     TextArea,     // LongTextArea (read-only, one paragraph of any length); its selection drags out
-    List,         // LongList (a QListWidget), one row selectable
+    List,         // LongList (a list view over the window's model), one row selectable
     PushButton,
     BevelButton,  // a flat button that takes no focus
     RadioButton,
