@@ -22,17 +22,9 @@ bool stopAsked = false;
 std::function<void()> afterLongWork;
 QPointer<QAction> theQuitItem;
 
-bool isCancelKey(QKeyCombination keys)
-{
-    if (keys.key() == Qt::Key_Escape) {
-        return true;
-    }
-    return keys.key() == Qt::Key_Period && keys.keyboardModifiers().testFlag(Qt::ControlModifier);
-}
-
 bool isCancelKey(const QKeyEvent* key)
 {
-    return isCancelKey(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
+    return qx::isCancelKey(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
 }
 
 bool isUserInput(QEvent::Type type)
@@ -124,6 +116,14 @@ void chooseQuit()
     }
 }
 
+bool isCancelKey(QKeyCombination keys)
+{
+    if (keys.key() == Qt::Key_Escape) {
+        return true;
+    }
+    return keys.key() == Qt::Key_Period && keys.keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 bool isQuitKey(const QKeyEvent& key)
 {
     return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
@@ -131,7 +131,9 @@ bool isQuitKey(const QKeyEvent& key)
 
 bool isQuitKey(QKeyCombination keys)
 {
-    return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(QKeySequence(keys));
+    return !theQuitItem.isNull()
+           && theQuitItem->shortcuts().contains(
+               QKeySequence(QKeyCombination(keys.keyboardModifiers() & ~Qt::KeypadModifier, keys.key())));
 }
 
 QKeySequence pressedKeys(const QKeyEvent& key)

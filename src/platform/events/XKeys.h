@@ -25,9 +25,9 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name);
 // The X atom of the name, made when X has none yet; 0 when X gave none.
 xcb_atom_t newAtomNamed(xcb_connection_t* connection, const QByteArray& name);
 
-// The keys of an X key press as a shortcut reads them (its letter, digit,
-// period or Esc key, unshifted, with Shift, Ctrl, Alt and Meta as held),
-// for a native event of an X connection; nullopt for any other event or key.
+// The keys of an X key press as Qt would read them in the window it goes
+// to (KeyMeaning.h), by the keyboard's map X has now, for a native event
+// of an X connection; nullopt for any other event or key.
 std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* message);
 
 }  // namespace qx
