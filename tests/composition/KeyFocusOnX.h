@@ -57,9 +57,12 @@ enum class Closing { Load, About, Folder, Print, Question, LoneBox };
 // gives every new window the keys); or gone: asked to end before the box,
 // killed while the box stands, or killed without clearing its check
 // window, its client range then taken by the program the user works in.
-enum class Manager { Openbox, Metacity, Fluxbox, Ended, Killed, KilledRangeTaken };
-// Where the user clicks to come back to the program.
-enum class ClickBack { IntoBox, OnBlockedWindow, Nowhere };
+// icewm falls back on the window used before a box as the box goes, after
+// the program has asked for its own window.
+enum class Manager { Openbox, Metacity, Fluxbox, Icewm, Ended, Killed, KilledRangeTaken };
+// Where the user clicks to come back to the program; on the box's title
+// bar, the box is then closed by the window manager.
+enum class ClickBack { IntoBox, OnBlockedWindow, OnTitleBar, Nowhere };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <optional>
 #include <utility>
@@ -62,6 +63,48 @@ bool isDragOrDrop(QEvent::Type type)
 {
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
 }
+
+// After Esc stopped long work, the key's auto-repeat while it is still
+// held is no new press: a box that follows the work (its note of what was
+// stopped) would take it for its cancel key and go unseen. Repeated Esc
+// presses do nothing until Esc is let go (a press anew counts), as a box shown
+// without the keys ignores the keys typed before the user can have seen
+// it.
+class EscapeRepeatHold : public QObject {
+public:
+    using QObject::QObject;
+
+    static void start()
+    {
+        static QPointer<EscapeRepeatHold> held;
+        if (held.isNull() && QCoreApplication::instance() != nullptr) {
+            held = new EscapeRepeatHold(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(held);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
+            return false;
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) {
+            return false;
+        }
+        if (key->isAutoRepeat()) {
+            return type != QEvent::KeyRelease;
+        }
+        if (type == QEvent::KeyRelease) {
+            // Let go: the hold ends.
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;  // a press anew counts
+    }
+};
 
 }  // namespace
 
@@ -169,12 +212,12 @@ CancelKeyWatcher::~CancelKeyWatcher()
 
 bool CancelKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
 {
-    // Only a key that Qt would give a window the work's own modal window
-    // blocks: Qt drops it before any event filter sees it. The modal
-    // window's own keys reach eventFilter.
+    // Only a key that X sends to a window the work's own modal window
+    // blocks (whatever Qt's focus window says meanwhile): Qt drops it
+    // before any event filter sees it. The modal window's own keys reach
+    // eventFilter.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal != modalAtStart_ || modal->windowHandle() == nullptr
-        || QGuiApplication::focusWindow() == modal->windowHandle()) {
+    if (modal == nullptr || modal != modalAtStart_ || !isKeyForBlockedWindow(*modal, eventType, message)) {
         return false;
     }
     const std::optional<QKeyCombination> keys = xKeyPress(eventType, message);
@@ -183,6 +226,9 @@ bool CancelKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* mess
     }
     if (isCancelKey(*keys)) {
         cancelled_ = true;
+        if (keys->key() == Qt::Key_Escape) {
+            EscapeRepeatHold::start();
+        }
         return true;
     }
     if (isQuitKey(*keys)) {
@@ -214,6 +260,9 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isCancelKey(key)) {
             cancelled_ = true;
+            if (key->key() == Qt::Key_Escape) {
+                EscapeRepeatHold::start();
+            }
             event->accept();
             return true;
         }

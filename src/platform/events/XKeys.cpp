@@ -4,8 +4,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 // (The keyboard extension's header names a field `explicit`, a word of C++.)
 #define explicit explicit_field
 #include <xcb/xkb.h>
@@ -144,6 +148,69 @@ xcb_connection_t* xConnection()
     }
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+namespace {
+
+// The X Input extension's number, which marks its events (0 when the
+// server has none).
+quint8 inputExtension(xcb_connection_t* connection)
+{
+    static const QByteArray name = QByteArrayLiteral("XInputExtension");
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, quint16(name.size()), name.constData()), nullptr);
+    const quint8 opcode = reply != nullptr && reply->present != 0 ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+
+
+}  // namespace
+
+// The window a mouse button was pressed on, for an X event that
+// is such a press; nullopt for any other event. Qt takes the mouse from
+// the X Input extension (version 2) where the server has it: its press
+// comes as a generic event of the extension; else as X's own ButtonPress.
+std::optional<xcb_window_t> buttonPressWindow(const QByteArray& eventType, void* message)
+{
+    xcb_connection_t* connection = xConnection();
+    if (eventType != "xcb_generic_event_t" || message == nullptr || connection == nullptr) {
+        return std::nullopt;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const int type = event->response_type & ~0x80;
+    if (type == XCB_BUTTON_PRESS) {
+        return static_cast<const xcb_button_press_event_t*>(message)->event;
+    }
+    if (type != XCB_GE_GENERIC) {
+        return std::nullopt;
+    }
+    static const quint8 input = inputExtension(connection);
+    const auto* press = static_cast<const xcb_input_button_press_event_t*>(message);
+    if (input == 0 || press->extension != input || press->event_type != XCB_INPUT_BUTTON_PRESS) {
+        return std::nullopt;
+    }
+    return press->event;
+}
+
+std::optional<xcb_window_t> xKeyPressWindow(const QByteArray& eventType, void* message)
+{
+    const xcb_key_press_event_t* press = keyPressOf(eventType, message);
+    return press != nullptr ? std::optional<xcb_window_t>(press->event) : std::nullopt;
+}
+
+bool isKeyForBlockedWindow(const QWidget& modal, const QByteArray& eventType, void* message)
+{
+    const std::optional<xcb_window_t> to = xKeyPressWindow(eventType, message);
+    if (!to.has_value() || modal.windowHandle() == nullptr) {
+        return false;
+    }
+    for (QWindow* own : QGuiApplication::allWindows()) {
+        if (own->handle() != nullptr && xcb_window_t(own->winId()) == *to) {
+            return own != modal.windowHandle() && QGuiApplicationPrivate::instance()->isWindowBlocked(own);
+        }
+    }
+    return false;
 }
 
 std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* message)
