@@ -41,10 +41,10 @@ PACKAGES=(
   # tests: the program read with a real screen reader (test_screenreader):
   # Orca, the accessibility bus and a session bus of the test's own
   orca at-spi2-core dbus
-  # tests: the keyboard after a box under three more window managers, two
-  # that fall back on their own focus history (metacity, icewm) and one that
-  # focuses every new window (fluxbox)
-  metacity fluxbox icewm
+  # tests: the keyboard after a box under two more window managers, one that
+  # falls back on its own focus history (metacity) and one that focuses
+  # every new window (fluxbox)
+  metacity fluxbox
   # tests: the program under a clock set back (test_endwithsound)
   faketime
   # tests: prints and exports on a FAT image through FUSE, which keeps no

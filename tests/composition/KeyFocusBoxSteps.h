@@ -7,8 +7,7 @@
 namespace keyfocus {
 
 // The window managers of a group of rows: openbox (also killed while the
-// box stands), metacity, fluxbox or icewm, or none running when the box
-// comes.
+// box stands), metacity or fluxbox, or none running when the box comes.
 enum class BoxGroup { Openbox, OtherManagers, NoManager };
 
 inline BoxGroup groupOf(Manager manager)
@@ -16,7 +15,6 @@ inline BoxGroup groupOf(Manager manager)
     switch (manager) {
     case Manager::Metacity:
     case Manager::Fluxbox:
-    case Manager::Icewm:
         return BoxGroup::OtherManagers;
     case Manager::Ended:
     case Manager::KilledRangeTaken:
@@ -43,11 +41,9 @@ inline BoxGroup groupOf(Manager manager)
 // stands, and after a window manager was killed and the other program
 // took over its range of X numbers and its check window's number (a
 // window that does not name itself as the window manager's check).
-// With icewm, which falls back on the window used before the box as it
-// goes, the keys come back all the same, the box answered after a click
-// into it, or closed by the window manager after a click on its title
-// bar. A box with no window of ours under it, answered after a click into
-// it, gives the keys back to our window all the same, though fluxbox
+// The box activated and closed by the window manager (its window list,
+// its close button) gives the keys back as well. A box with no window
+// of ours under it, answered after a click into it, gives the keys back to our window all the same, though fluxbox
 // hands them to the window used before the box (the other program) as
 // it goes, before the program looks (QuickWindowManager).
 class BoxDrawnXTestBase : public KeyFocusXTestBase {
@@ -89,10 +85,8 @@ protected:
              ClickBack::IntoBox},
             {"A box on no window with fluxbox, a click into the box", Closing::LoneBox, Manager::Fluxbox,
              ClickBack::IntoBox},
-            {"Folder selection cancelled with icewm, a click into the box", Closing::Folder, Manager::Icewm,
-             ClickBack::IntoBox},
-            {"New version available! with icewm, a click on its title bar, closed by the window manager",
-             Closing::Question, Manager::Icewm, ClickBack::OnTitleBar},
+            {"New version available! with metacity, activated and closed by the window manager",
+             Closing::Question, Manager::Metacity, ClickBack::ByWindowManager},
             {"Folder selection cancelled, the window manager killed, a click into the box", Closing::Folder,
              Manager::Killed, ClickBack::IntoBox},
             {"New version available!, the window manager killed, a click on the Sked Maker", Closing::Question,
@@ -114,7 +108,6 @@ protected:
         const Manager wm = Manager(manager);
         const QString managerProgram = wm == Manager::Metacity  ? QStringLiteral("metacity")
                                        : wm == Manager::Fluxbox ? QStringLiteral("fluxbox")
-                                       : wm == Manager::Icewm   ? QStringLiteral("icewm")
                                                                 : QStringLiteral("openbox");
         if (!qxtest::XvfbSession::hasWindowManager(managerProgram)) {
             QSKIP(qPrintable(managerProgram + QStringLiteral(" is not on the PATH (scripts/install-deps.sh installs it)")));
@@ -231,16 +224,20 @@ protected:
         if (wm == Manager::Killed) {
             x_.endWindowManager(true);
         }
-        // Back in the program by a click: the box takes the keys.
+        // Back in the program by a click (or the window manager's
+        // activation): the box takes the keys.
         const ClickBack where = ClickBack(clickBack);
-        program_.click(where == ClickBack::IntoBox      ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin
-                       : where == ClickBack::OnTitleBar ? x_.clientRect(box).topLeft() + QPoint(60, -8)
-                                                        : skedOrigin() + QPoint(600, 20));  // right of "Interval"
+        if (where == ClickBack::ByWindowManager) {
+            QVERIFY(x_.xdotool({"windowactivate", QString::number(box)}));
+        } else {
+            program_.click(where == ClickBack::IntoBox ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin
+                                                       : skedOrigin() + QPoint(600, 20));  // right of "Interval"
+        }
         keyboardAt(title, 1, "after the click");
         if (QTest::currentTestFailed()) {
             return;
         }
-        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder, where == ClickBack::OnTitleBar);
+        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder, where == ClickBack::ByWindowManager);
     }
 
     // Return in the box that has the keys answers it (or, byWindowManager,

@@ -64,12 +64,15 @@ bool isDragOrDrop(QEvent::Type type)
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
 }
 
-// After Esc stopped long work, the key's auto-repeat while it is still
-// held is no new press: a box that follows the work (its note of what was
-// stopped) would take it for its cancel key and go unseen. Repeated Esc
-// presses do nothing until Esc is let go (a press anew counts), as a box shown
+// After Esc stopped long work, the key's repeat while it is still held is
+// no new press: a box that follows the work (its note of what was stopped)
+// would take it for its cancel key and go unseen. X repeats a held key as
+// presses alone, or as a release and a press with the same time stamp
+// (which Qt marks as a repeat only when both have come in): an Esc press
+// counts again only after a release of an earlier time, as a box shown
 // without the keys ignores the keys typed before the user can have seen
-// it.
+// it. Another key pressed ends the hold too (Esc let go where another
+// program had the keys leaves the program no word of it).
 class EscapeRepeatHold : public QObject {
 public:
     using QObject::QObject;
@@ -92,18 +95,30 @@ protected:
         }
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape) {
+            if (type == QEvent::KeyPress) {
+                end();
+            }
             return false;
         }
-        if (key->isAutoRepeat()) {
-            return type != QEvent::KeyRelease;
-        }
         if (type == QEvent::KeyRelease) {
-            // Let go: the hold ends.
-            QCoreApplication::instance()->removeEventFilter(this);
-            deleteLater();
+            releasedAt_ = key->timestamp();
+            return false;
         }
-        return false;  // a press anew counts
+        if (releasedAt_.has_value() && key->timestamp() != *releasedAt_) {
+            end();  // let go in between: a press anew
+            return false;
+        }
+        return true;
     }
+
+private:
+    void end()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    std::optional<quint64> releasedAt_;
 };
 
 }  // namespace

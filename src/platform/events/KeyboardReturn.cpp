@@ -70,7 +70,7 @@ public:
     // is asked for again, with the time of the user's answer, so that a
     // window manager's own choice of the next window as it goes is not the
     // last word. The close by the window manager (its close button, its
-    // key) counts as the user's answer, at its time.
+    // key) of the window the user used is the answer, at its time.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         xcb_connection_t* connection = xConnection();
@@ -199,8 +199,10 @@ private:
         return target != nullptr && target->isVisible() && target->windowHandle() != nullptr ? target : nullptr;
     }
 
-    // The window manager's close of a modal window (WM_DELETE_WINDOW, with
-    // the time of the user's click or key): the user's answer.
+    // The window manager's close of the modal window the user used
+    // (WM_DELETE_WINDOW, with the time of the user's click or key): the
+    // user's answer. (A close from outside while the user works elsewhere
+    // is none: the keys stay there.)
     void noteCloseByWindowManager(xcb_connection_t* connection, const xcb_client_message_event_t& message)
     {
         static const xcb_atom_t protocols = atomNamed(connection, QByteArrayLiteral("WM_PROTOCOLS"));
@@ -209,12 +211,10 @@ private:
             || message.data.data32[0] != deleteWindow) {
             return;
         }
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (isModalWindow(window) && window->windowHandle() != nullptr && window->windowHandle()->handle() != nullptr
-                && xcb_window_t(window->windowHandle()->winId()) == message.window) {
-                used_ = window;
-                answeredAt_ = message.data.data32[1];
-            }
+        QWidget* used = used_.data();
+        if (used != nullptr && used->windowHandle() != nullptr && used->windowHandle()->handle() != nullptr
+            && xcb_window_t(used->windowHandle()->winId()) == message.window) {
+            answeredAt_ = message.data.data32[1];
         }
     }
 
