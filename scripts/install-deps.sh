@@ -15,6 +15,10 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   # the keyboard returned to a window after a dialog asks X where the keys go
   libxcb1-dev
+  # keys read from X events as Qt reads them: xkbcommon with its X part, X's
+  # keyboard extension, the X Input extension's events, and the system's
+  # layouts (the key tests compile keymaps from them)
+  libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xinput-dev xkb-data
   # fonts the windows are laid out for
   fonts-liberation2 fonts-dejavu-core
   # benchmarks (not run by CTest)

@@ -23,6 +23,7 @@
 #include "Folders.h"
 #include "GlobalsModule.h"
 #include "Guard.h"
+#include "KeyboardReturn.h"
 #include "LabelText.h"
 #include "Menu.h"
 #include "PrefsModule.h"
@@ -224,6 +225,10 @@ public:
     {
         // While the window is in front, the menu update keeps the commands off too.
         Menu::setEnableMenuItemsHandler(window_.get(), [] { LoadingScope::setCommandsEnabled(false); });
+        // Where the load comes while the user types in another program (the
+        // list loaded again after the folder chooser was closed from
+        // outside), the window shows without taking the keys.
+        qx::showWithoutTakingKeyboard(*window_);
         window_->show();
         window_->repaint();
         cancel_.emplace();  // once the window is up, so that its keys reach the watcher

@@ -31,8 +31,8 @@ inline BoxGroup groupOf(Manager manager)
 // closed from outside, "Print aborted by user" after the print dialog
 // was, the update check's question) is drawn at once: the screen shows
 // it as it painted itself. The keys stay with the other program, and
-// Return and Space typed there answer nothing; where the window
-// manager gives the box the keys anyway (fluxbox), Return and Space
+// Return, Space, Esc and the keypad's Enter typed there answer nothing;
+// where the window manager gives the box the keys anyway (fluxbox), those
 // typed at once answer nothing either. A click into the box, or on the
 // Sked Maker it blocks, gives the box the keys; Return then answers it
 // and the keys go back to the window it came from, whose shortcuts
@@ -41,8 +41,9 @@ inline BoxGroup groupOf(Manager manager)
 // stands, and after a window manager was killed and the other program
 // took over its range of X numbers and its check window's number (a
 // window that does not name itself as the window manager's check).
-// A box with no window of ours under it, answered after a click into
-// it, gives the keys back to our window all the same, though fluxbox
+// The box activated and closed by the window manager (its window list,
+// its close button) gives the keys back as well. A box with no window
+// of ours under it, answered after a click into it, gives the keys back to our window all the same, though fluxbox
 // hands them to the window used before the box (the other program) as
 // it goes, before the program looks (QuickWindowManager).
 class BoxDrawnXTestBase : public KeyFocusXTestBase {
@@ -84,6 +85,8 @@ protected:
              ClickBack::IntoBox},
             {"A box on no window with fluxbox, a click into the box", Closing::LoneBox, Manager::Fluxbox,
              ClickBack::IntoBox},
+            {"New version available! with metacity, activated and closed by the window manager",
+             Closing::Question, Manager::Metacity, ClickBack::ByWindowManager},
             {"Folder selection cancelled, the window manager killed, a click into the box", Closing::Folder,
              Manager::Killed, ClickBack::IntoBox},
             {"New version available!, the window manager killed, a click on the Sked Maker", Closing::Question,
@@ -171,14 +174,15 @@ protected:
                  qPrintable(QStringLiteral("no %1 box showed").arg(title)));
         const Window box = boxesTitled(title).back();
         if (wm == Manager::Fluxbox) {
-            // fluxbox gives the new box the keys: Return and Space, typed
-            // at once in what was the other program a moment ago, reach it.
+            // fluxbox gives the new box the keys: Return, Space, Esc and
+            // the keypad's Enter, typed at once in what was the other
+            // program a moment ago, reach it.
             QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == box; }),
                      qPrintable(QStringLiteral("fluxbox did not give the box the keys: X sends them to %1")
                                     .arg(keyboard_->focusText())));
-            QVERIFY(x_.xdotool({"key", "Return", "space"}));
+            QVERIFY(x_.xdotool({"key", "Return", "space", "Escape", "KP_Enter"}));
             QVERIFY2(!program_.waitFor([&] { return boxesTitled(title).empty(); }, qxtest::Retry::IfSettled),
-                     "Return or Space typed as the box came answered it");
+                     "Return, Space, Esc or the keypad's Enter typed as the box came answered it");
         }
         QVERIFY2(program_.waitFor([] { return QFile::exists(boxDrawnFile()); }, qxtest::Retry::IfSettled),
                  qPrintable(title + QStringLiteral(" box: the program never painted it")));
@@ -207,11 +211,11 @@ protected:
                      qPrintable(QStringLiteral("with the box drawn X sends the keys to %1, not to the other program")
                                     .arg(keyboard_->focusText())));
             // The user types on in the other program.
-            QVERIFY(x_.xdotool({"key", "Return", "space"}));
+            QVERIFY(x_.xdotool({"key", "Return", "space", "Escape", "KP_Enter"}));
             QVERIFY2(!program_.waitFor([&] { return boxesTitled(title).empty(); }, qxtest::Retry::IfSettled),
-                     "Return or Space typed in the other program answered the box");
+                     "Return, Space, Esc or the keypad's Enter typed in the other program answered the box");
             QVERIFY2(keyboard_->focus() == other,
-                     qPrintable(QStringLiteral("after Return and Space X sends the keys to %1, not to the other program")
+                     qPrintable(QStringLiteral("after those keys X sends the keys to %1, not to the other program")
                                     .arg(keyboard_->focusText())));
         }
         if (ClickBack(clickBack) == ClickBack::Nowhere) {
@@ -220,27 +224,37 @@ protected:
         if (wm == Manager::Killed) {
             x_.endWindowManager(true);
         }
-        // Back in the program by a click: the box takes the keys.
-        program_.click(ClickBack(clickBack) == ClickBack::IntoBox
-                           ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin: no control there
-                           : skedOrigin() + QPoint(600, 20));  // right of the "Interval" box: no control there
+        // Back in the program by a click (or the window manager's
+        // activation): the box takes the keys.
+        const ClickBack where = ClickBack(clickBack);
+        if (where == ClickBack::ByWindowManager) {
+            QVERIFY(x_.xdotool({"windowactivate", QString::number(box)}));
+        } else {
+            program_.click(where == ClickBack::IntoBox ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin
+                                                       : skedOrigin() + QPoint(600, 20));  // right of "Interval"
+        }
         keyboardAt(title, 1, "after the click");
         if (QTest::currentTestFailed()) {
             return;
         }
-        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder);
+        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder, where == ClickBack::ByWindowManager);
     }
 
-    // Return in the box that has the keys answers it; then the window given
-    // has the keys (whatever the other program or the window manager
-    // does meanwhile) and takes its shortcuts: Ctrl+F opens the Call Finder.
-    // With loadFollows (the folder chooser cancelled: the list is loaded
+    // Return in the box that has the keys answers it (or, byWindowManager,
+    // the window manager closes it); then the window given has the keys
+    // (whatever the other program or the window manager does meanwhile)
+    // and takes its shortcuts: Ctrl+F opens the Call Finder. With
+    // loadFollows (the folder chooser cancelled: the list is loaded
     // again), the load's end is waited for first, where it shows
     // "Loading Database" (a key pressed while it runs is lost with it).
-    void answerBoxKeysBackTo(Window box, Window cameFrom, bool loadFollows)
+    void answerBoxKeysBackTo(Window box, Window cameFrom, bool loadFollows, bool byWindowManager = false)
     {
         const qint64 loadsBefore = loadsEnded();
-        QVERIFY(x_.xdotool({"key", "Return"}));
+        if (byWindowManager) {
+            x_.closeByWindowManager(box);
+        } else {
+            QVERIFY(x_.xdotool({"key", "Return"}));
+        }
         if (x_.windowManagerRunning() && x_.windowManagerName() != QLatin1String("fluxbox")) {
             QVERIFY2(keyboard_->settle(box, program_),
                      "the box did not go after Return, or the window manager did not answer");

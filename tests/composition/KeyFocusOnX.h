@@ -12,6 +12,7 @@
 // these tests guard cannot show there.
 #include <QtTest>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +59,10 @@ enum class Closing { Load, About, Folder, Print, Question, LoneBox };
 // killed while the box stands, or killed without clearing its check
 // window, its client range then taken by the program the user works in.
 enum class Manager { Openbox, Metacity, Fluxbox, Ended, Killed, KilledRangeTaken };
-// Where the user clicks to come back to the program.
-enum class ClickBack { IntoBox, OnBlockedWindow, Nowhere };
+// Where the user clicks to come back to the program; or the box activated
+// by the window manager (its task bar, its window list), the box then
+// closed by the window manager.
+enum class ClickBack { IntoBox, OnBlockedWindow, ByWindowManager, Nowhere };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 
@@ -318,12 +321,62 @@ private:
     bool grabbing_ = false;
 };
 
+// The file the program's side writes the X window of its active window
+// to (0 when it has none), as the program itself counts it: a key X sends
+// a window before the program has taken in its activation may reach no
+// control of it.
+inline QString activeWindowFile()
+{
+    return QDir::homePath() + QStringLiteral("/active-window");
+}
+
+// The X window of the program's active window, as it last wrote it; 0
+// when it has none or has written none.
+inline Window programActiveWindow()
+{
+    QFile file(activeWindowFile());
+    return file.open(QIODevice::ReadOnly) ? Window(file.readAll().trimmed().toULongLong()) : Window(0);
+}
+
+// The program's side of the active window: written at each change.
+class ActiveWindowNote : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate
+            || type == QEvent::ApplicationStateChange) {
+            const QWidget* active = QApplication::activeWindow();
+            const QByteArray note = QByteArray::number(
+                active != nullptr && active->windowHandle() != nullptr ? quint64(active->windowHandle()->winId()) : 0);
+            if (note != written_) {
+                written_ = note;
+                // Replaced whole, for the test reading it meanwhile.
+                const QString part = activeWindowFile() + QStringLiteral(".new");
+                QFile file(part);
+                if (file.open(QIODevice::WriteOnly) && file.write(note) == note.size()) {
+                    file.close();
+                    std::rename(QFile::encodeName(part).constData(), QFile::encodeName(activeWindowFile()).constData());
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QByteArray written_;
+};
+
 // The program's side of the key-focus tests, installed in the program's
 // process before its run.
 inline void installProgramSide()
 {
     qApp->installEventFilter(new LoadHold(qApp));
     qApp->installEventFilter(new BoxWatch(qApp));
+    qApp->installEventFilter(new ActiveWindowNote(qApp));
 }
 
 // The X session, the program on it and the steps the key-focus tests
@@ -362,6 +415,7 @@ public:
         QFile::remove(boxDrawnFile());
         QFile::remove(askFile());
         QFile::remove(askAloneFile());
+        QFile::remove(activeWindowFile());
     }
 
     // What the program wrote to its error output, for a failed step.
@@ -458,17 +512,36 @@ protected:
                                         .arg(x_.titles().join(QStringLiteral(", ")))));
     }
 
-    // Waits until X sends the keys to the newest window with that title:
-    // what a person sees as that window being in front and active.
+    // Waits until X sends the keys to the newest window with that title,
+    // and the program counts that window as its active one: what a person
+    // sees as that window being in front and active, and a key typed then
+    // reaches it.
     void keyboardAt(const QString& title, int round, const char* when)
     {
         const bool there = program_.waitFor(
             [&] {
                 const std::vector<Window> windows = x_.windowsTitled(title);
-                return !windows.empty() && keyboard_->focus() == windows.back();
+                return !windows.empty() && keyboard_->focus() == windows.back()
+                       && programActiveWindow() == windows.back();
             });
         QVERIFY2(there, qPrintable(roundText(round, when) + QStringLiteral(": X sends the keys to no %1 window; windows: %2")
                                                              .arg(title, x_.titles().join(QStringLiteral(", ")))));
+    }
+
+    // A click into the other program's window, once the window manager
+    // has taken it in, made again while the window manager has answered
+    // after it and X still sends the keys elsewhere (a click that comes
+    // before the window manager has taken the new window in is its own:
+    // the user clicks again). The waits end on the window manager's answer,
+    // not on a program that settles: a held load never does.
+    void clickIntoOtherProgram(Window other)
+    {
+        constexpr int kClicks = 3;
+        QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+        for (int click = 1; click <= kClicks && keyboard_->focus() != other; ++click) {
+            program_.click(x_.clientRect(other).center());
+            QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer the click");
+        }
     }
 
     // Back in the Sked Maker by the window manager, as a person goes back:

@@ -11,7 +11,8 @@
 // - Export All over an old file, the replace question answered Yes, the
 //   export run at once; then Ctrl+F opens the Call Finder;
 // - a load whose end finds the keys nowhere, or with the Sked Maker unknown
-//   to the program.
+//   to the program;
+// - the quit key X sends to the Sked Maker a load blocks.
 //
 // The keyboard once went nowhere after such a close only now and then, so
 // each path is gone through several times in one run. QX_FOCUS_ROUNDS asks
@@ -112,16 +113,7 @@ private slots:
     void keysAfterHeldLoad()
     {
         QFETCH(bool, toSkedMaker);
-        startProgram();
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        startHeldLoad();
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        // The window manager has done its part for the new window first.
-        keyboardAt(kProgressWindow, 1, "under the load");
+        startProgramUnderHeldLoad();
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -146,7 +138,53 @@ private slots:
         quitByKey();
     }
 
+    // Ctrl+Q that X sends to the Sked Maker the load blocks, right after X
+    // gave that window the keys (a click on it, the window manager held
+    // here so that it cannot move them on): Qt has not taken the Sked
+    // Maker in as its focus window (it passes the keys on to Loading
+    // Database) and drops the key, but the key is the user's: the program
+    // stops the load and quits.
+    void quitKeyToBlockedWindowDuringLoad()
+    {
+        startProgramUnderHeldLoad();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window sked = x_.windowsTitled(kSkedMaker).back();
+        QVERIFY(x_.pauseWindowManager());
+        struct Resume {
+            const qxtest::XvfbSession& x;
+            ~Resume() { x.resumeWindowManager(); }
+        } resume{x_};
+        keyboard_->giveKeyboardTo(sked);
+        QVERIFY(x_.xdotool({"key", "ctrl+q"}));
+        QVERIFY(QFile::remove(holdFile()));
+        const bool ended = program_.waitFor([this] { return program_.process().state() == QProcess::NotRunning; },
+                                            qxtest::Retry::IfSettled);
+        QVERIFY2(ended, qPrintable(QStringLiteral("Ctrl+Q sent to the Sked Maker under the load did not quit; "
+                                                  "windows: %1")
+                                       .arg(x_.titles().join(QStringLiteral(", ")))));
+        QCOMPARE(program_.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_.process().exitCode(), 0);
+    }
+
 private:
+    // The program started and a load held under its "Loading Database",
+    // once X sends that window the keys (the window manager has done its
+    // part for the new window first).
+    void startProgramUnderHeldLoad()
+    {
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        startHeldLoad();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keyboardAt(kProgressWindow, 1, "under the load");
+    }
+
     // With the window manager held, so that it cannot move the keyboard
     // by itself: X sends the keys to the window given while Loading
     // Database stands; when that window is the Sked Maker, the program,

@@ -88,7 +88,7 @@ private slots:
             }
             keyboard_->giveKeyboardTo(other);
         } else {
-            program_.click(x_.clientRect(other).center());
+            clickIntoOtherProgram(other);
         }
         QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other; }),
                  qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")

@@ -17,12 +17,15 @@
 // from the program's menu (F11 here starts it).
 //
 // Ctrl+Q at start-up's note that no station list is loaded (after Esc
-// stopped the load) quits as well.
+// stopped the load) quits as well; Esc held down stops the load alone,
+// its repeat no answer to that note.
 //
 // Offscreen windows have no window manager and no X focus: the gaps cannot
 // show there.
 #include <QtTest>
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -30,6 +33,10 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "MultiColumnCopyBox.h"
@@ -77,6 +84,13 @@ bool writeQuitAsTheLoadEnds()
     return marker.open(QIODevice::WriteOnly);
 }
 
+// The program's side makes it once X sends an Esc press to one of the
+// program's message boxes.
+QString escAtBoxFile()
+{
+    return QDir::homePath() + QStringLiteral("/esc-at-box");
+}
+
 const QString kLoadingDatabase = QStringLiteral("Loading Database");
 // The longest list the program reads: its load runs long after Esc can reach it.
 constexpr int kLongListLines = 2000000;
@@ -98,13 +112,34 @@ bool writeLongList()
 // exportPath()), Esc coming at the export's first yield. When the stop
 // message shows, before its window is mapped, Ctrl+Q is pressed by
 // xdotool: X sends it to the Sked Maker. The message's text is written to
-// messageFile() as it closes.
-class GapDriver : public QObject {
+// messageFile() as it closes. An Esc press X sends to a message box (Esc's
+// key code on the X server's keyboard, 9) makes escAtBoxFile().
+class GapDriver : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit GapDriver(QObject* parent) : QObject(parent)
     {
         dialogs_.queueSaveFileAnswer(exportPath());
         dialogs_.showMessageBoxes();
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        constexpr xcb_keycode_t kEscKeycode = 9;
+        if (eventType != "xcb_generic_event_t" || message == nullptr
+            || (static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80) != XCB_KEY_PRESS) {
+            return false;
+        }
+        const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+        if (press->detail != kEscKeycode) {
+            return false;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible() && window->windowHandle() != nullptr
+                && xcb_window_t(window->windowHandle()->winId()) == press->event) {
+                QFile(escAtBoxFile()).open(QIODevice::WriteOnly);
+            }
+        }
+        return false;
     }
 
 protected:
@@ -183,6 +218,7 @@ private slots:
     {
         program_.endAfterTestFunction();
         QFile::remove(quitAsTheLoadEndsFile());
+        QFile::remove(escAtBoxFile());
     }
 
     void quitKeyInTheGapBeforeTheStopMessageQuits()
@@ -288,6 +324,37 @@ private slots:
         waitForTheQuit();
     }
 
+    // Esc held down at start-up's load of the long list: its first press
+    // stops the load; the note that no station list is loaded, which
+    // follows with the keys, takes the key's auto-repeat for no answer and
+    // stays after Esc is let go; Esc pressed anew answers it.
+    void heldEscStopsTheLoadAlone()
+    {
+        QVERIFY(writeLongList());
+        const QString error = program_.startShowing({kLoadingDatabase});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qxtest::XKeyboard keyboard(x_.displayName());
+        QVERIFY(keyboard.isOpen());
+        waitForKeyboardAt(keyboard, kLoadingDatabase);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(x_.xdotool({"keydown", "Escape"}));
+        // The key repeats until it is let go: until the note has had a repeat.
+        const bool repeatedAtNote = program_.waitFor([] { return QFile::exists(escAtBoxFile()); });
+        QVERIFY(x_.xdotool({"keyup", "Escape"}));
+        QVERIFY2(repeatedAtNote, qPrintable(QStringLiteral("no repeat of the held Esc reached a note; windows: %1")
+                                                .arg(x_.titles().join(QStringLiteral(", ")))));
+        const auto noteShows = [this] {
+            const std::vector<Window> boxes = x_.windowsTitled(kProgramBox);
+            return std::any_of(boxes.begin(), boxes.end(), [this](Window box) { return x_.isDialog(box); });
+        };
+        QVERIFY2(!program_.waitFor([&] { return !noteShows(); }, qxtest::Retry::IfSettled),
+                 "the held Esc's repeat answered the note that no station list is loaded");
+        QVERIFY(x_.xdotool({"key", "Escape"}));
+        QVERIFY2(program_.waitFor([&] { return !noteShows(); }), "Esc pressed anew did not answer the note");
+    }
+
 private:
     // Waits until X sends the keys to the newest window with the title.
     void waitForKeyboardAt(const qxtest::XKeyboard& keyboard, const QString& title)
@@ -333,7 +400,9 @@ private:
 int main(int argc, char** argv)
 {
     return qxtest::programOrTestMain<QuitKeyGapXTest>(argc, argv, [] {
-        qApp->installEventFilter(new GapDriver(qApp));
+        auto* driver = new GapDriver(qApp);
+        qApp->installEventFilter(driver);
+        qApp->installNativeEventFilter(driver);
     });
 }
 #include "tst_quitkeygap.moc"

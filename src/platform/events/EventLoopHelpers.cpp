@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <optional>
 #include <utility>
@@ -22,17 +23,9 @@ bool stopAsked = false;
 std::function<void()> afterLongWork;
 QPointer<QAction> theQuitItem;
 
-bool isCancelKey(QKeyCombination keys)
-{
-    if (keys.key() == Qt::Key_Escape) {
-        return true;
-    }
-    return keys.key() == Qt::Key_Period && keys.keyboardModifiers().testFlag(Qt::ControlModifier);
-}
-
 bool isCancelKey(const QKeyEvent* key)
 {
-    return isCancelKey(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
+    return qx::isCancelKey(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
 }
 
 bool isUserInput(QEvent::Type type)
@@ -70,6 +63,63 @@ bool isDragOrDrop(QEvent::Type type)
 {
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
 }
+
+// After Esc stopped long work, the key's repeat while it is still held is
+// no new press: a box that follows the work (its note of what was stopped)
+// would take it for its cancel key and go unseen. X repeats a held key as
+// presses alone, or as a release and a press with the same time stamp
+// (which Qt marks as a repeat only when both have come in): an Esc press
+// counts again only after a release of an earlier time, as a box shown
+// without the keys ignores the keys typed before the user can have seen
+// it. Another key pressed ends the hold too (Esc let go where another
+// program had the keys leaves the program no word of it).
+class EscapeRepeatHold : public QObject {
+public:
+    using QObject::QObject;
+
+    static void start()
+    {
+        static QPointer<EscapeRepeatHold> held;
+        if (held.isNull() && QCoreApplication::instance() != nullptr) {
+            held = new EscapeRepeatHold(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(held);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
+            return false;
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) {
+            if (type == QEvent::KeyPress) {
+                end();
+            }
+            return false;
+        }
+        if (type == QEvent::KeyRelease) {
+            releasedAt_ = key->timestamp();
+            return false;
+        }
+        if (releasedAt_.has_value() && key->timestamp() != *releasedAt_) {
+            end();  // let go in between: a press anew
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void end()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    std::optional<quint64> releasedAt_;
+};
 
 }  // namespace
 
@@ -124,6 +174,14 @@ void chooseQuit()
     }
 }
 
+bool isCancelKey(QKeyCombination keys)
+{
+    if (keys.key() == Qt::Key_Escape) {
+        return true;
+    }
+    return keys.key() == Qt::Key_Period && keys.keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 bool isQuitKey(const QKeyEvent& key)
 {
     return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(pressedKeys(key));
@@ -131,7 +189,9 @@ bool isQuitKey(const QKeyEvent& key)
 
 bool isQuitKey(QKeyCombination keys)
 {
-    return !theQuitItem.isNull() && theQuitItem->shortcuts().contains(QKeySequence(keys));
+    return !theQuitItem.isNull()
+           && theQuitItem->shortcuts().contains(
+               QKeySequence(QKeyCombination(keys.keyboardModifiers() & ~Qt::KeypadModifier, keys.key())));
 }
 
 QKeySequence pressedKeys(const QKeyEvent& key)
@@ -167,12 +227,12 @@ CancelKeyWatcher::~CancelKeyWatcher()
 
 bool CancelKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
 {
-    // Only a key that Qt would give a window the work's own modal window
-    // blocks: Qt drops it before any event filter sees it. The modal
-    // window's own keys reach eventFilter.
+    // Only a key that X sends to a window the work's own modal window
+    // blocks (whatever Qt's focus window says meanwhile): Qt drops it
+    // before any event filter sees it. The modal window's own keys reach
+    // eventFilter.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal != modalAtStart_ || modal->windowHandle() == nullptr
-        || QGuiApplication::focusWindow() == modal->windowHandle()) {
+    if (modal == nullptr || modal != modalAtStart_ || !isKeyForBlockedWindow(*modal, eventType, message)) {
         return false;
     }
     const std::optional<QKeyCombination> keys = xKeyPress(eventType, message);
@@ -181,6 +241,9 @@ bool CancelKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* mess
     }
     if (isCancelKey(*keys)) {
         cancelled_ = true;
+        if (keys->key() == Qt::Key_Escape) {
+            EscapeRepeatHold::start();
+        }
         return true;
     }
     if (isQuitKey(*keys)) {
@@ -212,6 +275,9 @@ bool CancelKeyWatcher::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isCancelKey(key)) {
             cancelled_ = true;
+            if (key->key() == Qt::Key_Escape) {
+                EscapeRepeatHold::start();
+            }
             event->accept();
             return true;
         }

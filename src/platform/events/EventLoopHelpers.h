@@ -81,6 +81,9 @@ void chooseQuit();
 // shortcut reads them.
 bool isQuitKey(const QKeyEvent& key);
 bool isQuitKey(QKeyCombination keys);
+// True for the keys that cancel long work: Esc, and Ctrl with the period
+// key.
+bool isCancelKey(QKeyCombination keys);
 
 // The keys of a key event as a shortcut reads them (the keypad's modifier
 // aside).

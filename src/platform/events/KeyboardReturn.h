@@ -8,8 +8,12 @@
 // window manager alive, X's focus set on it), unless the user has gone on
 // in another program meanwhile and not come back to the modal window
 // since. Only X needs this; elsewhere nothing is done.
+//
+// The pieces: the X window tree's answers (XWindowTree.h), the window
+// manager's work where none runs (NoWindowManager.h), the box shown
+// without the keys (BoxWithoutKeys.cpp) and the return of the keys
+// (KeyboardReturn.cpp).
 
-class QDialog;
 class QWidget;
 
 namespace qx {
@@ -30,7 +34,8 @@ bool keyboardWithAnotherProgram();
 // window when the box goes falls on a window of ours.
 QWidget* lastUsedWindow();
 
-// Shows a dialog the program opens by itself (its exec() follows): while
+// Shows a dialog or a modal window the program opens by itself (a box
+// whose exec() follows, a load's "Loading Database"): while
 // another program has the keyboard, the dialog is drawn at once and blocks
 // the program's other windows as a modal window does, but asks neither the
 // window manager nor X for the keys; a click into it, or on a window it
@@ -38,6 +43,6 @@ QWidget* lastUsedWindow();
 // shows it as usual. While it stands, Return, Space and Esc typed before
 // the user can have seen it (where the window manager gives it the keys
 // at once) do nothing.
-void showWithoutTakingKeyboard(QDialog& dialog);
+void showWithoutTakingKeyboard(QWidget& dialog);
 
 }  // namespace qx

@@ -67,10 +67,10 @@ bool QuitKeyInStopBox::eventFilter(QObject* watched, QEvent* event)
 
 bool QuitKeyInStopBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
 {
-    // Only a key that Qt would give a window other than the box: the box's
-    // own keys reach eventFilter.
+    // Only a key that X sends to a window the box blocks: the box's own
+    // keys reach eventFilter.
     const QWidget* box = QApplication::activeModalWidget();
-    if (box == nullptr || box->windowHandle() == nullptr || QGuiApplication::focusWindow() == box->windowHandle()) {
+    if (box == nullptr || !qx::isKeyForBlockedWindow(*box, eventType, message)) {
         return false;
     }
     const std::optional<QKeyCombination> keys = qx::xKeyPress(eventType, message);

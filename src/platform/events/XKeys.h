@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
 struct xcb_connection_t;
 using xcb_atom_t = std::uint32_t;  // as <xcb/xproto.h> declares it
 
@@ -25,9 +26,24 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name);
 // The X atom of the name, made when X has none yet; 0 when X gave none.
 xcb_atom_t newAtomNamed(xcb_connection_t* connection, const QByteArray& name);
 
-// The keys of an X key press as a shortcut reads them (its letter, digit,
-// period or Esc key, unshifted, with Shift, Ctrl, Alt and Meta as held),
-// for a native event of an X connection; nullopt for any other event or key.
+// The keys of an X key press as Qt would read them in the window it goes
+// to (KeyMeaning.h), by the keyboard's map X has now, for a native event
+// of an X connection; nullopt for any other event or key.
 std::optional<QKeyCombination> xKeyPress(const QByteArray& eventType, void* message);
+
+// The window X sends a key press to (the window with the keys, by X's
+// word, whatever Qt has taken in of it yet), for a native event of an X
+// connection that is one; nullopt for any other event.
+std::optional<std::uint32_t> xKeyPressWindow(const QByteArray& eventType, void* message);
+
+// Whether X sends the key press to a window of ours that the modal window
+// blocks (Qt drops such a key), decided by the event's own window,
+// whatever Qt's focus window says meanwhile; false for any other event.
+bool isKeyForBlockedWindow(const QWidget& modal, const QByteArray& eventType, void* message);
+
+// The window a mouse button was pressed on, for a native event of an X
+// connection that is such a press (X's own, or the X Input extension's
+// that Qt reads the mouse from); nullopt for any other event.
+std::optional<std::uint32_t> buttonPressWindow(const QByteArray& eventType, void* message);
 
 }  // namespace qx
