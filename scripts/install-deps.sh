@@ -41,8 +41,9 @@ PACKAGES=(
   # server, a window manager, the input tool and Xlib for a second X client
   xvfb openbox xdotool libx11-dev
   # tests: the program read with a real screen reader (test_screenreader):
-  # Orca, the accessibility bus and a session bus of the test's own
-  orca at-spi2-core dbus
+  # Orca, the accessibility bus and a session bus of the test's own, and
+  # gdbus to ask the bus whether the program is there
+  orca at-spi2-core dbus libglib2.0-bin
   # tests: the keyboard after a box under two more window managers, one that
   # falls back on its own focus history (metacity) and one that focuses
   # every new window (fluxbox)

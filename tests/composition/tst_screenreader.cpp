@@ -157,9 +157,13 @@ void ScreenReaderXTest::init()
     QVERIFY2(x_.start(&error), qPrintable(error));
     reader_ = std::make_unique<qxtest::ScreenReaderSession>(x_);
     QVERIFY2(reader_->start(&error), qPrintable(error));
+    // The program asks the buses as it starts: its waits count them.
+    program_.waitAlsoOn(reader_->processes());
     QVERIFY(program_.start());
     QVERIFY2(program_.waitForWindows({qxtest::kSkedMakerTitle}),
              qPrintable(x_.windowsSeen() + QStringLiteral("; errors: ") + program_.errorsWritten().right(2000)));
+    QVERIFY2(program_.waitFor([this] { return reader_->applicationRegistered(); }),
+             "the program never showed on the accessibility bus");
 }
 
 void ScreenReaderXTest::cleanup()

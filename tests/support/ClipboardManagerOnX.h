@@ -6,7 +6,9 @@
 // for its targets and its UTF-8 text, keeps the text and answers the request;
 // once the program that asked is gone, it takes the clipboard itself and
 // hands the kept text to whoever pastes. Made to go away instead, it ends
-// its connection when asked to save, without an answer.
+// its connection when asked to save, without an answer; made to stay silent,
+// it holds the request unanswered until the test sends it away (goAway), as
+// a manager that dies in the middle of the hand-over.
 //
 //   qxtest::ClipboardManagerOnX manager(x.displayName());
 //   QVERIFY(manager.waitUntilManaging());
@@ -32,15 +34,16 @@ namespace qxtest {
 
 class ClipboardManagerOnX {
 public:
-    enum class OnSave { Keeps, GoesAway };
+    enum class OnSave { Keeps, GoesAway, StaysSilent };
 
-    explicit ClipboardManagerOnX(const QString& displayName, OnSave onSave = OnSave::Keeps) : onSave_(onSave)
+    explicit ClipboardManagerOnX(const QString& displayName, OnSave onSave = OnSave::Keeps)
+        : onSave_(onSave), displayName_(displayName.toLatin1())
     {
         if (::pipe(stop_) != 0) {
             stop_[0] = stop_[1] = -1;
             return;
         }
-        display_ = XOpenDisplay(displayName.toLatin1().constData());
+        display_ = XOpenDisplay(displayName_.constData());
         opened_ = display_ != nullptr;
         if (!opened_) {
             return;
@@ -65,6 +68,30 @@ public:
     }
     ClipboardManagerOnX(const ClipboardManagerOnX&) = delete;
     ClipboardManagerOnX& operator=(const ClipboardManagerOnX&) = delete;
+
+    // Ends its connection now (its window and its selection go with it),
+    // whatever it was doing, without answering a save it holds.
+    void goAway()
+    {
+        if (thread_.joinable()) {
+            const char go = 'g';
+            (void)::write(stop_[1], &go, 1);
+            thread_.join();
+        }
+    }
+
+    // Whether the X server has taken its going in: nobody owns
+    // CLIPBOARD_MANAGER (asked on a connection of its own).
+    bool goneFromServer() const
+    {
+        Display* display = XOpenDisplay(displayName_.constData());
+        if (display == nullptr) {
+            return false;
+        }
+        const bool gone = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD_MANAGER", False)) == None;
+        XCloseDisplay(display);
+        return gone;
+    }
 
     // Waits until it owns CLIPBOARD_MANAGER (a guard against a hang only).
     bool waitUntilManaging(int guardMs = 20000) const
@@ -102,16 +129,28 @@ private:
                 XNextEvent(display_, &event);
                 handle(event);
                 if (gone_) {
-                    XCloseDisplay(display_);  // its window and its selection go with it
-                    display_ = nullptr;
+                    end();
                     return;
                 }
             }
             pollfd ends[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            if (::poll(ends, 2, -1) < 0 || (ends[1].revents & POLLIN) != 0) {
+            if (::poll(ends, 2, -1) < 0) {
+                return;
+            }
+            char told = 0;
+            if ((ends[1].revents & POLLIN) != 0 && ::read(stop_[0], &told, 1) == 1) {
+                if (told == 'g') {
+                    end();
+                }
                 return;
             }
         }
+    }
+
+    void end()
+    {
+        XCloseDisplay(display_);  // its window and its selection go with it
+        display_ = nullptr;
     }
 
     void handle(const XEvent& event)
@@ -152,6 +191,9 @@ private:
             ++asked_;
             if (onSave_ == OnSave::GoesAway) {
                 gone_ = true;
+                return;
+            }
+            if (onSave_ == OnSave::StaysSilent) {
                 return;
             }
             // Answered once the text is kept: the asker waits for it.
@@ -250,6 +292,7 @@ private:
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
     const OnSave onSave_;
+    const QByteArray displayName_;
     bool opened_ = false;
     Display* display_ = nullptr;
     Window window_ = 0;

@@ -31,9 +31,17 @@
 namespace qxtest {
 
 // The CTest time-out of the X tests (tests/composition/CMakeLists.txt), and
-// the room a failed step needs to report and end its children.
+// the room a failed step needs to report and end its children. An entry
+// given a longer time-out names it in QX_X_TEST_TIMEOUT_MS.
 inline constexpr int kXTestTimeoutMs = 120000;
 inline constexpr int kReportRoomMs = 12000;
+
+inline qint64 xTestTimeoutMs()
+{
+    bool given = false;
+    const qint64 timeout = qEnvironmentVariableIntValue("QX_X_TEST_TIMEOUT_MS", &given);
+    return given && timeout > kReportRoomMs ? timeout : kXTestTimeoutMs;
+}
 // The processor time a step may use without its effect: the program's start
 // takes about 1.5 s in the sanitizer build, a sked of the opening dates less.
 inline constexpr qint64 kStepProcessorMs = 30000;
@@ -88,7 +96,7 @@ inline qint64 testRunMs()
 // What is left of the test's time before its deadline, in ms.
 inline int msToDeadline()
 {
-    return int(std::max<qint64>(0, kXTestTimeoutMs - kReportRoomMs - testRunMs()));
+    return int(std::max<qint64>(0, xTestTimeoutMs() - kReportRoomMs - testRunMs()));
 }
 
 // How much the processes have run, counted by the times each thread was

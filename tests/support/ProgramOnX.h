@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -91,8 +92,14 @@ public:
     template <typename Effect>
     bool waitFor(Effect effect, Retry retry = Retry::No) const
     {
-        return running() && waitOnProgram(program_.processId(), x_.processes(), effect, retry);
+        return running() && waitOnProgram(program_.processId(), x_.processes() + peers_, effect, retry);
     }
+
+    // Processes besides the display that the program's answers may wait
+    // on (a screen reader's buses, which the program asks at its start and
+    // as it shows a window): a wait is settled only once they are too, so
+    // that a starved peer is not taken for a program that has settled.
+    void waitAlsoOn(const QList<qint64>& peers) { peers_ = peers; }
 
     // The text the program put on the clipboard since the display's
     // clearClipboard: each step waits on what the program does, and ends
@@ -297,6 +304,7 @@ private:
 
     XvfbSession& x_;
     QProcess program_;
+    QList<qint64> peers_;
     bool stepFailed_ = false;
 };
 

@@ -34,7 +34,7 @@ public:
     static QStringList missingTools()
     {
         QStringList missing;
-        for (const char* tool : {"orca", "dbus-daemon"}) {
+        for (const char* tool : {"orca", "dbus-daemon", "gdbus"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
                 missing << QString::fromLatin1(tool);
             }
@@ -161,6 +161,33 @@ public:
         return qxtest::withDescendants({orca_.processId(), busLauncher_.processId(), sessionBus_.processId()});
     }
 
+    // Whether the accessibility registry lists an application: the program,
+    // once its accessibility has registered on the bus (Orca's own toolkit
+    // stays off it). Asked with gdbus on the buses' own addresses.
+    bool applicationRegistered()
+    {
+        if (accessibilityBus_.isEmpty()) {
+            const QByteArray answer = gdbus({QStringLiteral("--address"), busAddress_, QStringLiteral("--dest"),
+                                             QStringLiteral("org.a11y.Bus"), QStringLiteral("--object-path"),
+                                             QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                                             QStringLiteral("org.a11y.Bus.GetAddress")});
+            // ('unix:path=/...,guid=...',)
+            const qsizetype start = answer.indexOf('\'');
+            const qsizetype end = answer.lastIndexOf('\'');
+            if (start < 0 || end <= start) {
+                return false;
+            }
+            accessibilityBus_ = QString::fromLatin1(answer.mid(start + 1, end - start - 1));
+        }
+        // ([(':1.2', objectpath '/org/a11y/atspi/accessible/root')],) once
+        // an application is there, (@a(so) [],) before.
+        return gdbus({QStringLiteral("--address"), accessibilityBus_, QStringLiteral("--dest"),
+                      QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("--object-path"),
+                      QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("--method"),
+                      QStringLiteral("org.a11y.atspi.Accessible.GetChildren")})
+            .contains("objectpath");
+    }
+
     // Everything Orca would have spoken so far, one utterance an entry.
     QStringList spoken() const
     {
@@ -191,6 +218,20 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QByteArray log() const { return fileText(logFile()); }
+
+    // What a gdbus call answered, empty when it failed.
+    QByteArray gdbus(const QStringList& arguments) const
+    {
+        QProcess call;
+        call.setProcessEnvironment(environment());
+        call.start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call")} + arguments);
+        const bool finished = call.waitForFinished(XvfbSession::answerWaitMs());
+        if (!finished) {
+            call.kill();
+            call.waitForFinished(5000);
+        }
+        return finished && call.exitCode() == 0 ? call.readAllStandardOutput() : QByteArray();
+    }
 
     // The display's environment, the system's data folders (GSettings'
     // schemas, the buses' service files), the session bus once it runs.
@@ -227,6 +268,7 @@ private:
     const XvfbSession& x_;
     QString folder_;
     QString busAddress_;
+    QString accessibilityBus_;
     QProcess sessionBus_;
     QProcess busLauncher_;
     QProcess orca_;
