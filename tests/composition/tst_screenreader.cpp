@@ -14,7 +14,9 @@
 // - the print dialog's Copies box (Ctrl+P, Options, back to it): typed into
 //   and read by word, the program answering, Esc closing the dialog;
 // - a call list's true size and a call's place in the whole list, as
-//   Orca says them entering the list and on Where Am I.
+//   Orca says them entering the list and on Where Am I: a short list read
+//   as a list, a longer one (the shipped list, the largest the program
+//   reads) as a table of one column.
 //
 // Each key's wait ends once Orca has said something and everything has
 // settled, or once the program, Orca and the display have settled without
@@ -71,6 +73,38 @@ QString firstCall()
     return sortedCalls().value(0, QStringLiteral("(no calls)"));
 }
 
+// The call of the numbered lists' station: Q and seven digits, so that the
+// calls are in the call lists' order as numbered.
+QString numberedCall(int station)
+{
+    return QStringLiteral("Q%1").arg(station, 7, 10, QLatin1Char('0'));
+}
+
+// A station list of that many stations, numbered from 0, in the test's
+// home; its path, empty when it could not be written.
+QString writeNumberedList(int stations)
+{
+    const QString path = QDir::home().filePath(QStringLiteral("numbered-%1.txt").arg(stations));
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    QByteArray lines;
+    lines.reserve(static_cast<qsizetype>(stations) * 32);
+    for (int station = 0; station < stations; ++station) {
+        lines += numberedCall(station).toLatin1() + ",JO65mr,,,,,,2026-01-01\n";
+    }
+    return list.write(lines) == lines.size() ? path : QString();
+}
+
+// What the call list test looks for in a list: its size, its second and
+// its last call.
+struct ListSeen {
+    qsizetype size;
+    QString second;
+    QString last;
+};
+
 // The processor time the program may use to answer one key: a program
 // that runs on without settling for longer has stopped answering.
 constexpr qint64 kKeyProcessorMs = 8000;
@@ -87,6 +121,7 @@ private slots:
     void skedMakerByTab();
     void preferencesByTab();
     void printDialogCopies();
+    void callListSizeAndPosition_data();
     void callListSizeAndPosition();
 
 private:
@@ -153,6 +188,18 @@ void ScreenReaderXTest::initTestCase()
 void ScreenReaderXTest::init()
 {
     misses_.clear();
+    // The call list test's numbered lists (0: the station list above).
+    QString list = stationList();
+    if (QTest::currentDataTag() != nullptr) {
+        QFETCH(int, stations);
+        if (stations > 0) {
+            list = writeNumberedList(stations);
+            QVERIFY2(!list.isEmpty(), "cannot write the numbered station list");
+        }
+    }
+    PrefsModule::SetName(QStringLiteral("Quorvane X Preferences"), QStringLiteral("????"));
+    PrefsModule::SetStringValue(StationList::kLocationKey, list, false);
+    PrefsModule::resetForTesting();
     QString error;
     QVERIFY2(x_.start(&error), qPrintable(error));
     reader_ = std::make_unique<qxtest::ScreenReaderSession>(x_);
@@ -318,20 +365,45 @@ void ScreenReaderXTest::printDialogCopies()
     QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
 }
 
+void ScreenReaderXTest::callListSizeAndPosition_data()
+{
+    // A list with no more rows than Orca counts one by one at once is read
+    // as a list ("List with 40 items", "40 of 40"); a longer one as a
+    // table of one column, which Orca takes the size of from the table
+    // ("table with 339 rows 1 column", "row 339 of 339").
+    QTest::addColumn<int>("stations");  // 0: the shipped list
+    QTest::addColumn<QString>("entering");  // %1: the list's size
+    QTest::addColumn<QString>("place");  // %1: the call's place, %2: the size
+    const QString list = QStringLiteral("List with %1 items");
+    const QString listPlace = QStringLiteral("%1 of %2");
+    const QString table = QStringLiteral("table with %1 rows 1 column");
+    const QString tablePlace = QStringLiteral("row %1 of %2");
+    QTest::newRow("a short list") << 40 << list << listPlace;
+    QTest::newRow("the shipped list") << 0 << table << tablePlace;
+}
+
 void ScreenReaderXTest::callListSizeAndPosition()
 {
     // Tab to Station B's call list: its true size; End, Where Am I
     // (KP_Enter): the last call, at its place in the whole list; Home and
-    // Down: the second call, "2 of" the whole list.
-    const QStringList calls = sortedCalls();
-    const QString size = QString::number(calls.size());
+    // Down: the second call, at place 2 of the whole list.
+    QFETCH(int, stations);
+    QFETCH(QString, entering);
+    QFETCH(QString, place);
+    ListSeen seen{stations, numberedCall(1), numberedCall(stations - 1)};
+    if (stations == 0) {
+        const QStringList calls = sortedCalls();
+        seen = {calls.size(), calls.value(1), calls.value(calls.size() - 1)};
+    }
+    const QString size = QString::number(seen.size);
     const QStringList heard = pressUntil(QStringLiteral("Tab"), QStringLiteral("Station B call list"), 12);
-    expectSaid(heard, QStringLiteral("List with %1 items").arg(size), QStringLiteral("Tab to the call list"));
-    expectSaid(press(QStringLiteral("End")), calls.constLast(), QStringLiteral("End"));
-    expectSaid(press(QStringLiteral("KP_Enter")), QStringLiteral("%1 of %1").arg(size), QStringLiteral("Where Am I at the end"));
+    expectSaid(heard, entering.arg(size), QStringLiteral("Tab to the call list"));
+    expectSaid(press(QStringLiteral("End")), seen.last, QStringLiteral("End"));
+    expectSaid(press(QStringLiteral("KP_Enter")), place.arg(size, size), QStringLiteral("Where Am I at the end"));
     press(QStringLiteral("Home"));
-    expectSaid(press(QStringLiteral("Down")), calls.value(1), QStringLiteral("Down"));
-    expectSaid(press(QStringLiteral("KP_Enter")), QStringLiteral("2 of %1").arg(size), QStringLiteral("Where Am I on the second"));
+    expectSaid(press(QStringLiteral("Down")), seen.second, QStringLiteral("Down"));
+    expectSaid(press(QStringLiteral("KP_Enter")), place.arg(QStringLiteral("2"), size),
+               QStringLiteral("Where Am I on the second"));
     QVERIFY2(misses_.isEmpty(), qPrintable(misses_.join(QLatin1Char('\n'))));
 }
 

@@ -3,6 +3,9 @@
 //   child of the list, found by its number (a reader takes the list's size
 //   from the child count, a row's place from its index), and a reader's
 //   walk of the window need not meet them;
+// - a list of a few rows is read as a list of items, a longer one (the
+//   shipped list's 339 calls and up) as a table of one column of cells,
+//   whose size a reader takes from the table, not by counting the rows;
 // - the rows in view are shown to readers, the last one cut by the view's
 //   edge and every row of a list shorter than its view among them;
 // - a list taking the focus names its current row (the chosen one, else the
@@ -93,6 +96,8 @@ class LongListTest : public QObject {
 private slots:
     void initTestCase() { qx::installAccessibleInterfaces(); }
     void largestListEveryRowAChild();
+    void readAsListOrTable_data();
+    void readAsListOrTable();
     void rowsInViewShown_data();
     void rowsInViewShown();
     void focusNamesTheCurrentItem_data();
@@ -113,7 +118,7 @@ void LongListTest::largestListEveryRowAChild()
     QVERIFY(shown.show());
     QAccessibleInterface* list = shown.reader();
     QVERIFY(list != nullptr);
-    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->role(), QAccessible::Table);
     // The size: every row a child, and the table's row count (the table
     // interface makes Qt's bridge report the list as managing its
     // descendants, so readers take no copy of its children).
@@ -127,7 +132,7 @@ void LongListTest::largestListEveryRowAChild()
         QAccessibleInterface* item = list->child(row);
         QVERIFY(item != nullptr);
         QCOMPARE(item->text(QAccessible::Name), callOfRow(row));
-        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->role(), QAccessible::Cell);
         QCOMPARE(item->parent(), list);
         QCOMPARE(list->indexOfChild(item), row);
         QCOMPARE(table->cellAt(row, 0), item);  // the same row's interface each time
@@ -155,6 +160,40 @@ void LongListTest::largestListEveryRowAChild()
     QCOMPARE(table->selectedRows(), QList<int>{kLargestList - 1});
     QCOMPARE(shown.list->currentRow(), kLargestList - 1);
     QCOMPARE(shown.list->selectedRow(), kLargestList - 1);
+}
+
+void LongListTest::readAsListOrTable_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QAccessible::Role>("listRole");
+    QTest::addColumn<QAccessible::Role>("rowRole");
+    const int most = qx::LongListAccessible::kMostListRows;
+    QTest::newRow("one row: a list") << 1 << QAccessible::List << QAccessible::ListItem;
+    QTest::newRow("40 rows: a list") << 40 << QAccessible::List << QAccessible::ListItem;
+    QTest::newRow("the most a list has: a list") << most << QAccessible::List << QAccessible::ListItem;
+    QTest::newRow("one row more: a table") << most + 1 << QAccessible::Table << QAccessible::Cell;
+    QTest::newRow("the shipped list: a table") << kShippedListCalls << QAccessible::Table << QAccessible::Cell;
+}
+
+void LongListTest::readAsListOrTable()
+{
+    QFETCH(int, rows);
+    QFETCH(QAccessible::Role, listRole);
+    QFETCH(QAccessible::Role, rowRole);
+    qxtest::AccessibleEvents reader;
+    ListWindow shown(rows);
+    QVERIFY(shown.show());
+    QAccessibleInterface* list = shown.reader();
+    QCOMPARE(list->role(), listRole);
+    // Either way the same answers: the size and every row's place.
+    QCOMPARE(list->childCount(), rows);
+    QCOMPARE(list->tableInterface()->rowCount(), rows);
+    QAccessibleInterface* last = list->child(rows - 1);
+    QVERIFY(last != nullptr);
+    QCOMPARE(last->role(), rowRole);
+    QCOMPARE(list->indexOfChild(last), rows - 1);
+    QCOMPARE(last->tableCellInterface()->rowIndex(), rows - 1);
+    QCOMPARE(last->tableCellInterface()->table(), list);
 }
 
 void LongListTest::rowsInViewShown_data()
@@ -245,7 +284,7 @@ void LongListTest::focusNamesTheCurrentItem()
     // once the focus has settled, at the next turn of the event loop.
     QCoreApplication::processEvents();
     QCOMPARE(lastFocusNamed(), callOfRow(named));
-    QCOMPARE(qxtest::AccessibleEvents::toldOfType(QAccessible::Focus).last().role, QAccessible::ListItem);
+    QCOMPARE(qxtest::AccessibleEvents::toldOfType(QAccessible::Focus).last().role, QAccessible::Cell);
     QCOMPARE(shown.list->currentRow(), named);
     QCOMPARE(choices.count(), 0);  // taking the focus chooses nothing
     QCOMPARE(shown.list->selectedRow(), chosen);

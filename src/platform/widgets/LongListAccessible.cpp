@@ -60,7 +60,11 @@ public:
         return isValid() && type == QAccessible::Name ? list_->rowText(row_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override
+    {
+        return list_ != nullptr && LongListAccessible::readAsTable(list_->count()) ? QAccessible::Cell
+                                                                                    : QAccessible::ListItem;
+    }
 
     QRect rect() const override
     {
@@ -169,7 +173,7 @@ void* LongListAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QAccessible::Role LongListAccessible::role() const
 {
-    return QAccessible::List;
+    return readAsTable(rowCount()) ? QAccessible::Table : QAccessible::List;
 }
 
 QAccessible::State LongListAccessible::state() const
@@ -191,11 +195,11 @@ QAccessibleInterface* LongListAccessible::child(int index) const
 
 int LongListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    if (child == nullptr || child->role() != QAccessible::ListItem || child->parent() != this) {
+    const auto* item = dynamic_cast<const LongListItemAccessible*>(child);
+    if (item == nullptr || item->parent() != this) {
         return -1;
     }
-    const int row = static_cast<const LongListItemAccessible*>(child)->row();
-    return row < rowCount() ? row : -1;
+    return item->row() < rowCount() ? item->row() : -1;
 }
 
 QAccessibleInterface* LongListAccessible::childAt(int x, int y) const

@@ -5,9 +5,14 @@
 // bridge). Here:
 // - every row is a child of the list, its number among the children its
 //   row number: a reader takes the list's size from the child count and a
-//   row's place from its index (Orca 43 says "339 of 339" so, without
-//   walking the rows once a list has more than a hundred; entering a list
-//   it says "List with 339 items", counting the children one by one);
+//   row's place from its index;
+// - a list of a few rows (kMostListRows) is a list of list items: entering
+//   it Orca 43 says "List with 40 items", counting the children one by one
+//   (a few calls over the bus each), and "40 of 40" on Where Am I;
+// - a longer list is a table of one column, its rows the cells: Orca takes
+//   the size from the table interface without a walk, entering it says
+//   "table with 339 rows 1 column", and "row 339 of 339" on Where Am I
+//   (the row from the cell's index in the table);
 // - a row is showing while any of it is in view;
 // - the row count, any row and the chosen row are answered by the table
 //   interface (one column), which makes Qt's AT-SPI bridge report the list
@@ -35,6 +40,14 @@ public:
     // The row interfaces kept for rows a reader asked for, beyond the
     // current and the chosen row's.
     static constexpr int kRowsKept = 512;
+    // The most rows a list is read as a list with; a longer one is read as
+    // a table of one column (see above). Orca 43 counted a list's items at
+    // about 4 ms an item here (a debug build and a release build alike, the
+    // machine busy: a load of 38 on 8 cores), a list of 64 rows in about a
+    // quarter of a second. Measured, not a promise: a slower machine or a
+    // busier one counts slower.
+    static constexpr int kMostListRows = 64;
+    static constexpr bool readAsTable(int rows) { return rows > kMostListRows; }
 
     explicit LongListAccessible(LongList* list);
     ~LongListAccessible() override;
