@@ -53,6 +53,15 @@ using namespace qxtest;
 
 namespace {
 
+// The folder "folder" in `root`, which other users may pass through (0711)
+// to reach it; empty where it could not be made.
+QString reachableFolder(const QTemporaryDir& root)
+{
+    const QString folder = root.filePath(QStringLiteral("folder"));
+    const bool made = ::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0 && QDir().mkpath(folder);
+    return made ? folder : QString();
+}
+
 // Whether `user` (with `groups`) may open the file for writing, as the
 // kernel answers it.
 bool writableBy(const QString& path, uid_t user, gid_t group, const std::vector<gid_t>& groups)
@@ -333,9 +342,8 @@ void ReplacementKeptTest::carried()
         QSKIP("giving the file to another group and acting as its users needs root");
     }
     QTemporaryDir root;
-    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = reachableFolder(root);
+    QVERIFY(!folder.isEmpty());
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
     const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
     const QByteArray oldBytes = lines("old", 4000);
@@ -421,9 +429,8 @@ void ReplacementKeptTest::securityAttributeInPlace()
         QSKIP("setting a security.* attribute and acting as another user needs root");
     }
     QTemporaryDir root;
-    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = reachableFolder(root);
+    QVERIFY(!folder.isEmpty());
     QVERIFY(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser) == 0);
     const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
     QVERIFY(writeFile(target, lines("old", 2000)));
@@ -519,9 +526,8 @@ void ReplacementKeptTest::newFileRights()
         QSKIP("acting as the list's named user needs root");
     }
     QTemporaryDir root;
-    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = reachableFolder(root);
+    QVERIFY(!folder.isEmpty());
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
     if (c.defaultList && !setAttribute(folder, kDefaultList, executableDefaultList(kOtherUser))) {
         QSKIP("the file system of the test folder refuses access lists");
@@ -564,9 +570,8 @@ void ReplacementKeptTest::setIdBits()
         QSKIP("giving files to other users and acting as them needs root");
     }
     QTemporaryDir root;
-    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0711) == 0);
-    const QString folder = root.filePath(QStringLiteral("folder"));
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = reachableFolder(root);
+    QVERIFY(!folder.isEmpty());
     QVERIFY(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser) == 0);
     const QString target = QDir(folder).filePath(QString::fromLatin1(kName));
     const QString twin = QDir(folder).filePath(QStringLiteral("twin.txt"));
