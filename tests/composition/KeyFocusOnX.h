@@ -198,6 +198,14 @@ inline QString askAloneFile()
     return QDir::homePath() + QStringLiteral("/ask-alone");
 }
 
+// The file whose coming makes the program's side load the station list
+// again by itself (from the stored location, as Edit > Viza3 File
+// Location... does after a cancelled choice).
+inline QString reloadFile()
+{
+    return QDir::homePath() + QStringLiteral("/reload-list");
+}
+
 inline const QString kQuestionTitle = QStringLiteral("New version available!");
 inline const QString kLoneBoxTitle = QStringLiteral("A box on no window");
 
@@ -250,7 +258,8 @@ private:
 // The program's side of a box that shows while the user works elsewhere,
 // in the program's process: once a message box has painted its text, the
 // box's own rendering of itself is written to boxDrawnFile(); askFile()
-// coming asks the update check's question.
+// coming asks the update check's question, reloadFile() loads the station
+// list again.
 class BoxWatch : public QObject {
 public:
     explicit BoxWatch(QObject* parent) : QObject(parent)
@@ -271,6 +280,9 @@ public:
                     question.icon = qx::DialogIcon::Question;
                     qx::showMessageDialog(question);
                 });
+            }
+            if (QFile::remove(reloadFile())) {
+                QTimer::singleShot(0, this, [] { StationList::getcallfile(); });
             }
             if (QFile::remove(askAloneFile())) {
                 QTimer::singleShot(0, this, [] {
@@ -415,6 +427,7 @@ public:
         QFile::remove(boxDrawnFile());
         QFile::remove(askFile());
         QFile::remove(askAloneFile());
+        QFile::remove(reloadFile());
         QFile::remove(activeWindowFile());
     }
 
