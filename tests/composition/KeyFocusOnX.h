@@ -125,6 +125,19 @@ inline qint64 loadsEnded()
     return QFileInfo(loadsEndedFile()).size();
 }
 
+// The file whose presence holds a held load still: the program reads
+// none of X's events meanwhile (they wait in its queue, in X's order), as
+// a program busy with work between two looks at its input. The program
+// makes stillFile() + ".held" once it is still.
+inline QString stillFile()
+{
+    return QDir::homePath() + QStringLiteral("/hold-still");
+}
+inline QString heldStillFile()
+{
+    return stillFile() + QStringLiteral(".held");
+}
+
 // The program's side of a held load, in the program's process: while
 // holdFile() exists, a load that has just shown "Loading Database" stays
 // under it, events still flowing (none of the user's input, as in the
@@ -164,6 +177,14 @@ private:
     {
         holding_ = true;
         while (QFile::exists(holdFile())) {
+            if (QFile::exists(stillFile())) {
+                QFile(heldStillFile()).open(QIODevice::WriteOnly);
+                while (QFile::exists(stillFile())) {
+                    QThread::msleep(10);
+                }
+                QFile::remove(heldStillFile());
+                continue;  // the hold may have ended meanwhile: what X sent then is read by the load
+            }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (QGuiApplication::applicationState() != Qt::ApplicationActive && !QFile::exists(inactiveFile())) {
                 QFile(inactiveFile()).open(QIODevice::WriteOnly);
@@ -417,6 +438,8 @@ public:
     void resetForTest()
     {
         QFile::remove(holdFile());
+        QFile::remove(stillFile());
+        QFile::remove(heldStillFile());
         x_.resumeWindowManager();  // held by a step that failed
         if (keyboard_ != nullptr) {
             keyboard_->closeOtherProgram();
