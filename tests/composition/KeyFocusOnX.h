@@ -125,6 +125,19 @@ inline qint64 loadsEnded()
     return QFileInfo(loadsEndedFile()).size();
 }
 
+// The file whose presence holds a held load still: the program reads
+// none of X's events meanwhile (they wait in its queue, in X's order), as
+// a program busy with work between two looks at its input. The program
+// makes stillFile() + ".held" once it is still.
+inline QString stillFile()
+{
+    return QDir::homePath() + QStringLiteral("/hold-still");
+}
+inline QString heldStillFile()
+{
+    return stillFile() + QStringLiteral(".held");
+}
+
 // The program's side of a held load, in the program's process: while
 // holdFile() exists, a load that has just shown "Loading Database" stays
 // under it, events still flowing (none of the user's input, as in the
@@ -164,6 +177,14 @@ private:
     {
         holding_ = true;
         while (QFile::exists(holdFile())) {
+            if (QFile::exists(stillFile())) {
+                QFile(heldStillFile()).open(QIODevice::WriteOnly);
+                while (QFile::exists(stillFile())) {
+                    QThread::msleep(10);
+                }
+                QFile::remove(heldStillFile());
+                continue;  // the hold may have ended meanwhile: what X sent then is read by the load
+            }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (QGuiApplication::applicationState() != Qt::ApplicationActive && !QFile::exists(inactiveFile())) {
                 QFile(inactiveFile()).open(QIODevice::WriteOnly);
@@ -196,6 +217,14 @@ inline QString askFile()
 inline QString askAloneFile()
 {
     return QDir::homePath() + QStringLiteral("/ask-alone");
+}
+
+// The file whose coming makes the program's side load the station list
+// again by itself (from the stored location, as Edit > Viza3 File
+// Location... does after a cancelled choice).
+inline QString reloadFile()
+{
+    return QDir::homePath() + QStringLiteral("/reload-list");
 }
 
 inline const QString kQuestionTitle = QStringLiteral("New version available!");
@@ -250,7 +279,8 @@ private:
 // The program's side of a box that shows while the user works elsewhere,
 // in the program's process: once a message box has painted its text, the
 // box's own rendering of itself is written to boxDrawnFile(); askFile()
-// coming asks the update check's question.
+// coming asks the update check's question, reloadFile() loads the station
+// list again.
 class BoxWatch : public QObject {
 public:
     explicit BoxWatch(QObject* parent) : QObject(parent)
@@ -271,6 +301,9 @@ public:
                     question.icon = qx::DialogIcon::Question;
                     qx::showMessageDialog(question);
                 });
+            }
+            if (QFile::remove(reloadFile())) {
+                QTimer::singleShot(0, this, [] { StationList::getcallfile(); });
             }
             if (QFile::remove(askAloneFile())) {
                 QTimer::singleShot(0, this, [] {
@@ -405,6 +438,8 @@ public:
     void resetForTest()
     {
         QFile::remove(holdFile());
+        QFile::remove(stillFile());
+        QFile::remove(heldStillFile());
         x_.resumeWindowManager();  // held by a step that failed
         if (keyboard_ != nullptr) {
             keyboard_->closeOtherProgram();
@@ -415,6 +450,7 @@ public:
         QFile::remove(boxDrawnFile());
         QFile::remove(askFile());
         QFile::remove(askAloneFile());
+        QFile::remove(reloadFile());
         QFile::remove(activeWindowFile());
     }
 

@@ -138,12 +138,15 @@ private slots:
         quitByKey();
     }
 
-    // Ctrl+Q that X sends to the Sked Maker the load blocks, right after X
-    // gave that window the keys (a click on it, the window manager held
-    // here so that it cannot move them on): Qt has not taken the Sked
-    // Maker in as its focus window (it passes the keys on to Loading
-    // Database) and drops the key, but the key is the user's: the program
-    // stops the load and quits.
+    // Ctrl+Q that X sends to the Sked Maker the load blocks, right behind
+    // X's move of the keys to that window (the window manager held here
+    // so that it cannot move them on), both come while the program reads
+    // no input, and the load goes on at once: Qt reads the move, hands the
+    // keys back to Loading Database, and reads the key before X has told
+    // it that Loading Database has them again, its focus window still
+    // Loading Database meanwhile. Qt drops the key (its window is
+    // blocked), but the key is the user's: the program stops the load and
+    // quits.
     void quitKeyToBlockedWindowDuringLoad()
     {
         startProgramUnderHeldLoad();
@@ -156,9 +159,15 @@ private slots:
             const qxtest::XvfbSession& x;
             ~Resume() { x.resumeWindowManager(); }
         } resume{x_};
+        QFile still(stillFile());
+        QVERIFY(still.open(QIODevice::WriteOnly));
+        still.close();
+        QVERIFY2(program_.waitFor([] { return QFile::exists(heldStillFile()); }), "the load was not held still");
         keyboard_->giveKeyboardTo(sked);
         QVERIFY(x_.xdotool({"key", "ctrl+q"}));
+        // (xdotool has ended: X has made the key's events, behind the move.)
         QVERIFY(QFile::remove(holdFile()));
+        QVERIFY(QFile::remove(stillFile()));
         const bool ended = program_.waitFor([this] { return program_.process().state() == QProcess::NotRunning; },
                                             qxtest::Retry::IfSettled);
         QVERIFY2(ended, qPrintable(QStringLiteral("Ctrl+Q sent to the Sked Maker under the load did not quit; "

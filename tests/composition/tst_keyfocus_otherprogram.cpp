@@ -169,6 +169,63 @@ private slots:
         backToSkedMaker();
         quitByKey();
     }
+
+    // The program loads its station list again by itself (as after a
+    // cancelled folder choice) while the user types in another program:
+    // "Loading Database" shows and blocks the program's windows, but X
+    // sends the keys to the other program all along, and a key typed
+    // there reaches it.
+    void reloadLeavesKeyboardWithOtherProgram()
+    {
+        startProgram();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keyboardAt(kSkedMaker, 1, "at the start");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Window other = keyboard_->openOtherProgram(kOtherPlace);
+        QVERIFY2(program_.waitFor([&] { return keyboard_->isViewable(other); }),
+                 "the other program's window did not show");
+        clickIntoOtherProgram(other);
+        QVERIFY2(program_.waitFor([&] { return keyboard_->focus() == other && programActiveWindow() == 0; }),
+                 qPrintable(QStringLiteral("the other program did not take the keyboard: X sends the keys to %1")
+                                .arg(keyboard_->focusText())));
+        QFile hold(holdFile());
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QFile reload(reloadFile());
+        QVERIFY(reload.open(QIODevice::WriteOnly));
+        reload.close();
+        QVERIFY2(program_.waitFor([this] {
+                     const std::vector<Window> shown = x_.windowsTitled(kProgressWindow);
+                     return !shown.empty() && keyboard_->isViewable(shown.back());
+                 }),
+                 "the reload showed no Loading Database");
+        // The window manager's last word on the new window.
+        QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("with Loading Database shown X sends the keys to %1, not to the other "
+                                           "program")
+                                .arg(keyboard_->focusText())));
+        // The user types on in the other program.
+        keyboard_->otherProgramGotKey();
+        QVERIFY(x_.xdotool({"key", "a"}));
+        QVERIFY2(program_.waitFor([this] { return keyboard_->otherProgramGotKey(); }, qxtest::Retry::IfSettled),
+                 qPrintable(QStringLiteral("a key typed did not reach the other program: X sends the keys to %1")
+                                .arg(keyboard_->focusText())));
+        const qint64 before = loadsEnded();
+        QVERIFY(QFile::remove(holdFile()));
+        QVERIFY2(program_.waitFor([&] { return loadsEnded() > before; }), "the reload did not end");
+        QVERIFY2(keyboard_->settle(0, program_), "the window manager did not answer");
+        QVERIFY2(keyboard_->focus() == other,
+                 qPrintable(QStringLiteral("after the reload X sends the keys to %1, not to the other program")
+                                .arg(keyboard_->focusText())));
+        keyboard_->closeOtherProgram();
+        backToSkedMaker();
+        quitByKey();
+    }
 };
 
 int main(int argc, char** argv)

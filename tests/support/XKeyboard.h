@@ -112,6 +112,7 @@ public:
         XSizeHints size{};
         size.flags = USPosition | PPosition;
         XSetWMNormalHints(display_, other_, &size);
+        XSelectInput(display_, other_, KeyPressMask);
         XMapWindow(display_, other_);
         XSync(display_, False);
         return other_;
@@ -138,6 +139,18 @@ public:
             XSync(display_, False);
             other_ = 0;
         }
+    }
+
+    // Whether a key press has reached the other program's window since the
+    // last look.
+    bool otherProgramGotKey()
+    {
+        XEvent seen{};
+        bool got = false;
+        while (other_ != 0 && XCheckTypedWindowEvent(display_, other_, KeyPress, &seen) != 0) {
+            got = true;
+        }
+        return got;
     }
 
     // Whether X still knows the window.
