@@ -8,12 +8,15 @@
 // reads what the program copies to the clipboard.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "LoadProofWait.h"
@@ -487,6 +490,20 @@ private:
         QProcessEnvironment managerEnvironment = environment();
         managerEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
         managerEnvironment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
+        // fluxbox sets its style's wallpaper through fbsetbg, which takes
+        // whatever image viewer it finds (ImageMagick's display among
+        // them) and, where that fails, puts up an xmessage over the
+        // test's windows: here the wallpaper is left alone.
+        if (windowManagerProgram_ == QLatin1String("fluxbox") && !quietWallpaper_.path().isEmpty()) {
+            QFile setter(QDir(quietWallpaper_.path()).filePath(QStringLiteral("fbsetbg")));
+            if (setter.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                setter.write("#!/bin/sh\nexit 0\n");
+                setter.close();
+                setter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            managerEnvironment.insert(QStringLiteral("PATH"), quietWallpaper_.path() + QLatin1Char(':')
+                                                                  + managerEnvironment.value(QStringLiteral("PATH")));
+        }
         windowManager_.setProcessEnvironment(managerEnvironment);
         // metacity without a session manager (none runs here).
         const QStringList arguments = windowManagerProgram_ == QLatin1String("metacity")
@@ -578,6 +595,7 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
+    QTemporaryDir quietWallpaper_;  // a wallpaper setter that sets none, first on fluxbox's PATH
     QString windowManagerProgram_ = QStringLiteral("openbox");
     QString name_;
     Display* display_ = nullptr;
