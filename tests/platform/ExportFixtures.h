@@ -56,6 +56,7 @@ struct Outcome {
     Commit commit = Commit::Failed;
     int errorNumber = 0;
     bool refused = false;
+    bool inPlace = false;  // the job wrote over the old file's own bytes
 };
 
 // An export of `bytes` in pieces, as the program writes one; `beforeCommit`
@@ -70,6 +71,7 @@ inline Outcome exportBytes(const QString& target, const QByteArray& bytes,
         for (int done = 0; done < bytes.size() && outcome.created; done += kPieceBytes) {
             outcome.created = file.write(bytes.mid(done, kPieceBytes));
         }
+        outcome.inPlace = outcome.created && file.writesInPlace();
         if (outcome.created && (!beforeCommit || beforeCommit(file))) {
             outcome.commit = file.commit();
         }

@@ -1098,15 +1098,11 @@ void ReplacementFileTest::appendOnlyFolder()
     }
     auto clear = qScopeGuard([&] { setAppendOnly(folder, false); });
     const QByteArray newBytes = lines("new", 40000);
-    bool inPlace = !c.inPlace;
-    const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
-        inPlace = file.writesInPlace();
-        return true;
-    });
+    const Outcome outcome = exportBytes(target, newBytes);
     QVERIFY(outcome.created);
     QCOMPARE(int(outcome.commit), int(Commit::Done));
     QCOMPARE(outcome.errorNumber, 0);
-    QCOMPARE(inPlace, c.inPlace);
+    QCOMPARE(outcome.inPlace, c.inPlace);
     QCOMPARE(contents(target), newBytes);
     if (c.oldFile) {
         QCOMPARE(identity(target).inode, before.inode);

@@ -255,13 +255,8 @@ int noReservationInChild(const QString& folder)
     if (!readOnly.binds() || !refuseCalls({{SYS_fallocate, EOPNOTSUPP}})) {
         return kChildCannotRun;
     }
-    bool inPlace = false;
-    const Outcome outcome =
-        exportBytes(target, lines("new", kNoReservationNewLength), [&](qx::ReplacementFile& file) {
-            inPlace = file.writesInPlace();
-            return true;
-        });
-    std::printf("%d %d %d\n", int(outcome.commit), outcome.errorNumber, int(inPlace));
+    const Outcome outcome = exportBytes(target, lines("new", kNoReservationNewLength));
+    std::printf("%d %d %d\n", int(outcome.commit), outcome.errorNumber, int(outcome.inPlace));
     return 0;
 }
 
@@ -373,11 +368,7 @@ void ReplacementKeptTest::carried()
             QSKIP("a read-only folder does not bind this process");
         }
     }
-    bool inPlace = false;
-    const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
-        inPlace = file.writesInPlace();
-        return true;
-    });
+    const Outcome outcome = exportBytes(target, newBytes);
     rights.reset();
     readOnly.reset();
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);  // searched by the users again
@@ -385,7 +376,7 @@ void ReplacementKeptTest::carried()
     QVERIFY(outcome.created);
     QCOMPARE(int(outcome.commit), int(Commit::Done));
     QCOMPARE(outcome.errorNumber, 0);
-    QCOMPARE(inPlace, c.job == Job::InPlace);
+    QCOMPARE(outcome.inPlace, c.job == Job::InPlace);
     QCOMPARE(contents(target), newBytes);
     const Identity after = identity(target);
     QCOMPARE(after.inode == before.inode, c.job == Job::InPlace);
@@ -620,13 +611,9 @@ void ReplacementKeptTest::skippedBySystem()
         QSKIP("the file system of the test folder refuses trusted.* or user.* attributes");
     }
     const Identity before = identity(place.target);
-    bool inPlace = true;
-    const Outcome outcome = exportBytes(place.target, lines("new", 6000), [&](qx::ReplacementFile& file) {
-        inPlace = file.writesInPlace();
-        return true;
-    });
+    const Outcome outcome = exportBytes(place.target, lines("new", 6000));
     QCOMPARE(int(outcome.commit), int(Commit::Done));
-    QVERIFY(!inPlace);
+    QVERIFY(!outcome.inPlace);
     QVERIFY(identity(place.target).inode != before.inode);
     QCOMPARE(attribute(place.target, "trusted.SGI_ACL_FILE"), std::optional<QByteArray>());
     QCOMPARE(attribute(place.target, kUserAttribute), std::optional<QByteArray>("kept"));
@@ -717,16 +704,12 @@ void ReplacementKeptTest::mountPoint()
     }
     auto unbind = qScopeGuard([&] { ::umount2(nativeTarget.constData(), MNT_DETACH); });
 
-    bool inPlace = false;
-    const Outcome outcome = exportBytes(target, newBytes, [&](qx::ReplacementFile& file) {
-        inPlace = file.writesInPlace();
-        return true;
-    });
+    const Outcome outcome = exportBytes(target, newBytes);
 
     QVERIFY(outcome.created);
     QCOMPARE(int(outcome.commit), int(Commit::Done));
     QCOMPARE(outcome.errorNumber, 0);
-    QVERIFY(inPlace);
+    QVERIFY(outcome.inPlace);
     QCOMPARE(contents(target), newBytes);
     unbind.dismiss();
     QVERIFY(::umount2(nativeTarget.constData(), MNT_DETACH) == 0);
