@@ -44,10 +44,11 @@ PACKAGES=(
   # Orca, the accessibility bus and a session bus of the test's own, and
   # gdbus to ask the bus whether the program is there
   orca at-spi2-core dbus libglib2.0-bin
-  # tests: the keyboard after a box under two more window managers, one that
-  # falls back on its own focus history (metacity) and one that focuses
-  # every new window (fluxbox)
-  metacity fluxbox
+  # tests: the keyboard after a box under three more window managers, one
+  # that falls back on its own focus history (metacity), one that focuses
+  # every new window (fluxbox) and one that hands the keys, as a window
+  # goes, to the window that had them before it (icewm)
+  metacity fluxbox icewm
   # tests: the program under a clock set back (test_endwithsound)
   faketime
   # tests: prints and exports on a FAT image through FUSE, which keeps no

@@ -7,7 +7,8 @@
 namespace keyfocus {
 
 // The window managers of a group of rows: openbox (also killed while the
-// box stands), metacity or fluxbox, or none running when the box comes.
+// box stands), metacity, fluxbox or icewm, or none running when the box
+// comes.
 enum class BoxGroup { Openbox, OtherManagers, NoManager };
 
 inline BoxGroup groupOf(Manager manager)
@@ -15,6 +16,7 @@ inline BoxGroup groupOf(Manager manager)
     switch (manager) {
     case Manager::Metacity:
     case Manager::Fluxbox:
+    case Manager::Icewm:
         return BoxGroup::OtherManagers;
     case Manager::Ended:
     case Manager::KilledRangeTaken:
@@ -87,6 +89,12 @@ protected:
              ClickBack::IntoBox},
             {"New version available! with metacity, activated and closed by the window manager",
              Closing::Question, Manager::Metacity, ClickBack::ByWindowManager},
+            {"Folder selection cancelled with icewm, a click into the box", Closing::Folder, Manager::Icewm,
+             ClickBack::IntoBox},
+            {"New version available! with icewm, a click into the box", Closing::Question, Manager::Icewm,
+             ClickBack::IntoBox},
+            {"New version available! with icewm, a click on its title bar, closed by the window manager",
+             Closing::Question, Manager::Icewm, ClickBack::OnTitleBar},
             {"Folder selection cancelled, the window manager killed, a click into the box", Closing::Folder,
              Manager::Killed, ClickBack::IntoBox},
             {"New version available!, the window manager killed, a click on the Sked Maker", Closing::Question,
@@ -108,6 +116,7 @@ protected:
         const Manager wm = Manager(manager);
         const QString managerProgram = wm == Manager::Metacity  ? QStringLiteral("metacity")
                                        : wm == Manager::Fluxbox ? QStringLiteral("fluxbox")
+                                       : wm == Manager::Icewm   ? QStringLiteral("icewm")
                                                                 : QStringLiteral("openbox");
         if (!qxtest::XvfbSession::hasWindowManager(managerProgram)) {
             QSKIP(qPrintable(managerProgram + QStringLiteral(" is not on the PATH (scripts/install-deps.sh installs it)")));
@@ -229,6 +238,8 @@ protected:
         const ClickBack where = ClickBack(clickBack);
         if (where == ClickBack::ByWindowManager) {
             QVERIFY(x_.xdotool({"windowactivate", QString::number(box)}));
+        } else if (where == ClickBack::OnTitleBar) {
+            program_.click(x_.titleBarPoint(box));
         } else {
             program_.click(where == ClickBack::IntoBox ? x_.clientRect(box).topLeft() + QPoint(6, 6)  // its margin
                                                        : skedOrigin() + QPoint(600, 20));  // right of "Interval"
@@ -237,7 +248,8 @@ protected:
         if (QTest::currentTestFailed()) {
             return;
         }
-        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder, where == ClickBack::ByWindowManager);
+        answerBoxKeysBackTo(box, cameFrom, how == Closing::Folder,
+                            where == ClickBack::ByWindowManager || where == ClickBack::OnTitleBar);
     }
 
     // Return in the box that has the keys answers it (or, byWindowManager,

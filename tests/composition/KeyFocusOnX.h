@@ -54,15 +54,17 @@ namespace keyfocus {
 // manager falls back on its own choice when it goes.
 enum class Closing { Load, About, Folder, Print, Question, LoneBox };
 // The window manager while the box stands: openbox, metacity (which falls
-// back on its own focus history when a window goes) or fluxbox (which
-// gives every new window the keys); or gone: asked to end before the box,
-// killed while the box stands, or killed without clearing its check
-// window, its client range then taken by the program the user works in.
-enum class Manager { Openbox, Metacity, Fluxbox, Ended, Killed, KilledRangeTaken };
+// back on its own focus history when a window goes), fluxbox (which
+// gives every new window the keys) or icewm (which, as a window goes,
+// gives the keys to the window that had them before ours); or gone:
+// asked to end before the box, killed while the box stands, or killed
+// without clearing its check window, its client range then taken by the
+// program the user works in.
+enum class Manager { Openbox, Metacity, Fluxbox, Icewm, Ended, Killed, KilledRangeTaken };
 // Where the user clicks to come back to the program; or the box activated
-// by the window manager (its task bar, its window list), the box then
-// closed by the window manager.
-enum class ClickBack { IntoBox, OnBlockedWindow, ByWindowManager, Nowhere };
+// by the window manager (its task bar, its window list) or by a click on
+// the box's title bar, the box then closed by the window manager.
+enum class ClickBack { IntoBox, OnBlockedWindow, ByWindowManager, OnTitleBar, Nowhere };
 // Rounds of each path in one run, unless QX_FOCUS_ROUNDS asks for more.
 constexpr int kRounds = 4;
 

@@ -153,7 +153,7 @@ public:
         return !QStandardPaths::findExecutable(program).isEmpty();
     }
 
-    // Runs the named window manager (openbox, metacity, fluxbox) from now
+    // Runs the named window manager (openbox, metacity, fluxbox, icewm) from now
     // on: the one running is ended and the named one started in its
     // place; true when it runs. (Killed: fluxbox asked to end under CTest
     // stays for good.)
@@ -217,7 +217,13 @@ public:
             tool.kill();
             tool.waitForFinished(5000);
         }
-        return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        const bool done = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        if (!done) {
+            qWarning("xdotool %s: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+                     finished ? qPrintable(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed())
+                              : "no answer");
+        }
+        return done;
     }
 
     // The mapped client windows with exactly this title, newest last.
@@ -283,6 +289,38 @@ public:
         Window child = 0;
         XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
         return {x, y, attributes.width, attributes.height};
+    }
+
+    // A point on the title bar the window manager drew over the window:
+    // the middle of the band between the top of its frame (the window's
+    // ancestor that is a child of the root) and the top of the window, a
+    // third of the way across. The window's own top-left when no frame
+    // stands above it.
+    QPoint titleBarPoint(Window window) const
+    {
+        const QRect client = clientRect(window);
+        Window frame = window;
+        for (int depth = 0; depth < 16; ++depth) {
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* list = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display_, frame, &rootReturn, &parent, &list, &count) == 0) {
+                break;
+            }
+            if (list != nullptr) {
+                XFree(list);
+            }
+            if (parent == 0 || parent == rootReturn) {
+                break;
+            }
+            frame = parent;
+        }
+        const QRect framed = clientRect(frame);
+        if (frame == window || framed.top() >= client.top()) {
+            return client.topLeft();
+        }
+        return {client.left() + client.width() / 3, (framed.top() + client.top()) / 2};
     }
 
     // Asks the window manager to close the window, as its close button does
@@ -494,15 +532,27 @@ private:
         // whatever image viewer it finds (ImageMagick's display among
         // them) and, where that fails, puts up an xmessage over the
         // test's windows: here the wallpaper is left alone.
-        if (windowManagerProgram_ == QLatin1String("fluxbox") && !quietWallpaper_.path().isEmpty()) {
-            QFile setter(QDir(quietWallpaper_.path()).filePath(QStringLiteral("fbsetbg")));
+        if (windowManagerProgram_ == QLatin1String("fluxbox") && !managerFiles_.path().isEmpty()) {
+            QFile setter(QDir(managerFiles_.path()).filePath(QStringLiteral("fbsetbg")));
             if (setter.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 setter.write("#!/bin/sh\nexit 0\n");
                 setter.close();
                 setter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             }
-            managerEnvironment.insert(QStringLiteral("PATH"), quietWallpaper_.path() + QLatin1Char(':')
+            managerEnvironment.insert(QStringLiteral("PATH"), managerFiles_.path() + QLatin1Char(':')
                                                                   + managerEnvironment.value(QStringLiteral("PATH")));
+        }
+        // icewm's task bar wakes it some sixty times a second (its window
+        // buttons) and redraws its clock and meters every second: the
+        // display never settles while it stands, and each wait for a
+        // settled display would run to the test's deadline. icewm runs
+        // without it; how it hands the keys on is its own either way.
+        if (windowManagerProgram_ == QLatin1String("icewm") && !managerFiles_.path().isEmpty()) {
+            QFile settings(QDir(managerFiles_.path()).filePath(QStringLiteral("preferences")));
+            if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                settings.write("ShowTaskBar=0\n");
+            }
+            managerEnvironment.insert(QStringLiteral("ICEWM_PRIVCFG"), managerFiles_.path());
         }
         windowManager_.setProcessEnvironment(managerEnvironment);
         // metacity without a session manager (none runs here).
@@ -595,7 +645,8 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
-    QTemporaryDir quietWallpaper_;  // a wallpaper setter that sets none, first on fluxbox's PATH
+    // fluxbox's quiet wallpaper setter and icewm's settings
+    QTemporaryDir managerFiles_;
     QString windowManagerProgram_ = QStringLiteral("openbox");
     QString name_;
     Display* display_ = nullptr;
