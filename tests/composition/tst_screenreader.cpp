@@ -138,11 +138,13 @@ private:
     // End, then Ctrl+Left: the word before the end said. Orca takes the
     // key that moved the caret from its own keyboard listener, which a busy
     // machine may deliver after the caret's event: then it says nothing,
-    // and the two keys are pressed once more.
+    // and the two keys are pressed again.
     void wordBack(const QString& word, const QString& step);
     // Notes a miss when no utterance heard holds the phrase.
     void expectSaid(const QStringList& heard, const QString& phrase, const QString& step);
     bool settledAll();
+    // Each process's name and processor time so far, for a failure's message.
+    QString processorUse();
 
     qxtest::XvfbSession x_;
     qxtest::ProgramOnX program_{x_};
@@ -225,6 +227,19 @@ void ScreenReaderXTest::cleanup()
     x_.stop();
 }
 
+QString ScreenReaderXTest::processorUse()
+{
+    QList<qint64> all = qxtest::withDescendants(x_.processes() << reader_->processes());
+    all << program_.process().processId();
+    QStringList use;
+    for (qint64 pid : all) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QByteArray command = name.open(QIODevice::ReadOnly) ? name.readAll().trimmed() : QByteArray("?");
+        use << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(command)).arg(qxtest::processorMs(pid));
+    }
+    return use.join(QStringLiteral(", "));
+}
+
 bool ScreenReaderXTest::settledAll()
 {
     QList<qint64> all = x_.processes();
@@ -256,12 +271,16 @@ QStringList ScreenReaderXTest::press(const QString& keys, Silence silence)
     // Whatever follows the first utterance (a field's text after its name)
     // has come once everything has settled.
     if (said) {
-        qxtest::waitOnProgram(program_.process().processId(), others, [this] { return settledAll(); },
-                              qxtest::Retry::No, kKeyProcessorMs);
+        const QString before = processorUse();
+        if (!qxtest::waitOnProgram(program_.process().processId(), others, [this] { return settledAll(); },
+                                   qxtest::Retry::No, kKeyProcessorMs)) {
+            misses_ << QStringLiteral("%1: nothing settled after Orca spoke; processor ms before: %2; after: %3")
+                           .arg(keys, before, processorUse());
+        }
     }
     const QStringList heard = reader_->spoken().mid(before);
-    qInfo("%s -> %s (first word after %lld ms)", qPrintable(keys), qPrintable(heard.join(QStringLiteral(" | "))),
-          firstWordMs);
+    qInfo("%s -> %s (first word after %lld ms, all settled after %lld ms)", qPrintable(keys),
+          qPrintable(heard.join(QStringLiteral(" | "))), firstWordMs, sinceKey.elapsed());
     // A field left by Tab takes back its selection: Orca would say "Text
     // unselected." of it before the control the keys go to.
     if (keys.endsWith(QLatin1String("Tab")) && !heard.filter(QStringLiteral("unselected")).isEmpty()) {
@@ -276,8 +295,11 @@ QStringList ScreenReaderXTest::press(const QString& keys, Silence silence)
 
 void ScreenReaderXTest::wordBack(const QString& word, const QString& step)
 {
+    // (Qt waits 100 ms for the reader to take a key before it acts on the
+    // key itself: on a busy machine the caret often moves first.)
+    constexpr int kTries = 4;
     QStringList heard;
-    for (int tries = 0; tries < 2 && heard.isEmpty(); ++tries) {
+    for (int tries = 0; tries < kTries && heard.isEmpty(); ++tries) {
         press(QStringLiteral("End"), Silence::Allowed);
         heard = press(QStringLiteral("ctrl+Left"), Silence::Allowed);
     }

@@ -155,10 +155,30 @@ public:
 
     bool running() const { return orca_.state() == QProcess::Running; }
     // Orca's and its buses' processes and those they started, for the waits
-    // that look at how much they have run.
+    // that look at how much they have run. The accessibility registry,
+    // which the bus starts when first asked and which then leaves its
+    // parent, is found by the display it works on.
     QList<qint64> processes() const
     {
-        return qxtest::withDescendants({orca_.processId(), busLauncher_.processId(), sessionBus_.processId()});
+        QList<qint64> all =
+            qxtest::withDescendants({orca_.processId(), busLauncher_.processId(), sessionBus_.processId()});
+        const QByteArray display = "DISPLAY=" + x_.displayName().toLatin1();
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isNumber = false;
+            const qint64 pid = entry.toLongLong(&isNumber);
+            if (!isNumber || all.contains(pid)) {
+                continue;
+            }
+            QFile command(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (!command.open(QIODevice::ReadOnly) || command.readAll().trimmed() != "at-spi2-registr") {
+                continue;
+            }
+            QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(display)) {
+                all << pid;
+            }
+        }
+        return all;
     }
 
     // Whether the accessibility registry lists an application: the program,
