@@ -487,11 +487,15 @@ private:
         endsWithTheTest(server_);
         endsWithTheTest(windowManager_);
         // Xvfb writes the display number it chose to the given descriptor
-        // (here its standard output) once it accepts clients.
+        // (here its standard output) once it accepts clients. Its smart
+        // scheduler, whose 20 ms timer is what wakes Xvfb when no client
+        // asks anything, is off: beside sixteen busy loops Xvfb was seen
+        // to run on for 90 s with every client asleep and nothing read from
+        // any, and a display that never sleeps never settles.
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                QStringLiteral("-screen"), QStringLiteral("0"),
                                                QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
+                                               QStringLiteral("tcp"), QStringLiteral("-dumbSched")});
         QByteArray number;
         server_.waitForStarted(startWaitMs());
         waitOnProgram(server_.processId(), {},
