@@ -143,6 +143,8 @@ private:
     // Notes a miss when no utterance heard holds the phrase.
     void expectSaid(const QStringList& heard, const QString& phrase, const QString& step);
     bool settledAll();
+    // The display's, the reader's and the program's processes.
+    QList<qint64> watched();
     // Each process's name and processor time so far, for a failure's message.
     QString processorUse();
 
@@ -227,12 +229,17 @@ void ScreenReaderXTest::cleanup()
     x_.stop();
 }
 
+QList<qint64> ScreenReaderXTest::watched()
+{
+    QList<qint64> all = x_.processes();
+    all << reader_->processes() << program_.process().processId();
+    return all;
+}
+
 QString ScreenReaderXTest::processorUse()
 {
-    QList<qint64> all = qxtest::withDescendants(x_.processes() << reader_->processes());
-    all << program_.process().processId();
     QStringList use;
-    for (qint64 pid : all) {
+    for (qint64 pid : watched()) {
         QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
         const QByteArray command = name.open(QIODevice::ReadOnly) ? name.readAll().trimmed() : QByteArray("?");
         use << QStringLiteral("%1 %2").arg(QString::fromLocal8Bit(command)).arg(qxtest::processorMs(pid));
@@ -242,8 +249,7 @@ QString ScreenReaderXTest::processorUse()
 
 bool ScreenReaderXTest::settledAll()
 {
-    QList<qint64> all = x_.processes();
-    all << reader_->processes() << program_.process().processId();
+    const QList<qint64> all = watched();
     return qxtest::settled(all) && qxtest::settled(all);
 }
 
